@@ -1,0 +1,53 @@
+#pragma once
+// Lexical path handling shared by every subsystem: "/" separates, "\" in
+// stored names is read as "/", nothing here resolves links or changes the
+// current folder, so two names of one path normalise to the same text.
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// "\" becomes "/", "//" and "." components collapse, ".." removes the
+// component before it (leading ".." of a relative path stay; ".." above "/"
+// stays at "/"). No trailing "/" except for "/" itself; "" stays "", and a
+// relative path that collapses to nothing is ".".
+std::string NormalizePath(std::string_view path);
+bool IsAbsolutePath(std::string_view path);
+// path against base (path absolute: path alone), normalised.
+std::string JoinPath(std::string_view base, std::string_view path);
+// path against the current folder, normalised.
+std::string AbsolutePath(std::string_view path);
+
+std::string CurrentDirectory();
+bool ChangeDirectory(const std::string& path, std::string& error);
+
+// Folder part before the last "/" ("" when there is none, "/" for "/x").
+std::string PathDirectory(std::string_view path);
+// Last component.
+std::string PathFileName(std::string_view path);
+// Extension of the last component with its ".", or "" (a leading "." of the
+// component, as in ".profile", is no extension).
+std::string PathExtension(std::string_view path);
+// Last component without its extension.
+std::string PathFileTitle(std::string_view path);
+// Replaces (or appends) the extension of the last component; extension includes the ".".
+std::string ReplaceExtension(std::string_view path, std::string_view extension);
+
+struct FileStatus {
+    bool exists = false;
+    bool regular = false;
+    bool directory = false;
+    std::uint64_t size = 0;
+    std::time_t modified = 0;
+};
+FileStatus GetFileStatus(const std::string& path);
+
+// Creates a new empty file "<folder>/<prefix>XXXXXX" and gives its name.
+bool CreateTemporaryFile(const std::string& folder, std::string_view prefix, std::string& path,
+                         std::string& error);
+bool RemoveFile(const std::string& path);
+bool RenameFile(const std::string& from, const std::string& to, std::string& error);
+
+} // namespace platform

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the release build, then the same tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for a
+# short bounded time from its fixed seeds.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+jobs=$(nproc)
+
+echo "== Tests (release build)"
+ctest --test-dir build -j "$jobs" --output-on-failure --timeout 300
+
+echo "== Tests (AddressSanitizer and UndefinedBehaviorSanitizer)"
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMSP_SANITIZE=ON \
+      -DMSP_BUILD_BENCH=OFF >/dev/null
+cmake --build build-sanitize -j "$jobs"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir build-sanitize -j "$jobs" --output-on-failure --timeout 600
+
+echo "== Fuzz targets"
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_CXX_COMPILER=clang++ -DMSP_BUILD_FUZZ=ON -DMSP_BUILD_TESTS=OFF \
+      -DMSP_BUILD_BENCH=OFF -DMSP_BUILD_GUI=OFF >/dev/null
+cmake --build build-fuzz -j "$jobs"
+fuzz_seconds=${FUZZ_SECONDS:-60}
+for target in build-fuzz/fuzz/fuzz_*; do
+  [ -x "$target" ] || continue
+  name=$(basename "$target")
+  corpus=$(mktemp -d)
+  seeds="fuzz/seeds/${name#fuzz_}"
+  [ -d "$seeds" ] && cp "$seeds"/* "$corpus"/ 2>/dev/null || true
+  echo "-- $name for ${fuzz_seconds}s"
+  "$target" -seed=1 -max_total_time="$fuzz_seconds" -max_len=4096 "$corpus" 2>&1 | tail -n 3
+  rm -rf "$corpus"
+done
+echo "All tests passed"
