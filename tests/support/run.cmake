@@ -1,0 +1,1 @@
+list(APPEND TEST_SUPPORT_SOURCES RunProgram.cpp)
