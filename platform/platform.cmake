@@ -1,0 +1,10 @@
+list(APPEND PLATFORM_SOURCES
+  AsciiCase.cpp
+  BinaryIO.cpp
+  Format.cpp
+  ManualResetEvent.cpp
+  MessageHook.cpp
+  Path.cpp
+  PostTarget.cpp
+  TextFile.cpp
+  TimeFormat.cpp)

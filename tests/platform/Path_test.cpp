@@ -1,0 +1,53 @@
+#include "platform/Path.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+TEST(Path, NormalizesLexically) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } const cases[] = {
+        {"", ""},
+        {".", "."},
+        {"./", "."},
+        {"a/./b", "a/b"},
+        {"a//b/", "a/b"},
+        {"a\\b\\c.asm", "a/b/c.asm"},
+        {"a/../b", "b"},
+        {"a/..", "."},
+        {"../x", "../x"},
+        {"../../x/../y", "../../y"},
+        {"/", "/"},
+        {"/..", "/"},
+        {"/a/b/../../..", "/"},
+        {"//a///b", "/a/b"},
+        {"/home/u/./p/../q", "/home/u/q"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NormalizePath(c.in), c.out) << c.in;
+}
+
+TEST(Path, JoinsWithBase) {
+    EXPECT_EQ(JoinPath("/p/proj", "src/a.asm"), "/p/proj/src/a.asm");
+    EXPECT_EQ(JoinPath("/p/proj", "../lib/b.asm"), "/p/lib/b.asm");
+    EXPECT_EQ(JoinPath("/p/proj", "/abs/c.asm"), "/abs/c.asm");
+    EXPECT_EQ(JoinPath("/p/proj", ".\\d.asm"), "/p/proj/d.asm");
+    EXPECT_EQ(JoinPath("", "x/./y"), "x/y");
+    EXPECT_TRUE(IsAbsolutePath(AbsolutePath("x")));
+}
+
+TEST(Path, SplitsNamesAndExtensionsOfTheLastComponentOnly) {
+    EXPECT_EQ(PathDirectory("a/b/c.asm"), "a/b");
+    EXPECT_EQ(PathDirectory("c.asm"), "");
+    EXPECT_EQ(PathDirectory("/c.asm"), "/");
+    EXPECT_EQ(PathFileName("a/b/c.asm"), "c.asm");
+    EXPECT_EQ(PathExtension("../v1.2/main"), "");
+    EXPECT_EQ(PathExtension("x/main.asm"), ".asm");
+    EXPECT_EQ(PathExtension("x/.hidden"), "");
+    EXPECT_EQ(PathFileTitle("x/y.z/main.asm"), "main");
+    EXPECT_EQ(ReplaceExtension("../v1.2/main", ".obj"), "../v1.2/main.obj");
+    EXPECT_EQ(ReplaceExtension("../v1.2/main.s43", ".obj"), "../v1.2/main.obj");
+    EXPECT_EQ(ReplaceExtension("a.b.c", ".map"), "a.b.map");
+}
