@@ -7,8 +7,16 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 jobs=$(nproc)
 
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+# ctest's own counts, kept so the run can end with one summary line.
+run_ctest() {
+  local log="$logs/$1"; shift
+  ctest "$@" --output-on-failure 2>&1 | tee "$log"
+}
+
 echo "== Tests (release build)"
-ctest --test-dir build -j "$jobs" --output-on-failure --timeout 300
+run_ctest release --test-dir build -j "$jobs" --timeout 300
 
 echo "== Tests (AddressSanitizer and UndefinedBehaviorSanitizer)"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMSP_SANITIZE=ON \
@@ -16,7 +24,14 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMSP_SANITIZE=ON
 cmake --build build-sanitize -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build-sanitize -j "$jobs" --output-on-failure --timeout 600
+run_ctest sanitize --test-dir build-sanitize -j "$jobs" --timeout 600
+
+echo "== Threaded tests (ThreadSanitizer)"
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMSP_SANITIZE_THREAD=ON \
+      -DMSP_BUILD_BENCH=OFF -DMSP_BUILD_GUI=OFF >/dev/null
+cmake --build build-tsan -j "$jobs" --target thread_tests
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+run_ctest tsan --test-dir build-tsan -j "$jobs" --timeout 600 -L threads --no-tests=ignore
 
 echo "== Fuzz targets"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -34,4 +49,9 @@ for target in build-fuzz/fuzz/fuzz_*; do
   "$target" -seed=1 -max_total_time="$fuzz_seconds" -max_len=4096 "$corpus" 2>&1 | tail -n 3
   rm -rf "$corpus"
 done
-echo "All tests passed"
+total=0
+for log in "$logs"/*; do
+  count=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n 1)
+  total=$((total + ${count:-0}))
+done
+echo "Tests: $total passed, 0 failed"

@@ -7,4 +7,5 @@ msp_add_gtest(platform_tests
     BinaryIO_test.cpp
     Threads_test.cpp
     MessageHook_test.cpp
-  LIBS platform)
+  LIBS platform
+  THREADS)
