@@ -1,0 +1,131 @@
+#include "linker/LinkerMessages.h"
+
+#include <cstdio>
+
+#include "platform/Format.h"
+
+namespace {
+
+// The run state of the process: the design keeps one set for the whole run.
+struct RunState {
+    int errorCount = 0;
+    int warningCount = 0;
+    int errorLimit = kLinkerErrorLimit;
+    int exitCode = 0;
+    std::string currentFile;
+};
+
+RunState& State()
+{
+    static RunState state;
+    return state;
+}
+
+constexpr const char* kVersion = "v.0.0.2";
+constexpr const char* kDate = "07-May-02";
+constexpr int kErrorExitCode = 4;
+
+void WriteMessage(const char* kind, int code, std::string_view text, const char* extra)
+{
+    const RunState& state = State();
+    std::string line = platform::Format("%s L%04d", kind, code);
+    if (!state.currentFile.empty())
+        line += ", file " + state.currentFile;
+    line += ":  ";
+    line += text;
+    if (extra != nullptr) {
+        line += " (";
+        line += extra;
+        line += ")";
+    }
+    line += "\n";
+    // The banner and anything else on standard output must come first when
+    // both streams end up in one capture file.
+    std::fflush(stdout);
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace
+
+void InitGlobals()
+{
+    State() = RunState();
+}
+
+void PrintBanner()
+{
+    std::printf("GRISOVAN MSP430 Linker, %s %s\n", kVersion, kDate);
+    std::printf("Links MSP430 COFF objects by MEMORY and SECTIONS command files\n");
+    std::printf("into text hex, Intel hex, map and debug-information files.\n");
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+bool ReportError(int code, std::string_view text, const char* extra)
+{
+    WriteMessage("Error", code, text, extra);
+    RunState& state = State();
+    state.exitCode = kErrorExitCode;
+    ++state.errorCount;
+    return state.errorCount < state.errorLimit;
+}
+
+bool ReportWarning(int code, std::string_view text, const char* extra)
+{
+    WriteMessage("Warning", code, text, extra);
+    ++State().warningCount;
+    return true;
+}
+
+bool LinkHalted()
+{
+    return ReportError(LinkerCode::kLinkHalted, "Link halted");
+}
+
+void PrintSummary()
+{
+    std::fflush(stdout);
+    std::fprintf(stderr, "%d errors, %d warnings\n", State().errorCount, State().warningCount);
+    std::fflush(stderr);
+}
+
+void SetCurrentFile(std::string_view name)
+{
+    State().currentFile = name;
+}
+
+const std::string& GetCurrentFile()
+{
+    return State().currentFile;
+}
+
+int GetErrorCount()
+{
+    return State().errorCount;
+}
+
+int GetWarningCount()
+{
+    return State().warningCount;
+}
+
+int GetExitCode()
+{
+    return State().exitCode;
+}
+
+bool ErrorLimitReached()
+{
+    return State().errorCount >= State().errorLimit;
+}
+
+ScopedCurrentFile::ScopedCurrentFile(std::string_view name) : m_previous(GetCurrentFile())
+{
+    SetCurrentFile(name);
+}
+
+ScopedCurrentFile::~ScopedCurrentFile()
+{
+    SetCurrentFile(m_previous);
+}

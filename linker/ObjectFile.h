@@ -1,0 +1,89 @@
+#pragma once
+// An object file read completely into memory by the linker: its kept
+// sections with their data and tables, and its kept symbols. Nothing read
+// from the file is trusted: every count, size and offset is checked against
+// the file's length before use.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "linker/ArrayObjectSection.h"
+#include "linker/ArrayObjectSymbol.h"
+#include "platform/BinaryIO.h"
+#include "platform/ErrorText.h"
+
+namespace platform {
+class TextFileWriter;
+}
+
+class CObjectFile {
+public:
+    CObjectFile() = default;
+    explicit CObjectFile(std::uint8_t symbolClass) : m_symbolClass(symbolClass) {}
+
+    void SetSymbolClass(std::uint8_t symbolClass) { m_symbolClass = symbolClass; }
+    std::uint8_t GetSymbolClass() const { return m_symbolClass; }
+
+    // Reads the whole file (a "\" in the name is read as "/"). A failure is
+    // reported as error 3003 and gives false, the lists then empty.
+    bool Open(std::string_view name);
+    // The same from bytes in memory; name is the name as given.
+    bool Load(std::string_view name, std::span<const std::uint8_t> bytes);
+    void Clear();
+
+    // The kept symbol with that index, else the section symbol, else null.
+    CObjectSymbol* FindSymbolByIndex(int index) const;
+    CObjectSection* FindSectionByName(std::string_view name) const;
+
+    // Appends the defined globals, each with its section's displacement.
+    // A global whose section cannot be found is reported (3006) and skipped;
+    // false only when told to stop.
+    bool CollectGlobals(CArrayObjectSymbol& table);
+
+    // Debug-information rows of this object (fileNumber counts from 1).
+    bool WriteRegisters(platform::TextFileWriter& file, int fileNumber) const;
+    bool WriteTypedLabels(platform::TextFileWriter& file, int fileNumber) const;
+    bool WriteDependencies(platform::TextFileWriter& file, int fileNumber) const;
+    bool WriteLineNumbers(platform::TextFileWriter& file, int fileNumber) const;
+
+    void SetSourcePath(std::string_view path) { m_sourcePath = path; }
+    const std::string& GetSourcePath() const { return m_sourcePath; }
+    // The name as given on the command line or in the command file.
+    const std::string& GetFileName() const { return m_fileName; }
+    // The name without its folder, as the reader's messages show it.
+    const std::string& GetShortName() const { return m_shortName; }
+    std::uint32_t GetTimeStamp() const { return m_timeStamp; }
+    std::uint16_t GetFlags() const { return m_flags; }
+
+    // Null before a successful read.
+    CArrayObjectSection* GetSections() const { return m_sections.get(); }
+    CArrayObjectSymbol* GetSymbols() const { return m_symbols.get(); }
+    CArrayObjectSymbol* GetSectionSymbols() const { return m_sectionSymbols.get(); }
+
+    void GetError(std::string& out) const { out = m_error.Get(); }
+    const std::string& GetError() const { return m_error.Get(); }
+
+private:
+    bool Fail(std::string text);
+    bool ReadContents(platform::ByteReader& reader);
+    bool ReadFileHeader(platform::ByteReader& reader);
+    bool ReadOptionalHeader(platform::ByteReader& reader);
+    bool ReadSymbols(platform::ByteReader& reader);
+
+    std::uint8_t m_symbolClass = 0;
+    std::uint32_t m_timeStamp = 0;
+    std::uint32_t m_symbolCount = 0;
+    std::uint32_t m_symbolTableOffset = 0;
+    std::uint16_t m_sectionCount = 0;
+    std::uint16_t m_optionalHeaderSize = 0;
+    std::uint16_t m_flags = 0;
+    platform::ErrorText m_error;
+    std::string m_fileName;
+    std::string m_shortName;
+    std::string m_sourcePath;
+    std::unique_ptr<CArrayObjectSection> m_sections;
+    std::unique_ptr<CArrayObjectSymbol> m_symbols;
+    std::unique_ptr<CArrayObjectSymbol> m_sectionSymbols;
+};
