@@ -1,0 +1,164 @@
+#include "assembler/ArrayAsmOpcode.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "assembler/SourceLine.h"
+#include "platform/Format.h"
+
+namespace {
+
+struct StandardRow {
+    const char* mnemonic;
+    uint16_t opcode;
+    int kind;
+    bool sizes;
+    const char* operandTemplate;
+};
+
+// Native instructions first, then the emulated ones with the native
+// instruction and fixed operands they stand for.
+constexpr StandardRow kStandardRows[] = {
+    {"rrc", 0x1000, CAsmOpcode::Native, true, ""},
+    {"swpb", 0x1080, CAsmOpcode::Native, false, ""},
+    {"rra", 0x1100, CAsmOpcode::Native, true, ""},
+    {"sxt", 0x1180, CAsmOpcode::Native, false, ""},
+    {"push", 0x1200, CAsmOpcode::Native, true, ""},
+    {"call", 0x1280, CAsmOpcode::Native, false, ""},
+    {"reti", 0x1300, CAsmOpcode::Native, false, ""},
+    {"jne", 0x2000, CAsmOpcode::Native, false, ""},
+    {"jnz", 0x2000, CAsmOpcode::Native, false, ""},
+    {"jeq", 0x2400, CAsmOpcode::Native, false, ""},
+    {"jz", 0x2400, CAsmOpcode::Native, false, ""},
+    {"jnc", 0x2800, CAsmOpcode::Native, false, ""},
+    {"jlo", 0x2800, CAsmOpcode::Native, false, ""},
+    {"jc", 0x2C00, CAsmOpcode::Native, false, ""},
+    {"jhs", 0x2C00, CAsmOpcode::Native, false, ""},
+    {"jn", 0x3000, CAsmOpcode::Native, false, ""},
+    {"jge", 0x3400, CAsmOpcode::Native, false, ""},
+    {"jl", 0x3800, CAsmOpcode::Native, false, ""},
+    {"jmp", 0x3C00, CAsmOpcode::Native, false, ""},
+    {"mov", 0x4000, CAsmOpcode::Native, true, ""},
+    {"add", 0x5000, CAsmOpcode::Native, true, ""},
+    {"addc", 0x6000, CAsmOpcode::Native, true, ""},
+    {"subc", 0x7000, CAsmOpcode::Native, true, ""},
+    {"sub", 0x8000, CAsmOpcode::Native, true, ""},
+    {"cmp", 0x9000, CAsmOpcode::Native, true, ""},
+    {"dadd", 0xA000, CAsmOpcode::Native, true, ""},
+    {"bit", 0xB000, CAsmOpcode::Native, true, ""},
+    {"bic", 0xC000, CAsmOpcode::Native, true, ""},
+    {"bis", 0xD000, CAsmOpcode::Native, true, ""},
+    {"xor", 0xE000, CAsmOpcode::Native, true, ""},
+    {"and", 0xF000, CAsmOpcode::Native, true, ""},
+    {"adc", 0x6000, CAsmOpcode::TemplateFirst, true, "#0"},
+    {"dadc", 0xA000, CAsmOpcode::TemplateFirst, true, "#0"},
+    {"dec", 0x8000, CAsmOpcode::TemplateFirst, true, "#1"},
+    {"decd", 0x8000, CAsmOpcode::TemplateFirst, true, "#2"},
+    {"inc", 0x5000, CAsmOpcode::TemplateFirst, true, "#1"},
+    {"incd", 0x5000, CAsmOpcode::TemplateFirst, true, "#2"},
+    {"sbc", 0x7000, CAsmOpcode::TemplateFirst, true, "#0"},
+    {"inv", 0xE000, CAsmOpcode::TemplateFirst, true, "#0FFFFh"},
+    {"not", 0xE000, CAsmOpcode::TemplateFirst, true, "#0FFFFh"},
+    {"rla", 0x5000, CAsmOpcode::OperandTwice, true, ""},
+    {"rlc", 0x6000, CAsmOpcode::OperandTwice, true, ""},
+    {"clr", 0x4000, CAsmOpcode::TemplateFirst, true, "#0"},
+    {"clrc", 0xC000, CAsmOpcode::NoOperands, false, "#1,SR"},
+    {"clrn", 0xC000, CAsmOpcode::NoOperands, false, "#4,SR"},
+    {"clrz", 0xC000, CAsmOpcode::NoOperands, false, "#2,SR"},
+    {"pop", 0x4000, CAsmOpcode::TemplateFirst, true, "@SP+"},
+    {"setc", 0xD000, CAsmOpcode::NoOperands, false, "#1,SR"},
+    {"setn", 0xD000, CAsmOpcode::NoOperands, false, "#4,SR"},
+    {"setz", 0xD000, CAsmOpcode::NoOperands, false, "#2,SR"},
+    {"tst", 0x9000, CAsmOpcode::TemplateFirst, true, "#0"},
+    {"br", 0x4000, CAsmOpcode::TemplateLast, false, "PC"},
+    {"branch", 0x4000, CAsmOpcode::TemplateLast, false, "PC"},
+    {"dint", 0xC000, CAsmOpcode::NoOperands, false, "#8,SR"},
+    {"eint", 0xD000, CAsmOpcode::NoOperands, false, "#8,SR"},
+    {"nop", 0x4000, CAsmOpcode::NoOperands, false, "R3,R3"},
+    {"ret", 0x4000, CAsmOpcode::NoOperands, false, "@SP+,PC"},
+    {"or", 0xD000, CAsmOpcode::Native, true, ""},
+};
+static_assert(std::size(kStandardRows) == 58);
+
+constexpr std::size_t kMinMnemonicLength = 2;
+constexpr std::size_t kMaxMnemonicLength = 6;
+
+} // namespace
+
+int CArrayAsmOpcode::Add(std::string mnemonic, uint16_t baseOpcode, int kind, bool sizeAllowed,
+                         std::string operandTemplate) {
+    if (!m_rows.empty() && m_rows.back()->GetMnemonic() > mnemonic)
+        m_sorted = false;
+    m_rows.push_back(std::make_unique<CAsmOpcode>(std::move(mnemonic), baseOpcode, kind,
+                                                  sizeAllowed, std::move(operandTemplate)));
+    return int(m_rows.size()) - 1;
+}
+
+void CArrayAsmOpcode::SortByName() {
+    std::stable_sort(m_rows.begin(), m_rows.end(), [](const auto& a, const auto& b) {
+        return a->GetMnemonic() < b->GetMnemonic();
+    });
+    m_sorted = true;
+}
+
+void CArrayAsmOpcode::AddStandardRows() {
+    for (const StandardRow& row : kStandardRows)
+        Add(row.mnemonic, row.opcode, row.kind, row.sizes, row.operandTemplate);
+    SortByName();
+}
+
+CAsmOpcode* CArrayAsmOpcode::Fail(std::string message) {
+    m_lastError.Set(std::move(message));
+    return nullptr;
+}
+
+// Letters are folded by setting bit 20h, so "MOV.B" and "mov.b" are one
+// mnemonic; a '.' may only stand right before the size letter.
+bool CArrayAsmOpcode::ParseMnemonic(std::string_view mnemonic) {
+    m_parsedMnemonic.clear();
+    m_sizeLetter = 0;
+    if (mnemonic.size() < kMinMnemonicLength || mnemonic.size() > kMaxMnemonicLength)
+        return false;
+    for (std::size_t i = 0; i < mnemonic.size(); ++i) {
+        if (mnemonic[i] == '.') {
+            if (i + 2 != mnemonic.size())
+                return false;
+            m_sizeLetter = char(mnemonic[i + 1] | 0x20);
+            return true;
+        }
+        m_parsedMnemonic.push_back(char(mnemonic[i] | 0x20));
+    }
+    return true;
+}
+
+CAsmOpcode* CArrayAsmOpcode::Find(const CSourceLine& line) {
+    if (!line.HasMnemonic())
+        return Fail("No opcode");
+    return Find(line.GetMnemonic(), line.GetOperands());
+}
+
+CAsmOpcode* CArrayAsmOpcode::Find(std::string_view mnemonic, std::string_view operands) {
+    if (mnemonic.empty())
+        return Fail("No opcode");
+    CAsmOpcode* row = ParseMnemonic(mnemonic) ? FindByName(m_parsedMnemonic) : nullptr;
+    if (!row)
+        return Fail(platform::Format("Unrecognized opcode %.*s", int(mnemonic.size()),
+                                     mnemonic.data()));
+    if (!row->Prepare(m_sizeLetter, operands))
+        return Fail(row->GetError());
+    return row;
+}
+
+CAsmOpcode* CArrayAsmOpcode::FindByName(std::string_view mnemonic) const {
+    if (!m_sorted) {
+        for (const auto& row : m_rows)
+            if (row->GetMnemonic() == mnemonic)
+                return row.get();
+        return nullptr;
+    }
+    auto it = std::lower_bound(m_rows.begin(), m_rows.end(), mnemonic,
+                               [](const auto& row, std::string_view name) {
+                                   return row->GetMnemonic() < name;
+                               });
+    return it != m_rows.end() && (*it)->GetMnemonic() == mnemonic ? it->get() : nullptr;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Splits the operand field of an instruction or directive into its operands:
+// commas separate them, a double-quoted string may contain commas. One list
+// serves every line of a run, so its buffers are reused.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/ErrorText.h"
+
+class COperandList {
+public:
+    static constexpr int kMaxOperands = 64;
+    static constexpr std::size_t kMaxOperandLength = 1023;
+
+    bool Split(std::string_view text);
+    int GetCount() const { return m_count; }
+    // The operand at index, trimmed; "" outside 0 to count - 1.
+    const std::string& GetOperand(int index) const;
+    // Copies the last-error text out and empties it.
+    std::string GetError() { return m_lastError.Take(); }
+    void GetError(std::string& out) { out = m_lastError.Take(); }
+
+private:
+    enum State { BeforeOperand, InOperand, InString, AfterString, Finished };
+    bool AddCharacter(char c);
+    bool EndOperand();
+    bool Fail(const std::string& message);
+
+    platform::ErrorText m_lastError;
+    std::array<std::string, kMaxOperands> m_operands;
+    int m_count = 0;
+    std::string m_buffer;
+    State m_state = BeforeOperand;
+};

@@ -1,0 +1,216 @@
+#include "assembler/SourceLine.h"
+
+#include <algorithm>
+#include <array>
+
+#include "assembler/AsmSyntax.h"
+#include "assembler/AssemblerMain.h"
+#include "platform/Format.h"
+#include "platform/TextFile.h"
+
+namespace Directive {
+namespace {
+
+// In index order; index 0 is the unknown word.
+constexpr std::array<std::string_view, Count + 1> kKeywords = {
+    "", ".align", ".asg", ".break", ".bss", ".byte", ".copy", ".data", ".def", ".else",
+    ".elseif", ".emsg", ".end", ".endif", ".endloop", ".endm", ".endstruct", ".equ", ".eval",
+    ".even", ".exitm", ".fclist", ".fcnolist", ".field", ".global", ".if", ".ifdef", ".ifndef",
+    ".include", ".label", ".length", ".list", ".loop", ".macro", ".mlib", ".mlist", ".mmsg",
+    ".mnolist", ".newblock", ".nolist", ".option", ".page", ".ref", ".sect", ".set", ".space",
+    ".sslist", ".ssnolist", ".string", ".struct", ".tag", ".text", ".title", ".usect", ".var",
+    ".width", ".wmsg", ".word",
+};
+
+constexpr bool KeywordsSorted() {
+    for (std::size_t i = 2; i < kKeywords.size(); ++i)
+        if (!(kKeywords[i - 1] < kKeywords[i]))
+            return false;
+    return true;
+}
+static_assert(KeywordsSorted(), "keyword indexes follow alphabetical order, found by bisection");
+static_assert(Word == 57 && Text == 51 && Bss == 4 && Newblock == 38 && Usect == 53);
+
+} // namespace
+
+std::string_view Keyword(int index) {
+    return index >= 1 && index <= Count ? kKeywords[std::size_t(index)] : std::string_view();
+}
+
+int FindKeyword(std::string_view word) {
+    auto first = kKeywords.begin() + 1;
+    auto it = std::lower_bound(first, kKeywords.end(), word);
+    return it != kKeywords.end() && *it == word ? int(it - kKeywords.begin()) : Unknown;
+}
+
+} // namespace Directive
+
+namespace {
+
+bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+} // namespace
+
+CSourceLine::CSourceLine(CSourceLineOwner* owner, std::string fileName)
+    : m_fileName(std::move(fileName)), m_owner(owner) {}
+
+int CSourceLine::Read(platform::TextFileReader& file, int lineNumber, bool& endOfFile) {
+    endOfFile = false;
+    m_lineNumber = lineNumber;
+    if (!file.ReadLine(m_text)) {
+        m_text.clear();
+        ClearFields();
+        m_directive = Directive::None;
+        if (file.Failed()) {
+            m_lastError.Set(file.Error());
+            return 0;
+        }
+        endOfFile = true;
+        return 1;
+    }
+    return Parse();
+}
+
+int CSourceLine::SetText(std::string_view text) {
+    m_text.assign(text);
+    return Parse();
+}
+
+int CSourceLine::Parse() {
+    m_directive = Directive::None;
+    const int goOn = Split();
+    ClassifyDirective();
+    return goOn;
+}
+
+void CSourceLine::ClearFields() {
+    m_label.clear();
+    m_mnemonic.clear();
+    m_operands.clear();
+}
+
+int CSourceLine::Split() {
+    ClearFields();
+    if (m_text.empty())
+        return 1;
+    std::size_t position = 0;
+    const char first = m_text[0];
+    if (IsSeparator(first)) {
+        position = 1;
+    } else if (first == '*' || first == ';') {
+        return 1;
+    } else {
+        const int goOn = SplitLabel(position);
+        if (!goOn || m_label.empty())
+            return goOn;
+    }
+    SplitMnemonic(position);
+    SplitOperands(position);
+    if (m_mnemonic.size() > kMaxFieldLength)
+        return RefuseLongField("Mnemonic");
+    if (m_operands.size() > kMaxFieldLength)
+        return RefuseLongField("Operand");
+    return 1;
+}
+
+// A field longer than the line's fields hold is refused as a whole rather
+// than cut: a cut operand would assemble into something the source does not
+// say.
+int CSourceLine::RefuseLongField(const char* field) {
+    ClearFields();
+    return Error(1001, platform::Format("%s field must be no longer than %d characters", field,
+                                        int(kMaxFieldLength)));
+}
+
+int CSourceLine::SplitLabel(std::size_t& position) {
+    while (position < m_text.size() && !IsSeparator(m_text[position]))
+        ++position;
+    std::string word = m_text.substr(0, position);
+    if (!word.empty() && word.back() == ':')
+        word.pop_back();
+    std::string label;
+    std::string error;
+    if (!CAsmSyntax::ParseLabel(word.c_str(), label, error)) {
+        position = m_text.size();
+        return Error(1001, error);
+    }
+    m_label = std::move(label);
+    return 1;
+}
+
+void CSourceLine::SplitMnemonic(std::size_t& position) {
+    while (position < m_text.size() && IsSeparator(m_text[position]))
+        ++position;
+    if (position >= m_text.size() || m_text[position] == ';') {
+        position = m_text.size();
+        return;
+    }
+    const std::size_t start = position;
+    while (position < m_text.size() && !IsSeparator(m_text[position]))
+        ++position;
+    m_mnemonic.assign(m_text, start, position - start);
+}
+
+void CSourceLine::SplitOperands(std::size_t& position) {
+    while (position < m_text.size() && IsSeparator(m_text[position]))
+        ++position;
+    if (position >= m_text.size() || m_text[position] == ';')
+        return;
+    const std::size_t start = position;
+    while (position < m_text.size() && m_text[position] != ';')
+        ++position;
+    std::size_t end = position;
+    while (end > start && IsSeparator(m_text[end - 1]))
+        --end;
+    m_operands.assign(m_text, start, end - start);
+}
+
+void CSourceLine::ClassifyDirective() {
+    if (m_mnemonic.size() < 2 || m_mnemonic[0] != '.') {
+        m_directive = Directive::None;
+        return;
+    }
+    m_directive = Directive::FindKeyword(m_mnemonic);
+}
+
+int CSourceLine::Error(int number, std::string_view message, const char* hint) {
+    m_lastError.Set(std::string(message));
+    return ReportError(number, m_fileName, m_lineNumber, m_lastError.Get(), hint);
+}
+
+int CSourceLine::Warning(int number, std::string_view message, const char* hint) {
+    m_lastError.Set(std::string(message));
+    ReportWarning(number, m_fileName, m_lineNumber, m_lastError.Get(), hint);
+    return 1;
+}
+
+int CSourceLine::List() {
+    if (!m_mainFile || !m_owner)
+        return 1;
+    return m_owner->ListLine(*this);
+}
+
+int CSourceLine::Assemble() {
+    if (!m_owner)
+        return 1;
+    return m_owner->AssembleLine(*this);
+}
+
+std::unique_ptr<CSourceLine> CSourceLine::Clone() const {
+    auto copy = std::make_unique<CSourceLine>(m_owner, m_fileName);
+    copy->m_text = m_text;
+    copy->m_label = m_label;
+    copy->m_mnemonic = m_mnemonic;
+    copy->m_operands = m_operands;
+    copy->m_lineNumber = m_lineNumber;
+    copy->m_mainFile = m_mainFile;
+    copy->m_directive = Directive::None;
+    return copy;
+}
+
+std::unique_ptr<CSourceLine> CSourceLine::CloneOrigin() const {
+    auto origin = std::make_unique<CSourceLine>(m_owner, m_fileName);
+    origin->m_lineNumber = m_lineNumber;
+    origin->m_mainFile = false;
+    return origin;
+}

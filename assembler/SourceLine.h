@@ -1,0 +1,114 @@
+#pragma once
+// One line of assembly source on its way through the assembler: its raw text,
+// where it came from, the three fields it splits into (label, mnemonic,
+// operands) and the directive index of its mnemonic. Numbered messages about
+// a line are reported through it so that they carry its file and line number.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "assembler/SourceLineOwner.h"
+#include "platform/ErrorText.h"
+
+namespace platform {
+class TextFileReader;
+}
+
+// Directive indexes of the keywords a mnemonic may name. None: the mnemonic
+// does not begin with '.'; Unknown: it does, but names no keyword.
+namespace Directive {
+enum Index : int {
+    None = -1,
+    Unknown = 0,
+    Align = 1, Asg, Break, Bss, Byte, Copy, Data, Def, Else, Elseif,
+    Emsg, End, Endif, Endloop, Endm, Endstruct, Equ, Eval, Even, Exitm,
+    Fclist, Fcnolist, Field, Global, If, Ifdef, Ifndef, Include, Label, Length,
+    List, Loop, Macro, Mlib, Mlist, Mmsg, Mnolist, Newblock, Nolist, Option,
+    Page, Ref, Sect, Set, Space, Sslist, Ssnolist, String, Struct, Tag,
+    Text, Title, Usect, Var, Width, Wmsg, Word,
+    Count = Word // the highest keyword index
+};
+// The keyword of an index 1 to Count ("" for any other index).
+std::string_view Keyword(int index);
+// The index of a keyword (exact, case-sensitive), Unknown when it is none.
+int FindKeyword(std::string_view word);
+} // namespace Directive
+
+class CSourceLine {
+public:
+    // The label, mnemonic and operand fields hold at most this many characters.
+    static constexpr std::size_t kMaxFieldLength = 1023;
+
+    CSourceLine(CSourceLineOwner* owner, std::string fileName);
+
+    // Sets the line number and reads the next line of the file. At the end of
+    // the file sets endOfFile and succeeds; a read error fails. The answer of
+    // a successful read is that of Parse (go on / stop).
+    int Read(platform::TextFileReader& file, int lineNumber, bool& endOfFile);
+    // Replaces the text and parses it again (macro expansion). Go on / stop.
+    int SetText(std::string_view text);
+    // Splits the text into its fields and classifies the mnemonic. A field
+    // that breaks the rules is reported as error 1001 and leaves the line
+    // blank; the result is the go-on answer of that report (1 otherwise).
+    int Parse();
+
+    // Reports through the run's message counters with this line's file and
+    // number; Error answers go on / stop, Warning always 1.
+    int Error(int number, std::string_view message, const char* hint = nullptr);
+    int Warning(int number, std::string_view message, const char* hint = nullptr);
+
+    // Hands the line to the owner's listing (main-file lines only) / assembly.
+    int List();
+    int Assemble();
+
+    bool IsBlank() const { return m_label.empty() && m_mnemonic.empty() && m_operands.empty(); }
+    // A macro body line: same owner, file, text, fields, number and main-file
+    // flag; no directive.
+    std::unique_ptr<CSourceLine> Clone() const;
+    // The carrier of expanded lines: same owner, file name and line number;
+    // no text; not of the main file.
+    std::unique_ptr<CSourceLine> CloneOrigin() const;
+
+    int GetDirective() const { return m_directive; }
+    bool IsDirective(int index) const { return m_directive == index; }
+    bool HasLabel() const { return !m_label.empty(); }
+    bool HasMnemonic() const { return !m_mnemonic.empty(); }
+    bool HasOperands() const { return !m_operands.empty(); }
+    const std::string& GetLabel() const { return m_label; }
+    void CopyLabel(std::string& out) const { out = m_label; }
+    const std::string& GetMnemonic() const { return m_mnemonic; }
+    bool IsMnemonic(std::string_view text) const { return m_mnemonic == text; }
+    const std::string& GetOperands() const { return m_operands; }
+    void CopyOperands(std::string& out) const { out = m_operands; }
+    const std::string& GetText() const { return m_text; }
+    int GetTextLength() const { return int(m_text.size()); }
+    int GetLineNumber() const { return m_lineNumber; }
+    void SetLineNumber(int lineNumber) { m_lineNumber = lineNumber; }
+    bool IsMainFile() const { return m_mainFile; }
+    void SetMainFile(bool mainFile) { m_mainFile = mainFile; }
+    const std::string& GetFileName() const { return m_fileName; }
+    CSourceLineOwner* GetOwner() const { return m_owner; }
+    // The message of the last error or warning reported through this line.
+    const std::string& GetLastMessage() const { return m_lastError.Get(); }
+
+private:
+    int Split();
+    int SplitLabel(std::size_t& position);
+    void SplitMnemonic(std::size_t& position);
+    void SplitOperands(std::size_t& position);
+    int RefuseLongField(const char* field);
+    void ClassifyDirective();
+    void ClearFields();
+
+    std::string m_fileName;
+    platform::ErrorText m_lastError;
+    bool m_mainFile = false;
+    std::string m_label;
+    std::string m_mnemonic;
+    std::string m_operands;
+    CSourceLineOwner* m_owner = nullptr;
+    std::string m_text;
+    int m_lineNumber = 0;
+    int m_directive = Directive::None;
+};
