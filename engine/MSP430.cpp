@@ -1,0 +1,694 @@
+#include "engine/MSP430.h"
+
+#include "platform/Format.h"
+#include "platform/MessageHook.h"
+
+namespace {
+
+constexpr const char* kClassName = "CMSP430";
+constexpr unsigned kRegisterCount = 16;
+
+} // namespace
+
+CMSP430::CMSP430()
+{
+    m_image.fill(0xFF);
+    for (unsigned index = 0; index < kRegisterCount; ++index)
+        SetRegister(static_cast<uint16_t>(index), 0);
+    m_srChanged = false;
+    m_memory = m_image;
+}
+
+// Listeners still registered go with the processor (the list owns them).
+CMSP430::~CMSP430() = default;
+
+void CMSP430::GetError(std::string& out) const
+{
+    std::lock_guard lock(m_lock);
+    out = m_error.Get();
+}
+
+void CMSP430::SetErrorString(std::string text)
+{
+    std::lock_guard lock(m_lock);
+    m_error.Set(std::move(text));
+}
+
+CListenerMSP430* CMSP430::AddListener(std::unique_ptr<CListenerMSP430> listener)
+{
+    std::lock_guard lock(m_lock);
+    return m_listeners.Add(std::move(listener));
+}
+
+std::unique_ptr<CListenerMSP430> CMSP430::RemoveListener(const CListenerMSP430* listener)
+{
+    std::lock_guard lock(m_lock);
+    return m_listeners.Remove(listener);
+}
+
+bool CMSP430::SuspendNotifications()
+{
+    m_listeners.Disable();
+    return true;
+}
+
+bool CMSP430::ResumeNotifications()
+{
+    std::lock_guard lock(m_lock);
+    m_listeners.Enable();
+    for (unsigned index = 0; index < kRegisterCount; ++index) {
+        if (index != 3)
+            m_listeners.OnRegisterChanged(static_cast<uint16_t>(index), m_registers[index]);
+    }
+    NotifyCounters();
+    return true;
+}
+
+void CMSP430::ReportRegisterIndexError() const
+{
+    // The box names SetRegister for reads as well: one text for both.
+    platform::ReportCriticalError(kClassName, "SetRegister", "Invalid register index");
+}
+
+uint16_t CMSP430::GetRegister(uint16_t index) const
+{
+    std::lock_guard lock(m_lock);
+    if (index >= kRegisterCount) {
+        ReportRegisterIndexError();
+        return 0;
+    }
+    return m_registers[index];
+}
+
+void CMSP430::SetRegister(uint16_t index, uint16_t value)
+{
+    std::lock_guard lock(m_lock);
+    if (index >= kRegisterCount) {
+        ReportRegisterIndexError();
+        return;
+    }
+    StoreRegister(index, value);
+}
+
+bool CMSP430::SetPC(uint16_t value)
+{
+    std::lock_guard lock(m_lock);
+    m_registers[0] = value;
+    m_listeners.OnRegisterChanged(0, value);
+    return true;
+}
+
+bool CMSP430::SetSR(uint16_t value)
+{
+    std::lock_guard lock(m_lock);
+    m_registers[2] = value;
+    m_listeners.OnRegisterChanged(2, value);
+    return true;
+}
+
+uint16_t CMSP430::GetPC() const
+{
+    std::lock_guard lock(m_lock);
+    return m_registers[0];
+}
+
+uint16_t CMSP430::GetSR() const
+{
+    std::lock_guard lock(m_lock);
+    return m_registers[2];
+}
+
+void CMSP430::SetC() { std::lock_guard lock(m_lock); SetFlagBits(kFlagC, true); }
+void CMSP430::ClearC() { std::lock_guard lock(m_lock); SetFlagBits(kFlagC, false); }
+void CMSP430::SetZ() { std::lock_guard lock(m_lock); SetFlagBits(kFlagZ, true); }
+void CMSP430::ClearZ() { std::lock_guard lock(m_lock); SetFlagBits(kFlagZ, false); }
+void CMSP430::SetN() { std::lock_guard lock(m_lock); SetFlagBits(kFlagN, true); }
+void CMSP430::ClearN() { std::lock_guard lock(m_lock); SetFlagBits(kFlagN, false); }
+void CMSP430::SetV() { std::lock_guard lock(m_lock); SetFlagBits(kFlagV, true); }
+void CMSP430::ClearV() { std::lock_guard lock(m_lock); SetFlagBits(kFlagV, false); }
+bool CMSP430::GetC() const { return (GetSR() & kFlagC) != 0; }
+bool CMSP430::GetZ() const { return (GetSR() & kFlagZ) != 0; }
+bool CMSP430::GetN() const { return (GetSR() & kFlagN) != 0; }
+bool CMSP430::GetV() const { return (GetSR() & kFlagV) != 0; }
+
+bool CMSP430::ReadByte(uint16_t address, uint8_t& out) const
+{
+    std::lock_guard lock(m_lock);
+    out = LoadByte(address);
+    return true;
+}
+
+bool CMSP430::ReadWord(uint16_t address, uint16_t& out) const
+{
+    std::lock_guard lock(m_lock);
+    out = LoadWord(address);
+    return true;
+}
+
+bool CMSP430::WriteByte(uint16_t address, uint8_t value)
+{
+    std::lock_guard lock(m_lock);
+    StoreByte(address, value);
+    return true;
+}
+
+bool CMSP430::WriteWord(uint16_t address, uint16_t value)
+{
+    std::lock_guard lock(m_lock);
+    StoreWord(address, value);
+    return true;
+}
+
+bool CMSP430::FetchWord(uint16_t& out)
+{
+    std::lock_guard lock(m_lock);
+    out = Fetch();
+    return true;
+}
+
+void CMSP430::PushWord(uint16_t value)
+{
+    StoreRegister(1, static_cast<uint16_t>(m_registers[1] - 2));
+    StoreWord(m_registers[1], value);
+}
+
+uint16_t CMSP430::PopWord()
+{
+    const uint16_t value = LoadWord(m_registers[1]);
+    StoreRegister(1, static_cast<uint16_t>(m_registers[1] + 2));
+    return value;
+}
+
+bool CMSP430::Push(uint16_t value)
+{
+    std::lock_guard lock(m_lock);
+    PushWord(value);
+    return true;
+}
+
+bool CMSP430::Pop(uint16_t& out)
+{
+    std::lock_guard lock(m_lock);
+    out = PopWord();
+    return true;
+}
+
+int CMSP430::EnterCall()
+{
+    return m_callDepth.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+int CMSP430::LeaveCall()
+{
+    // Only execution writes the depth (under the lock); other threads only read it.
+    int depth = m_callDepth.load(std::memory_order_relaxed) - 1;
+    if (depth < 0)
+        depth = 0;
+    m_callDepth.store(depth, std::memory_order_relaxed);
+    return depth;
+}
+
+uint32_t CMSP430::GetCycles() const
+{
+    std::lock_guard lock(m_lock);
+    return m_cycles;
+}
+
+uint32_t CMSP430::GetInstructions() const
+{
+    std::lock_guard lock(m_lock);
+    return m_instructions;
+}
+
+bool CMSP430::IsImageLoaded() const
+{
+    return m_imageLoaded.load(std::memory_order_relaxed);
+}
+
+const CDebugInfo* CMSP430::GetDebugInfo() const
+{
+    std::lock_guard lock(m_lock);
+    return m_debugInfo;
+}
+
+// ---------------------------------------------------------------------------
+// Instruction execution
+
+void CMSP430::FailInvalidInstruction(uint16_t opcode)
+{
+    const unsigned long address = static_cast<uint16_t>(m_registers[0] - 2);
+    m_error.Set(platform::Format("Invalid instruction %04lX at %04lX",
+                                 static_cast<unsigned long>(opcode), address));
+}
+
+bool CMSP430::Step()
+{
+    std::lock_guard lock(m_lock);
+    m_srChanged = false;
+    const uint16_t opcode = Fetch();
+    bool executed = false;
+    switch (opcode & 0xF000) {
+    case 0x0000:
+        FailInvalidInstruction(opcode);
+        break;
+    case 0x1000:
+        executed = ExecuteFormat2(opcode);
+        break;
+    case 0x2000:
+    case 0x3000:
+        executed = ExecuteJump(opcode);
+        break;
+    default:
+        executed = ExecuteFormat1(opcode);
+        break;
+    }
+    ++m_instructions;
+    m_listeners.OnRegisterChanged(0, m_registers[0]);
+    if (m_srChanged)
+        m_listeners.OnRegisterChanged(2, m_registers[2]);
+    NotifyCounters();
+    return executed;
+}
+
+bool CMSP430::ExecuteFormat1(uint16_t opcode)
+{
+    bool executed = false;
+    switch (opcode >> 12) {
+    case 0x4:
+        executed = ExecuteMOV(opcode);
+        // RET: the exact word of MOV @SP+,PC ends a call level.
+        if (opcode == 0x4130)
+            LeaveCall();
+        break;
+    case 0x5: executed = ExecuteADD(opcode); break;
+    case 0x6: executed = ExecuteADDC(opcode); break;
+    case 0x7: executed = ExecuteSUBC(opcode); break;
+    case 0x8: executed = ExecuteSUB(opcode); break;
+    case 0x9: executed = ExecuteCMP(opcode); break;
+    case 0xA: executed = ExecuteDADD(opcode); break;
+    case 0xB: executed = ExecuteBIT(opcode); break;
+    case 0xC: executed = ExecuteBIC(opcode); break;
+    case 0xD: executed = ExecuteBIS(opcode); break;
+    case 0xE: executed = ExecuteXOR(opcode); break;
+    default: executed = ExecuteAND(opcode); break;
+    }
+    // A failed instruction still took its cycles.
+    m_cycles += static_cast<uint32_t>(m_doubleOperand.GetCycles());
+    return executed;
+}
+
+void CMSP430::SetLogicFlags(uint32_t result, const Width& width)
+{
+    const bool zero = (result & width.mask) == 0;
+    SetFlagBits(kFlagZ, zero);
+    SetFlagBits(kFlagC, !zero);
+    SetFlagBits(kFlagN, (result & width.sign) != 0);
+}
+
+namespace {
+
+// Z and N of a result of the given width.
+uint16_t ZeroNegativeFlags(uint32_t result, uint32_t mask, uint32_t sign)
+{
+    uint16_t flags = 0;
+    if ((result & mask) == 0)
+        flags |= CMSP430::kFlagZ;
+    if (result & sign)
+        flags |= CMSP430::kFlagN;
+    return flags;
+}
+
+} // namespace
+
+bool CMSP430::ExecuteMOV(uint16_t opcode)
+{
+    uint16_t source = 0;
+    uint16_t destination = 0;
+    if (!m_doubleOperand.Decode(opcode, source, destination))
+        return false;
+    const Width width = WidthOf(m_doubleOperand.IsByte());
+    return m_doubleOperand.StoreDestination(static_cast<uint16_t>(source & width.mask));
+}
+
+bool CMSP430::Add(uint16_t opcode, uint32_t carryIn)
+{
+    uint16_t source = 0;
+    uint16_t destination = 0;
+    if (!m_doubleOperand.Decode(opcode, source, destination))
+        return false;
+    const Width width = WidthOf(m_doubleOperand.IsByte());
+    const uint32_t s = source & width.mask;
+    const uint32_t d = destination & width.mask;
+    const uint32_t sum = d + s + carryIn;
+    const uint32_t result = sum & width.mask;
+    if (!m_doubleOperand.IsDestinationSR()) {
+        uint16_t flags = ZeroNegativeFlags(result, width.mask, width.sign);
+        if (sum & width.carry)
+            flags |= kFlagC;
+        if (((s ^ d) & width.sign) == 0 && ((result ^ d) & width.sign) != 0)
+            flags |= kFlagV;
+        StoreArithmeticFlags(flags);
+    }
+    return m_doubleOperand.StoreDestination(static_cast<uint16_t>(result));
+}
+
+bool CMSP430::Subtract(uint16_t opcode, uint32_t borrowIn, bool storeResult)
+{
+    uint16_t source = 0;
+    uint16_t destination = 0;
+    if (!m_doubleOperand.Decode(opcode, source, destination))
+        return false;
+    const Width width = WidthOf(m_doubleOperand.IsByte());
+    const uint32_t s = source & width.mask;
+    const uint32_t d = destination & width.mask;
+    const int32_t difference = static_cast<int32_t>(d) - static_cast<int32_t>(s) -
+                               static_cast<int32_t>(borrowIn);
+    const uint32_t result = static_cast<uint32_t>(difference) & width.mask;
+    if (!m_doubleOperand.IsDestinationSR()) {
+        uint16_t flags = ZeroNegativeFlags(result, width.mask, width.sign);
+        // C is the inverted borrow.
+        if (difference >= 0)
+            flags |= kFlagC;
+        if (((s ^ d) & width.sign) != 0 && ((result ^ d) & width.sign) != 0)
+            flags |= kFlagV;
+        StoreArithmeticFlags(flags);
+    }
+    if (!storeResult)
+        return true;
+    return m_doubleOperand.StoreDestination(static_cast<uint16_t>(result));
+}
+
+namespace {
+
+// The nibbles of a binary-coded decimal value as a number; false when a
+// nibble is not a decimal digit.
+bool DecimalFromBcd(uint32_t bcd, int digits, uint32_t& number)
+{
+    number = 0;
+    uint32_t scale = 1;
+    for (int digit = 0; digit < digits; ++digit) {
+        const uint32_t nibble = (bcd >> (4 * digit)) & 0xF;
+        if (nibble > 9)
+            return false;
+        number += nibble * scale;
+        scale *= 10;
+    }
+    return true;
+}
+
+uint32_t BcdFromDecimal(uint32_t number, int digits)
+{
+    uint32_t bcd = 0;
+    for (int digit = 0; digit < digits; ++digit) {
+        bcd |= (number % 10) << (4 * digit);
+        number /= 10;
+    }
+    return bcd;
+}
+
+} // namespace
+
+bool CMSP430::ExecuteDADD(uint16_t opcode)
+{
+    uint16_t source = 0;
+    uint16_t destination = 0;
+    if (!m_doubleOperand.Decode(opcode, source, destination))
+        return false;
+    const Width width = WidthOf(m_doubleOperand.IsByte());
+    const int digits = m_doubleOperand.IsByte() ? 2 : 4;
+    const uint32_t s = source & width.mask;
+    const uint32_t d = destination & width.mask;
+    uint32_t sNumber = 0;
+    uint32_t dNumber = 0;
+    if (!DecimalFromBcd(s, digits, sNumber)) {
+        m_error.Set(platform::Format("Invalid decimally-coded value for source parameter %04X", s));
+        return false;
+    }
+    if (!DecimalFromBcd(d, digits, dNumber)) {
+        m_error.Set(
+            platform::Format("Invalid decimally-coded value for destination parameter %04X", d));
+        return false;
+    }
+    uint32_t sum = dNumber + sNumber + (FlagC() ? 1 : 0);
+    const uint32_t limit = m_doubleOperand.IsByte() ? 100 : 10000;
+    const bool carry = sum >= limit;
+    if (carry)
+        sum %= limit;
+    const uint32_t result = BcdFromDecimal(sum, digits) & width.mask;
+    if (!m_doubleOperand.IsDestinationSR()) {
+        SetFlagBits(kFlagZ, result == 0);
+        SetFlagBits(kFlagN, (result & width.sign) != 0);
+        SetFlagBits(kFlagC, carry);
+    }
+    return m_doubleOperand.StoreDestination(static_cast<uint16_t>(result));
+}
+
+bool CMSP430::SetLogicResultFlags(uint32_t result, bool overflow)
+{
+    if (!m_doubleOperand.IsDestinationSR()) {
+        const Width width = WidthOf(m_doubleOperand.IsByte());
+        uint16_t flags = ZeroNegativeFlags(result, width.mask, width.sign);
+        // C is the inverse of Z in the logic instructions.
+        if ((flags & kFlagZ) == 0)
+            flags |= kFlagC;
+        if (overflow)
+            flags |= kFlagV;
+        StoreArithmeticFlags(flags);
+    }
+    return true;
+}
+
+bool CMSP430::ExecuteBIT(uint16_t opcode)
+{
+    uint16_t source = 0;
+    uint16_t destination = 0;
+    if (!m_doubleOperand.Decode(opcode, source, destination))
+        return false;
+    return SetLogicResultFlags(static_cast<uint32_t>(destination & source) & WidthOf(m_doubleOperand.IsByte()).mask, false);
+}
+
+bool CMSP430::ExecuteBIC(uint16_t opcode)
+{
+    uint16_t source = 0;
+    uint16_t destination = 0;
+    if (!m_doubleOperand.Decode(opcode, source, destination))
+        return false;
+    const Width width = WidthOf(m_doubleOperand.IsByte());
+    return m_doubleOperand.StoreDestination(
+        static_cast<uint16_t>((destination & ~source) & width.mask));
+}
+
+bool CMSP430::ExecuteBIS(uint16_t opcode)
+{
+    uint16_t source = 0;
+    uint16_t destination = 0;
+    if (!m_doubleOperand.Decode(opcode, source, destination))
+        return false;
+    const Width width = WidthOf(m_doubleOperand.IsByte());
+    return m_doubleOperand.StoreDestination(
+        static_cast<uint16_t>((destination | source) & width.mask));
+}
+
+bool CMSP430::ExecuteXOR(uint16_t opcode)
+{
+    uint16_t source = 0;
+    uint16_t destination = 0;
+    if (!m_doubleOperand.Decode(opcode, source, destination))
+        return false;
+    const Width width = WidthOf(m_doubleOperand.IsByte());
+    const uint32_t result = static_cast<uint32_t>(destination ^ source) & width.mask;
+    const bool bothNegative = (source & width.sign) != 0 && (destination & width.sign) != 0;
+    SetLogicResultFlags(result, bothNegative);
+    return m_doubleOperand.StoreDestination(static_cast<uint16_t>(result));
+}
+
+bool CMSP430::ExecuteAND(uint16_t opcode)
+{
+    uint16_t source = 0;
+    uint16_t destination = 0;
+    if (!m_doubleOperand.Decode(opcode, source, destination))
+        return false;
+    const Width width = WidthOf(m_doubleOperand.IsByte());
+    const uint32_t result = static_cast<uint32_t>(destination & source) & width.mask;
+    SetLogicResultFlags(result, false);
+    return m_doubleOperand.StoreDestination(static_cast<uint16_t>(result));
+}
+
+bool CMSP430::ExecuteJump(uint16_t opcode)
+{
+    const uint16_t sr = m_registers[2];
+    const bool n = (sr & kFlagN) != 0;
+    const bool v = (sr & kFlagV) != 0;
+    bool taken = false;
+    switch (opcode & 0x3C00) {
+    case 0x2000: taken = (sr & kFlagZ) == 0; break;
+    case 0x2400: taken = (sr & kFlagZ) != 0; break;
+    case 0x2800: taken = (sr & kFlagC) == 0; break;
+    case 0x2C00: taken = (sr & kFlagC) != 0; break;
+    case 0x3000: taken = n; break;
+    case 0x3400: taken = n == v; break;
+    case 0x3800: taken = n != v; break;
+    default: taken = true; break;
+    }
+    if (taken) {
+        uint16_t offset = static_cast<uint16_t>((opcode & 0x01FF) * 2);
+        if (opcode & 0x0200)
+            offset |= 0xFC00;
+        m_registers[0] = static_cast<uint16_t>(m_registers[0] + offset);
+        m_listeners.OnRegisterChanged(0, m_registers[0]);
+    }
+    m_cycles += 2;
+    return true;
+}
+
+bool CMSP430::ExecuteFormat2(uint16_t opcode)
+{
+    bool executed = false;
+    switch (opcode & 0x0F80) {
+    case 0x000:
+        executed = ExecuteRRC(opcode);
+        m_cycles += static_cast<uint32_t>(m_singleOperand.GetShiftCycles());
+        break;
+    case 0x080:
+        executed = ExecuteSWPB(opcode);
+        m_cycles += static_cast<uint32_t>(m_singleOperand.GetShiftCycles());
+        break;
+    case 0x100:
+        executed = ExecuteRRA(opcode);
+        m_cycles += static_cast<uint32_t>(m_singleOperand.GetShiftCycles());
+        break;
+    case 0x180:
+        executed = ExecuteSXT(opcode);
+        m_cycles += static_cast<uint32_t>(m_singleOperand.GetShiftCycles());
+        break;
+    case 0x200:
+        executed = ExecutePUSH(opcode);
+        m_cycles += static_cast<uint32_t>(m_singleOperand.GetPushCycles());
+        break;
+    case 0x280:
+        executed = ExecuteCALL(opcode);
+        m_cycles += static_cast<uint32_t>(m_singleOperand.GetCallCycles());
+        break;
+    case 0x300:
+        executed = ExecuteRETI(opcode);
+        m_cycles += static_cast<uint32_t>(m_singleOperand.GetRetiCycles());
+        break;
+    default:
+        FailInvalidInstruction(opcode);
+        break;
+    }
+    return executed;
+}
+
+bool CMSP430::StoreShiftResult(uint16_t result, bool carry, bool overflow)
+{
+    if (!m_singleOperand.IsDestinationSR()) {
+        const Width width = WidthOf(m_singleOperand.IsByte());
+        uint16_t flags = ZeroNegativeFlags(result, width.mask, width.sign);
+        if (carry)
+            flags |= kFlagC;
+        if (overflow)
+            flags |= kFlagV;
+        StoreArithmeticFlags(flags);
+    }
+    return m_singleOperand.StoreDestination(result);
+}
+
+bool CMSP430::ExecuteRRC(uint16_t opcode)
+{
+    uint16_t operand = 0;
+    if (!m_singleOperand.Decode(opcode, operand))
+        return false;
+    const Width width = WidthOf(m_singleOperand.IsByte());
+    const uint32_t value = operand & width.mask;
+    const bool carryIn = FlagC();
+    uint32_t result = value >> 1;
+    if (carryIn)
+        result |= width.sign;
+    const bool overflow = (value & width.sign) == 0 && carryIn;
+    return StoreShiftResult(static_cast<uint16_t>(result), (value & 1) != 0, overflow);
+}
+
+bool CMSP430::ExecuteRRA(uint16_t opcode)
+{
+    uint16_t operand = 0;
+    if (!m_singleOperand.Decode(opcode, operand))
+        return false;
+    const Width width = WidthOf(m_singleOperand.IsByte());
+    const uint32_t value = operand & width.mask;
+    const uint32_t result = (value >> 1) | (value & width.sign);
+    return StoreShiftResult(static_cast<uint16_t>(result), (value & 1) != 0, false);
+}
+
+bool CMSP430::ExecuteSWPB(uint16_t opcode)
+{
+    uint16_t operand = 0;
+    if (!m_singleOperand.Decode(opcode, operand))
+        return false;
+    if (m_singleOperand.IsByte()) {
+        m_error.Set("Invalid use of SWPB.B");
+        return false;
+    }
+    return m_singleOperand.StoreDestination(static_cast<uint16_t>((operand >> 8) | (operand << 8)));
+}
+
+bool CMSP430::ExecuteSXT(uint16_t opcode)
+{
+    uint16_t operand = 0;
+    if (!m_singleOperand.Decode(opcode, operand))
+        return false;
+    if (m_singleOperand.IsByte()) {
+        m_error.Set("Invalid use of SXT.B");
+        return false;
+    }
+    uint16_t result = operand & 0x00FF;
+    if (result & 0x0080)
+        result |= 0xFF00;
+    if (!m_singleOperand.IsDestinationSR()) {
+        uint16_t flags = ZeroNegativeFlags(result, 0xFFFF, 0x8000);
+        if (result != 0)
+            flags |= kFlagC;
+        StoreArithmeticFlags(flags);
+    }
+    return m_singleOperand.StoreDestination(result);
+}
+
+bool CMSP430::ExecutePUSH(uint16_t opcode)
+{
+    uint16_t operand = 0;
+    if (!m_singleOperand.Decode(opcode, operand))
+        return false;
+    // PUSH.B #n keeps its whole extension word; every other byte operand
+    // is pushed with a zero high byte.
+    if (m_singleOperand.IsByte() && !m_singleOperand.IsImmediate())
+        operand &= 0x00FF;
+    PushWord(operand);
+    return true;
+}
+
+bool CMSP430::ExecuteCALL(uint16_t opcode)
+{
+    uint16_t target = 0;
+    if (!m_singleOperand.Decode(opcode, target))
+        return false;
+    if (m_singleOperand.IsByte()) {
+        m_error.Set("Invalid use of CALL.B");
+        return false;
+    }
+    PushWord(m_registers[0]);
+    EnterCall();
+    StoreRegister(0, target);
+    return true;
+}
+
+bool CMSP430::ExecuteRETI(uint16_t opcode)
+{
+    if (opcode != 0x1300) {
+        m_error.Set(platform::Format("Invalid opcode %04X", static_cast<unsigned>(opcode)));
+        return false;
+    }
+    StoreRegister(2, PopWord());
+    StoreRegister(0, PopWord());
+    LeaveCall();
+    return true;
+}

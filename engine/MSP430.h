@@ -1,0 +1,232 @@
+#pragma once
+// One simulated MSP430: sixteen registers, 64 KB of memory, the separate
+// program image that every reset copies into memory, the cycle and
+// instruction counters and the call depth that run control watches.
+//
+// Every public operation takes the processor's recursive lock, so edits made
+// from the user interface while the run thread executes land between whole
+// instructions. Inside a step the processor and its operand decoders use the
+// unlocked accessors below: the lock is taken once per instruction and
+// nothing is allocated on the way.
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "engine/ArrayListenerMSP430.h"
+#include "engine/ListenerMSP430.h"
+#include "engine/MSP430_DoubleOperand.h"
+#include "engine/MSP430_SingleOperand.h"
+#include "platform/ErrorText.h"
+
+class CDebugInfo;
+
+class CMSP430 {
+public:
+    static constexpr uint16_t kFlagC = 0x0001;
+    static constexpr uint16_t kFlagZ = 0x0002;
+    static constexpr uint16_t kFlagN = 0x0004;
+    static constexpr uint16_t kFlagV = 0x0100;
+    // The only status bit that survives an interrupt.
+    static constexpr uint16_t kInterruptKeptBits = 0x0080;
+    static constexpr std::size_t kMemorySize = 0x10000;
+    static constexpr uint16_t kResetVector = 0xFFFE;
+
+    CMSP430();
+    ~CMSP430();
+    CMSP430(const CMSP430&) = delete;
+    CMSP430& operator=(const CMSP430&) = delete;
+
+    void GetError(std::string& out) const;
+    void SetErrorString(std::string text);
+
+    // The processor keeps the listener until it is removed; one still
+    // registered when the processor goes is deleted with it.
+    CListenerMSP430* AddListener(std::unique_ptr<CListenerMSP430> listener);
+    // Hands the listener back to its owner; empty when it was not registered.
+    std::unique_ptr<CListenerMSP430> RemoveListener(const CListenerMSP430* listener);
+    // Run control switches events off for a run at full speed ...
+    bool SuspendNotifications();
+    // ... and on again, re-announcing every register but R3, then the counters.
+    bool ResumeNotifications();
+    bool AreNotificationsEnabled() const { return m_listeners.IsEnabled(); }
+
+    uint16_t GetRegister(uint16_t index) const;
+    void SetRegister(uint16_t index, uint16_t value);
+    bool SetPC(uint16_t value);
+    bool SetSR(uint16_t value);
+    uint16_t GetPC() const;
+    uint16_t GetSR() const;
+
+    void SetC();
+    void ClearC();
+    void SetZ();
+    void ClearZ();
+    void SetN();
+    void ClearN();
+    void SetV();
+    void ClearV();
+    bool GetC() const;
+    bool GetZ() const;
+    bool GetN() const;
+    bool GetV() const;
+
+    bool ReadByte(uint16_t address, uint8_t& out) const;
+    bool ReadWord(uint16_t address, uint16_t& out) const;
+    bool WriteByte(uint16_t address, uint8_t value);
+    bool WriteWord(uint16_t address, uint16_t value);
+    bool FetchWord(uint16_t& out);
+    bool Push(uint16_t value);
+    bool Pop(uint16_t& out);
+
+    int EnterCall();
+    int LeaveCall();
+    int GetCallDepth() const { return m_callDepth.load(std::memory_order_relaxed); }
+
+    uint32_t GetCycles() const;
+    uint32_t GetInstructions() const;
+
+    // Executes one instruction. False when it failed, with the reason in
+    // the last-error text; the counters and events are updated either way.
+    bool Step();
+
+    // Binds the debug information and loads the image it names (NULL
+    // unbinds). Does not reset: the caller resets after a successful load.
+    bool LoadImage(CDebugInfo* info);
+    // Fills the program image with 0xFF ...
+    bool ClearImage();
+    // ... then loads the text hex image at path into it.
+    bool ClearImage(const std::string& path);
+    // Merges every block of the text hex image at path into the program image.
+    bool LoadHexImage(const std::string& path);
+    // Registers 0 (an event each) and memory copied from the program image.
+    bool ResetState();
+    // Restarts from pristine memory at the reset vector.
+    bool Reset();
+    // Takes the interrupt of the vector at once, whatever GIE holds.
+    bool GenerateInterrupt(uint16_t vector);
+    bool IsImageLoaded() const;
+    const CDebugInfo* GetDebugInfo() const;
+
+    // The recursive lock, for run control and for callers that need several
+    // operations to land between the same two instructions.
+    std::recursive_mutex& GetLock() const { return m_lock; }
+
+private:
+    friend class CMSP430_DoubleOperand;
+    friend class CMSP430_SingleOperand;
+
+    struct Width {
+        uint32_t mask;
+        uint32_t sign;
+        uint32_t carry;
+    };
+    static constexpr Width kWordWidth{0xFFFF, 0x8000, 0x10000};
+    static constexpr Width kByteWidth{0xFF, 0x80, 0x100};
+    static Width WidthOf(bool isByte) { return isByte ? kByteWidth : kWordWidth; }
+
+    // Unlocked accessors: the caller holds the lock.
+    uint16_t Reg(unsigned index) const { return m_registers[index]; }
+    void StoreRegister(unsigned index, uint16_t value)
+    {
+        m_registers[index] = value;
+        if (index == 2)
+            m_srChanged = true;
+        m_listeners.OnRegisterChanged(static_cast<uint16_t>(index), value);
+    }
+    uint8_t LoadByte(uint16_t address) const { return m_memory[address]; }
+    uint16_t LoadWord(uint16_t address) const
+    {
+        // A word at 0xFFFF takes its high byte from 0x0000.
+        return static_cast<uint16_t>(m_memory[address] |
+                                     (m_memory[static_cast<uint16_t>(address + 1)] << 8));
+    }
+    void StoreByte(uint16_t address, uint8_t value)
+    {
+        m_memory[address] = value;
+        m_listeners.OnMemoryChanged(address, value, true);
+    }
+    void StoreWord(uint16_t address, uint16_t value)
+    {
+        m_memory[address] = static_cast<uint8_t>(value);
+        m_memory[static_cast<uint16_t>(address + 1)] = static_cast<uint8_t>(value >> 8);
+        m_listeners.OnMemoryChanged(address, value, false);
+    }
+    uint16_t Fetch()
+    {
+        const uint16_t word = LoadWord(m_registers[0]);
+        m_registers[0] = static_cast<uint16_t>(m_registers[0] + 2);
+        return word;
+    }
+    void PushWord(uint16_t value);
+    uint16_t PopWord();
+    void SetFlagBits(uint16_t mask, bool on)
+    {
+        m_registers[2] = on ? static_cast<uint16_t>(m_registers[2] | mask)
+                            : static_cast<uint16_t>(m_registers[2] & ~mask);
+        m_srChanged = true;
+    }
+    // Replaces C, Z, N and V at once.
+    void StoreArithmeticFlags(uint16_t flags)
+    {
+        m_registers[2] = static_cast<uint16_t>((m_registers[2] & ~(kFlagC | kFlagZ | kFlagN | kFlagV)) | flags);
+        m_srChanged = true;
+    }
+    bool FlagC() const { return (m_registers[2] & kFlagC) != 0; }
+    void SetLogicFlagsWord(uint16_t result) { SetLogicFlags(result, kWordWidth); }
+    void SetLogicFlagsByte(uint16_t result) { SetLogicFlags(result, kByteWidth); }
+    void SetLogicFlags(uint32_t result, const Width& width);
+    uint16_t GetNotC() const { return FlagC() ? 0 : 1; }
+    void SetBorrow() { SetFlagBits(kFlagC, false); }
+    void ClearBorrow() { SetFlagBits(kFlagC, true); }
+    void NotifyCounters() { m_listeners.OnCountersChanged(m_cycles, m_instructions); }
+    void ReportRegisterIndexError() const;
+    void FailInvalidInstruction(uint16_t opcode);
+
+    bool ExecuteFormat1(uint16_t opcode);
+    bool ExecuteMOV(uint16_t opcode);
+    bool ExecuteADD(uint16_t opcode) { return Add(opcode, 0); }
+    bool ExecuteADDC(uint16_t opcode) { return Add(opcode, FlagC() ? 1 : 0); }
+    bool ExecuteSUBC(uint16_t opcode) { return Subtract(opcode, GetNotC(), true); }
+    bool ExecuteSUB(uint16_t opcode) { return Subtract(opcode, 0, true); }
+    bool ExecuteCMP(uint16_t opcode) { return Subtract(opcode, 0, false); }
+    bool ExecuteDADD(uint16_t opcode);
+    bool ExecuteBIT(uint16_t opcode);
+    bool ExecuteBIC(uint16_t opcode);
+    bool ExecuteBIS(uint16_t opcode);
+    bool ExecuteXOR(uint16_t opcode);
+    bool ExecuteAND(uint16_t opcode);
+    bool Add(uint16_t opcode, uint32_t carryIn);
+    bool Subtract(uint16_t opcode, uint32_t borrowIn, bool storeResult);
+    // Flags of BIT, XOR and AND (unless the destination is SR).
+    bool SetLogicResultFlags(uint32_t result, bool overflow);
+    bool ExecuteJump(uint16_t opcode);
+    bool ExecuteFormat2(uint16_t opcode);
+    bool ExecuteRRC(uint16_t opcode);
+    bool ExecuteSWPB(uint16_t opcode);
+    bool ExecuteRRA(uint16_t opcode);
+    bool ExecuteSXT(uint16_t opcode);
+    bool ExecutePUSH(uint16_t opcode);
+    bool ExecuteCALL(uint16_t opcode);
+    bool ExecuteRETI(uint16_t opcode);
+    bool StoreShiftResult(uint16_t result, bool carry, bool overflow);
+
+    mutable std::recursive_mutex m_lock;
+    platform::ErrorText m_error;
+    std::array<uint16_t, 16> m_registers{};
+    std::array<uint8_t, kMemorySize> m_memory{};
+    std::array<uint8_t, kMemorySize> m_image{};
+    uint32_t m_instructions = 0;
+    uint32_t m_cycles = 0;
+    CDebugInfo* m_debugInfo = nullptr;
+    // The load stamp the bound debug information had when its image was read.
+    std::string m_debugInfoStamp;
+    bool m_srChanged = false;
+    CArrayListenerMSP430 m_listeners;
+    CMSP430_DoubleOperand m_doubleOperand{*this};
+    CMSP430_SingleOperand m_singleOperand{*this};
+    std::atomic<int> m_callDepth{0};
+    std::atomic<bool> m_imageLoaded{false};
+};
