@@ -1,0 +1,58 @@
+#pragma once
+// One name of a source: a constant, a register or register alias, a label or
+// declaration, or the symbol of a section.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class CSymbolCache;
+
+class CAsmSymbol {
+public:
+    // Kinds of symbol.
+    static constexpr int kConstant = 1;
+    static constexpr int kRegister = 2;
+    static constexpr int kRegisterAlias = 3;
+    static constexpr int kExportedLabel = 4;
+    static constexpr int kInternalDeclaration = 5; // .def, not yet defined
+    static constexpr int kExternalReference = 6;
+    static constexpr int kLabel = 7;
+    static constexpr int kGlobalDeclaration = 8;   // .global, not yet defined
+    static constexpr int kSection = 9;
+
+    // Value 0, index -1, no type.
+    CAsmSymbol(std::string_view name, int kind, uint16_t section);
+
+    const std::string& GetName() const { return m_name; }
+    uint32_t GetValue() const { return m_value; }
+    int GetKind() const { return m_kind; }
+    uint16_t GetSection() const { return m_section; }
+    int GetIndex() const { return m_index; }
+    const std::string& GetTypeText() const { return m_typeText; }
+    uint32_t GetSize() const { return m_size; }
+
+    void SetValue(uint32_t value) { m_value = value; }
+    void SetKind(int kind) { m_kind = kind; }
+    void SetSection(uint16_t section) { m_section = section; }
+    void SetIndex(int index) { m_index = index; }
+    void SetType(std::string_view typeText, uint32_t size);
+
+    // A label defined in this source (exported or not).
+    bool IsDefinedLabel() const { return m_kind == kExportedLabel || m_kind == kLabel; }
+    // The object storage class of this kind; 0 for kinds that are not written
+    // by the context.
+    uint8_t GetStorageClass() const;
+
+    // Kinds 3, 4, 6 and 7 become symbol-table entries (classes 4, 2, 5, 6);
+    // the index becomes the cache's count. Other kinds write nothing.
+    bool Write(CSymbolCache& cache);
+
+private:
+    std::string m_name;
+    uint32_t m_value = 0;
+    int m_kind;
+    uint16_t m_section;
+    int m_index = -1;
+    std::string m_typeText;
+    uint32_t m_size = 0;
+};

@@ -1,0 +1,68 @@
+#pragma once
+// The assembler's lexical rules in one place: which characters make a name,
+// how a label is checked, how a number with a base suffix is read, and how a
+// quoted file name or string is taken apart.
+//
+// Character classes work on single 8-bit characters; characters above 127
+// belong to none of them.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class CAsmSyntax {
+public:
+    // Labels (and tokens) hold at most this many characters.
+    static constexpr std::size_t kMaxLabelLength = 1023;
+
+    // Empties the class-wide last-error text.
+    CAsmSyntax();
+
+    // label and error are emptied first; on success label is the text
+    // without leading and trailing blanks. On failure error holds the rule's
+    // message.
+    static bool ParseLabel(std::string_view text, std::string& label, std::string& error);
+
+    static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+    static bool IsNameStart(char c)
+    {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '$';
+    }
+    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+    static bool IsNameChar(char c) { return IsNameStart(c) || IsDigit(c); }
+    static bool IsHexDigit(char c)
+    {
+        return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    }
+    static bool IsNumberSuffix(char c)
+    {
+        switch (c) {
+        case 'B': case 'D': case 'H': case 'Q':
+        case 'b': case 'd': case 'h': case 'q':
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // A number with an optional base suffix (B binary, D decimal,
+    // H hexadecimal, Q octal, either case; otherwise decimal). 32-bit
+    // unsigned; an overflow wraps. value is 0 on failure, with the reason in
+    // the class-wide text (which every reading empties first).
+    bool ParseNumber(std::string_view text, uint32_t& value);
+
+    // A name that may be enclosed in double quotes; sets no error text.
+    static bool SplitQuoted(std::string& out, std::string_view text, bool& quoted);
+    // A string value in double quotes; "Unmatched quotes" on failure. A text
+    // that does not begin with a quote is no string: quoted FALSE, result
+    // TRUE, out unchanged.
+    static bool ParseQuotedString(std::string& out, std::string_view text, bool& quoted);
+
+    // Copies the class-wide text and empties it.
+    static void GetError(std::string& out);
+    static std::string GetError();
+
+private:
+    static void SetError(std::string text);
+
+    std::string m_number;
+};

@@ -1,0 +1,70 @@
+#pragma once
+// The assembler's run state and console conventions: one set per process.
+// Standard output receives only the four banner lines (flushed before
+// anything is written to standard error); every numbered error and warning,
+// command-line error and the summary line go to standard error in the order
+// in which they arise.
+//
+// Every step on the road of a source line answers go on (1) or stop (0):
+// ReportError answers stop once the error count has reached the limit, and
+// callers hand that answer upwards so that the run stops as a whole.
+#include <string>
+#include <string_view>
+
+class CSourceLine;
+
+// Exit codes of the process; the last one set wins.
+enum AssemblerExitCode : int {
+    kExitSuccess = 0,
+    kExitLibraryFailure = 1,   // kept for its number: no start-up step can fail so here
+    kExitNoCurrentDirectory = 2,
+    kExitCommandLine = 3,      // command-line error of kind 1
+    kExitErrors = 4,           // an error line was reported
+    kExitObjectNotWritten = 5, // command-line error of kind 0
+};
+
+// Kinds of command-line error.
+enum CommandLineErrorKind : int {
+    kCommandLineErrorPlain = 0,  // "%s\n"; the object file was not written
+    kCommandLineErrorParsing = 1 // "Error processing command line:\n%s\n"
+};
+
+inline constexpr int kDefaultErrorLimit = 30;
+
+// Resets the whole run state: counts 0, limit 30, exit code 0, no current
+// line, no main source name. Called before anything else.
+void InitGlobals();
+
+// "Error A%04d, file %s, line %d:  %s%s" with "\n\tHint:  %s" when a hint
+// is given. Sets the exit code 4 and counts the error. Answers 1 (go on)
+// while the error count is below the limit, else 0 (stop).
+int ReportError(int number, std::string_view file, int line, std::string_view message,
+                const char* hint = nullptr);
+// The warning form; never stops and never changes the exit code. Answers 1.
+int ReportWarning(int number, std::string_view file, int line, std::string_view message,
+                  const char* hint = nullptr);
+// Counts as an error. Kind 1: "Error processing command line:" form, exit
+// code 3; kind 0: the message alone, exit code 5. Answers 1.
+int ReportCommandLineError(std::string_view message, int kind);
+
+void PrintBanner();
+// "%d errors, %d warnings"
+void PrintSummary();
+
+int GetErrorCount();
+int GetWarningCount();
+void SetErrorLimit(int limit);
+int GetErrorLimit();
+int GetExitCode();
+void SetExitCode(int code);
+
+// The line being assembled; read only while a line is being assembled.
+void SetCurrentLine(CSourceLine* line);
+CSourceLine* GetCurrentLine();
+
+// Full path of the main source file, for the object file's ".file" symbol.
+void SetMainSourceName(std::string name);
+const std::string& GetMainSourceName();
+
+// The banner's first line as printed (without its line end).
+std::string BannerFirstLine();
