@@ -1,0 +1,1 @@
+msp_add_fuzzer(texthex SOURCES TextHexFuzz.cpp LIBS hex_image platform)
