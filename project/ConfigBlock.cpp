@@ -1,0 +1,107 @@
+#include "project/ConfigBlock.h"
+
+#include "platform/TextFile.h"
+
+namespace {
+
+std::string_view TrimLeft(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r' ||
+                             text.front() == '\n' || text.front() == '\v' || text.front() == '\f'))
+        text.remove_prefix(1);
+    return text;
+}
+
+} // namespace
+
+bool CConfigBlock::AddLine(std::string_view line, bool* closed) {
+    *closed = false;
+    if (line.empty())
+        return true;
+    if (!m_braceSeen) {
+        if (line.front() != '{') {
+            m_error.Set("Missing expected '{' in " + std::string(line));
+            return false;
+        }
+        m_braceSeen = true;
+        const std::string_view rest = line.substr(1);
+        return rest.empty() || AddLine(rest, closed);
+    }
+    std::string_view kept = line;
+    const auto brace = line.find('}');
+    if (brace != std::string_view::npos) {
+        *closed = true;
+        if (brace + 1 != line.size()) {
+            m_error.Set("Unexpected characters following '}' in " + std::string(line));
+            return false;
+        }
+        kept = line.substr(0, brace);
+    }
+    kept = TrimLeft(kept);
+    if (kept.empty())
+        return true;
+    std::unique_ptr<CConfigItem> item = CreateItem();
+    if (!item->Parse(kept)) {
+        std::string error;
+        item->GetError(error);
+        m_error.Set(error);
+        return false;
+    }
+    AddItem(std::move(item));
+    return true;
+}
+
+std::string CConfigBlock::FormatText() const {
+    std::string text = m_name + "\n{\n";
+    for (const auto& item : m_items)
+        text += item->FormatLine();
+    text += "}\n";
+    return text;
+}
+
+bool CConfigBlock::Write(platform::TextFileWriter& file) {
+    if (!file.Write(m_name + "\n{\n")) {
+        m_error.Set(file.Error());
+        return false;
+    }
+    for (const auto& item : m_items) {
+        if (!item->Write(file)) {
+            std::string error;
+            item->GetError(error);
+            m_error.Set(error);
+            return false;
+        }
+    }
+    if (!file.Write("}\n")) {
+        m_error.Set(file.Error());
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<CConfigBlock> CConfigBlock::Clone() const {
+    auto clone = std::make_unique<CConfigBlock>(m_name);
+    for (const auto& item : m_items)
+        clone->AddItem(item->Clone());
+    return clone;
+}
+
+std::unique_ptr<CConfigItem> CConfigBlock::CreateItem() { return std::make_unique<CConfigItem>(); }
+
+void CConfigBlock::AddItem(std::unique_ptr<CConfigItem> item) { m_items.Add(std::move(item)); }
+
+bool CConfigBlock::Consume(std::unique_ptr<CConfigBlock> block, int takeName) {
+    if (!block) {
+        m_error.Set("Passed NULL pBlock to CConfigBlock::Consume.  Contact program vendor");
+        return false;
+    }
+    // Consuming itself would move the items onto themselves: nothing to do.
+    if (block.get() == this) {
+        block.release();
+        return true;
+    }
+    while (!block->m_items.IsEmpty())
+        m_items.Add(block->m_items.RemoveAt(0));
+    if (takeName == 1)
+        m_name = block->m_name;
+    return true;
+}

@@ -1,0 +1,4 @@
+msp_add_gtest(settings_tests
+  SOURCES
+    AppEnvironment_test.cpp
+  LIBS project)
