@@ -2,8 +2,10 @@
 list(APPEND ASSEMBLER_SOURCES
   ArrayAsmOpcode.cpp
   AsmOpcode.cpp
+  AsmOperand.cpp
   ListingFile.cpp
   MemoryBlock.cpp
   OperandList.cpp
   SourceLine.cpp
+  TypedAllocation.cpp
 )

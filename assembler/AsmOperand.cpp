@@ -1,0 +1,217 @@
+#include "assembler/AsmOperand.h"
+
+#include <utility>
+
+#include "assembler/AsmContext.h"
+#include "assembler/AssemblerMain.h"
+#include "assembler/SourceLine.h"
+#include "platform/Format.h"
+
+namespace {
+
+constexpr uint16_t kStatusRegister = 2;
+constexpr uint16_t kConstantRegister = 3;
+
+} // namespace
+
+CAsmOperand::CAsmOperand(CAsmContext* context) : m_context(context) {}
+
+bool CAsmOperand::Fail(std::string message) {
+    m_lastError.Set(std::move(message));
+    return false;
+}
+
+bool CAsmOperand::LookupRegister(std::string_view name, uint16_t& number) {
+    uint32_t value = 0;
+    if (name.empty() || !m_context->GetRegister(name, value))
+        return false;
+    number = uint16_t(value & 0x0F);
+    return true;
+}
+
+bool CAsmOperand::Parse(std::string_view text) {
+    m_mode = kNoMode;
+    m_register = 0;
+    m_expression.clear();
+    m_value = 0;
+    m_valueKnown = false;
+    m_extensionWord = false;
+    m_evaluationTried = false;
+    m_immediate = false;
+    if (text.empty())
+        return Fail("Empty operands not allowed");
+    if (text.size() > kMaxTextLength)
+        return Fail(platform::Format("Exceeded maximum operand size of %d", int(kMaxTextLength)));
+    bool ok = false;
+    switch (text[0]) {
+    case '#':
+        ok = ParseImmediate(text.substr(1));
+        break;
+    case '&':
+        ok = ParseAbsolute(text.substr(1));
+        break;
+    case '@':
+        ok = text.back() == '+' && text.size() > 1 ? ParseAutoIncrement(text.substr(1))
+                                                   : ParseIndirect(text.substr(1));
+        break;
+    default:
+        ok = ParseRegisterOrIndexed(text);
+        break;
+    }
+    if (ok && !m_valueKnown && !m_evaluationTried)
+        EvaluateValue();
+    return ok;
+}
+
+bool CAsmOperand::ParseIndirect(std::string_view rest) {
+    if (!LookupRegister(rest, m_register))
+        return Fail(platform::Format("Expected a register instead of '%.*s'", int(rest.size()),
+                                     rest.data()));
+    m_mode = kIndirectMode;
+    m_valueKnown = true;
+    return true;
+}
+
+bool CAsmOperand::ParseAutoIncrement(std::string_view rest) {
+    const std::string_view name = rest.substr(0, rest.size() - 1);
+    if (!LookupRegister(name, m_register))
+        return Fail(platform::Format("Expected a register instead of '%.*s'", int(name.size()),
+                                     name.data()));
+    m_mode = kAutoIncrementMode;
+    m_valueKnown = true;
+    return true;
+}
+
+bool CAsmOperand::ParseAbsolute(std::string_view rest) {
+    m_register = kStatusRegister;
+    m_mode = kIndexedMode;
+    m_expression.assign(rest);
+    m_extensionWord = true;
+    m_valueKnown = false;
+    return true;
+}
+
+bool CAsmOperand::ParseRegisterOrIndexed(std::string_view text) {
+    if (LookupRegister(text, m_register)) {
+        m_mode = kRegisterMode;
+        m_valueKnown = true;
+        return true;
+    }
+    if (text.back() == ')') {
+        const std::size_t open = text.rfind('(', text.size() - 1);
+        if (open != std::string_view::npos && open > 0 &&
+            LookupRegister(text.substr(open + 1, text.size() - open - 2), m_register)) {
+            m_mode = kIndexedMode;
+            m_expression.assign(text.substr(0, open));
+            m_extensionWord = true;
+            m_valueKnown = false;
+            return true;
+        }
+    }
+    return ParseSymbolic(text);
+}
+
+// A bare expression addresses memory relative to PC on the device; this
+// assembler encodes it as absolute, and says so, because the user most
+// likely meant one of the explicit forms.
+bool CAsmOperand::ParseSymbolic(std::string_view text) {
+    if (CSourceLine* line = GetCurrentLine()) {
+        const int size = int(text.size());
+        const char* data = text.data();
+        const std::string message = platform::Format(
+            "Possible unintentional use of symbolic mode with '%.*s'", size, data);
+        const std::string hint = platform::Format(
+            "Recommend absolute mode '&%.*s', immediate mode '#%.*s', or indexed mode %.*s(PC)",
+            size, data, size, data, size, data);
+        line->Warning(2006, message, hint.c_str());
+    }
+    return ParseAbsolute(text);
+}
+
+bool CAsmOperand::ParseImmediate(std::string_view rest) {
+    m_immediate = true;
+    m_mode = kAutoIncrementMode;
+    m_register = 0;
+    m_expression.assign(rest);
+    EvaluateValue();
+    if (m_valueKnown)
+        ChooseConstantGenerator();
+    else
+        m_extensionWord = true;
+    return true;
+}
+
+void CAsmOperand::ChooseConstantGenerator() {
+    m_extensionWord = false;
+    switch (m_value) {
+    case 0x0000:
+        m_register = kConstantRegister, m_mode = kRegisterMode;
+        break;
+    case 0x0001:
+        m_register = kConstantRegister, m_mode = kIndexedMode;
+        break;
+    case 0x0002:
+        m_register = kConstantRegister, m_mode = kIndirectMode;
+        break;
+    case 0x0004:
+        m_register = kStatusRegister, m_mode = kIndirectMode;
+        break;
+    case 0x0008:
+        m_register = kStatusRegister, m_mode = kAutoIncrementMode;
+        break;
+    case 0xFFFF:
+        m_register = kConstantRegister, m_mode = kAutoIncrementMode;
+        break;
+    default:
+        m_register = 0, m_mode = kAutoIncrementMode;
+        m_extensionWord = true;
+        break;
+    }
+}
+
+void CAsmOperand::EvaluateValue() {
+    m_evaluationTried = true;
+    uint32_t value = 0;
+    if (m_context->EvaluateConstant(m_expression, value)) {
+        m_value = uint16_t(value);
+        m_valueKnown = true;
+    } else {
+        std::string ignored;
+        m_context->GetError(ignored);
+    }
+}
+
+bool CAsmOperand::EncodeSingle(std::string_view text, uint16_t& bits) {
+    bits = 0;
+    if (!Parse(text))
+        return false;
+    if (m_immediate && m_register == kStatusRegister) {
+        m_register = 0;
+        m_mode = kAutoIncrementMode;
+        m_extensionWord = true;
+    }
+    if (m_mode < kRegisterMode || m_mode > kAutoIncrementMode)
+        return Fail("Invalid operand combination");
+    bits = uint16_t((m_mode << 4) | m_register);
+    return true;
+}
+
+bool CAsmOperand::EncodeSource(std::string_view text, uint16_t& bits) {
+    bits = 0;
+    if (!Parse(text))
+        return false;
+    if (m_mode < kRegisterMode || m_mode > kAutoIncrementMode)
+        return Fail("Invalid operand combination");
+    bits = uint16_t((m_register << 8) | (m_mode << 4));
+    return true;
+}
+
+bool CAsmOperand::EncodeDestination(std::string_view text, uint16_t& bits) {
+    bits = 0;
+    if (!Parse(text))
+        return false;
+    if (m_immediate || (m_mode != kRegisterMode && m_mode != kIndexedMode))
+        return Fail("Invalid destination operand mode");
+    bits = uint16_t((m_mode << 7) | m_register);
+    return true;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// One instruction operand in the MSP430's addressing-mode syntax: chooses the
+// mode and register fields, uses the constant generator for the immediates
+// the CPU produces without an extension word, and tells the encoder and the
+// section emitter whether an extension word follows and what it holds.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/ErrorText.h"
+
+class CAsmContext;
+
+class CAsmOperand {
+public:
+    // Addressing modes as the As field encodes them.
+    static constexpr int kNoMode = -1;
+    static constexpr int kRegisterMode = 0;
+    static constexpr int kIndexedMode = 1;     // also absolute and symbolic
+    static constexpr int kIndirectMode = 2;
+    static constexpr int kAutoIncrementMode = 3; // also immediate
+    static constexpr std::size_t kMaxTextLength = 1024;
+
+    explicit CAsmOperand(CAsmContext* context);
+
+    bool Parse(std::string_view text);
+    // Format II: As in bits 5-4, register in bits 3-0. The CPU cannot take
+    // the constants 4 and 8 from R2 in a single-operand instruction, so
+    // those two become an immediate with an extension word here.
+    bool EncodeSingle(std::string_view text, uint16_t& bits);
+    // Format I source: register in bits 11-8, As in bits 5-4.
+    bool EncodeSource(std::string_view text, uint16_t& bits);
+    // Format I destination: Ad in bit 7, register in bits 3-0. Only register
+    // and indexed (absolute, symbolic) modes; an immediate is refused even
+    // when the constant generator could produce it.
+    bool EncodeDestination(std::string_view text, uint16_t& bits);
+
+    bool NeedsExtensionWord() const { return m_extensionWord; }
+    bool IsValueKnown() const { return m_valueKnown; }
+    uint16_t GetValue() const { return m_value; }
+    const std::string& GetExpression() const { return m_expression; }
+    int GetMode() const { return m_mode; }
+    uint16_t GetRegister() const { return m_register; }
+    bool IsImmediate() const { return m_immediate; }
+    const std::string& GetError() const { return m_lastError.Get(); }
+
+private:
+    bool Fail(std::string message);
+    bool LookupRegister(std::string_view name, uint16_t& number);
+    bool ParseImmediate(std::string_view rest);
+    bool ParseAbsolute(std::string_view rest);
+    bool ParseIndirect(std::string_view rest);
+    bool ParseAutoIncrement(std::string_view rest);
+    bool ParseRegisterOrIndexed(std::string_view text);
+    bool ParseSymbolic(std::string_view text);
+    void ChooseConstantGenerator();
+    void EvaluateValue();
+
+    platform::ErrorText m_lastError;
+    std::string m_expression;
+    CAsmContext* m_context;
+    int m_mode = kNoMode;
+    uint16_t m_register = 0;
+    uint16_t m_value = 0;
+    bool m_valueKnown = false;
+    bool m_extensionWord = false;
+    bool m_evaluationTried = false;
+    bool m_immediate = false;
+};
