@@ -1,0 +1,49 @@
+#pragma once
+// Every macro of a run, in the order in which its definition was completed.
+// A call names the first macro of its name: a later definition under the
+// same name is never called.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "assembler/MacroDefinition.h"
+#include "platform/ErrorText.h"
+
+class CMacroExpander;
+class CSourceLine;
+
+class CArrayMacroDefinition {
+public:
+    // At most this many expansions are in progress at a time.
+    static constexpr int kMaxNestingLevel = 16;
+
+    explicit CArrayMacroDefinition(CMacroExpander* owner) : m_owner(owner) {}
+    CArrayMacroDefinition(const CArrayMacroDefinition&) = delete;
+    CArrayMacroDefinition& operator=(const CArrayMacroDefinition&) = delete;
+
+    void Add(std::unique_ptr<CMacroDefinition> definition);
+    // The macro that a line with this mnemonic calls, or null.
+    CMacroDefinition* Find(const std::string& name) const;
+
+    // A line from the driver: when it calls a macro, the call is listed and
+    // expanded. Answers go on (1) or stop (0).
+    int ExpandCall(CSourceLine& line, bool& wasCall);
+    int Expand(CSourceLine& line, bool& wasCall, bool listCall);
+    // An expanded line: a nested call, or the line assembler.
+    int DispatchExpandedLine(CSourceLine& line);
+
+    void RemoveAll();
+    int GetSize() const { return static_cast<int>(m_definitions.size()); }
+    int GetNestingLevel() const { return m_nestingLevel; }
+    CMacroExpander* GetOwner() const { return m_owner; }
+    std::string GetError() { return m_lastError.Take(); }
+
+private:
+    std::vector<std::unique_ptr<CMacroDefinition>> m_definitions;
+    // Name to the first definition of that name: every line is looked up.
+    std::unordered_map<std::string, CMacroDefinition*> m_byName;
+    platform::ErrorText m_lastError;
+    CMacroExpander* m_owner = nullptr;
+    int m_nestingLevel = 0;
+};

@@ -1,0 +1,187 @@
+#include "assembler/ArraySourceFile.h"
+
+#include <algorithm>
+#include <dirent.h>
+
+#include "platform/AsciiCase.h"
+#include "platform/Format.h"
+#include "platform/Path.h"
+
+namespace {
+
+bool Exists(const std::string& path)
+{
+    return platform::GetFileStatus(path).exists;
+}
+
+// The one entry of folder named like component apart from letter case.
+std::string FindEntryIgnoringCase(const std::string& folder, const std::string& component)
+{
+    DIR* directory = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (directory == nullptr)
+        return std::string();
+    std::string match;
+    int matches = 0;
+    while (const dirent* entry = ::readdir(directory)) {
+        if (platform::AsciiEqualNoCase(entry->d_name, component)) {
+            match = entry->d_name;
+            ++matches;
+        }
+    }
+    ::closedir(directory);
+    return matches == 1 ? match : std::string();
+}
+
+} // namespace
+
+std::string ResolvePathIgnoringCase(const std::string& path)
+{
+    if (Exists(path))
+        return path;
+    std::string resolved = path.starts_with('/') ? "/" : "";
+    std::string::size_type start = resolved.size();
+    while (start < path.size()) {
+        std::string::size_type end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string component = path.substr(start, end - start);
+        start = end + 1;
+        if (component.empty())
+            continue;
+        std::string candidate = resolved.empty() || resolved.ends_with('/')
+                                    ? resolved + component
+                                    : resolved + "/" + component;
+        if (!Exists(candidate)) {
+            const std::string folder = resolved.empty() ? "." : resolved;
+            const std::string entry = FindEntryIgnoringCase(folder, component);
+            if (entry.empty())
+                return std::string();
+            candidate = resolved.empty() || resolved.ends_with('/') ? resolved + entry
+                                                                    : resolved + "/" + entry;
+        }
+        resolved = candidate;
+    }
+    return Exists(resolved) ? resolved : std::string();
+}
+
+CArraySourceFile::~CArraySourceFile()
+{
+    RemoveAll();
+}
+
+bool CArraySourceFile::RecordStartDirectory()
+{
+    const std::string current = platform::CurrentDirectory();
+    if (current.empty()) {
+        m_lastError.Set("Unable to get current directory");
+        return false;
+    }
+    m_startDirectory = current;
+    m_previousDirectory = current;
+    m_currentDirectory = current;
+    return true;
+}
+
+void CArraySourceFile::AddIncludeFolder(const std::string& folder)
+{
+    m_includeFolders.push_back(folder);
+}
+
+std::string CArraySourceFile::LookIn(const std::string& folder, const std::string& name) const
+{
+    const std::string path = platform::JoinPath(folder, name);
+    if (Exists(path))
+        return path;
+    return ResolvePathIgnoringCase(path);
+}
+
+bool CArraySourceFile::FindFile(const std::string& name, std::string& fullPath)
+{
+    m_previousDirectory = m_currentDirectory;
+    fullPath = LookIn(m_currentDirectory, name);
+    if (!fullPath.empty())
+        return true;
+    fullPath = LookIn(m_startDirectory, name);
+    if (!fullPath.empty()) {
+        m_currentDirectory = m_startDirectory;
+        return true;
+    }
+    for (const std::string& folder : m_includeFolders) {
+        fullPath = LookIn(folder, name);
+        if (!fullPath.empty()) {
+            m_currentDirectory = folder;
+            return true;
+        }
+    }
+    m_currentDirectory = m_previousDirectory;
+    return false;
+}
+
+CSourceFile* CArraySourceFile::OpenFile(const std::string& name)
+{
+    const std::string slashed = platform::NormalizePath(name);
+    std::string fullPath;
+    if (slashed.empty() || !FindFile(slashed, fullPath)) {
+        m_lastError.Set(platform::Format("Unable to find file '%s'", name.c_str()));
+        return nullptr;
+    }
+    // The search may have made another folder current; a refused file must
+    // leave the search where it was.
+    const std::string returnDirectory = m_previousDirectory;
+    if (FindByPath(fullPath) != nullptr || FindByIdentity(IdentifySourceFile(fullPath)) != nullptr) {
+        m_currentDirectory = returnDirectory;
+        m_lastError.Set(platform::Format("File '%s' already on include stack", name.c_str()));
+        return nullptr;
+    }
+    auto file = std::make_unique<CSourceFile>();
+    if (!file->Open(fullPath)) {
+        m_currentDirectory = returnDirectory;
+        m_lastError.Set(platform::Format("Unable to open file '%s'", name.c_str()));
+        return nullptr;
+    }
+    file->SetRequestedName(name);
+    file->SetReturnDirectory(returnDirectory);
+    m_files.push_back(std::move(file));
+    return m_files.back().get();
+}
+
+void CArraySourceFile::CloseFile(CSourceFile* file)
+{
+    auto found = std::find_if(m_files.begin(), m_files.end(),
+                              [file](const std::unique_ptr<CSourceFile>& open) {
+                                  return open.get() == file;
+                              });
+    if (found == m_files.end())
+        return;
+    m_currentDirectory = (*found)->GetReturnDirectory();
+    (*found)->Close();
+    m_files.erase(found);
+}
+
+void CArraySourceFile::RestoreStartDirectory()
+{
+    m_currentDirectory = m_startDirectory;
+}
+
+CSourceFile* CArraySourceFile::FindByPath(const std::string& path) const
+{
+    for (const auto& file : m_files)
+        if (file->IsPath(path))
+            return file.get();
+    return nullptr;
+}
+
+CSourceFile* CArraySourceFile::FindByIdentity(const SourceFileIdentity& identity) const
+{
+    for (const auto& file : m_files)
+        if (file->GetIdentity().SameFileAs(identity))
+            return file.get();
+    return nullptr;
+}
+
+void CArraySourceFile::RemoveAll()
+{
+    for (auto it = m_files.rbegin(); it != m_files.rend(); ++it)
+        (*it)->Close();
+    m_files.clear();
+}

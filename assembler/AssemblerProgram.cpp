@@ -1,0 +1,13 @@
+#include "assembler/AssemblerProgram.h"
+
+#include "assembler/AssemblerMain.h"
+#include "assembler/MacroExpander.h"
+
+int AssemblerProgramMain(int argc, const char* const* argv)
+{
+    InitGlobals();
+    PrintBanner();
+    CMacroExpander::Run(argc, argv);
+    PrintSummary();
+    return GetExitCode();
+}

@@ -1,0 +1,80 @@
+#include "assembler/IfFilter.h"
+
+#include "assembler/AsmContext.h"
+#include "assembler/SourceLine.h"
+
+namespace {
+
+bool OpensBlock(const CSourceLine& line)
+{
+    return line.IsDirective(Directive::If) || line.IsDirective(Directive::Ifdef) ||
+           line.IsDirective(Directive::Ifndef);
+}
+
+} // namespace
+
+CIfFilter::CIfFilter(CAsmContext* context, const CSourceLine& origin)
+    : CSourceFilter(std::string()), m_context(context), m_origin(origin.CloneOrigin())
+{
+}
+
+CIfFilter::~CIfFilter() = default;
+
+int CIfFilter::FilterSourceLine(CSourceLine& line)
+{
+    if (m_skipping && m_skippedDepth > 0) {
+        line.List();
+        if (OpensBlock(line))
+            ++m_skippedDepth;
+        else if (line.IsDirective(Directive::Endif))
+            --m_skippedDepth;
+        return 1;
+    }
+    if (line.IsDirective(Directive::Else)) {
+        line.List();
+        m_skipping = !m_skipping;
+        return 1;
+    }
+    if (line.IsDirective(Directive::Endif)) {
+        line.List();
+        m_skipping = true;
+        SetFinished();
+        return 1;
+    }
+    if (m_skipping) {
+        line.List();
+        if (OpensBlock(line))
+            ++m_skippedDepth;
+        return 1;
+    }
+    return PassDown(line);
+}
+
+std::string CIfFilter::UnclosedMessage() const
+{
+    return "Conditional block not closed: .endif missing";
+}
+
+bool CIfFilter::SetCondition(const std::string& text)
+{
+    uint32_t value = 0;
+    if (m_context == nullptr || !m_context->EvaluateConstant(text, value)) {
+        m_lastError.Set(m_context != nullptr ? m_context->GetError() : std::string());
+        return false;
+    }
+    m_conditionValue = value;
+    m_skipping = value == 0;
+    return true;
+}
+
+int CIfFilter::SetDefined(const std::string& name)
+{
+    m_skipping = m_context == nullptr || !m_context->IsConstant(name);
+    return 1;
+}
+
+int CIfFilter::SetNotDefined(const std::string& name)
+{
+    m_skipping = m_context != nullptr && m_context->IsConstant(name);
+    return 1;
+}

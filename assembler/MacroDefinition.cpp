@@ -1,0 +1,80 @@
+#include "assembler/MacroDefinition.h"
+
+#include "assembler/ArrayMacroDefinition.h"
+#include "assembler/AsmSyntax.h"
+#include "assembler/SourceLine.h"
+#include "platform/Format.h"
+
+bool CMacroDefinition::Init(std::string_view name, std::string_view parameterText)
+{
+    Clear();
+    std::string error;
+    if (!CAsmSyntax::ParseLabel(name, m_name, error)) {
+        m_lastError.Set(error);
+        return false;
+    }
+    if (!m_parameters.Parse(parameterText, CArrayMacroParameter::Mode::Names)) {
+        m_lastError.Set(m_parameters.GetError());
+        return false;
+    }
+    return true;
+}
+
+int CMacroDefinition::AddLine(const CSourceLine& line)
+{
+    m_body.Add(line.Clone());
+    return 1;
+}
+
+int CMacroDefinition::AddToList(std::unique_ptr<CMacroDefinition> definition)
+{
+    CArrayMacroDefinition* list = definition->m_macroList;
+    if (list != nullptr)
+        list->Add(std::move(definition));
+    return 1;
+}
+
+bool CMacroDefinition::IsNamed(const CSourceLine& line) const
+{
+    return line.IsMnemonic(m_name);
+}
+
+int CMacroDefinition::Expand(CSourceLine& call)
+{
+    CArrayMacroParameter arguments;
+    if (!arguments.Parse(call.GetOperands(), CArrayMacroParameter::Mode::Arguments))
+        return call.Error(1005, arguments.GetError());
+    if (arguments.GetSize() != m_parameters.GetSize())
+        return call.Error(1005, platform::Format("%d parameters defined, %d used",
+                                                 m_parameters.GetSize(), arguments.GetSize()));
+    const std::unique_ptr<CSourceLine> carrier = call.CloneOrigin();
+    for (const auto& bodyLine : m_body) {
+        if (!Substitute(*carrier, bodyLine->GetText(), arguments))
+            return 0;
+        if (m_macroList == nullptr || !m_macroList->DispatchExpandedLine(*carrier)) {
+            m_lastError.Set(m_macroList != nullptr ? m_macroList->GetError() : std::string());
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int CMacroDefinition::Substitute(CSourceLine& carrier, const std::string& text,
+                                 const CArrayMacroParameter& arguments)
+{
+    m_expanded = text;
+    if (m_parameters.GetSize() > 0 && m_expanded.find(':') != std::string::npos) {
+        for (int index = 0; index < m_parameters.GetSize(); ++index)
+            m_parameters.GetAt(index).Replace(m_expanded, arguments.GetAt(index));
+        if (m_expanded.find(':') != std::string::npos &&
+            !carrier.Error(1005, "Unable to replace all parameters"))
+            return 0;
+    }
+    return carrier.SetText(m_expanded);
+}
+
+void CMacroDefinition::Clear()
+{
+    m_parameters.RemoveAll();
+    m_body.RemoveAll();
+}

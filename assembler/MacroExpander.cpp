@@ -1,0 +1,549 @@
+#include "assembler/MacroExpander.h"
+
+#include <climits>
+
+#include "assembler/ArrayMacroDefinition.h"
+#include "assembler/ArraySourceFile.h"
+#include "assembler/ArraySourceFilter.h"
+#include "assembler/Asm430.h"
+#include "assembler/AsmContext.h"
+#include "assembler/AsmSyntax.h"
+#include "assembler/AssemblerMain.h"
+#include "assembler/IfFilter.h"
+#include "assembler/MacroDefinition.h"
+#include "assembler/MacroFilter.h"
+#include "assembler/SourceFile.h"
+#include "assembler/SourceLine.h"
+#include "platform/Format.h"
+#include "platform/Path.h"
+
+namespace {
+
+constexpr int kLowestSymbolClass = 22;
+constexpr int kHighestSymbolClass = 254;
+
+// What the C library's "%d" scan accepts: blanks, a sign and at least one
+// digit; anything after the digits is ignored. A value beyond int stops at
+// its limit.
+bool ScanDecimal(const std::string& text, int& value)
+{
+    std::size_t position = 0;
+    while (position < text.size() &&
+           (text[position] == ' ' || (text[position] >= '\t' && text[position] <= '\r')))
+        ++position;
+    bool negative = false;
+    if (position < text.size() && (text[position] == '+' || text[position] == '-'))
+        negative = text[position++] == '-';
+    if (position >= text.size() || text[position] < '0' || text[position] > '9')
+        return false;
+    long long magnitude = 0;
+    while (position < text.size() && text[position] >= '0' && text[position] <= '9') {
+        magnitude = magnitude * 10 + (text[position++] - '0');
+        if (magnitude > static_cast<long long>(INT_MAX) + 1)
+            magnitude = static_cast<long long>(INT_MAX) + 1;
+    }
+    const long long signedValue = negative ? -magnitude : magnitude;
+    value = static_cast<int>(signedValue > INT_MAX ? INT_MAX : signedValue);
+    return true;
+}
+
+// A name from the command line: "\" read as "/", made absolute against the
+// process's current folder. Empty when a relative name has nothing to be
+// made absolute against.
+std::string CommandLinePath(const std::string& name)
+{
+    const std::string slashed = platform::NormalizePath(name);
+    if (!platform::IsAbsolutePath(slashed) && platform::CurrentDirectory().empty())
+        return std::string();
+    return platform::AbsolutePath(slashed);
+}
+
+bool SameFile(const std::string& first, const std::string& second)
+{
+    return first == second || IdentifySourceFile(first).SameFileAs(IdentifySourceFile(second));
+}
+
+enum ConditionalKind { kIf, kIfDef, kIfNDef };
+
+} // namespace
+
+CMacroExpander::CMacroExpander() = default;
+
+CMacroExpander::~CMacroExpander()
+{
+    DeleteAssembler();
+    Release();
+}
+
+int CMacroExpander::Run(int argc, const char* const* argv)
+{
+    auto driver = std::make_unique<CMacroExpander>();
+    if (!driver->Initialize())
+        return GetExitCode();
+    for (int index = 1; index < argc; ++index) {
+        if (!driver->ParseArgument(argv[index] != nullptr ? argv[index] : "")) {
+            driver->Release();
+            return GetExitCode();
+        }
+    }
+    driver->Assemble();
+    driver->Release();
+    return GetExitCode();
+}
+
+bool CMacroExpander::CommandLineError(const std::string& message)
+{
+    m_lastError.Set(message);
+    ReportCommandLineError(message, kCommandLineErrorParsing);
+    return false;
+}
+
+bool CMacroExpander::Initialize()
+{
+    Release();
+    m_listingRequested = false;
+    m_symbolClass = 0;
+    m_inputArgument.clear();
+    m_objectArgument.clear();
+    m_listingArgument.clear();
+    m_defines.clear();
+    m_fileArguments = 0;
+
+    m_sourceFiles = std::make_unique<CArraySourceFile>();
+    if (!m_sourceFiles->RecordStartDirectory()) {
+        CommandLineError("Unable to get current directory");
+        m_sourceFiles.reset();
+        SetExitCode(kExitNoCurrentDirectory);
+        return false;
+    }
+    m_macros = std::make_unique<CArrayMacroDefinition>(this);
+    m_filters = std::make_unique<CArraySourceFilter>(this);
+    return true;
+}
+
+bool CMacroExpander::ParseArgument(const std::string& argument)
+{
+    if (argument.empty())
+        return CommandLineError("Zero length option attempted");
+    if (argument[0] == '-') {
+        bool isOption = false;
+        return ParseOption(argument, isOption);
+    }
+    switch (m_fileArguments) {
+    case 0:
+        m_inputArgument = argument;
+        break;
+    case 1:
+        m_objectArgument = argument;
+        break;
+    case 2:
+        m_listingArgument = argument;
+        break;
+    default:
+        return CommandLineError(platform::Format("Spurious argument '%s'", argument.c_str()));
+    }
+    ++m_fileArguments;
+    return true;
+}
+
+bool CMacroExpander::ParseOption(const std::string& argument, bool& isOption)
+{
+    isOption = !argument.empty() && argument[0] == '-';
+    if (!isOption)
+        return true;
+    if (argument.size() < 2)
+        return CommandLineError("Option flag '-' must be followed by the option name and parameters");
+    const std::string parameter = argument.substr(2);
+    switch (argument[1]) {
+    case 'c':
+        return SetErrorLimit(parameter);
+    case 'd':
+        return AddDefine(parameter);
+    case 'e':
+        return SetSymbolClass(parameter);
+    case 'i':
+        return AddIncludeFolder(parameter);
+    case 'l':
+        return SetListing(parameter);
+    default:
+        return true; // unknown letters are ignored
+    }
+}
+
+bool CMacroExpander::SetErrorLimit(const std::string& parameter)
+{
+    int limit = 0;
+    if (!ScanDecimal(parameter, limit))
+        return CommandLineError(
+            platform::Format("Unable to parse -c option parameter '%s'", parameter.c_str()));
+    ::SetErrorLimit(limit);
+    return true;
+}
+
+bool CMacroExpander::AddDefine(const std::string& parameter)
+{
+    if (parameter.empty())
+        return CommandLineError("Missing -d option parameter");
+    m_defines.push_back(parameter);
+    return true;
+}
+
+bool CMacroExpander::SetSymbolClass(const std::string& parameter)
+{
+    int symbolClass = 0;
+    if (!ScanDecimal(parameter, symbolClass))
+        return CommandLineError(
+            platform::Format("Unable to parse -e option parameter '%s'", parameter.c_str()));
+    if (symbolClass < kLowestSymbolClass)
+        return CommandLineError(platform::Format(
+            "-e option parameter '%s' must be greater than 21", parameter.c_str()));
+    if (symbolClass > kHighestSymbolClass)
+        return CommandLineError(platform::Format(
+            "-e option parameter '%s' must be less than 255", parameter.c_str()));
+    m_symbolClass = static_cast<uint8_t>(symbolClass);
+    return true;
+}
+
+bool CMacroExpander::AddIncludeFolder(const std::string& parameter)
+{
+    std::string folder = platform::NormalizePath(parameter);
+    if (!folder.ends_with('/'))
+        folder += '/';
+    const std::string absolute = CommandLinePath(folder);
+    if (absolute.empty())
+        return CommandLineError(platform::Format(
+            "Unable to find absolute path for include directory '%s'", folder.c_str()));
+    m_sourceFiles->AddIncludeFolder(absolute);
+    return true;
+}
+
+bool CMacroExpander::SetListing(const std::string& parameter)
+{
+    if (!parameter.empty())
+        return CommandLineError(
+            platform::Format("Unable to parse -l option parameter '%s'", parameter.c_str()));
+    m_listingRequested = true;
+    return true;
+}
+
+bool CMacroExpander::Assemble()
+{
+    if (!ResolveFileNames())
+        return false;
+    if (!CreateAssembler())
+        return false;
+    CSourceFile* file = OpenSourceFile(m_inputPath);
+    if (file == nullptr) {
+        DeleteAssembler();
+        return false;
+    }
+    SetMainSourceName(file->GetPath());
+    file->SetMainFile(true);
+    if (!ProcessFile(file) || !ReportUnclosedBlocks()) {
+        CloseSourceFile(file);
+        DeleteAssembler();
+        return false;
+    }
+    CloseSourceFile(file);
+    if (!ResolveReferences() || !WriteOutputs(m_objectPath)) {
+        DeleteAssembler();
+        return false;
+    }
+    DeleteAssembler();
+    return true;
+}
+
+bool CMacroExpander::ResolveFileNames()
+{
+    return ResolveInputPath() && ResolveObjectPath() && ResolveListingPath() &&
+           RefuseOverlappingFiles();
+}
+
+bool CMacroExpander::ResolveInputPath()
+{
+    if (m_inputArgument.empty())
+        return CommandLineError("Input file not defined");
+    m_inputPath = CommandLinePath(m_inputArgument);
+    if (m_inputPath.empty())
+        return CommandLineError(platform::Format(
+            "Unable to find absolute path for input file '%s'", m_inputArgument.c_str()));
+    return true;
+}
+
+bool CMacroExpander::ResolveObjectPath()
+{
+    if (m_objectArgument.empty()) {
+        m_objectPath = platform::ReplaceExtension(m_inputPath, ".obj");
+        return true;
+    }
+    m_objectPath = CommandLinePath(m_objectArgument);
+    if (m_objectPath.empty())
+        return CommandLineError(platform::Format(
+            "Unable to find absolute path for output file '%s'", m_objectArgument.c_str()));
+    return true;
+}
+
+bool CMacroExpander::ResolveListingPath()
+{
+    m_listingPath.clear();
+    if (!m_listingArgument.empty()) {
+        m_listingPath = CommandLinePath(m_listingArgument);
+        if (m_listingPath.empty())
+            return CommandLineError(platform::Format(
+                "Unable to find absolute path for listing file '%s'", m_listingArgument.c_str()));
+    } else if (m_listingRequested) {
+        m_listingPath = platform::ReplaceExtension(m_inputPath, ".lst");
+    }
+    return true;
+}
+
+// Writing an output over the source (or both outputs into one file) would
+// destroy what the user has; such a run is refused before anything is written.
+bool CMacroExpander::RefuseOverlappingFiles()
+{
+    if (SameFile(m_objectPath, m_inputPath))
+        return CommandLineError(
+            platform::Format("Output file '%s' is the input file", m_objectPath.c_str()));
+    if (m_listingPath.empty())
+        return true;
+    if (SameFile(m_listingPath, m_inputPath))
+        return CommandLineError(
+            platform::Format("Listing file '%s' is the input file", m_listingPath.c_str()));
+    if (SameFile(m_listingPath, m_objectPath))
+        return CommandLineError(
+            platform::Format("Listing file '%s' is the output file", m_listingPath.c_str()));
+    return true;
+}
+
+bool CMacroExpander::CreateAssembler()
+{
+    DeleteAssembler();
+    m_assembler = std::make_unique<CAsm430>();
+    if (!m_assembler->Open(m_listingPath)) {
+        CommandLineError(m_assembler->GetError());
+        m_assembler.reset();
+        return false;
+    }
+    for (const std::string& define : m_defines) {
+        if (!m_assembler->AddCommandLineDefine(define)) {
+            CommandLineError(m_assembler->GetError());
+            m_assembler->Close();
+            m_assembler.reset();
+            return false;
+        }
+    }
+    return true;
+}
+
+void CMacroExpander::DeleteAssembler()
+{
+    if (m_assembler == nullptr)
+        return;
+    // Closing completes the listing; a listing that could not be written
+    // must not pass for one that was.
+    if (!m_assembler->Close())
+        ReportCommandLineError(m_assembler->GetError(), kCommandLineErrorPlain);
+    m_assembler.reset();
+}
+
+CSourceFile* CMacroExpander::OpenSourceFile(const std::string& name)
+{
+    if (!m_assembler->CloseLocalBlock() &&
+        !ReportError(1007, name, 1, m_assembler->GetError()))
+        return nullptr;
+    CSourceFile* file = m_sourceFiles->OpenFile(name);
+    if (file == nullptr)
+        CommandLineError(m_sourceFiles->GetError());
+    return file;
+}
+
+void CMacroExpander::CloseSourceFile(CSourceFile* file)
+{
+    if (m_assembler != nullptr && !m_assembler->CloseLocalBlock())
+        ReportError(1007, file->GetName(), file->GetLineCounter(), m_assembler->GetError());
+    m_sourceFiles->CloseFile(file);
+}
+
+bool CMacroExpander::ProcessFile(CSourceFile* file)
+{
+    CSourceLine line(this, file->GetName());
+    for (;;) {
+        bool endOfFile = false;
+        if (!file->ReadLine(line, endOfFile)) {
+            if (file->ReadFailed())
+                CommandLineError(platform::Format("Unable to read file '%s': %s",
+                                                  file->GetRequestedName().c_str(),
+                                                  file->GetError().c_str()));
+            return false;
+        }
+        if (endOfFile)
+            return true;
+        if (line.IsBlank())
+            line.List();
+        else if (!m_filters->FilterLine(line))
+            return false;
+    }
+}
+
+int CMacroExpander::ReportUnclosedBlocks()
+{
+    int goOn = 1;
+    for (int index = 0; index < m_filters->GetSize() && goOn; ++index) {
+        CSourceFilter* filter = m_filters->GetAt(index);
+        CSourceLine* origin = nullptr;
+        if (auto* conditional = dynamic_cast<CIfFilter*>(filter))
+            origin = &conditional->GetOrigin();
+        else if (auto* definition = dynamic_cast<CMacroFilter*>(filter))
+            origin = &definition->GetOrigin();
+        if (origin != nullptr)
+            goOn = origin->Error(1006, filter->UnclosedMessage());
+    }
+    m_filters->RemoveAll();
+    return goOn;
+}
+
+int CMacroExpander::DispatchLine(CSourceLine& line)
+{
+    switch (line.GetDirective()) {
+    case Directive::Copy:
+    case Directive::Include:
+        return IncludeFile(line);
+    case Directive::Equ:
+    case Directive::Set:
+        return DefineConstant(line);
+    case Directive::If:
+        return BeginIf(line);
+    case Directive::Ifdef:
+        return BeginIfDef(line);
+    case Directive::Ifndef:
+        return BeginIfNDef(line);
+    case Directive::Macro:
+        return BeginMacro(line);
+    default:
+        break;
+    }
+    bool wasCall = false;
+    if (!m_macros->ExpandCall(line, wasCall))
+        return 0;
+    return wasCall ? 1 : AssembleLine(line);
+}
+
+int CMacroExpander::AssembleLine(CSourceLine& line)
+{
+    return m_assembler->AssembleLine(line);
+}
+
+int CMacroExpander::ListLine(CSourceLine& line)
+{
+    return m_assembler != nullptr ? m_assembler->ListLine(line) : 1;
+}
+
+int CMacroExpander::DefineConstant(CSourceLine& line)
+{
+    line.List();
+    // A constant needs a name; the context would otherwise file one under "".
+    if (!line.HasLabel())
+        return line.Error(1100, "No label defined");
+    CAsmContext* context = m_assembler->GetContext();
+    if (!context->DefineConstant(line.GetLabel(), line.GetOperands()))
+        return line.Error(1100, context->GetError());
+    return 1;
+}
+
+int CMacroExpander::IncludeFile(CSourceLine& line)
+{
+    line.List();
+    std::string name;
+    bool quoted = false;
+    if (!CAsmSyntax::SplitQuoted(name, line.GetOperands(), quoted) || !quoted)
+        return line.Error(1002, "Syntax error in include/copy statement");
+    CSourceFile* file = OpenSourceFile(name);
+    if (file == nullptr)
+        return 0;
+    m_assembler->AddDependency(file->GetPath());
+    const bool processed = ProcessFile(file);
+    CloseSourceFile(file);
+    return processed ? 1 : 0;
+}
+
+int CMacroExpander::PushConditional(CSourceLine& line, int kind)
+{
+    line.List();
+    auto filter = std::make_unique<CIfFilter>(m_assembler->GetContext(), line);
+    switch (kind) {
+    case kIf:
+        if (!filter->SetCondition(line.GetOperands()))
+            return line.Error(1008, filter->GetError());
+        break;
+    case kIfDef:
+        filter->SetDefined(line.GetOperands());
+        break;
+    default:
+        filter->SetNotDefined(line.GetOperands());
+        break;
+    }
+    m_filters->Push(std::move(filter));
+    return 1;
+}
+
+int CMacroExpander::BeginIf(CSourceLine& line)
+{
+    return PushConditional(line, kIf);
+}
+
+int CMacroExpander::BeginIfDef(CSourceLine& line)
+{
+    return PushConditional(line, kIfDef);
+}
+
+int CMacroExpander::BeginIfNDef(CSourceLine& line)
+{
+    return PushConditional(line, kIfNDef);
+}
+
+int CMacroExpander::BeginMacro(CSourceLine& line)
+{
+    line.List();
+    auto definition = std::make_unique<CMacroDefinition>(m_macros.get());
+    if (!definition->Init(line.GetLabel(), line.GetOperands()))
+        return line.Error(1003, definition->GetError());
+    if (m_macros->Find(definition->GetName()) != nullptr)
+        line.Warning(2002, platform::Format("Macro %s already defined, this definition is not used",
+                                            definition->GetName().c_str()));
+    m_filters->Push(std::make_unique<CMacroFilter>(std::move(definition), line));
+    return 1;
+}
+
+bool CMacroExpander::ResolveReferences()
+{
+    if (m_assembler->ResolveReferences())
+        return true;
+    return CommandLineError(m_assembler->GetError());
+}
+
+bool CMacroExpander::WriteOutputs(const std::string& objectPath)
+{
+    m_sourceFiles->RestoreStartDirectory();
+    if (m_assembler->WriteObjectFile(objectPath, m_symbolClass))
+        return true;
+    const std::string message = m_assembler->GetError();
+    m_lastError.Set(message);
+    ReportCommandLineError(message, kCommandLineErrorPlain);
+    return false;
+}
+
+void CMacroExpander::Release()
+{
+    if (m_filters != nullptr) {
+        m_filters->RemoveAll();
+        m_filters.reset();
+    }
+    if (m_macros != nullptr) {
+        m_macros->RemoveAll();
+        m_macros.reset();
+    }
+    if (m_sourceFiles != nullptr) {
+        m_sourceFiles->RemoveAll();
+        m_sourceFiles.reset();
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+// A macro definition being read: from the line after .macro up to .endm the
+// lines are listed and collected into the definition's body.
+#include <memory>
+#include <string>
+
+#include "assembler/SourceFilter.h"
+
+class CMacroDefinition;
+class CSourceLine;
+
+class CMacroFilter : public CSourceFilter {
+public:
+    // origin: the .macro line, for the error when the source ends before .endm.
+    CMacroFilter(std::unique_ptr<CMacroDefinition> definition, const CSourceLine& origin);
+    ~CMacroFilter() override;
+
+    int FilterSourceLine(CSourceLine& line) override;
+    std::string UnclosedMessage() const override;
+    CSourceLine& GetOrigin() const { return *m_origin; }
+
+    // Directives that place code or data belong to the body: they take
+    // effect at every call. The others act while the definition is read.
+    static bool IsBodyDirective(int directive);
+
+private:
+    std::unique_ptr<CMacroDefinition> m_pDefinition;
+    bool m_stopCollecting = false;
+    std::unique_ptr<CSourceLine> m_origin;
+};

@@ -1,0 +1,24 @@
+#pragma once
+// A macro parameter's name or a call's argument, with the ":name:" pattern
+// that body lines use to refer to it.
+#include <string>
+
+#include "platform/ErrorText.h"
+
+class CMacroParameter {
+public:
+    explicit CMacroParameter(std::string text);
+
+    const std::string& GetText() const { return m_text; }
+    const std::string& GetPattern() const { return m_pattern; }
+    // Every occurrence of the pattern in text becomes the argument's text.
+    // Text put in is not searched again, so an argument that contains the
+    // pattern cannot make the replacement run without end.
+    void Replace(std::string& text, const CMacroParameter& argument) const;
+    std::string GetError() { return m_lastError.Take(); }
+
+private:
+    platform::ErrorText m_lastError;
+    std::string m_text;
+    std::string m_pattern;
+};

@@ -1,0 +1,55 @@
+#include "assembler/SourceFile.h"
+
+#include <sys/stat.h>
+
+#include "assembler/SourceLine.h"
+#include "platform/Path.h"
+
+SourceFileIdentity IdentifySourceFile(const std::string& path)
+{
+    SourceFileIdentity identity;
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0) {
+        identity.device = status.st_dev;
+        identity.inode = status.st_ino;
+        identity.known = true;
+    }
+    return identity;
+}
+
+bool CSourceFile::Open(const std::string& path)
+{
+    Close();
+    m_lineCounter = 1;
+    m_lastLineNumber = 0;
+    if (!m_file.Open(path)) {
+        m_lastError.Set(m_file.Error());
+        return false;
+    }
+    m_name = platform::PathFileName(path);
+    m_requestedName = m_name;
+    m_path = path;
+    m_identity = IdentifySourceFile(path);
+    return true;
+}
+
+void CSourceFile::Close()
+{
+    m_file.Close();
+}
+
+int CSourceFile::ReadLine(CSourceLine& line, bool& endOfFile)
+{
+    endOfFile = false;
+    const int number = m_lineCounter++;
+    line.SetMainFile(m_mainFile);
+    const int goOn = line.Read(m_file, number, endOfFile);
+    if (m_file.Failed()) {
+        m_lastError.Set(m_file.Error());
+        return 0;
+    }
+    if (!endOfFile)
+        m_lastLineNumber = number;
+    line.SetMainFile(m_mainFile);
+    return goOn;
+}

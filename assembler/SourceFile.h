@@ -1,0 +1,78 @@
+#pragma once
+// One source file on the include stack: the main file or an included one,
+// read line by line.
+#include <string>
+#include <sys/types.h>
+
+#include "platform/ErrorText.h"
+#include "platform/TextFile.h"
+
+class CSourceLine;
+
+// Which file on the disk a name leads to. Two names of one file (a link, a
+// second spelling of the folder) have the same identity, so a file cannot
+// include itself through another name.
+struct SourceFileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool known = false;
+
+    bool SameFileAs(const SourceFileIdentity& other) const
+    {
+        return known && other.known && device == other.device && inode == other.inode;
+    }
+};
+
+// The identity of the file a path names; not known when it cannot be read.
+SourceFileIdentity IdentifySourceFile(const std::string& path);
+
+class CSourceFile {
+public:
+    CSourceFile() = default;
+    CSourceFile(const CSourceFile&) = delete;
+    CSourceFile& operator=(const CSourceFile&) = delete;
+
+    // Opens path for reading; the names become the path and its last
+    // component. Fails without a message of its own.
+    bool Open(const std::string& path);
+    void Close();
+    bool IsOpen() const { return m_file.IsOpen(); }
+
+    // The next line into line, numbered by the line counter; the end of the
+    // file sets endOfFile. Answers go on (1) or stop (0): stop when the line
+    // reported an error at the error limit, or when the file could not be
+    // read (then ReadFailed is true and GetError tells why).
+    int ReadLine(CSourceLine& line, bool& endOfFile);
+    bool ReadFailed() const { return m_file.Failed(); }
+
+    void SetRequestedName(const std::string& name) { m_requestedName = name; }
+    const std::string& GetRequestedName() const { return m_requestedName; }
+    void SetReturnDirectory(const std::string& folder) { m_returnDirectory = folder; }
+    const std::string& GetReturnDirectory() const { return m_returnDirectory; }
+    // The bare file name shown in messages.
+    const std::string& GetName() const { return m_name; }
+    // The full path under which the file was opened.
+    const std::string& GetPath() const { return m_path; }
+    bool IsPath(const std::string& path) const { return m_path == path; }
+    const SourceFileIdentity& GetIdentity() const { return m_identity; }
+    // Number of the next line to read (1 after opening).
+    int GetLineCounter() const { return m_lineCounter; }
+    // Number of the last line that was read; 0 before the first.
+    int GetLastLineNumber() const { return m_lastLineNumber; }
+    void SetMainFile(bool mainFile) { m_mainFile = mainFile; }
+    bool IsMainFile() const { return m_mainFile; }
+    // Copies the last-error text out and empties it.
+    std::string GetError() { return m_lastError.Take(); }
+
+private:
+    platform::ErrorText m_lastError;
+    std::string m_requestedName;
+    std::string m_name;
+    std::string m_path;
+    platform::TextFileReader m_file;
+    int m_lineCounter = 1;
+    int m_lastLineNumber = 0;
+    std::string m_returnDirectory;
+    bool m_mainFile = false;
+    SourceFileIdentity m_identity;
+};

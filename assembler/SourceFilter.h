@@ -1,0 +1,48 @@
+#pragma once
+// A filter on the way from reading a source line to assembling it. Filters
+// are stacked while a conditional block or a macro definition is open; each
+// sees a line before the filters below it and decides whether the line is
+// only listed, collected, or handed down.
+#include <string>
+
+#include "platform/ErrorText.h"
+
+class CArraySourceFilter;
+class CSourceLine;
+
+class CSourceFilter {
+public:
+    virtual ~CSourceFilter() = default;
+    CSourceFilter(const CSourceFilter&) = delete;
+    CSourceFilter& operator=(const CSourceFilter&) = delete;
+
+    // Answers go on (1) or stop (0).
+    virtual int FilterSourceLine(CSourceLine& line) = 0;
+    // The text of error 1006 for a block still open at the end of the source.
+    virtual std::string UnclosedMessage() const = 0;
+
+    // Hands the line to the filter below, or to the driver at the bottom.
+    int PassDown(CSourceLine& line);
+
+    void SetFinished() { m_finished = true; }
+    bool IsFinished() const { return m_finished; }
+    const std::string& GetName() const { return m_name; }
+    int GetIndex() const { return m_index; }
+    void SetStack(CArraySourceFilter* stack, int index)
+    {
+        m_stack = stack;
+        m_index = index;
+    }
+    std::string GetError() const { return m_lastError.Get(); }
+
+protected:
+    explicit CSourceFilter(std::string name) : m_name(std::move(name)) {}
+
+    platform::ErrorText m_lastError;
+
+private:
+    std::string m_name;
+    bool m_finished = false;
+    int m_index = 0;
+    CArraySourceFilter* m_stack = nullptr;
+};
