@@ -1,0 +1,1 @@
+list(APPEND PATH_CONVERSION_SOURCES PathConversion.cpp)

@@ -1,0 +1,1 @@
+msp_add_gtest(pathconv_tests SOURCES PathConversion_test.cpp LIBS path_conversion platform)
