@@ -1,0 +1,192 @@
+#include "linker/CommandSection.h"
+
+#include "engine/HexImageFile.h"
+#include "linker/MemoryRange.h"
+#include "linker/ObjectSection.h"
+#include "linker/Relocation.h"
+#include "platform/Format.h"
+#include "platform/TextFile.h"
+
+CCommandSection::CCommandSection(std::string_view name, std::string_view source)
+    : m_name(name), m_source(source)
+{
+}
+
+bool CCommandSection::ProcessToken(const CCommandToken& token, bool* done)
+{
+    *done = false;
+    if (token.Compare("\n") == 0) {
+        *done = true;
+        return true;
+    }
+    if (token.IsWhitespace())
+        return true;
+    if (!ProcessInState(token)) {
+        *done = true;
+        return false;
+    }
+    return true;
+}
+
+bool CCommandSection::ProcessInState(const CCommandToken& token)
+{
+    switch (m_state) {
+    case State::AfterName:
+        if (token.Compare(":") != 0)
+            return SyntaxError(token, "Expected ':'");
+        m_state = State::Key;
+        return true;
+    case State::Key:
+        // Other words (run=, align=) are accepted without effect.
+        if (token.Compare("load") == 0)
+            m_state = State::Equals;
+        return true;
+    case State::Equals:
+        if (token.Compare("=") != 0)
+            return SyntaxError(token, "Expected '='");
+        m_state = State::Value;
+        return true;
+    case State::Value:
+        if (token.IsDigit()) {
+            std::uint32_t address = 0;
+            if (!token.ParseNumber(&address))
+                return SyntaxError(token, "Could not convert value " + token.GetText());
+            SetLoadAddress(address);
+        } else {
+            SetLoadRange(token.GetText());
+        }
+        m_state = State::Key;
+        return true;
+    }
+    return false;
+}
+
+bool CCommandSection::SyntaxError(const CCommandToken& token, const std::string& what)
+{
+    m_error.Set(platform::Format("Syntax error on line %d: %s", token.GetLine(), what.c_str()));
+    return false;
+}
+
+void CCommandSection::SetLoadRange(std::string_view name)
+{
+    m_load = name;
+    m_start = kNoStart;
+    m_fixed = false;
+    m_loadGiven = true;
+}
+
+void CCommandSection::SetLoadAddress(std::uint32_t address)
+{
+    m_load = platform::Format("%04Xh", unsigned(address));
+    m_start = address;
+    m_next = address;
+    m_fixed = true;
+    m_loadGiven = true;
+}
+
+bool CCommandSection::IsLoadDefined()
+{
+    if (m_loadGiven)
+        return true;
+    m_error.Set("No defined load location");
+    return false;
+}
+
+bool CCommandSection::SetRange(CMemoryRange* range)
+{
+    m_range = range;
+    return true;
+}
+
+bool CCommandSection::AddInput(CObjectSection* section)
+{
+    m_inputs.push_back(section);
+    return true;
+}
+
+bool CCommandSection::Allocate()
+{
+    if (!m_fixed && m_range != nullptr)
+        m_start = m_range->GetNextFree();
+    m_size = 0;
+    for (CObjectSection* section : m_inputs) {
+        std::uint32_t address = 0;
+        if (!AllocateBlock(section->GetSize(), &address))
+            return false;
+        section->SetAddress(address);
+        m_size += section->GetSize();
+    }
+    return true;
+}
+
+bool CCommandSection::AllocateBlock(std::uint32_t size, std::uint32_t* address)
+{
+    *address = 0;
+    if (!m_fixed) {
+        if (m_range == nullptr) {
+            m_error.Set(platform::Format("Section %s has no memory range", m_name.c_str()));
+            return false;
+        }
+        if (!m_range->Allocate(size, address)) {
+            m_error.Set(m_range->GetError());
+            return false;
+        }
+        return true;
+    }
+    if (std::uint64_t(m_next) + size > CMemoryRange::kAddressSpace) {
+        m_error.Set(platform::Format("Allocation in section %s exceeds physical memory", m_name.c_str()));
+        return false;
+    }
+    *address = m_next;
+    m_next += size;
+    return true;
+}
+
+bool CCommandSection::Relocate(const CArrayObjectSymbol& globals)
+{
+    for (CObjectSection* section : m_inputs) {
+        if (!RelocateSection(*section, globals))
+            return false;
+    }
+    return true;
+}
+
+bool CCommandSection::ExtractImage(CHexImageFile& image)
+{
+    for (const CObjectSection* section : m_inputs) {
+        if (section->GetSize() == 0 || section->GetData() == nullptr)
+            continue;
+        if (!image.AddData(section->GetData(), section->GetNewAddress(), section->GetSize())) {
+            std::string error;
+            image.GetError(error);
+            m_error.Set(error);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CCommandSection::IsDisjoint(const CCommandSection& other) const
+{
+    // An entry without bytes takes no address, so it cannot collide.
+    if (m_size == 0 || other.m_size == 0)
+        return true;
+    const std::uint64_t last = std::uint64_t(m_start) + m_size - 1;
+    const std::uint64_t otherLast = std::uint64_t(other.m_start) + other.m_size - 1;
+    return last < other.m_start || otherLast < m_start;
+}
+
+bool CCommandSection::WriteMap(platform::TextFileWriter& file) const
+{
+    bool ok = file.WriteLine(
+        platform::Format("    %16s  %04X  %04X", m_name.c_str(), unsigned(m_start), unsigned(m_size)));
+    ok = file.WriteLine("") && ok;
+    for (const CObjectSection* section : m_inputs) {
+        ok = file.WriteLine(platform::Format("    %16s  %04X  %04X  %s", "",
+                                             unsigned(section->GetNewAddress()),
+                                             unsigned(section->GetSize()),
+                                             section->GetFileName().c_str())) &&
+             ok;
+    }
+    return file.WriteLine("") && ok;
+}

@@ -1,0 +1,85 @@
+#pragma once
+// One entry of a SECTIONS directive, such as ".text: load=ROM" or
+// "Int_Vect: load=0FFE0h": where the object sections of that name go, and,
+// once the link has placed them, where they went.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "linker/CommandToken.h"
+#include "platform/ErrorText.h"
+
+class CMemoryRange;
+class CObjectSection;
+class CArrayObjectSymbol;
+class CHexImageFile;
+namespace platform {
+class TextFileWriter;
+}
+
+class CCommandSection {
+public:
+    // The start of an entry that goes into a range, until allocation.
+    static constexpr std::uint32_t kNoStart = 0xFFFFFFFF;
+
+    CCommandSection(std::string_view name, std::string_view source);
+
+    // One token of the entry's line. The line-feed token ends the entry
+    // (*done, true); a failing state ends it too (*done, false).
+    bool ProcessToken(const CCommandToken& token, bool* done);
+
+    void SetLoadRange(std::string_view name);
+    void SetLoadAddress(std::uint32_t address);
+    // False with "No defined load location" when no load= was read.
+    bool IsLoadDefined();
+
+    bool SetRange(CMemoryRange* range);
+    bool AddInput(CObjectSection* section);
+
+    // Packs the input sections back to back from the range's next free
+    // address or from the fixed address, and moves each one there.
+    bool Allocate();
+    bool AllocateBlock(std::uint32_t size, std::uint32_t* address);
+    // Relocates the input sections in order; false at the first that stops.
+    bool Relocate(const CArrayObjectSymbol& globals);
+    // The bytes of every input section that has data, at its new address.
+    bool ExtractImage(CHexImageFile& image);
+    // No address in common; an empty entry occupies no address.
+    bool IsDisjoint(const CCommandSection& other) const;
+    // The entry's rows of the map's SECTION ALLOCATION MAP block.
+    bool WriteMap(platform::TextFileWriter& file) const;
+
+    const std::string& GetName() const { return m_name; }
+    const std::string& GetSource() const { return m_source; }
+    const std::string& GetLoad() const { return m_load; }
+    bool IsLoadGiven() const { return m_loadGiven; }
+    // A fixed address rather than a range name.
+    bool IsFixed() const { return m_fixed; }
+    std::uint32_t GetStart() const { return m_start; }
+    std::uint32_t GetSize() const { return m_size; }
+    CMemoryRange* GetRange() const { return m_range; }
+    const std::vector<CObjectSection*>& GetInputs() const { return m_inputs; }
+    void GetError(std::string& out) const { out = m_error.Get(); }
+    const std::string& GetError() const { return m_error.Get(); }
+
+private:
+    enum class State { AfterName, Key, Equals, Value };
+
+    bool ProcessInState(const CCommandToken& token);
+    bool SyntaxError(const CCommandToken& token, const std::string& what);
+
+    State m_state = State::AfterName;
+    platform::ErrorText m_error;
+    std::string m_name;
+    std::string m_source;
+    std::string m_load;
+    bool m_loadGiven = false;
+    bool m_fixed = false;
+    std::uint32_t m_start = kNoStart;
+    std::uint32_t m_next = 0;
+    std::uint32_t m_size = 0;
+    CMemoryRange* m_range = nullptr;
+    // Not owned: the sections belong to their object files.
+    std::vector<CObjectSection*> m_inputs;
+};

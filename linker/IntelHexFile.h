@@ -1,0 +1,32 @@
+#pragma once
+// The Intel HEX image for device programmers: one data record per block of
+// at most 16 bytes in ascending address order, then the end-of-file record,
+// every line ending in CR LF on disk.
+//
+//   :04F000003140000398
+//   :00000001FF
+#include <cstdint>
+#include <string>
+
+#include "engine/HexImageFile.h"
+
+class CHexBlock;
+
+class CIntelHexFile : public CHexImageFile {
+public:
+    CIntelHexFile() = default;
+    ~CIntelHexFile() override { Close(); }
+
+    // The record line of one block, without its line end.
+    static std::string FormatRecord(const CHexBlock& block);
+
+protected:
+    bool Write() override;
+    // The linker only writes this format.
+    bool Read() override;
+    void OnClose() override {}
+
+private:
+    bool WriteBlocks(std::string& text);
+    bool CriticalError(const char* operation, const char* failure);
+};
