@@ -1,0 +1,6 @@
+msp_add_gtest(processor_tests
+  SOURCES
+    MSP430_State_test.cpp
+    MSP430_Execution_test.cpp
+    MSP430_Operand_test.cpp
+  LIBS engine)
