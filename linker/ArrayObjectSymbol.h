@@ -43,7 +43,7 @@ public:
     CObjectSymbol* FindBySection(std::int16_t section) const;
 
     // The map's GLOBAL SYMBOLS block: by name, then by address. Leaves the
-    // list sorted by name.
+    // list sorted by address, as the second half of the block needs.
     bool WriteMap(platform::TextFileWriter& file);
 
     // Owning list: takes the symbol. Referring list: only use AddReference.

@@ -89,4 +89,5 @@ private:
     std::unique_ptr<CArrayRelocationEntry> m_relocations;
     std::unique_ptr<CArrayLineNumberEntry> m_lineNumbers;
     std::uint16_t m_number = 0;
+    std::int32_t m_lineDisplacement = 0; // what the line numbers have been moved by
 };
