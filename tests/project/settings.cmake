@@ -1,4 +1,5 @@
 msp_add_gtest(settings_tests
   SOURCES
     AppEnvironment_test.cpp
+    ConfigGrammar_test.cpp
   LIBS project)
