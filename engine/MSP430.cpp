@@ -1,5 +1,6 @@
 #include "engine/MSP430.h"
 
+#include "engine/TextHexFile.h"
 #include "platform/Format.h"
 #include "platform/MessageHook.h"
 
@@ -690,5 +691,89 @@ bool CMSP430::ExecuteRETI(uint16_t opcode)
     StoreRegister(2, PopWord());
     StoreRegister(0, PopWord());
     LeaveCall();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Program image, reset and interrupts
+
+bool CMSP430::ClearImage()
+{
+    std::lock_guard lock(m_lock);
+    m_image.fill(0xFF);
+    return true;
+}
+
+bool CMSP430::ClearImage(const std::string& path)
+{
+    std::lock_guard lock(m_lock);
+    ClearImage();
+    return LoadHexImage(path);
+}
+
+bool CMSP430::LoadHexImage(const std::string& path)
+{
+    std::lock_guard lock(m_lock);
+    CTextHexFile file;
+    if (!file.Open(path, CHexImageFile::kOpenRead)) {
+        std::string text;
+        file.GetError(text);
+        m_error.Set(std::move(text));
+        return false;
+    }
+    // Blocks come sorted by address; bytes beyond 0xFFFF stay out of the image.
+    const int count = file.GetBlockCount();
+    for (int index = 0; index < count; ++index) {
+        CHexBlock* block = file.GetBlock(index);
+        if (!block->Merge(m_image.data(), 0, static_cast<uint32_t>(kMemorySize))) {
+            std::string blockError;
+            block->GetError(blockError);
+            m_error.Set(platform::Format("Error loading hex blocks from %s:  %s", path.c_str(),
+                                         blockError.c_str()));
+            file.Close();
+            return false;
+        }
+    }
+    file.Close();
+    return true;
+}
+
+bool CMSP430::ResetState()
+{
+    std::lock_guard lock(m_lock);
+    for (unsigned index = 0; index < kRegisterCount; ++index)
+        StoreRegister(index, 0);
+    m_memory = m_image;
+    return true;
+}
+
+bool CMSP430::Reset()
+{
+    std::lock_guard lock(m_lock);
+    ResetState();
+    SetPC(LoadWord(kResetVector));
+    SetSR(0);
+    m_instructions = 0;
+    m_cycles = 3;
+    NotifyCounters();
+    return true;
+}
+
+bool CMSP430::GenerateInterrupt(uint16_t vector)
+{
+    std::lock_guard lock(m_lock);
+    if (vector < 0xFFE0 || (vector & 1) != 0) {
+        m_error.Set(platform::Format("Attempted use of invalid interrupt vector %04X",
+                                     static_cast<unsigned>(vector)));
+        return false;
+    }
+    const uint16_t handler = LoadWord(vector);
+    EnterCall();
+    PushWord(m_registers[0]);
+    PushWord(m_registers[2]);
+    SetSR(m_registers[2] & kInterruptKeptBits);
+    SetPC(handler);
+    m_cycles += 6;
+    NotifyCounters();
     return true;
 }
