@@ -59,9 +59,11 @@ public:
     void GetError(std::string& out) { out = m_lastError.Take(); }
 
 private:
+    class LineScope;
+
     bool Fail(std::string message);
     bool OpenListing();
-    void CloseListing();
+    bool CloseListing();
     bool CreateContext();
     bool DefineRegisters();
     bool CreateSections();
@@ -72,19 +74,19 @@ private:
     bool DefineLineLabel(CSourceLine& line);
     bool AssembleInstruction(CSourceLine& line);
     bool SplitOperands(std::string_view text);
+    bool SplitLineOperands(CSourceLine& line);
     bool EncodeInstruction(const CAsmOpcode& opcode);
     bool EncodeSingleOperand();
     bool EncodeReti();
     bool EncodeDoubleOperand();
     bool EncodeJump();
+    bool EmitFailed();
 
     bool ProcessDirective(CSourceLine& line, bool& isDirective);
     void WarnLabelIgnored(CSourceLine& line);
     void WarnOperandsIgnored(CSourceLine& line);
-    bool DirectiveAlign(CSourceLine& line);
-    bool DirectiveEven(CSourceLine& line);
-    bool DirectiveNewBlock(CSourceLine& line);
-    bool DirectiveEnd(CSourceLine& line);
+    void WarnDirectiveIgnored(CSourceLine& line);
+    bool CloseLocalBlockOrStop();
     bool DirectiveDeclare(CSourceLine& line);
     bool DirectiveTextOrData(CSourceLine& line, const char* sectionName);
     bool DirectiveSect(CSourceLine& line);
@@ -94,6 +96,7 @@ private:
     bool EmitByteItem(const std::string& operand, const std::string& keyword);
     bool DirectiveWord(CSourceLine& line);
     bool DefineListLabel(CSourceLine& line);
+    bool CheckSymbolName(const std::string& name);
 
     bool SwitchSection(const std::string& name, const std::string* address);
     bool SelectSection(const std::string& name);
@@ -116,5 +119,7 @@ private:
     uint32_t m_codeLineNumber = 0;
     bool m_referencesResolved = false;
     bool m_endReached = false;
+    // A report made on the way answered stop: the line is not reported again.
+    bool m_stopRequested = false;
     std::string m_listingText; // reused for every listed line
 };
