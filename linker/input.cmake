@@ -6,6 +6,7 @@ list(APPEND LINKER_SOURCES
   ArrayObjectSection.cpp
   ArrayObjectSymbol.cpp
   ArrayRelocationEntry.cpp
+  CommandFile.cpp
   CommandToken.cpp
   DirectiveMEMORY.cpp
   LineNumberEntry.cpp
