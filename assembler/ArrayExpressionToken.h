@@ -93,4 +93,5 @@ private:
     int m_current = CExpressionToken::kNone;
     std::string m_expression;
     std::vector<int> m_order; // post-order of the tree, reused
+    std::vector<int> m_stack; // working storage of CollectPostOrder
 };

@@ -1,0 +1,245 @@
+#include "assembler/AsmContext.h"
+
+#include <utility>
+
+#include "assembler/SymbolCache.h"
+#include "platform/Format.h"
+
+namespace {
+
+std::string Named(const char* format, std::string_view name)
+{
+    return platform::Format(format, std::string(name).c_str());
+}
+
+} // namespace
+
+CAsmContext::CAsmContext()
+{
+    Open();
+}
+
+CAsmContext::~CAsmContext() = default;
+
+bool CAsmContext::Fail(std::string message)
+{
+    m_lastError.Set(std::move(message));
+    return false;
+}
+
+void CAsmContext::Open()
+{
+    m_constants = std::make_unique<CArrayAsmSymbol>();
+    m_registers = std::make_unique<CArrayAsmSymbol>();
+    m_labels = std::make_unique<CArrayAsmSymbol>();
+    m_dependencies.clear();
+}
+
+std::string CAsmContext::ExistingNameMessage(const CAsmSymbol& existing, std::string_view name)
+{
+    switch (existing.GetKind()) {
+    case CAsmSymbol::kConstant:
+        return Named("Label %s already defined as constant", name);
+    case CAsmSymbol::kRegister:
+    case CAsmSymbol::kRegisterAlias:
+        return Named("Label %s already defined as register", name);
+    case CAsmSymbol::kExportedLabel:
+    case CAsmSymbol::kInternalDeclaration:
+        return Named("Label %s already reserved as internal reference", name);
+    case CAsmSymbol::kExternalReference:
+        return Named("Label %s reserved as external reference", name);
+    case CAsmSymbol::kLabel:
+        return Named("Label %s already defined", name);
+    case CAsmSymbol::kGlobalDeclaration:
+        return Named("Label %s already reserved as global reference", name);
+    default:
+        return Named("Label %s of undefined type", name);
+    }
+}
+
+bool CAsmContext::DefineRegister(std::string_view name, uint32_t number, bool builtIn)
+{
+    if (m_registers->Find(name) != nullptr)
+        return Fail(Named("Register %s already exists", name));
+    auto symbol = std::make_unique<CAsmSymbol>(
+        name, builtIn ? CAsmSymbol::kRegister : CAsmSymbol::kRegisterAlias, 0);
+    symbol->SetValue(number);
+    if (m_registers->Add(std::move(symbol)) < 0)
+        return Fail(m_registers->GetError());
+    return true;
+}
+
+bool CAsmContext::GetRegister(std::string_view name, uint32_t& number)
+{
+    const CAsmSymbol* symbol = m_registers->Find(name);
+    if (symbol == nullptr)
+        return Fail(Named("Register %s is not defined", name));
+    number = symbol->GetValue();
+    return true;
+}
+
+bool CAsmContext::DefineConstant(std::string_view name, std::string_view valueText)
+{
+    if (m_constants->Find(name) != nullptr)
+        return Fail(Named("Symbol %s already defined", name));
+    if (const CAsmSymbol* reg = m_registers->Find(valueText))
+        return DefineRegister(name, reg->GetValue(), false);
+    uint32_t value = 0;
+    if (!EvaluateConstant(valueText, value))
+        return false;
+    if (!m_constants->AddConstant(name, value))
+        return Fail(m_constants->GetError());
+    return true;
+}
+
+bool CAsmContext::DefineConstantValue(std::string_view name, uint32_t value)
+{
+    if (const CAsmSymbol* existing = FindSymbol(name))
+        return Fail(ExistingNameMessage(*existing, name));
+    if (!m_constants->AddConstant(name, value))
+        return Fail(m_constants->GetError());
+    return true;
+}
+
+bool CAsmContext::IsConstant(std::string_view name) const
+{
+    return m_constants->Find(name) != nullptr;
+}
+
+CAsmSymbol* CAsmContext::FindLabel(std::string_view name) const
+{
+    return m_labels->Find(name);
+}
+
+CAsmSymbol* CAsmContext::FindSymbol(std::string_view name) const
+{
+    if (CAsmSymbol* symbol = m_constants->Find(name))
+        return symbol;
+    if (CAsmSymbol* symbol = m_registers->Find(name))
+        return symbol;
+    return m_labels->Find(name);
+}
+
+bool CAsmContext::Declare(std::string_view name, int kind)
+{
+    if (const CAsmSymbol* existing = FindSymbol(name))
+        return Fail(ExistingNameMessage(*existing, name));
+    if (m_labels->Add(std::make_unique<CAsmSymbol>(name, kind, 0)) < 0)
+        return Fail(m_labels->GetError());
+    return true;
+}
+
+bool CAsmContext::DeclareDef(std::string_view name)
+{
+    return Declare(name, CAsmSymbol::kInternalDeclaration);
+}
+
+bool CAsmContext::DeclareRef(std::string_view name)
+{
+    return Declare(name, CAsmSymbol::kExternalReference);
+}
+
+bool CAsmContext::DeclareGlobal(std::string_view name)
+{
+    return Declare(name, CAsmSymbol::kGlobalDeclaration);
+}
+
+CAsmSymbol* CAsmContext::DefineLabelSymbol(std::string_view name, uint32_t address, uint16_t section)
+{
+    if (CAsmSymbol* existing = FindSymbol(name)) {
+        const int kind = existing->GetKind();
+        if (kind != CAsmSymbol::kInternalDeclaration && kind != CAsmSymbol::kGlobalDeclaration) {
+            Fail(ExistingNameMessage(*existing, name));
+            return nullptr;
+        }
+        existing->SetKind(CAsmSymbol::kExportedLabel);
+        existing->SetValue(address);
+        existing->SetSection(section);
+        return existing;
+    }
+    if (!m_labels->AddLabel(name, address, section)) {
+        Fail(m_labels->GetError());
+        return nullptr;
+    }
+    return m_labels->Find(name);
+}
+
+bool CAsmContext::DefineLabel(std::string_view name, uint32_t address, uint16_t section)
+{
+    return DefineLabelSymbol(name, address, section) != nullptr;
+}
+
+bool CAsmContext::DefineTypedLabel(std::string_view name, uint32_t address, uint16_t section,
+                                   std::string_view typeText, uint32_t size)
+{
+    CAsmSymbol* symbol = DefineLabelSymbol(name, address, section);
+    if (symbol == nullptr)
+        return false;
+    symbol->SetType(typeText, size);
+    return true;
+}
+
+bool CAsmContext::ConvertGlobals()
+{
+    for (const auto& symbol : *m_labels) {
+        if (symbol->GetKind() == CAsmSymbol::kGlobalDeclaration)
+            symbol->SetKind(CAsmSymbol::kExternalReference);
+    }
+    return true;
+}
+
+bool CAsmContext::EvaluateConstant(std::string_view text, uint32_t& value)
+{
+    value = 0;
+    if (!m_expression.Tokenize(text) || !m_expression.EvaluateConstant(m_constants.get(), value)) {
+        value = 0;
+        return Fail(m_expression.GetError());
+    }
+    return true;
+}
+
+bool CAsmContext::Evaluate(std::string_view text, CAsmSymbol*& symbol, uint32_t& constant)
+{
+    symbol = nullptr;
+    constant = 0;
+    if (CAsmSymbol* label = m_labels->Find(text)) {
+        symbol = label;
+        return true;
+    }
+    const auto inExpression = [&](const std::string& message) {
+        return Fail(platform::Format("%s in expression '%s'", message.c_str(),
+                                     std::string(text).c_str()));
+    };
+    if (!m_expression.Tokenize(text))
+        return inExpression(m_expression.GetError());
+    m_expression.SubstituteConstants(m_constants.get());
+    if (!m_expression.BindLabels(m_labels.get()))
+        return inExpression(m_expression.GetError());
+    uint32_t value = 0;
+    if (!m_expression.Reduce(symbol, value)) {
+        symbol = nullptr;
+        return Fail(m_expression.GetError());
+    }
+    constant = symbol != nullptr ? value - symbol->GetValue() : value;
+    return true;
+}
+
+void CAsmContext::AddDependency(std::string_view fileName)
+{
+    m_dependencies.emplace_back(fileName);
+}
+
+bool CAsmContext::WriteSymbols(CSymbolCache& cache, uint8_t dependencyClass)
+{
+    if (!m_labels->WriteAll(cache))
+        return Fail(m_labels->GetError());
+    if (!m_registers->WriteAll(cache))
+        return Fail(m_registers->GetError());
+    if (dependencyClass == 0)
+        return true;
+    for (const std::string& name : m_dependencies) {
+        if (!cache.AddSimpleSymbol(name, 0, 0, dependencyClass))
+            return Fail(cache.GetError());
+    }
+    return true;
+}

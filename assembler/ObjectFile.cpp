@@ -1,0 +1,138 @@
+#include "assembler/ObjectFile.h"
+
+#include <ctime>
+#include <limits>
+#include <utility>
+
+#include "assembler/ArrayAsmSection.h"
+#include "assembler/AsmContext.h"
+#include "assembler/AsmSection.h"
+#include "assembler/AssemblerMain.h"
+#include "assembler/CoffFormat.h"
+#include "assembler/SymbolCache.h"
+#include "project/PathConversion.h"
+
+CObjectFile::CObjectFile() = default;
+
+CObjectFile::~CObjectFile()
+{
+    Close();
+}
+
+bool CObjectFile::Fail(std::string message)
+{
+    m_lastError.Set(std::move(message));
+    return false;
+}
+
+void CObjectFile::Close()
+{
+    if (m_symbolCache) {
+        m_symbolCache->Close();
+        m_symbolCache.reset();
+    }
+    // An object that was not written completely must not replace the old one.
+    m_file.Discard();
+    m_image.Data().clear();
+    m_image.Data().shrink_to_fit();
+    m_sections = nullptr;
+}
+
+bool CObjectFile::Open(std::string_view name)
+{
+    Close();
+    m_symbolTableOffset = 0;
+    m_symbolCount = 0;
+    if (name.empty())
+        return Fail("No object file name given");
+    if (!m_file.Open(std::string(name)))
+        return Fail(m_file.Error());
+
+    m_symbolCache = std::make_unique<CSymbolCache>();
+    if (!m_symbolCache->Open()) {
+        const std::string reason = m_symbolCache->GetError();
+        Close();
+        return Fail(reason);
+    }
+    std::string sourcePath;
+    CPathConversion conversion;
+    conversion.MakeRelative(sourcePath, GetMainSourceName());
+    if (!m_symbolCache->AddFileSymbol(sourcePath)) {
+        const std::string reason = m_symbolCache->GetError();
+        Close();
+        return Fail(reason);
+    }
+    return true;
+}
+
+bool CObjectFile::Write(CAsmContext* context, CArrayAsmSection* sections, uint8_t dependencyClass)
+{
+    if (!m_symbolCache || !m_file.IsOpen())
+        return Fail("Object file is not open");
+    m_sections = sections;
+    if (sections == nullptr)
+        return Fail("Unable to use NULL ASM sections");
+    if (context == nullptr)
+        return Fail("Unable to use NULL ASM context");
+    if (sections->GetSize() > std::numeric_limits<uint16_t>::max())
+        return Fail("Too many sections for the object format");
+    if (!context->WriteSymbols(*m_symbolCache, dependencyClass))
+        return Fail(context->GetError());
+    m_image.Data().clear();
+    return WriteFileHeader(uint16_t(sections->GetSize())) && WriteSectionHeaders() &&
+           WriteSectionData() && WriteSymbolTable() && Commit();
+}
+
+bool CObjectFile::WriteFileHeader(uint16_t sectionCount)
+{
+    coff::FileHeader header;
+    header.sectionCount = sectionCount;
+    header.timeStamp = m_fixedTimeStamp ? m_timeStamp : uint32_t(std::time(nullptr));
+    const coff::FileHeaderBytes bytes = coff::EncodeFileHeader(header);
+    m_image.Bytes(bytes.data(), bytes.size());
+    return true;
+}
+
+bool CObjectFile::WriteSectionHeaders()
+{
+    // Section symbols are numbered only now, behind every label, register
+    // and file symbol and before any relocation names them.
+    for (const auto& section : *m_sections) {
+        if (!section->WriteHeader(m_image) || !section->WriteSectionSymbol(*m_symbolCache)) {
+            std::string reason = section->GetError();
+            if (reason.empty())
+                reason = m_symbolCache->GetError();
+            return Fail(reason);
+        }
+    }
+    return true;
+}
+
+bool CObjectFile::WriteSectionData()
+{
+    for (const auto& section : *m_sections) {
+        if (!section->WriteData(m_image))
+            return Fail(section->GetError());
+    }
+    return true;
+}
+
+bool CObjectFile::WriteSymbolTable()
+{
+    if (m_image.Size() > std::numeric_limits<uint32_t>::max())
+        return Fail("Object file exceeds 4 GB");
+    m_symbolTableOffset = uint32_t(m_image.Size());
+    m_symbolCount = m_symbolCache->GetCount();
+    if (!m_symbolCache->CopyTo(m_image))
+        return Fail(m_symbolCache->GetError());
+    m_image.PatchU32(coff::file_header::kSymbolTableOffset, m_symbolTableOffset);
+    m_image.PatchU32(coff::file_header::kSymbolCount, m_symbolCount);
+    return true;
+}
+
+bool CObjectFile::Commit()
+{
+    if (!m_file.Write(m_image.Data().data(), m_image.Size()) || !m_file.Commit())
+        return Fail(m_file.Error());
+    return true;
+}
