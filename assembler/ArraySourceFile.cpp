@@ -1,13 +1,30 @@
 #include "assembler/ArraySourceFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <dirent.h>
+#include <unistd.h>
+#include <vector>
 
 #include "platform/AsciiCase.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
 
 namespace {
+
+// The process's current folder; false when it cannot be read (it was
+// removed, or a folder above it cannot be searched).
+bool ReadCurrentDirectory(std::string& folder)
+{
+    std::vector<char> buffer(4096);
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE)
+            return false;
+        buffer.resize(buffer.size() * 2);
+    }
+    folder = buffer.data();
+    return true;
+}
 
 bool Exists(const std::string& path)
 {
@@ -71,8 +88,8 @@ CArraySourceFile::~CArraySourceFile()
 
 bool CArraySourceFile::RecordStartDirectory()
 {
-    const std::string current = platform::CurrentDirectory();
-    if (current.empty()) {
+    std::string current;
+    if (!ReadCurrentDirectory(current)) {
         m_lastError.Set("Unable to get current directory");
         return false;
     }

@@ -14,11 +14,9 @@ bool OpensBlock(const CSourceLine& line)
 } // namespace
 
 CIfFilter::CIfFilter(CAsmContext* context, const CSourceLine& origin)
-    : CSourceFilter(std::string()), m_context(context), m_origin(origin.CloneOrigin())
+    : CSourceFilter(std::string(), origin), m_context(context)
 {
 }
-
-CIfFilter::~CIfFilter() = default;
 
 int CIfFilter::FilterSourceLine(CSourceLine& line)
 {

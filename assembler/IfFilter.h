@@ -3,7 +3,6 @@
 // handed down while the condition holds and only listed while it does not;
 // each .else switches.
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "assembler/SourceFilter.h"
@@ -16,11 +15,9 @@ public:
     // origin: the line that opened the block, for the error when the source
     // ends before its .endif.
     CIfFilter(CAsmContext* context, const CSourceLine& origin);
-    ~CIfFilter() override;
 
     int FilterSourceLine(CSourceLine& line) override;
     std::string UnclosedMessage() const override;
-    CSourceLine& GetOrigin() const { return *m_origin; }
 
     // .if: the operands as an absolute expression; false when it cannot be
     // evaluated (the reason in GetError).
@@ -39,5 +36,4 @@ private:
     // Blocks opened inside the skipped part of this one and not yet closed:
     // their .else and .endif belong to them, not to this block.
     int m_skippedDepth = 0;
-    std::unique_ptr<CSourceLine> m_origin;
 };

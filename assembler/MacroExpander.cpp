@@ -48,14 +48,14 @@ bool ScanDecimal(const std::string& text, int& value)
 }
 
 // A name from the command line: "\" read as "/", made absolute against the
-// process's current folder. Empty when a relative name has nothing to be
-// made absolute against.
-std::string CommandLinePath(const std::string& name)
+// folder the assembler started in. Empty when a relative name has nothing to
+// be made absolute against.
+std::string CommandLinePath(const std::string& startFolder, const std::string& name)
 {
     const std::string slashed = platform::NormalizePath(name);
-    if (!platform::IsAbsolutePath(slashed) && platform::CurrentDirectory().empty())
+    if (!platform::IsAbsolutePath(slashed) && startFolder.empty())
         return std::string();
-    return platform::AbsolutePath(slashed);
+    return platform::JoinPath(startFolder, slashed);
 }
 
 bool SameFile(const std::string& first, const std::string& second)
@@ -209,7 +209,7 @@ bool CMacroExpander::AddIncludeFolder(const std::string& parameter)
     std::string folder = platform::NormalizePath(parameter);
     if (!folder.ends_with('/'))
         folder += '/';
-    const std::string absolute = CommandLinePath(folder);
+    const std::string absolute = CommandLinePath(m_sourceFiles->GetStartDirectory(), folder);
     if (absolute.empty())
         return CommandLineError(platform::Format(
             "Unable to find absolute path for include directory '%s'", folder.c_str()));
@@ -263,7 +263,7 @@ bool CMacroExpander::ResolveInputPath()
 {
     if (m_inputArgument.empty())
         return CommandLineError("Input file not defined");
-    m_inputPath = CommandLinePath(m_inputArgument);
+    m_inputPath = CommandLinePath(m_sourceFiles->GetStartDirectory(), m_inputArgument);
     if (m_inputPath.empty())
         return CommandLineError(platform::Format(
             "Unable to find absolute path for input file '%s'", m_inputArgument.c_str()));
@@ -276,7 +276,7 @@ bool CMacroExpander::ResolveObjectPath()
         m_objectPath = platform::ReplaceExtension(m_inputPath, ".obj");
         return true;
     }
-    m_objectPath = CommandLinePath(m_objectArgument);
+    m_objectPath = CommandLinePath(m_sourceFiles->GetStartDirectory(), m_objectArgument);
     if (m_objectPath.empty())
         return CommandLineError(platform::Format(
             "Unable to find absolute path for output file '%s'", m_objectArgument.c_str()));
@@ -287,7 +287,7 @@ bool CMacroExpander::ResolveListingPath()
 {
     m_listingPath.clear();
     if (!m_listingArgument.empty()) {
-        m_listingPath = CommandLinePath(m_listingArgument);
+        m_listingPath = CommandLinePath(m_sourceFiles->GetStartDirectory(), m_listingArgument);
         if (m_listingPath.empty())
             return CommandLineError(platform::Format(
                 "Unable to find absolute path for listing file '%s'", m_listingArgument.c_str()));
@@ -389,14 +389,7 @@ int CMacroExpander::ReportUnclosedBlocks()
 {
     int goOn = 1;
     for (int index = 0; index < m_filters->GetSize() && goOn; ++index) {
-        CSourceFilter* filter = m_filters->GetAt(index);
-        CSourceLine* origin = nullptr;
-        if (auto* conditional = dynamic_cast<CIfFilter*>(filter))
-            origin = &conditional->GetOrigin();
-        else if (auto* definition = dynamic_cast<CMacroFilter*>(filter))
-            origin = &definition->GetOrigin();
-        if (origin != nullptr)
-            goOn = origin->Error(1006, filter->UnclosedMessage());
+        goOn = m_filters->GetAt(index)->ReportUnclosed();
     }
     m_filters->RemoveAll();
     return goOn;

@@ -5,9 +5,7 @@
 #include "platform/Format.h"
 
 CMacroFilter::CMacroFilter(std::unique_ptr<CMacroDefinition> definition, const CSourceLine& origin)
-    : CSourceFilter(definition->GetName()),
-      m_pDefinition(std::move(definition)),
-      m_origin(origin.CloneOrigin())
+    : CSourceFilter(definition->GetName(), origin), m_pDefinition(std::move(definition))
 {
 }
 
@@ -38,8 +36,11 @@ bool CMacroFilter::IsBodyDirective(int directive)
 
 int CMacroFilter::FilterSourceLine(CSourceLine& line)
 {
-    line.List();
     const int directive = line.GetDirective();
+    // A directive handed down is listed where it takes effect; listing it
+    // here as well would show it twice.
+    if (!PassesDown(directive))
+        line.List();
     if (directive == Directive::None || IsBodyDirective(directive)) {
         if (!m_stopCollecting && m_pDefinition != nullptr)
             m_pDefinition->AddLine(line);
@@ -60,6 +61,13 @@ int CMacroFilter::FilterSourceLine(CSourceLine& line)
     default:
         return PassDown(line);
     }
+}
+
+bool CMacroFilter::PassesDown(int directive)
+{
+    return directive != Directive::None && !IsBodyDirective(directive) &&
+           directive != Directive::Endm && directive != Directive::Exitm &&
+           directive != Directive::Macro;
 }
 
 std::string CMacroFilter::UnclosedMessage() const

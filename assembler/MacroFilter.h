@@ -17,14 +17,14 @@ public:
 
     int FilterSourceLine(CSourceLine& line) override;
     std::string UnclosedMessage() const override;
-    CSourceLine& GetOrigin() const { return *m_origin; }
 
     // Directives that place code or data belong to the body: they take
     // effect at every call. The others act while the definition is read.
     static bool IsBodyDirective(int directive);
+    // The directives that act while the definition is read.
+    static bool PassesDown(int directive);
 
 private:
     std::unique_ptr<CMacroDefinition> m_pDefinition;
     bool m_stopCollecting = false;
-    std::unique_ptr<CSourceLine> m_origin;
 };

@@ -1,6 +1,19 @@
 #include "assembler/SourceFilter.h"
 
 #include "assembler/ArraySourceFilter.h"
+#include "assembler/SourceLine.h"
+
+CSourceFilter::CSourceFilter(std::string name, const CSourceLine& origin)
+    : m_name(std::move(name)), m_origin(origin.CloneOrigin())
+{
+}
+
+CSourceFilter::~CSourceFilter() = default;
+
+int CSourceFilter::ReportUnclosed()
+{
+    return m_origin->Error(1006, UnclosedMessage());
+}
 
 int CSourceFilter::PassDown(CSourceLine& line)
 {

@@ -3,6 +3,7 @@
 // are stacked while a conditional block or a macro definition is open; each
 // sees a line before the filters below it and decides whether the line is
 // only listed, collected, or handed down.
+#include <memory>
 #include <string>
 
 #include "platform/ErrorText.h"
@@ -12,7 +13,7 @@ class CSourceLine;
 
 class CSourceFilter {
 public:
-    virtual ~CSourceFilter() = default;
+    virtual ~CSourceFilter();
     CSourceFilter(const CSourceFilter&) = delete;
     CSourceFilter& operator=(const CSourceFilter&) = delete;
 
@@ -20,6 +21,8 @@ public:
     virtual int FilterSourceLine(CSourceLine& line) = 0;
     // The text of error 1006 for a block still open at the end of the source.
     virtual std::string UnclosedMessage() const = 0;
+    // Reports that error at the line that opened the block; go on / stop.
+    int ReportUnclosed();
 
     // Hands the line to the filter below, or to the driver at the bottom.
     int PassDown(CSourceLine& line);
@@ -36,7 +39,8 @@ public:
     std::string GetError() const { return m_lastError.Get(); }
 
 protected:
-    explicit CSourceFilter(std::string name) : m_name(std::move(name)) {}
+    // origin: the line that opened the block (its file and number are kept).
+    CSourceFilter(std::string name, const CSourceLine& origin);
 
     platform::ErrorText m_lastError;
 
@@ -45,4 +49,5 @@ private:
     bool m_finished = false;
     int m_index = 0;
     CArraySourceFilter* m_stack = nullptr;
+    std::unique_ptr<CSourceLine> m_origin;
 };
