@@ -3,7 +3,6 @@
 #include "engine/HexImageFile.h"
 #include "linker/MemoryRange.h"
 #include "linker/ObjectSection.h"
-#include "linker/Relocation.h"
 #include "platform/Format.h"
 #include "platform/TextFile.h"
 
@@ -145,7 +144,7 @@ bool CCommandSection::AllocateBlock(std::uint32_t size, std::uint32_t* address)
 bool CCommandSection::Relocate(const CArrayObjectSymbol& globals)
 {
     for (CObjectSection* section : m_inputs) {
-        if (!RelocateSection(*section, globals))
+        if (!section->Relocate(globals))
             return false;
     }
     return true;
@@ -181,12 +180,7 @@ bool CCommandSection::WriteMap(platform::TextFileWriter& file) const
     bool ok = file.WriteLine(
         platform::Format("    %16s  %04X  %04X", m_name.c_str(), unsigned(m_start), unsigned(m_size)));
     ok = file.WriteLine("") && ok;
-    for (const CObjectSection* section : m_inputs) {
-        ok = file.WriteLine(platform::Format("    %16s  %04X  %04X  %s", "",
-                                             unsigned(section->GetNewAddress()),
-                                             unsigned(section->GetSize()),
-                                             section->GetFileName().c_str())) &&
-             ok;
-    }
+    for (const CObjectSection* section : m_inputs)
+        ok = section->WriteMap(file) && ok;
     return file.WriteLine("") && ok;
 }

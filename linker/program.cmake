@@ -1,10 +1,11 @@
-# Linker program: SECTIONS placement, global symbols and relocation, the
-# image, map and debug-information writers, and the driver.
+# Linker program: SECTIONS placement, the Intel hex writer, the outputs and
+# the driver with its process entry.
 list(APPEND LINKER_SOURCES
   ArrayCommandSection.cpp
   CommandSection.cpp
   DirectiveSECTIONS.cpp
-  GlobalSymbols.cpp
   IntelHexFile.cpp
-  Relocation.cpp
+  LinkerMain.cpp
+  LinkerMSP430.cpp
+  LinkerOutputs.cpp
 )
