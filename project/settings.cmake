@@ -6,4 +6,5 @@ list(APPEND PROJECT_SOURCES
   ConfigItem.cpp
   ConfigBlock.cpp
   ConfigSegment.cpp
-  AppEnvironment.cpp)
+  AppEnvironment.cpp
+  ProjectCmdFile.cpp)

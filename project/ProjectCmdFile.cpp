@@ -1,0 +1,142 @@
+#include "project/ProjectCmdFile.h"
+
+#include "platform/MessageHook.h"
+#include "project/AppEnvironment.h"
+#include "project/ConfigSegment.h"
+
+namespace {
+
+const char kMemory[] = "MEMORY";
+const char kSections[] = "SECTIONS";
+
+struct StandardSection {
+    const char* name;
+    const char* load;
+};
+
+// Where a new project's sections go: variables into RAM, code and constants
+// into ROM, the interrupt vectors at the top of the address space.
+const StandardSection kStandardSections[] = {
+    {".bss", "RAM"},
+    {".text", "ROM"},
+    {".data", "ROM"},
+    {"Int_Vect", "0FFE0h"},
+};
+
+bool IsMemoryOrSections(const CConfigBlock& block) {
+    return block.CompareName(kMemory) == 0 || block.CompareName(kSections) == 0;
+}
+
+// Entries of one SECTIONS block go into another: an entry of a name already
+// there replaces it in place, any other entry is appended.
+void MergeSectionEntries(CConfigBlock& target, CConfigBlock& source) {
+    CArrayConfigItem& targetItems = target.GetItems();
+    CArrayConfigItem& sourceItems = source.GetItems();
+    while (!sourceItems.IsEmpty()) {
+        std::unique_ptr<CConfigItem> item = sourceItems.RemoveAt(0);
+        CConfigItem* existing = targetItems.FindByName(item->GetName());
+        if (existing == nullptr) {
+            target.AddItem(std::move(item));
+            continue;
+        }
+        const int index = targetItems.IndexOf(existing);
+        targetItems.RemoveAt(index);
+        targetItems.InsertAt(index, std::move(item));
+    }
+}
+
+} // namespace
+
+CProjectCmdFile::CProjectCmdFile(std::string definitionsPath)
+    : m_definitionsPath(std::move(definitionsPath)) {}
+
+bool CProjectCmdFile::GetDefinitionsPath(std::string& path, const char* operation) {
+    if (!m_definitionsPath.empty()) {
+        path = m_definitionsPath;
+        return true;
+    }
+    const CAppEnvironment* environment = GetAppEnvironment();
+    if (environment == nullptr) {
+        m_error.Set(platform::ReportCriticalError("CProjectCmdFile", operation,
+                                                  "Could not get application environment"));
+        return false;
+    }
+    path = environment->GetProcessorDefinitionsPath();
+    return true;
+}
+
+bool CProjectCmdFile::Create(const std::string& cmdPath, const std::string& processor) {
+    CConfigSegment segment;
+    if (!LoadProcessorSegment(&segment, processor))
+        return false;
+    AddSections(&segment);
+    if (!segment.Save(cmdPath)) {
+        std::string error;
+        segment.GetError(error);
+        m_error.Set(error);
+        return false;
+    }
+    return true;
+}
+
+bool CProjectCmdFile::LoadProcessorSegment(CConfigSegment* segment, const std::string& processor) {
+    if (segment == nullptr) {
+        m_error.Set(platform::ReportCriticalError("CProjectCmdFile", "LoadProcessorSegment",
+                                                  "Passed NULL segment"));
+        return false;
+    }
+    std::string definitions;
+    if (!GetDefinitionsPath(definitions, "LoadProcessorSegment"))
+        return false;
+    // Read into a segment of its own first, so that a bad definitions file
+    // changes nothing in the command file being edited.
+    CConfigSegment processorBlocks;
+    if (!processorBlocks.Load(definitions, processor)) {
+        std::string error;
+        processorBlocks.GetError(error);
+        m_error.Set(error);
+        return false;
+    }
+    KeepMemoryAndSections(&processorBlocks);
+    KeepMemoryAndSections(segment);
+    CArrayConfigBlock& blocks = segment->GetBlocks();
+    blocks.Remove(blocks.FindByName(kMemory)); // deleted as it goes
+    MergeBlocks(*segment, processorBlocks);
+    return true;
+}
+
+void CProjectCmdFile::MergeBlocks(CConfigSegment& segment, CConfigSegment& processorBlocks) {
+    CArrayConfigBlock& target = segment.GetBlocks();
+    CArrayConfigBlock& source = processorBlocks.GetBlocks();
+    while (!source.IsEmpty()) {
+        std::unique_ptr<CConfigBlock> block = source.RemoveAt(0);
+        // A second SECTIONS block would define the entries twice after every
+        // change of processor; the processor's entries join the one there is.
+        CConfigBlock* sections =
+            block->CompareName(kSections) == 0 ? target.FindByName(kSections) : nullptr;
+        if (sections != nullptr)
+            MergeSectionEntries(*sections, *block);
+        else
+            target.Add(std::move(block));
+    }
+}
+
+bool CProjectCmdFile::AddSections(CConfigSegment* segment) {
+    std::unique_ptr<CConfigBlock> block = segment->CreateBlock(kSections);
+    for (const StandardSection& section : kStandardSections) {
+        std::unique_ptr<CConfigItem> item = block->CreateItem();
+        item->SetName(section.name);
+        item->SetAttribute("load", section.load);
+        block->AddItem(std::move(item));
+    }
+    segment->GetBlocks().Add(std::move(block));
+    return true;
+}
+
+bool CProjectCmdFile::KeepMemoryAndSections(CConfigSegment* segment) {
+    CArrayConfigBlock& blocks = segment->GetBlocks();
+    for (int i = blocks.GetSize() - 1; i >= 0; --i)
+        if (!IsMemoryOrSections(*blocks.GetAt(i)))
+            blocks.RemoveAt(i);
+    return true;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Writes a project's linker command file: the processor's MEMORY block from
+// the installation's processor definitions and the standard SECTIONS block.
+// A processor change puts the new processor's MEMORY block into an edited
+// command file.
+#include "platform/ErrorText.h"
+
+#include <string>
+
+class CConfigSegment;
+
+class CProjectCmdFile {
+public:
+    // The processor definitions of the settings' installation.
+    CProjectCmdFile() = default;
+    // The processor definitions from the given file.
+    explicit CProjectCmdFile(std::string definitionsPath);
+
+    // A new command file at cmdPath for the processor.
+    bool Create(const std::string& cmdPath, const std::string& processor);
+    // Replaces the segment's MEMORY block by the processor's. A failure leaves
+    // the segment as it was.
+    bool LoadProcessorSegment(CConfigSegment* segment, const std::string& processor);
+    // Appends the standard SECTIONS block.
+    bool AddSections(CConfigSegment* segment);
+    // Deletes every block that is neither MEMORY nor SECTIONS.
+    bool KeepMemoryAndSections(CConfigSegment* segment);
+
+    // Copies the last error out and empties it.
+    void GetError(std::string& out) { out = m_error.Take(); }
+
+private:
+    bool GetDefinitionsPath(std::string& path, const char* operation);
+    static void MergeBlocks(CConfigSegment& segment, CConfigSegment& processorBlocks);
+
+    platform::ErrorText m_error;
+    std::string m_definitionsPath;
+};
