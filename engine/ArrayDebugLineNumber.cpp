@@ -1,0 +1,65 @@
+#include "engine/ArrayDebugLineNumber.h"
+
+#include <algorithm>
+
+void CArrayDebugLineNumber::Add(std::unique_ptr<CDebugLineNumber> entry) {
+    if (!entry)
+        return;
+    if (!m_entries.empty() && m_entries.back()->Compare(*entry) > 0)
+        m_sorted = false;
+    m_entries.push_back(std::move(entry));
+}
+
+void CArrayDebugLineNumber::Sort(int /*mode*/) {
+    std::stable_sort(m_entries.begin(), m_entries.end(),
+                     [](const std::unique_ptr<CDebugLineNumber>& a,
+                        const std::unique_ptr<CDebugLineNumber>& b) { return a->Compare(*b) < 0; });
+    m_sorted = true;
+}
+
+void CArrayDebugLineNumber::DeleteAll() {
+    m_entries.clear();
+    m_sorted = true;
+}
+
+const CDebugLineNumber* CArrayDebugLineNumber::GetAt(int index) const {
+    if (index < 0 || index >= GetSize())
+        return nullptr;
+    return m_entries[static_cast<std::size_t>(index)].get();
+}
+
+bool CArrayDebugLineNumber::FindAddress(std::uint32_t address, int* file, int* line) const {
+    *file = 0;
+    *line = 0;
+    auto found = m_entries.end();
+    if (m_sorted) {
+        found = std::lower_bound(m_entries.begin(), m_entries.end(), address,
+                                 [](const std::unique_ptr<CDebugLineNumber>& entry,
+                                    std::uint32_t wanted) { return entry->GetAddress() < wanted; });
+        if (found != m_entries.end() && (*found)->GetAddress() != address)
+            found = m_entries.end();
+    } else {
+        found = std::find_if(m_entries.begin(), m_entries.end(),
+                             [address](const auto& entry) { return entry->GetAddress() == address; });
+    }
+    if (found == m_entries.end())
+        return false;
+    *file = (*found)->GetFileIndex();
+    *line = (*found)->GetLine();
+    return true;
+}
+
+bool CArrayDebugLineNumber::FindLine(int file, std::uint16_t* address, int line) const {
+    *address = 0;
+    const CDebugLineNumber* best = nullptr;
+    for (const auto& entry : m_entries) {
+        if (entry->GetFileIndex() != file || entry->GetLine() < line)
+            continue;
+        if (best == nullptr || entry->GetLine() < best->GetLine())
+            best = entry.get();
+    }
+    if (best == nullptr)
+        return false;
+    *address = static_cast<std::uint16_t>(best->GetAddress());
+    return true;
+}

@@ -1,0 +1,1 @@
+list(APPEND PROJECT_FILES_SOURCES ProjectSourceFile.cpp ArrayProjectSourceFile.cpp)
