@@ -28,9 +28,9 @@ const CDebugLineNumber* CArrayDebugLineNumber::GetAt(int index) const {
     return m_entries[static_cast<std::size_t>(index)].get();
 }
 
-bool CArrayDebugLineNumber::FindAddress(std::uint32_t address, int* file, int* line) const {
-    *file = 0;
-    *line = 0;
+bool CArrayDebugLineNumber::FindAddress(std::uint32_t address, int& file, int& line) const {
+    file = 0;
+    line = 0;
     auto found = m_entries.end();
     if (m_sorted) {
         found = std::lower_bound(m_entries.begin(), m_entries.end(), address,
@@ -44,13 +44,13 @@ bool CArrayDebugLineNumber::FindAddress(std::uint32_t address, int* file, int* l
     }
     if (found == m_entries.end())
         return false;
-    *file = (*found)->GetFileIndex();
-    *line = (*found)->GetLine();
+    file = (*found)->GetFileIndex();
+    line = (*found)->GetLine();
     return true;
 }
 
-bool CArrayDebugLineNumber::FindLine(int file, std::uint16_t* address, int line) const {
-    *address = 0;
+bool CArrayDebugLineNumber::FindLine(int file, std::uint16_t& address, int line) const {
+    address = 0;
     const CDebugLineNumber* best = nullptr;
     for (const auto& entry : m_entries) {
         if (entry->GetFileIndex() != file || entry->GetLine() < line)
@@ -60,6 +60,6 @@ bool CArrayDebugLineNumber::FindLine(int file, std::uint16_t* address, int line)
     }
     if (best == nullptr)
         return false;
-    *address = static_cast<std::uint16_t>(best->GetAddress());
+    address = static_cast<std::uint16_t>(best->GetAddress());
     return true;
 }

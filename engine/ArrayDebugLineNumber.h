@@ -19,11 +19,11 @@ public:
 
     // The first entry (in sorted order) at exactly this address gives file
     // and line; both are 0 when there is none.
-    bool FindAddress(std::uint32_t address, int* file, int* line) const;
+    bool FindAddress(std::uint32_t address, int& file, int& line) const;
     // Among the entries of the file whose line is at least line, the one
     // with the smallest line (the first of them on a tie) gives the address;
     // 0 when there is none.
-    bool FindLine(int file, std::uint16_t* address, int line) const;
+    bool FindLine(int file, std::uint16_t& address, int line) const;
 
 private:
     std::vector<std::unique_ptr<CDebugLineNumber>> m_entries;

@@ -217,11 +217,11 @@ bool CDebugInfo::ReadLineNumbersSection() {
     return true;
 }
 
-bool CDebugInfo::FindSourceLine(std::uint16_t address, CProjectSourceFile** file, int* line) {
-    *file = nullptr;
+bool CDebugInfo::FindSourceLine(std::uint16_t address, CProjectSourceFile*& file, int& line) {
+    file = nullptr;
     int fileIndex = 0;
     int lineNumber = 0;
-    if (!m_lines || !m_lines->FindAddress(address, &fileIndex, &lineNumber))
+    if (!m_lines || !m_lines->FindAddress(address, fileIndex, lineNumber))
         return true;
     CProjectSourceFile* found = (m_paSourceFiles != nullptr && fileIndex >= 1)
                                     ? m_paSourceFiles->FindByIndex(fileIndex)
@@ -229,13 +229,13 @@ bool CDebugInfo::FindSourceLine(std::uint16_t address, CProjectSourceFile** file
     if (found == nullptr)
         return Fail(platform::Format("Could not find source file %d in debug information",
                                      fileIndex));
-    *file = found;
-    *line = lineNumber;
+    file = found;
+    line = lineNumber;
     return true;
 }
 
-bool CDebugInfo::FindAddress(std::uint16_t* address, const std::string& fullPath, int line) {
-    *address = 0;
+bool CDebugInfo::FindAddress(std::uint16_t& address, const std::string& fullPath, int line) {
+    address = 0;
     const std::string path = platform::NormalizePath(fullPath);
     const CProjectSourceFile* file =
         m_paSourceFiles != nullptr ? m_paSourceFiles->FindByFullPath(path) : nullptr;

@@ -40,10 +40,10 @@ public:
     const std::string& GetTimestamp() const { return m_loadStamp; }
     int CompareTimestamp(const std::string& stamp) const;
 
-    // *file is nullptr when no line starts at the address (still true).
-    bool FindSourceLine(std::uint16_t address, CProjectSourceFile** file, int* line);
+    // file is nullptr when no line starts at the address (still true).
+    bool FindSourceLine(std::uint16_t address, CProjectSourceFile*& file, int& line);
     // Address of the first code at or after line in the file of that full path.
-    bool FindAddress(std::uint16_t* address, const std::string& fullPath, int line);
+    bool FindAddress(std::uint16_t& address, const std::string& fullPath, int line);
 
     // All labels of the program; nullptr until loaded.
     CArrayTypedLabel* GetTypedLabels() const { return m_labels.get(); }

@@ -100,32 +100,32 @@ TEST_F(DebugInfoTest, MapsAddressesToLinesAndBack) {
 
     CProjectSourceFile* file = blink;
     int line = -1;
-    EXPECT_TRUE(info.FindSourceLine(0xE010, &file, &line));
+    EXPECT_TRUE(info.FindSourceLine(0xE010, file, line));
     EXPECT_EQ(file, delay);
     EXPECT_EQ(line, 8);
-    EXPECT_TRUE(info.FindSourceLine(0xE008, &file, &line));
+    EXPECT_TRUE(info.FindSourceLine(0xE008, file, line));
     EXPECT_EQ(file, blink);
     EXPECT_EQ(line, 14);
-    EXPECT_TRUE(info.FindSourceLine(0xE002, &file, &line)) << "no line starts there";
+    EXPECT_TRUE(info.FindSourceLine(0xE002, file, line)) << "no line starts there";
     EXPECT_EQ(file, nullptr);
 
     std::uint16_t address = 1;
-    EXPECT_TRUE(info.FindAddress(&address, project + "/lib/delay.asm", 10));
+    EXPECT_TRUE(info.FindAddress(address, project + "/lib/delay.asm", 10));
     EXPECT_EQ(address, 0xE014) << "the next line with code";
-    EXPECT_TRUE(info.FindAddress(&address, project + "/lib/delay.asm", 8));
+    EXPECT_TRUE(info.FindAddress(address, project + "/lib/delay.asm", 8));
     EXPECT_EQ(address, 0xE010);
-    EXPECT_TRUE(info.FindAddress(&address, project + "/./lib//delay.asm", 15));
+    EXPECT_TRUE(info.FindAddress(address, project + "/./lib//delay.asm", 15));
     EXPECT_EQ(address, 0xE01A);
 
     std::string error;
-    EXPECT_FALSE(info.FindAddress(&address, project + "/lib/delay.asm", 16));
+    EXPECT_FALSE(info.FindAddress(address, project + "/lib/delay.asm", 16));
     EXPECT_EQ(address, 0);
     info.GetError(error);
     EXPECT_EQ(error, "Could not find debug info for line 16 in " + project + "/lib/delay.asm");
-    EXPECT_FALSE(info.FindAddress(&address, project + "/Blink.asm", 1));
+    EXPECT_FALSE(info.FindAddress(address, project + "/Blink.asm", 1));
     info.GetError(error);
     EXPECT_EQ(error, "Could not find debugging info for file " + project + "/Blink.asm");
-    EXPECT_FALSE(info.FindAddress(&address, project + "/unused.asm", 1))
+    EXPECT_FALSE(info.FindAddress(address, project + "/unused.asm", 1))
         << "a file without an index has no lines";
 }
 
@@ -136,7 +136,7 @@ TEST_F(DebugInfoTest, LineForAFileTheProjectLacksIsAnError) {
     ASSERT_TRUE(Load(info, text));
     CProjectSourceFile* file = blink;
     int line = 0;
-    EXPECT_FALSE(info.FindSourceLine(0xE100, &file, &line));
+    EXPECT_FALSE(info.FindSourceLine(0xE100, file, line));
     EXPECT_EQ(file, nullptr);
     std::string error;
     info.GetError(error);
@@ -152,17 +152,17 @@ TEST_F(DebugInfoTest, FindLineTakesTheSmallestLineAtOrAfter) {
     }
     lines.Sort();
     std::uint16_t address = 0;
-    EXPECT_TRUE(lines.FindLine(1, &address, 10));
+    EXPECT_TRUE(lines.FindLine(1, address, 10));
     EXPECT_EQ(address, 0xE010) << "the first of two entries for line 12";
-    EXPECT_TRUE(lines.FindLine(1, &address, 1));
+    EXPECT_TRUE(lines.FindLine(1, address, 1));
     EXPECT_EQ(address, 0xE000);
-    EXPECT_FALSE(lines.FindLine(1, &address, 16));
+    EXPECT_FALSE(lines.FindLine(1, address, 16));
     EXPECT_EQ(address, 0);
     int file = 0, line = 0;
-    EXPECT_TRUE(lines.FindAddress(0xE030, &file, &line));
+    EXPECT_TRUE(lines.FindAddress(0xE030, file, line));
     EXPECT_EQ(file, 2);
     EXPECT_EQ(line, 10);
-    EXPECT_FALSE(lines.FindAddress(0xE031, &file, &line));
+    EXPECT_FALSE(lines.FindAddress(0xE031, file, line));
     EXPECT_EQ(file, 0);
 
     CDebugLineNumber entry;
@@ -189,7 +189,7 @@ TEST_F(DebugInfoTest, SectionsInAnyOrderAndLinesWithLf) {
     EXPECT_EQ(info.GetTypedLabels()->GetSize(), 0);
     CProjectSourceFile* file = nullptr;
     int line = 0;
-    EXPECT_TRUE(info.FindSourceLine(0xE000, &file, &line));
+    EXPECT_TRUE(info.FindSourceLine(0xE000, file, line));
     EXPECT_EQ(file, blink);
     EXPECT_EQ(line, 3);
 }
@@ -303,7 +303,7 @@ TEST_F(DebugInfoTest, WithoutSourceFilesLabelsCannotBeMatched) {
     EXPECT_FALSE(Load(info, kGoodFile, &error));
     EXPECT_EQ(error, "Could not find source file 1 in debug information");
     std::uint16_t address = 7;
-    EXPECT_FALSE(info.FindAddress(&address, project + "/blink.asm", 1));
+    EXPECT_FALSE(info.FindAddress(address, project + "/blink.asm", 1));
     EXPECT_EQ(address, 0);
 }
 
