@@ -1,0 +1,5 @@
+# Source lines, operands, opcodes, sections, typed allocations, listing and line assembly.
+msp_add_gtest(asmlines_tests
+  SOURCES
+    lines_encoding_test.cpp
+  LIBS assembler)
