@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "assembler/ArrayAsmSymbol.h"
+#include "assembler/ArrayExpressionToken.h"
+#include "assembler/AsmContext.h"
+
+namespace {
+
+struct ConstantCase {
+    std::string text;
+    bool ok;
+    uint32_t value;
+    std::string error;
+};
+
+class ExpressionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_constants.AddConstant("TEN", 10));
+        ASSERT_TRUE(m_constants.AddConstant("X", 3));
+        ASSERT_TRUE(m_constants.AddLabel("lab", 0x100, 1));
+    }
+
+    void Check(const ConstantCase& c)
+    {
+        uint32_t value = 12345;
+        const bool ok = m_expression.Tokenize(c.text) && m_expression.EvaluateConstant(&m_constants, value);
+        EXPECT_EQ(ok, c.ok) << "'" << c.text << "'";
+        if (ok) {
+            EXPECT_EQ(value, c.value) << "'" << c.text << "'";
+        } else {
+            EXPECT_EQ(m_expression.GetError(), c.error) << "'" << c.text << "'";
+        }
+    }
+
+    CArrayAsmSymbol m_constants;
+    CArrayExpressionToken m_expression;
+};
+
+TEST_F(ExpressionTest, ConstantEvaluationTable)
+{
+    const ConstantCase cases[] = {
+        // precedence and grouping
+        {"1+2*3", true, 7, ""},
+        {"(1+2)*3", true, 9, ""},
+        {"8-2-1", true, 5, ""},
+        {"2<<3+1", true, 32, ""},
+        {"100/10/5", true, 2, ""},
+        {"1|2^3&2", true, 1 | (2 ^ (3 & 2)), ""},
+        {"1+2==3", true, 1, ""},
+        {"3=3", true, 1, ""},
+        {"2<3==1", true, 1, ""},
+        {"((((7))))", true, 7, ""},
+        // comparisons, unsigned
+        {"5<=5", true, 1, ""},
+        {"6<=5", true, 0, ""},
+        {"5>=6", true, 0, ""},
+        {"5<>6", true, 1, ""},
+        {"5!=5", true, 0, ""},
+        {"0-1>5", true, 1, ""},
+        {"4<5", true, 1, ""},
+        {"4>5", true, 0, ""},
+        // 32-bit unsigned arithmetic
+        {"0-1", true, 0xFFFFFFFFu, ""},
+        {"0FFFFFFFFh/2", true, 0x7FFFFFFFu, ""},
+        {"0FFFFFFFFh>>31", true, 1, ""},
+        {"1<<33", true, 2, ""},
+        {"0FFFFFFFFh+2", true, 1, ""},
+        {"17%5", true, 2, ""},
+        // unary operators
+        {"-1", true, 0xFFFFFFFFu, ""},
+        {"~0", true, 0xFFFFFFFFu, ""},
+        {"!0", true, 1, ""},
+        {"!7", true, 0, ""},
+        {"- -2", true, 2, ""},
+        {"2*-3+1", true, uint32_t(-5), ""},
+        {"-1+2", true, 1, ""},
+        {"(-1)", true, 0xFFFFFFFFu, ""},
+        {"3*(-2)", true, uint32_t(-6), ""},
+        // numbers and names
+        {"10B", true, 2, ""},
+        {"17q+0Ah", true, 25, ""},
+        {"TEN*X", true, 30, ""},
+        {"  TEN \t+ 1 ", true, 11, ""},
+        // a missing operand counts as 0
+        {"1+", true, 1, ""},
+        {"()", true, 0, ""},
+        // failures
+        {"7/0", false, 0, "Divide by zero"},
+        {"7%0", false, 0, "Divide by zero"},
+        {"", false, 0, "Unrecognized null expression"},
+        {"   ", false, 0, "Unrecognized null expression"},
+        {"nothing", false, 0, "Symbol nothing not defined"},
+        {"lab+1", false, 0, "Symbol lab is not constant"},
+        {"FFh", false, 0, "Symbol FFh not defined"},
+        {"1 2", false, 0, "Expression syntax error near 2"},
+        {"1+*2", false, 0, "Expression syntax error near *"},
+        {"(1)2", false, 0, "Expression syntax error near 2"},
+        {"(1+2", false, 0, "Unmatched open parentheses"},
+        {"1+2)", false, 0, "Unmatched close parentheses"},
+        {")", false, 0, "Unmatched close parentheses"},
+        {"1#2", false, 0, "Unrecognized character # in expression"},
+        {"12x", false, 0, "Unrecognized character x in expression"},
+        {"19q", false, 0, "Unrecognized character 9 in octal constant 19q"},
+        {"1AD", false, 0, "Unrecognized character A in decimal constant 1AD"},
+    };
+    for (const ConstantCase& c : cases)
+        Check(c);
+}
+
+TEST_F(ExpressionTest, TokensAtAndPastTheirLengthLimit)
+{
+    ASSERT_TRUE(m_constants.AddConstant(std::string(1023, 'n'), 5));
+    Check({std::string(1023, 'n') + "+1", true, 6, ""});
+    Check({std::string(1024, 'n'), false, 0, "Maximum expression token size of 1024 exceeded"});
+    Check({std::string(5000, '1'), false, 0, "Maximum expression token size of 1024 exceeded"});
+}
+
+TEST_F(ExpressionTest, DeepNestingAndLongChainsNeitherCrashNorRecurse)
+{
+    const int depth = 200000;
+    Check({std::string(depth, '(') + "1" + std::string(depth, ')'), true, 1, ""});
+    Check({std::string(depth, '-') + "1", true, 1, ""});
+    std::string chain = "1";
+    for (int i = 0; i < depth; ++i)
+        chain += "+1";
+    Check({chain, true, uint32_t(depth + 1), ""});
+    Check({std::string(depth, '('), false, 0, "Unmatched open parentheses"});
+}
+
+TEST_F(ExpressionTest, TheArrayIsReusable)
+{
+    Check({"1+", true, 1, ""});
+    Check({"(2", false, 0, "Unmatched open parentheses"});
+    Check({"4*4", true, 16, ""});
+}
+
+// Relocatable evaluation through the context, the way operands use it.
+class RelocatableTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_context.DefineConstantValue("K", 4));
+        ASSERT_TRUE(m_context.DefineLabel("start", 0x10, 1));
+        ASSERT_TRUE(m_context.DefineLabel("next", 0x30, 1));
+        ASSERT_TRUE(m_context.DefineLabel("buf", 0x200, 2));
+        ASSERT_TRUE(m_context.DeclareRef("ext"));
+        ASSERT_TRUE(m_context.DeclareRef("ext2"));
+        ASSERT_TRUE(m_context.DeclareDef("undef"));
+    }
+
+    CAsmContext m_context;
+};
+
+TEST_F(RelocatableTest, ResultsCarryOneSymbolAndTheConstantPart)
+{
+    struct Case {
+        const char* text;
+        const char* symbol; // nullptr: a plain value
+        uint32_t constant;
+    };
+    const Case cases[] = {
+        {"start", "start", 0},
+        {"start+2", "start", 2},
+        {"2+start", "start", 2},
+        {"start+K*2", "start", 8},
+        {"(start+1)", "start", 1},
+        {"start-2", "start", uint32_t(-2)},
+        {"next-start", nullptr, 0x20},
+        {"ext+K", "ext", 4},
+        {"K<<2", nullptr, 16},
+        {"-K", nullptr, uint32_t(-4)},
+    };
+    for (const Case& c : cases) {
+        CAsmSymbol* symbol = nullptr;
+        uint32_t constant = 99;
+        ASSERT_TRUE(m_context.Evaluate(c.text, symbol, constant)) << c.text << ": " << m_context.GetError();
+        if (c.symbol == nullptr) {
+            EXPECT_EQ(symbol, nullptr) << c.text;
+        } else {
+            ASSERT_NE(symbol, nullptr) << c.text;
+        }
+        if (symbol != nullptr && c.symbol != nullptr) {
+            EXPECT_EQ(symbol->GetName(), c.symbol) << c.text;
+        }
+        EXPECT_EQ(constant, c.constant) << c.text;
+    }
+}
+
+TEST_F(RelocatableTest, SymbolRulesRefuseWhatCannotBeRelocated)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"2-start", "Unable to subtract symbol start from value 2 in expression '2-start'"},
+        {"start+next", "Unable to add symbol next to symbol start in expression 'start+next'"},
+        {"buf-start", "Unable to subtract symbol start from symbol buf, different sections in expression 'buf-start'"},
+        {"ext-start", "Unable to subtract symbol start from symbol ext, different linkage in expression 'ext-start'"},
+        {"ext-ext2", "Unable to subtract symbol ext2 from symbol ext, both are external references in expression 'ext-ext2'"},
+        {"undef-start", "Unable to use symbol undef in expression 'undef-start'"},
+        {"start*2", "operator * cannot be used with symbol start in expression 'start*2'"},
+        {"-start", "operator - cannot be used with symbol start in expression '-start'"},
+        {"1+", "Operator + must have a right operand in expression '1+'"},
+        {"5-", "Operator - must have a right operand in expression '5-'"},
+        {"()", "Operator '(' must have a left operand in expression '()'"},
+        {"K/0", "Divide by zero in expression 'K/0'"},
+        {"missing+1", "Label missing not defined in expression 'missing+1'"},
+        {"(1", "Unmatched open parentheses in expression '(1'"},
+    };
+    for (const auto& [text, message] : cases) {
+        CAsmSymbol* symbol = reinterpret_cast<CAsmSymbol*>(1);
+        uint32_t constant = 99;
+        EXPECT_FALSE(m_context.Evaluate(text, symbol, constant)) << text;
+        EXPECT_EQ(m_context.GetError(), message) << text;
+        EXPECT_EQ(symbol, nullptr) << text;
+        EXPECT_EQ(constant, 0u) << text;
+    }
+}
+
+TEST_F(RelocatableTest, ConstantEvaluationThroughTheContextMessagesAsTheyAre)
+{
+    uint32_t value = 7;
+    EXPECT_TRUE(m_context.EvaluateConstant("K*K", value));
+    EXPECT_EQ(value, 16u);
+    EXPECT_FALSE(m_context.EvaluateConstant("start", value));
+    EXPECT_EQ(value, 0u);
+    EXPECT_EQ(m_context.GetError(), "Symbol start not defined");
+}
+
+} // namespace
