@@ -1,5 +1,8 @@
 #include "engine/MSP430.h"
 
+#include "engine/MSP430_DoubleOperand.h"
+#include "engine/MSP430_SingleOperand.h"
+
 #include "engine/TextHexFile.h"
 #include "platform/Format.h"
 #include "platform/MessageHook.h"
@@ -12,6 +15,8 @@ constexpr unsigned kRegisterCount = 16;
 } // namespace
 
 CMSP430::CMSP430()
+    : m_singleOperand(std::make_unique<CMSP430_SingleOperand>(*this)),
+      m_doubleOperand(std::make_unique<CMSP430_DoubleOperand>(*this))
 {
     m_image.fill(0xFF);
     for (unsigned index = 0; index < kRegisterCount; ++index)
@@ -242,7 +247,7 @@ void CMSP430::FailInvalidInstruction(uint16_t opcode)
                                  static_cast<unsigned long>(opcode), address));
 }
 
-bool CMSP430::Step()
+__attribute__((flatten)) bool CMSP430::Step()
 {
     std::lock_guard lock(m_lock);
     m_srChanged = false;
@@ -264,10 +269,14 @@ bool CMSP430::Step()
         break;
     }
     ++m_instructions;
-    m_listeners.OnRegisterChanged(0, m_registers[0]);
-    if (m_srChanged)
-        m_listeners.OnRegisterChanged(2, m_registers[2]);
-    NotifyCounters();
+    // One test of the switch for the three events: a run at full speed does
+    // no listener work.
+    if (m_listeners.IsEnabled()) {
+        m_listeners.OnRegisterChanged(0, m_registers[0]);
+        if (m_srChanged)
+            m_listeners.OnRegisterChanged(2, m_registers[2]);
+        NotifyCounters();
+    }
     return executed;
 }
 
@@ -294,7 +303,7 @@ bool CMSP430::ExecuteFormat1(uint16_t opcode)
     default: executed = ExecuteAND(opcode); break;
     }
     // A failed instruction still took its cycles.
-    m_cycles += static_cast<uint32_t>(m_doubleOperand.GetCycles());
+    m_cycles += static_cast<uint32_t>(m_doubleOperand->GetCycles());
     return executed;
 }
 
@@ -325,24 +334,24 @@ bool CMSP430::ExecuteMOV(uint16_t opcode)
 {
     uint16_t source = 0;
     uint16_t destination = 0;
-    if (!m_doubleOperand.Decode(opcode, source, destination))
+    if (!m_doubleOperand->Decode(opcode, source, destination))
         return false;
-    const Width width = WidthOf(m_doubleOperand.IsByte());
-    return m_doubleOperand.StoreDestination(static_cast<uint16_t>(source & width.mask));
+    const Width width = WidthOf(m_doubleOperand->IsByte());
+    return m_doubleOperand->StoreDestination(static_cast<uint16_t>(source & width.mask));
 }
 
 bool CMSP430::Add(uint16_t opcode, uint32_t carryIn)
 {
     uint16_t source = 0;
     uint16_t destination = 0;
-    if (!m_doubleOperand.Decode(opcode, source, destination))
+    if (!m_doubleOperand->Decode(opcode, source, destination))
         return false;
-    const Width width = WidthOf(m_doubleOperand.IsByte());
+    const Width width = WidthOf(m_doubleOperand->IsByte());
     const uint32_t s = source & width.mask;
     const uint32_t d = destination & width.mask;
     const uint32_t sum = d + s + carryIn;
     const uint32_t result = sum & width.mask;
-    if (!m_doubleOperand.IsDestinationSR()) {
+    if (!m_doubleOperand->IsDestinationSR()) {
         uint16_t flags = ZeroNegativeFlags(result, width.mask, width.sign);
         if (sum & width.carry)
             flags |= kFlagC;
@@ -350,22 +359,22 @@ bool CMSP430::Add(uint16_t opcode, uint32_t carryIn)
             flags |= kFlagV;
         StoreArithmeticFlags(flags);
     }
-    return m_doubleOperand.StoreDestination(static_cast<uint16_t>(result));
+    return m_doubleOperand->StoreDestination(static_cast<uint16_t>(result));
 }
 
 bool CMSP430::Subtract(uint16_t opcode, uint32_t borrowIn, bool storeResult)
 {
     uint16_t source = 0;
     uint16_t destination = 0;
-    if (!m_doubleOperand.Decode(opcode, source, destination))
+    if (!m_doubleOperand->Decode(opcode, source, destination))
         return false;
-    const Width width = WidthOf(m_doubleOperand.IsByte());
+    const Width width = WidthOf(m_doubleOperand->IsByte());
     const uint32_t s = source & width.mask;
     const uint32_t d = destination & width.mask;
     const int32_t difference = static_cast<int32_t>(d) - static_cast<int32_t>(s) -
                                static_cast<int32_t>(borrowIn);
     const uint32_t result = static_cast<uint32_t>(difference) & width.mask;
-    if (!m_doubleOperand.IsDestinationSR()) {
+    if (!m_doubleOperand->IsDestinationSR()) {
         uint16_t flags = ZeroNegativeFlags(result, width.mask, width.sign);
         // C is the inverted borrow.
         if (difference >= 0)
@@ -376,7 +385,7 @@ bool CMSP430::Subtract(uint16_t opcode, uint32_t borrowIn, bool storeResult)
     }
     if (!storeResult)
         return true;
-    return m_doubleOperand.StoreDestination(static_cast<uint16_t>(result));
+    return m_doubleOperand->StoreDestination(static_cast<uint16_t>(result));
 }
 
 namespace {
@@ -413,10 +422,10 @@ bool CMSP430::ExecuteDADD(uint16_t opcode)
 {
     uint16_t source = 0;
     uint16_t destination = 0;
-    if (!m_doubleOperand.Decode(opcode, source, destination))
+    if (!m_doubleOperand->Decode(opcode, source, destination))
         return false;
-    const Width width = WidthOf(m_doubleOperand.IsByte());
-    const int digits = m_doubleOperand.IsByte() ? 2 : 4;
+    const Width width = WidthOf(m_doubleOperand->IsByte());
+    const int digits = m_doubleOperand->IsByte() ? 2 : 4;
     const uint32_t s = source & width.mask;
     const uint32_t d = destination & width.mask;
     uint32_t sNumber = 0;
@@ -431,23 +440,23 @@ bool CMSP430::ExecuteDADD(uint16_t opcode)
         return false;
     }
     uint32_t sum = dNumber + sNumber + (FlagC() ? 1 : 0);
-    const uint32_t limit = m_doubleOperand.IsByte() ? 100 : 10000;
+    const uint32_t limit = m_doubleOperand->IsByte() ? 100 : 10000;
     const bool carry = sum >= limit;
     if (carry)
         sum %= limit;
     const uint32_t result = BcdFromDecimal(sum, digits) & width.mask;
-    if (!m_doubleOperand.IsDestinationSR()) {
+    if (!m_doubleOperand->IsDestinationSR()) {
         SetFlagBits(kFlagZ, result == 0);
         SetFlagBits(kFlagN, (result & width.sign) != 0);
         SetFlagBits(kFlagC, carry);
     }
-    return m_doubleOperand.StoreDestination(static_cast<uint16_t>(result));
+    return m_doubleOperand->StoreDestination(static_cast<uint16_t>(result));
 }
 
 bool CMSP430::SetLogicResultFlags(uint32_t result, bool overflow)
 {
-    if (!m_doubleOperand.IsDestinationSR()) {
-        const Width width = WidthOf(m_doubleOperand.IsByte());
+    if (!m_doubleOperand->IsDestinationSR()) {
+        const Width width = WidthOf(m_doubleOperand->IsByte());
         uint16_t flags = ZeroNegativeFlags(result, width.mask, width.sign);
         // C is the inverse of Z in the logic instructions.
         if ((flags & kFlagZ) == 0)
@@ -463,19 +472,19 @@ bool CMSP430::ExecuteBIT(uint16_t opcode)
 {
     uint16_t source = 0;
     uint16_t destination = 0;
-    if (!m_doubleOperand.Decode(opcode, source, destination))
+    if (!m_doubleOperand->Decode(opcode, source, destination))
         return false;
-    return SetLogicResultFlags(static_cast<uint32_t>(destination & source) & WidthOf(m_doubleOperand.IsByte()).mask, false);
+    return SetLogicResultFlags(static_cast<uint32_t>(destination & source) & WidthOf(m_doubleOperand->IsByte()).mask, false);
 }
 
 bool CMSP430::ExecuteBIC(uint16_t opcode)
 {
     uint16_t source = 0;
     uint16_t destination = 0;
-    if (!m_doubleOperand.Decode(opcode, source, destination))
+    if (!m_doubleOperand->Decode(opcode, source, destination))
         return false;
-    const Width width = WidthOf(m_doubleOperand.IsByte());
-    return m_doubleOperand.StoreDestination(
+    const Width width = WidthOf(m_doubleOperand->IsByte());
+    return m_doubleOperand->StoreDestination(
         static_cast<uint16_t>((destination & ~source) & width.mask));
 }
 
@@ -483,10 +492,10 @@ bool CMSP430::ExecuteBIS(uint16_t opcode)
 {
     uint16_t source = 0;
     uint16_t destination = 0;
-    if (!m_doubleOperand.Decode(opcode, source, destination))
+    if (!m_doubleOperand->Decode(opcode, source, destination))
         return false;
-    const Width width = WidthOf(m_doubleOperand.IsByte());
-    return m_doubleOperand.StoreDestination(
+    const Width width = WidthOf(m_doubleOperand->IsByte());
+    return m_doubleOperand->StoreDestination(
         static_cast<uint16_t>((destination | source) & width.mask));
 }
 
@@ -494,25 +503,25 @@ bool CMSP430::ExecuteXOR(uint16_t opcode)
 {
     uint16_t source = 0;
     uint16_t destination = 0;
-    if (!m_doubleOperand.Decode(opcode, source, destination))
+    if (!m_doubleOperand->Decode(opcode, source, destination))
         return false;
-    const Width width = WidthOf(m_doubleOperand.IsByte());
+    const Width width = WidthOf(m_doubleOperand->IsByte());
     const uint32_t result = static_cast<uint32_t>(destination ^ source) & width.mask;
     const bool bothNegative = (source & width.sign) != 0 && (destination & width.sign) != 0;
     SetLogicResultFlags(result, bothNegative);
-    return m_doubleOperand.StoreDestination(static_cast<uint16_t>(result));
+    return m_doubleOperand->StoreDestination(static_cast<uint16_t>(result));
 }
 
 bool CMSP430::ExecuteAND(uint16_t opcode)
 {
     uint16_t source = 0;
     uint16_t destination = 0;
-    if (!m_doubleOperand.Decode(opcode, source, destination))
+    if (!m_doubleOperand->Decode(opcode, source, destination))
         return false;
-    const Width width = WidthOf(m_doubleOperand.IsByte());
+    const Width width = WidthOf(m_doubleOperand->IsByte());
     const uint32_t result = static_cast<uint32_t>(destination & source) & width.mask;
     SetLogicResultFlags(result, false);
-    return m_doubleOperand.StoreDestination(static_cast<uint16_t>(result));
+    return m_doubleOperand->StoreDestination(static_cast<uint16_t>(result));
 }
 
 bool CMSP430::ExecuteJump(uint16_t opcode)
@@ -548,31 +557,31 @@ bool CMSP430::ExecuteFormat2(uint16_t opcode)
     switch (opcode & 0x0F80) {
     case 0x000:
         executed = ExecuteRRC(opcode);
-        m_cycles += static_cast<uint32_t>(m_singleOperand.GetShiftCycles());
+        m_cycles += static_cast<uint32_t>(m_singleOperand->GetShiftCycles());
         break;
     case 0x080:
         executed = ExecuteSWPB(opcode);
-        m_cycles += static_cast<uint32_t>(m_singleOperand.GetShiftCycles());
+        m_cycles += static_cast<uint32_t>(m_singleOperand->GetShiftCycles());
         break;
     case 0x100:
         executed = ExecuteRRA(opcode);
-        m_cycles += static_cast<uint32_t>(m_singleOperand.GetShiftCycles());
+        m_cycles += static_cast<uint32_t>(m_singleOperand->GetShiftCycles());
         break;
     case 0x180:
         executed = ExecuteSXT(opcode);
-        m_cycles += static_cast<uint32_t>(m_singleOperand.GetShiftCycles());
+        m_cycles += static_cast<uint32_t>(m_singleOperand->GetShiftCycles());
         break;
     case 0x200:
         executed = ExecutePUSH(opcode);
-        m_cycles += static_cast<uint32_t>(m_singleOperand.GetPushCycles());
+        m_cycles += static_cast<uint32_t>(m_singleOperand->GetPushCycles());
         break;
     case 0x280:
         executed = ExecuteCALL(opcode);
-        m_cycles += static_cast<uint32_t>(m_singleOperand.GetCallCycles());
+        m_cycles += static_cast<uint32_t>(m_singleOperand->GetCallCycles());
         break;
     case 0x300:
         executed = ExecuteRETI(opcode);
-        m_cycles += static_cast<uint32_t>(m_singleOperand.GetRetiCycles());
+        m_cycles += static_cast<uint32_t>(m_singleOperand->GetRetiCycles());
         break;
     default:
         FailInvalidInstruction(opcode);
@@ -583,8 +592,8 @@ bool CMSP430::ExecuteFormat2(uint16_t opcode)
 
 bool CMSP430::StoreShiftResult(uint16_t result, bool carry, bool overflow)
 {
-    if (!m_singleOperand.IsDestinationSR()) {
-        const Width width = WidthOf(m_singleOperand.IsByte());
+    if (!m_singleOperand->IsDestinationSR()) {
+        const Width width = WidthOf(m_singleOperand->IsByte());
         uint16_t flags = ZeroNegativeFlags(result, width.mask, width.sign);
         if (carry)
             flags |= kFlagC;
@@ -592,15 +601,15 @@ bool CMSP430::StoreShiftResult(uint16_t result, bool carry, bool overflow)
             flags |= kFlagV;
         StoreArithmeticFlags(flags);
     }
-    return m_singleOperand.StoreDestination(result);
+    return m_singleOperand->StoreDestination(result);
 }
 
 bool CMSP430::ExecuteRRC(uint16_t opcode)
 {
     uint16_t operand = 0;
-    if (!m_singleOperand.Decode(opcode, operand))
+    if (!m_singleOperand->Decode(opcode, operand))
         return false;
-    const Width width = WidthOf(m_singleOperand.IsByte());
+    const Width width = WidthOf(m_singleOperand->IsByte());
     const uint32_t value = operand & width.mask;
     const bool carryIn = FlagC();
     uint32_t result = value >> 1;
@@ -613,9 +622,9 @@ bool CMSP430::ExecuteRRC(uint16_t opcode)
 bool CMSP430::ExecuteRRA(uint16_t opcode)
 {
     uint16_t operand = 0;
-    if (!m_singleOperand.Decode(opcode, operand))
+    if (!m_singleOperand->Decode(opcode, operand))
         return false;
-    const Width width = WidthOf(m_singleOperand.IsByte());
+    const Width width = WidthOf(m_singleOperand->IsByte());
     const uint32_t value = operand & width.mask;
     const uint32_t result = (value >> 1) | (value & width.sign);
     return StoreShiftResult(static_cast<uint16_t>(result), (value & 1) != 0, false);
@@ -624,44 +633,44 @@ bool CMSP430::ExecuteRRA(uint16_t opcode)
 bool CMSP430::ExecuteSWPB(uint16_t opcode)
 {
     uint16_t operand = 0;
-    if (!m_singleOperand.Decode(opcode, operand))
+    if (!m_singleOperand->Decode(opcode, operand))
         return false;
-    if (m_singleOperand.IsByte()) {
+    if (m_singleOperand->IsByte()) {
         m_error.Set("Invalid use of SWPB.B");
         return false;
     }
-    return m_singleOperand.StoreDestination(static_cast<uint16_t>((operand >> 8) | (operand << 8)));
+    return m_singleOperand->StoreDestination(static_cast<uint16_t>((operand >> 8) | (operand << 8)));
 }
 
 bool CMSP430::ExecuteSXT(uint16_t opcode)
 {
     uint16_t operand = 0;
-    if (!m_singleOperand.Decode(opcode, operand))
+    if (!m_singleOperand->Decode(opcode, operand))
         return false;
-    if (m_singleOperand.IsByte()) {
+    if (m_singleOperand->IsByte()) {
         m_error.Set("Invalid use of SXT.B");
         return false;
     }
     uint16_t result = operand & 0x00FF;
     if (result & 0x0080)
         result |= 0xFF00;
-    if (!m_singleOperand.IsDestinationSR()) {
+    if (!m_singleOperand->IsDestinationSR()) {
         uint16_t flags = ZeroNegativeFlags(result, 0xFFFF, 0x8000);
         if (result != 0)
             flags |= kFlagC;
         StoreArithmeticFlags(flags);
     }
-    return m_singleOperand.StoreDestination(result);
+    return m_singleOperand->StoreDestination(result);
 }
 
 bool CMSP430::ExecutePUSH(uint16_t opcode)
 {
     uint16_t operand = 0;
-    if (!m_singleOperand.Decode(opcode, operand))
+    if (!m_singleOperand->Decode(opcode, operand))
         return false;
     // PUSH.B #n keeps its whole extension word; every other byte operand
     // is pushed with a zero high byte.
-    if (m_singleOperand.IsByte() && !m_singleOperand.IsImmediate())
+    if (m_singleOperand->IsByte() && !m_singleOperand->IsImmediate())
         operand &= 0x00FF;
     PushWord(operand);
     return true;
@@ -670,9 +679,9 @@ bool CMSP430::ExecutePUSH(uint16_t opcode)
 bool CMSP430::ExecuteCALL(uint16_t opcode)
 {
     uint16_t target = 0;
-    if (!m_singleOperand.Decode(opcode, target))
+    if (!m_singleOperand->Decode(opcode, target))
         return false;
-    if (m_singleOperand.IsByte()) {
+    if (m_singleOperand->IsByte()) {
         m_error.Set("Invalid use of CALL.B");
         return false;
     }

@@ -17,14 +17,67 @@
 
 #include "engine/ArrayListenerMSP430.h"
 #include "engine/ListenerMSP430.h"
-#include "engine/MSP430_DoubleOperand.h"
-#include "engine/MSP430_SingleOperand.h"
 #include "platform/ErrorText.h"
 
 class CDebugInfo;
+class CMSP430_DoubleOperand;
+class CMSP430_SingleOperand;
 
 class CMSP430 {
 public:
+    // The processor's recursive lock. A thread that already holds it takes it
+    // again without an atomic operation, so the steps of a run made under
+    // one hold of the lock pay almost nothing for it. Meets the standard
+    // Lockable requirements (std::lock_guard, std::unique_lock).
+    class RecursiveLock {
+    public:
+        void lock()
+        {
+            const std::uintptr_t self = ThreadTag();
+            if (m_owner.load(std::memory_order_relaxed) == self) {
+                ++m_depth;
+                return;
+            }
+            m_mutex.lock();
+            m_owner.store(self, std::memory_order_relaxed);
+            m_depth = 1;
+        }
+        bool try_lock()
+        {
+            const std::uintptr_t self = ThreadTag();
+            if (m_owner.load(std::memory_order_relaxed) == self) {
+                ++m_depth;
+                return true;
+            }
+            if (!m_mutex.try_lock())
+                return false;
+            m_owner.store(self, std::memory_order_relaxed);
+            m_depth = 1;
+            return true;
+        }
+        void unlock()
+        {
+            if (--m_depth == 0) {
+                m_owner.store(0, std::memory_order_relaxed);
+                m_mutex.unlock();
+            }
+        }
+
+    private:
+        // A value unique to the calling thread while it lives (never 0).
+        static std::uintptr_t ThreadTag()
+        {
+            static thread_local char tag;
+            return reinterpret_cast<std::uintptr_t>(&tag);
+        }
+
+        std::mutex m_mutex;
+        // Only the holder stores its own tag here, so a thread that reads
+        // its own tag holds the lock.
+        std::atomic<std::uintptr_t> m_owner{0};
+        unsigned m_depth = 0;
+    };
+
     static constexpr uint16_t kFlagC = 0x0001;
     static constexpr uint16_t kFlagZ = 0x0002;
     static constexpr uint16_t kFlagN = 0x0004;
@@ -112,7 +165,7 @@ public:
 
     // The recursive lock, for run control and for callers that need several
     // operations to land between the same two instructions.
-    std::recursive_mutex& GetLock() const { return m_lock; }
+    RecursiveLock& GetLock() const { return m_lock; }
 
 private:
     friend class CMSP430_DoubleOperand;
@@ -213,7 +266,7 @@ private:
     bool ExecuteRETI(uint16_t opcode);
     bool StoreShiftResult(uint16_t result, bool carry, bool overflow);
 
-    mutable std::recursive_mutex m_lock;
+    mutable RecursiveLock m_lock;
     platform::ErrorText m_error;
     std::array<uint16_t, 16> m_registers{};
     std::array<uint8_t, kMemorySize> m_memory{};
@@ -225,8 +278,8 @@ private:
     std::string m_debugInfoStamp;
     bool m_srChanged = false;
     CArrayListenerMSP430 m_listeners;
-    CMSP430_DoubleOperand m_doubleOperand{*this};
-    CMSP430_SingleOperand m_singleOperand{*this};
+    std::unique_ptr<CMSP430_SingleOperand> m_singleOperand;
+    std::unique_ptr<CMSP430_DoubleOperand> m_doubleOperand;
     std::atomic<int> m_callDepth{0};
     std::atomic<bool> m_imageLoaded{false};
 };

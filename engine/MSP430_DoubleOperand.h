@@ -2,10 +2,12 @@
 // Operand decoding, store-back and cycle count of the two-operand (format I)
 // instructions MOV to AND. Extension words are fetched through the processor
 // in instruction order (source before destination), so PC advances exactly as
-// on the device. Used only inside a step, with the processor lock held.
+// on the device. Used only inside a step, with the processor lock held; the
+// decoding is inline because it runs for every instruction.
+#include <array>
 #include <cstdint>
 
-class CMSP430;
+#include "engine/MSP430.h"
 
 class CMSP430_DoubleOperand {
 public:
@@ -34,14 +36,16 @@ public:
                m_destinationRegister == 2;
     }
     bool IsByte() const { return m_byteOperation; }
+    // Cycles of the last decoded instruction, also when it failed.
     int GetCycles() const;
 
     uint16_t GetDestinationAddress() const { return m_destinationAddress; }
     int32_t GetStorageMode() const { return m_storageMode; }
 
 private:
-    bool DecodeSource(uint16_t& value);
+    uint16_t DecodeSource();
     bool DecodeDestination(uint16_t& value);
+    bool ReportBadStorageMode();
 
     CMSP430& m_processor;
     bool m_byteOperation = false;
@@ -54,3 +58,154 @@ private:
     uint16_t m_destinationAddress = 0;
     int32_t m_storageMode = kStoreRegisterWord;
 };
+
+namespace msp430_cycles {
+
+// Format I cycles by source mode (0 to 3), source register and destination
+// column (0 register, 1 PC, 2 memory).
+struct FormatOneTable {
+    uint8_t cycles[4][16][3];
+};
+
+constexpr FormatOneTable MakeFormatOneTable()
+{
+    FormatOneTable table{};
+    constexpr uint8_t kRegisterSource[3] = {1, 2, 4};
+    constexpr uint8_t kConstantOne[3] = {1, 1, 4};
+    constexpr uint8_t kIndexedSource[3] = {3, 3, 6};
+    constexpr uint8_t kConstant[3] = {1, 2, 4};
+    constexpr uint8_t kIndirectSource[3] = {2, 2, 5};
+    constexpr uint8_t kAutoIncrementSource[3] = {2, 3, 5};
+    for (int reg = 0; reg < 16; ++reg) {
+        const bool constantRegister = reg == 2 || reg == 3;
+        for (int column = 0; column < 3; ++column) {
+            table.cycles[0][reg][column] = kRegisterSource[column];
+            table.cycles[1][reg][column] = reg == 3 ? kConstantOne[column] : kIndexedSource[column];
+            table.cycles[2][reg][column] = constantRegister ? kConstant[column] : kIndirectSource[column];
+            table.cycles[3][reg][column] =
+                constantRegister ? kConstant[column] : kAutoIncrementSource[column];
+        }
+    }
+    return table;
+}
+
+inline constexpr FormatOneTable kFormatOne = MakeFormatOneTable();
+
+} // namespace msp430_cycles
+
+inline int CMSP430_DoubleOperand::GetCycles() const
+{
+    const int column = m_destinationMode != 0 ? 2 : (m_destinationRegister == 0 ? 1 : 0);
+    return msp430_cycles::kFormatOne.cycles[m_sourceMode >> 4][m_sourceRegister][column];
+}
+
+inline bool CMSP430_DoubleOperand::Decode(uint16_t opcode, uint16_t& source, uint16_t& destination)
+{
+    source = 0;
+    destination = 0;
+    m_byteOperation = (opcode & 0x0040) != 0;
+    m_sourceRegister = (opcode >> 8) & 0x0F;
+    m_destinationRegister = opcode & 0x0F;
+    m_destinationMode = opcode & 0x0080;
+    m_sourceMode = opcode & 0x0030;
+    // The source comes first: its extension word precedes the destination's
+    // and its auto-increment happens before the destination is read.
+    const uint16_t sourceValue = DecodeSource();
+    uint16_t destinationValue = 0;
+    if (!DecodeDestination(destinationValue))
+        return false;
+    m_sourceValue = sourceValue;
+    m_destinationValue = destinationValue;
+    source = sourceValue;
+    destination = destinationValue;
+    return true;
+}
+
+inline uint16_t CMSP430_DoubleOperand::DecodeSource()
+{
+    CMSP430& cpu = m_processor;
+    const unsigned reg = m_sourceRegister;
+    switch (m_sourceMode) {
+    case 0x00:
+        if (reg == 3)
+            return 0;
+        return m_byteOperation ? (cpu.Reg(reg) & 0xFF) : cpu.Reg(reg);
+    case 0x10: {
+        if (reg == 3)
+            return 1;
+        // For PC the base is the address of the extension word (symbolic mode).
+        const uint16_t base = reg == 2 ? 0 : cpu.Reg(reg);
+        const uint16_t address = static_cast<uint16_t>(base + cpu.Fetch());
+        return m_byteOperation ? cpu.LoadByte(address) : cpu.LoadWord(address);
+    }
+    case 0x20:
+        if (reg == 2)
+            return 4;
+        if (reg == 3)
+            return 2;
+        return m_byteOperation ? cpu.LoadByte(cpu.Reg(reg)) : cpu.LoadWord(cpu.Reg(reg));
+    default: {
+        if (reg == 0)
+            return cpu.Fetch();
+        if (reg == 2)
+            return 8;
+        if (reg == 3)
+            return 0xFFFF;
+        const uint16_t address = cpu.Reg(reg);
+        // SP always moves by a word, keeping the stack aligned.
+        const uint16_t step = (m_byteOperation && reg != 1) ? 1 : 2;
+        cpu.StoreRegister(reg, static_cast<uint16_t>(address + step));
+        return m_byteOperation ? cpu.LoadByte(address) : cpu.LoadWord(address);
+    }
+    }
+}
+
+inline bool CMSP430_DoubleOperand::DecodeDestination(uint16_t& value)
+{
+    CMSP430& cpu = m_processor;
+    const unsigned reg = m_destinationRegister;
+    if (m_destinationMode == 0) {
+        m_destinationAddress = 0;
+        if (reg == 3) {
+            // The constant generator reads 0 and drops what is written to it.
+            value = 0;
+            m_storageMode = kStoreDiscard;
+            return true;
+        }
+        value = m_byteOperation ? (cpu.Reg(reg) & 0xFF) : cpu.Reg(reg);
+        m_storageMode = m_byteOperation ? kStoreRegisterByte : kStoreRegisterWord;
+        return true;
+    }
+    if (reg == 3) {
+        cpu.m_error.Set("Invalid use of R3 as a destination operand");
+        return false;
+    }
+    const uint16_t base = reg == 2 ? 0 : cpu.Reg(reg);
+    m_destinationAddress = static_cast<uint16_t>(base + cpu.Fetch());
+    value = m_byteOperation ? cpu.LoadByte(m_destinationAddress) : cpu.LoadWord(m_destinationAddress);
+    m_storageMode = m_byteOperation ? kStoreMemoryByte : kStoreMemoryWord;
+    return true;
+}
+
+inline bool CMSP430_DoubleOperand::StoreDestination(uint16_t value)
+{
+    CMSP430& cpu = m_processor;
+    switch (m_storageMode) {
+    case kStoreRegisterWord:
+        cpu.StoreRegister(m_destinationRegister, value);
+        return true;
+    case kStoreRegisterByte:
+        cpu.StoreRegister(m_destinationRegister, value & 0x00FF);
+        return true;
+    case kStoreMemoryWord:
+        cpu.StoreWord(m_destinationAddress, value);
+        return true;
+    case kStoreMemoryByte:
+        cpu.StoreByte(m_destinationAddress, static_cast<uint8_t>(value));
+        return true;
+    case kStoreDiscard:
+        return true;
+    default:
+        return ReportBadStorageMode();
+    }
+}

@@ -1,0 +1,1 @@
+msp_add_benchmark(processor SOURCES ProcessorBench.cpp LIBS engine)
