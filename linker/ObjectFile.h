@@ -22,6 +22,9 @@ class CObjectFile {
 public:
     CObjectFile() = default;
     explicit CObjectFile(std::uint8_t symbolClass) : m_symbolClass(symbolClass) {}
+    // Its sections and symbols point back at it: it never moves.
+    CObjectFile(const CObjectFile&) = delete;
+    CObjectFile& operator=(const CObjectFile&) = delete;
 
     void SetSymbolClass(std::uint8_t symbolClass) { m_symbolClass = symbolClass; }
     std::uint8_t GetSymbolClass() const { return m_symbolClass; }

@@ -8,7 +8,7 @@
 #include "linker/ArrayMemoryRange.h"
 #include "linker/CommandToken.h"
 #include "linker/LinkerMessages.h"
-#include "support/RunProgram.h"
+#include "tests/support/RunProgram.h"
 
 namespace {
 
