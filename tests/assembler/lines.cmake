@@ -1,5 +1,6 @@
 # Source lines, operands, opcodes, sections, typed allocations, listing and line assembly.
 msp_add_gtest(asmlines_tests
   SOURCES
+    lines_directive_test.cpp
     lines_encoding_test.cpp
   LIBS assembler)
