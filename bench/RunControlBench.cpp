@@ -1,0 +1,80 @@
+// Instructions per second of a Go run with 0, 1 and 16 breakpoints set, and
+// the time from Stop to the run's RUN_FINISHED post.
+#include "engine/BreakpointManager.h"
+#include "engine/BreakpointRegister.h"
+#include "engine/MSP430.h"
+#include "engine/WindowMessages.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace {
+
+// F000 mov #count,R5; F004 dec R5 (sub #1); F006 jnz F004; F008 word 0 (ends the run).
+void PlaceCountdown(CMSP430& processor, uint16_t count) {
+    const uint16_t words[] = {0x4035, count, 0x8315, 0x23FE, 0x0000};
+    uint16_t address = 0xF000;
+    for (uint16_t word : words) {
+        processor.WriteWord(address, word);
+        address = uint16_t(address + 2);
+    }
+    processor.SetRegister(0, 0xF000);
+}
+
+void WaitForFinish(platform::MessageQueue& queue) {
+    platform::PostedMessage message;
+    while (queue.Pop(message, 60000))
+        if (msg::LowWord(message.wParam) == msg::RUN_FINISHED)
+            return;
+}
+
+void BM_GoWithBreakpoints(benchmark::State& state) {
+    CMSP430 processor;
+    CBreakpointManager manager(processor);
+    platform::MessageQueue queue;
+    manager.SetNotify(queue.Target(), msg::WM_RUN_NOTIFY);
+    for (int i = 0; i < state.range(0); ++i) {
+        // Register breakpoints that never hold: the cost of testing them is what is measured.
+        auto breakpoint = std::make_unique<CBreakpointRegister>(15);
+        breakpoint->SetValue(uint16_t(0x1000 + i));
+        manager.AddBreakpoint(std::move(breakpoint));
+    }
+    uint64_t instructions = 0;
+    for (auto _ : state) {
+        PlaceCountdown(processor, 0xFFFF);
+        const uint32_t before = processor.GetInstructions();
+        manager.Go();
+        WaitForFinish(queue);
+        manager.Stop();
+        instructions += processor.GetInstructions() - before;
+    }
+    state.counters["instructions/s"] =
+        benchmark::Counter(double(instructions), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_GoWithBreakpoints)->Arg(0)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StopToRunFinished(benchmark::State& state) {
+    CMSP430 processor;
+    CBreakpointManager manager(processor);
+    platform::MessageQueue queue;
+    manager.SetNotify(queue.Target(), msg::WM_RUN_NOTIFY);
+    // An endless loop: jmp $.
+    processor.WriteWord(0xF000, 0x3FFF);
+    for (auto _ : state) {
+        processor.SetRegister(0, 0xF000);
+        manager.Go();
+        platform::PostedMessage started;
+        queue.Pop(started, 60000);
+        const auto stopAt = std::chrono::steady_clock::now();
+        manager.Stop();
+        WaitForFinish(queue);
+        const auto finishedAt = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(finishedAt - stopAt).count());
+    }
+}
+BENCHMARK(BM_StopToRunFinished)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,3 @@
+#include "engine/Breakpoint.h"
+
+bool CBreakpoint::Test(CMSP430&) { return false; }

@@ -1,0 +1,7 @@
+#include "engine/BreakpointRegister.h"
+
+#include "engine/MSP430.h"
+
+bool CBreakpointRegister::Test(CMSP430& processor) {
+    return processor.GetRegister(m_register) == m_value;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Holds when a register has a given value.
+#include <cstdint>
+
+#include "engine/Breakpoint.h"
+
+class CBreakpointRegister : public CBreakpoint {
+public:
+    explicit CBreakpointRegister(uint16_t registerIndex) : m_register(registerIndex) {}
+
+    bool Test(CMSP430& processor) override;
+
+    uint16_t GetRegisterIndex() const { return m_register; }
+    uint16_t GetValue() const { return m_value; }
+    void SetValue(uint16_t value) { m_value = value; }
+
+private:
+    uint16_t m_register;
+    uint16_t m_value = 0;
+};

@@ -1,0 +1,20 @@
+#pragma once
+// Turns the processor's events into posted window messages, so windows on the
+// user-interface thread learn of changes made on any thread without being
+// called from it. Posting never waits; a post to a window that is gone is lost.
+#include "engine/ListenerMSP430.h"
+#include "platform/PostTarget.h"
+
+class CFrameListenerMSP430 final : public CListenerMSP430 {
+public:
+    explicit CFrameListenerMSP430(platform::PostTarget target);
+
+    void OnCountersChanged(uint32_t cycles, uint32_t instructions) override;
+    void OnMemoryChanged(uint16_t address, uint16_t value, bool isByte) override;
+    void OnMemoryUsed(uint32_t address, uint16_t value) override;
+    void OnRegisterChanged(uint16_t index, uint16_t value) override;
+    void OnReserved(uint32_t) override {}
+
+private:
+    platform::PostTarget m_target;
+};

@@ -1,0 +1,343 @@
+#include "engine/BreakpointManager.h"
+#include "engine/BreakpointRegister.h"
+#include "engine/BreakpointSourceLine.h"
+#include "engine/FrameListenerMSP430.h"
+#include "engine/MSP430.h"
+#include "engine/DebugInfo.h"
+#include "engine/WindowMessages.h"
+#include "project/ArrayProjectSourceFile.h"
+#include "tests/support/RunProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <vector>
+
+namespace {
+
+using platform::MessageQueue;
+using platform::PostedMessage;
+
+// A main loop that counts R5 up for ever, with a subroutine that counts R6.
+//   F000  mov #0x0A00,SP     4031 0A00
+//   F004  call #F010         12B0 F010
+//   F008  add #1,R5          5315
+//   F00A  jmp F008           3FFE
+//   F010  add #1,R6          5316
+//   F012  ret                4130
+//   F014  (word 0: not an instruction)
+constexpr uint16_t kStart = 0xF000;
+constexpr uint16_t kAfterSetup = 0xF004;
+constexpr uint16_t kAfterCall = 0xF008;
+constexpr uint16_t kSubroutine = 0xF010;
+constexpr uint16_t kInvalid = 0xF014;
+
+class RunControlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Place(kStart, {0x4031, 0x0A00, 0x12B0, kSubroutine, 0x5315, 0x3FFE});
+        Place(kSubroutine, {0x5316, 0x4130, 0x0000});
+        m_processor.SetRegister(0, kStart);
+        m_manager.SetNotify(m_queue.Target(), msg::WM_RUN_NOTIFY);
+    }
+    void Place(uint16_t address, std::initializer_list<uint16_t> words) {
+        for (uint16_t word : words) {
+            ASSERT_TRUE(m_processor.WriteWord(address, word));
+            address = uint16_t(address + 2);
+        }
+    }
+    // Waits for the run's posts up to RUN_FINISHED and gives their codes.
+    std::vector<uint16_t> RunCodes() {
+        std::vector<uint16_t> codes;
+        PostedMessage message;
+        while (m_queue.Pop(message, 10000)) {
+            EXPECT_EQ(message.message, msg::WM_RUN_NOTIFY);
+            EXPECT_EQ(message.lParam, reinterpret_cast<intptr_t>(&m_manager));
+            codes.push_back(msg::LowWord(message.wParam));
+            if (codes.back() == msg::RUN_FINISHED)
+                break;
+        }
+        return codes;
+    }
+    void WaitUntilIdle() {
+        RunCodes();
+        m_manager.Stop(); // joins the ended thread
+        EXPECT_FALSE(m_manager.IsRunning());
+    }
+    std::string ManagerError() {
+        std::string text;
+        m_manager.GetError(text);
+        return text;
+    }
+
+    CMSP430 m_processor;
+    CBreakpointManager m_manager{m_processor};
+    MessageQueue m_queue;
+};
+
+const std::vector<uint16_t> kStopped = {msg::RUN_STARTED, msg::RUN_STOPPED, msg::RUN_FINISHED};
+const std::vector<uint16_t> kBreak = {msg::RUN_STARTED, msg::RUN_BREAK, msg::RUN_FINISHED};
+const std::vector<uint16_t> kError = {msg::RUN_STARTED, msg::RUN_ERROR, msg::RUN_FINISHED};
+
+} // namespace
+
+TEST_F(RunControlTest, GoRunsUntilStopAndRefusesASecondStart) {
+    ASSERT_TRUE(m_manager.Go());
+    EXPECT_TRUE(m_manager.IsRunning());
+    while (m_processor.GetRegister(5) == 0) {
+    }
+    EXPECT_FALSE(m_manager.Go());
+    EXPECT_EQ(ManagerError(), "Cannot execute 'Go' while already running");
+    EXPECT_FALSE(m_manager.StepInto());
+    EXPECT_EQ(ManagerError(), "Cannot execute 'Step Into' while already running");
+    EXPECT_FALSE(m_manager.StepOver());
+    EXPECT_EQ(ManagerError(), "Cannot execute 'Step Over' while already running");
+    EXPECT_FALSE(m_manager.StepOut());
+    EXPECT_EQ(ManagerError(), "Cannot execute 'Step Out' while already running");
+    EXPECT_TRUE(m_manager.Stop());
+    EXPECT_FALSE(m_manager.IsRunning());
+    EXPECT_EQ(RunCodes(), kStopped);
+}
+
+TEST_F(RunControlTest, StopWhenIdlePostsNothing) {
+    EXPECT_TRUE(m_manager.Stop());
+    PostedMessage message;
+    EXPECT_FALSE(m_queue.Pop(message, 50));
+}
+
+TEST_F(RunControlTest, StepIntoRunsOneInstructionOnTheCallingThreadWithoutPosts) {
+    ASSERT_TRUE(m_manager.StepInto());
+    EXPECT_EQ(m_processor.GetPC(), kAfterSetup);
+    EXPECT_EQ(m_processor.GetRegister(1), 0x0A00);
+    PostedMessage message;
+    EXPECT_FALSE(m_queue.Pop(message, 50));
+}
+
+TEST_F(RunControlTest, StepOverACallStopsAfterTheRoutineReturns) {
+    ASSERT_TRUE(m_manager.StepInto());
+    ASSERT_TRUE(m_manager.StepOver());
+    EXPECT_EQ(RunCodes(), kBreak);
+    m_manager.Stop();
+    EXPECT_EQ(m_processor.GetPC(), kAfterCall);
+    EXPECT_EQ(m_processor.GetRegister(6), 1);
+    EXPECT_EQ(m_processor.GetCallDepth(), 0);
+
+    // On any other instruction Step Over executes just that one.
+    ASSERT_TRUE(m_manager.StepOver());
+    WaitUntilIdle();
+    EXPECT_EQ(m_processor.GetPC(), 0xF00A);
+    EXPECT_EQ(m_processor.GetRegister(5), 1);
+}
+
+TEST_F(RunControlTest, StepOutLeavesTheSubroutine) {
+    ASSERT_TRUE(m_manager.StepInto());
+    ASSERT_TRUE(m_manager.StepInto()); // into the call
+    ASSERT_EQ(m_processor.GetPC(), kSubroutine);
+    ASSERT_EQ(m_processor.GetCallDepth(), 1);
+    ASSERT_TRUE(m_manager.StepOut());
+    EXPECT_EQ(RunCodes(), kBreak);
+    m_manager.Stop();
+    EXPECT_EQ(m_processor.GetPC(), kAfterCall);
+    EXPECT_EQ(m_processor.GetCallDepth(), 0);
+}
+
+TEST_F(RunControlTest, StepOutAtDepthZeroRunsLikeGo) {
+    ASSERT_TRUE(m_manager.StepInto());
+    ASSERT_TRUE(m_manager.StepInto());
+    ASSERT_TRUE(m_manager.StepInto()); // add in the routine
+    ASSERT_TRUE(m_manager.StepInto()); // ret: depth 0 again
+    ASSERT_EQ(m_processor.GetCallDepth(), 0);
+    ASSERT_TRUE(m_manager.StepOut());
+    PostedMessage started;
+    ASSERT_TRUE(m_queue.Pop(started, 5000));
+    EXPECT_TRUE(m_manager.IsRunning());
+    m_manager.Stop();
+    EXPECT_EQ(RunCodes(), (std::vector<uint16_t>{msg::RUN_STOPPED, msg::RUN_FINISHED}));
+}
+
+TEST_F(RunControlTest, EnabledRegisterBreakpointStopsTheRunDisabledOneDoesNot) {
+    auto counter = std::make_unique<CBreakpointRegister>(5);
+    counter->SetValue(3);
+    CBreakpointRegister* breakpoint = counter.get();
+    EXPECT_EQ(m_manager.AddBreakpoint(std::move(counter)), 0);
+    ASSERT_TRUE(m_manager.Go());
+    EXPECT_EQ(RunCodes(), kBreak);
+    m_manager.Stop();
+    EXPECT_EQ(m_processor.GetRegister(5), 3);
+
+    breakpoint->SetEnabled(false);
+    m_processor.SetRegister(5, 0);
+    ASSERT_TRUE(m_manager.Go());
+    PostedMessage started;
+    ASSERT_TRUE(m_queue.Pop(started, 5000));
+    while (m_processor.GetRegister(5) < 10) {
+    }
+    m_manager.Stop();
+    EXPECT_EQ(RunCodes(), (std::vector<uint16_t>{msg::RUN_STOPPED, msg::RUN_FINISHED}));
+}
+
+TEST_F(RunControlTest, BreakpointsHoldOnlyAfterAnInstruction) {
+    // PC already sits on the breakpoint: the run still executes the loop once.
+    CBreakpointRegister atLoop(0);
+    atLoop.SetValue(kAfterCall);
+    m_manager.AddBreakpoint(atLoop);
+    m_processor.SetRegister(0, kAfterCall);
+    ASSERT_TRUE(m_manager.Go());
+    EXPECT_EQ(RunCodes(), kBreak);
+    m_manager.Stop();
+    EXPECT_EQ(m_processor.GetRegister(5), 1);
+}
+
+TEST_F(RunControlTest, InvalidInstructionEndsTheRunWithItsText) {
+    m_processor.SetRegister(0, kInvalid);
+    ASSERT_TRUE(m_manager.Go());
+    EXPECT_EQ(RunCodes(), kError);
+    m_manager.Stop();
+    const std::string first = ManagerError();
+    EXPECT_FALSE(first.empty());
+    EXPECT_NE(first, "No error");
+    EXPECT_EQ(ManagerError(), "");
+
+    // Step Into reports the same failure directly.
+    m_processor.SetRegister(0, kInvalid);
+    EXPECT_FALSE(m_manager.StepInto());
+    EXPECT_EQ(ManagerError(), first);
+}
+
+TEST_F(RunControlTest, NotificationsAreSuspendedDuringARunAndReannouncedAtItsEnd) {
+    platform::MessageQueue frame;
+    CListenerMSP430* listener =
+        m_processor.AddListener(std::make_unique<CFrameListenerMSP430>(frame.Target()));
+    ASSERT_TRUE(m_manager.StepInto());
+    ASSERT_TRUE(m_manager.StepOver());
+    RunCodes();
+    m_manager.Stop();
+    EXPECT_TRUE(m_processor.AreNotificationsEnabled());
+
+    // The step into posted its own events; the run posted nothing until its end,
+    // then every register but R3 in order and the counters.
+    std::vector<PostedMessage> posts;
+    PostedMessage message;
+    while (frame.Pop(message, 200))
+        posts.push_back(std::move(message));
+    ASSERT_GE(posts.size(), 16u);
+    const std::size_t first = posts.size() - 16;
+    const uint16_t expectedRegisters[] = {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    for (std::size_t i = 0; i < 15; ++i) {
+        EXPECT_EQ(posts[first + i].message, msg::WM_REGISTER_CHANGED);
+        EXPECT_EQ(posts[first + i].wParam, expectedRegisters[i]);
+    }
+    EXPECT_EQ(posts[first].lParam, kAfterCall);
+    EXPECT_EQ(posts.back().message, msg::WM_COUNTERS_CHANGED);
+    EXPECT_EQ(posts.back().lParam, int64_t(m_processor.GetInstructions()));
+    m_processor.RemoveListener(listener);
+}
+
+TEST_F(RunControlTest, RunsPostNothingWithoutANotificationTarget) {
+    CBreakpointManager silent(m_processor);
+    ASSERT_TRUE(silent.StepOver());
+    // Nothing to wait on but the run itself.
+    while (silent.IsRunning()) {
+    }
+    silent.Stop();
+    PostedMessage message;
+    EXPECT_FALSE(m_queue.Pop(message, 50));
+}
+
+TEST_F(RunControlTest, SourceLineBreakpointNeedsDebugInformation) {
+    CBreakpointSourceLine cursor;
+    EXPECT_FALSE(cursor.SetLocation(nullptr, "/p/main.asm", 3));
+    EXPECT_FALSE(cursor.IsEnabled());
+    std::string text;
+    cursor.GetError(text);
+    EXPECT_EQ(text, "No debugging info, rebuild required");
+}
+
+TEST_F(RunControlTest, RunToCursorStopsAtTheFirstCodeAtOrAfterTheLine) {
+    testsupport::TemporaryFolder folder;
+    const std::string main = folder.Path() + "/main.asm";
+    folder.WriteFile("main.dbg", "[TextFile]\r\nText=main.txt\r\n"
+                                 "[SourceFiles]\r\nFileCount=1\r\nFile1=main.asm\r\n"
+                                 "[Registers]\r\n[TypedLabels]\r\n[Dependencies]\r\n"
+                                 "[LineNumbers]\r\nF000,1,2\r\nF004,1,3\r\nF008,1,5\r\n"
+                                 "F00A,1,6\r\nF010,1,9\r\nF012,1,10\r\n");
+    CArrayProjectSourceFile files;
+    files.Add(std::make_unique<CProjectSourceFile>("main.asm", main));
+    CDebugInfo info(&files);
+    std::string error;
+    ASSERT_TRUE(info.Load(folder.Path(), "main.dbg")) << (info.GetError(error), error);
+
+    // The main frame keeps its run-to-cursor breakpoint and adds it once.
+    CBreakpointSourceLine cursor;
+    cursor.SetEnabled(false);
+    m_manager.AddBreakpoint(cursor);
+    EXPECT_FALSE(cursor.IsOwnedByManager());
+    ASSERT_TRUE(cursor.SetLocation(&info, main, 8)); // no code on lines 7, 8: line 9
+    EXPECT_EQ(cursor.GetValue(), kSubroutine);
+    ASSERT_TRUE(m_manager.Go());
+    EXPECT_EQ(RunCodes(), kBreak);
+    m_manager.Stop();
+    EXPECT_EQ(m_processor.GetPC(), kSubroutine);
+
+    EXPECT_FALSE(cursor.SetLocation(&info, main, 11));
+    EXPECT_FALSE(cursor.IsEnabled());
+    cursor.GetError(error);
+    EXPECT_EQ(error, "Could not find debug info for line 11 in " + main);
+    files.ReleaseLabels();
+}
+
+TEST(FrameListener, PostsEventsWithTheirParameters) {
+    MessageQueue window;
+    CFrameListenerMSP430 listener(window.Target());
+    listener.OnMemoryChanged(0x0200, 0x41, true);
+    listener.OnMemoryChanged(0x0200, 0x1234, false);
+    listener.OnRegisterChanged(2, 0x0103);
+    listener.OnCountersChanged(1000, 250);
+    listener.OnMemoryUsed(0x0300, 0xBEEF);
+    listener.OnReserved(7);
+    struct Expected {
+        uint32_t message;
+        uint64_t wParam;
+        int64_t lParam;
+    } const expected[] = {
+        {msg::WM_MEMORY_CHANGED, 0x0200, 0x00010041},
+        {msg::WM_MEMORY_CHANGED, 0x0200, 0x00001234},
+        {msg::WM_REGISTER_CHANGED, 2, 0x0103},
+        {msg::WM_COUNTERS_CHANGED, 1000, 250},
+        {msg::WM_MEMORY_USED, 0x0300, int64_t(0xBEEF0000)},
+    };
+    for (const Expected& e : expected) {
+        PostedMessage message;
+        ASSERT_TRUE(window.Pop(message, 1000));
+        EXPECT_EQ(message.message, e.message);
+        EXPECT_EQ(message.wParam, e.wParam);
+        EXPECT_EQ(message.lParam, e.lParam);
+    }
+    PostedMessage none;
+    EXPECT_FALSE(window.TryPop(none));
+}
+
+TEST(FrameListener, TwoWindowsReceiveEveryEventInRegistrationOrder) {
+    CMSP430 processor;
+    MessageQueue frame, panel;
+    std::vector<int> order;
+    CListenerMSP430* first =
+        processor.AddListener(std::make_unique<CFrameListenerMSP430>(frame.Target()));
+    CListenerMSP430* second =
+        processor.AddListener(std::make_unique<CFrameListenerMSP430>(panel.Target()));
+    processor.SetRegister(7, 0x55AA);
+    ASSERT_TRUE(processor.WriteByte(0x0200, 0x41));
+    for (MessageQueue* queue : {&frame, &panel}) {
+        PostedMessage message;
+        ASSERT_TRUE(queue->Pop(message, 1000));
+        EXPECT_EQ(message.message, msg::WM_REGISTER_CHANGED);
+        EXPECT_EQ(message.wParam, 7u);
+        EXPECT_EQ(message.lParam, 0x55AA);
+        ASSERT_TRUE(queue->Pop(message, 1000));
+        EXPECT_EQ(message.message, msg::WM_MEMORY_CHANGED);
+        EXPECT_EQ(message.lParam, 0x00010041);
+    }
+    processor.RemoveListener(first);
+    // The second stays registered and goes with the processor.
+    (void)second;
+}
