@@ -1,0 +1,1 @@
+msp_add_benchmark(assembler_core SOURCES assembler_core_bench.cpp LIBS assembler)
