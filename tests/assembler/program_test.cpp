@@ -1,0 +1,615 @@
+// Black-box tests of the assembler program: each runs the built tormexal on
+// small sources in a temporary folder and compares what a user sees: the
+// banner, the exact message lines, the exit code and the bytes written.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/assembler/ObjectReader.h"
+#include "tests/support/RunProgram.h"
+
+namespace {
+
+using testsupport::ProgramResult;
+
+std::string ErrorLine(int number, const std::string& file, int line, const std::string& message)
+{
+    char prefix[64];
+    std::snprintf(prefix, sizeof prefix, "Error A%04d, file ", number);
+    return prefix + file + ", line " + std::to_string(line) + ":  " + message + "\n";
+}
+
+std::string WarningLine(int number, const std::string& file, int line, const std::string& message)
+{
+    char prefix[64];
+    std::snprintf(prefix, sizeof prefix, "Warning A%04d, file ", number);
+    return prefix + file + ", line " + std::to_string(line) + ":  " + message + "\n";
+}
+
+std::string CommandLineError(const std::string& message)
+{
+    return "Error processing command line:\n" + message + "\n";
+}
+
+std::string Summary(int errors, int warnings)
+{
+    return std::to_string(errors) + " errors, " + std::to_string(warnings) + " warnings\n";
+}
+
+class Tormexal : public ::testing::Test {
+protected:
+    ProgramResult Run(std::vector<std::string> arguments, const std::string& folder = "")
+    {
+        arguments.insert(arguments.begin(), testsupport::StagedProgram("tormexal"));
+        ProgramResult result =
+            testsupport::RunProgram(arguments, folder.empty() ? dir.Path() : dir.File(folder));
+        EXPECT_EQ(result.error, "");
+        return result;
+    }
+
+    void Write(const std::string& name, const std::string& text) { dir.WriteFile(name, text); }
+
+    // Bytes of one section of an object in the folder, as hex text.
+    std::string SectionBytes(const std::string& object, const std::string& section = ".text")
+    {
+        const objecttest::Object read = objecttest::ReadObject(dir.ReadFile(object));
+        EXPECT_TRUE(read.valid) << object;
+        const auto found = read.sections.find(section);
+        return found == read.sections.end() ? "<none>" : objecttest::HexBytes(found->second);
+    }
+
+    // Assembles main.asm with the options; the .text bytes, or the messages
+    // when the run did not succeed.
+    std::string TextOf(const std::string& source, std::vector<std::string> options = {})
+    {
+        Write("main.asm", source);
+        options.push_back("main.asm");
+        const ProgramResult result = Run(options);
+        if (result.exitCode != 0)
+            return "exit " + std::to_string(result.exitCode) + ": " + result.err;
+        return SectionBytes("main.obj");
+    }
+
+    testsupport::TemporaryFolder dir;
+};
+
+// ---------------------------------------------------------------------------
+// Banner, summary and the command line
+
+TEST_F(Tormexal, NoArgumentsShowsBannerAndMissingInput)
+{
+    const ProgramResult result = Run({});
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_EQ(result.err, CommandLineError("Input file not defined") + Summary(1, 0));
+    // Four banner lines on standard output, the first naming the program,
+    // the last one empty; nothing else goes there.
+    ASSERT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 4) << result.out;
+    EXPECT_EQ(result.out.rfind("TORMEXAL MSP430 Macro Assembler, v0.0.4 18-May-02\n", 0), 0u)
+        << result.out;
+    EXPECT_TRUE(result.out.ends_with("\n\n"));
+}
+
+TEST_F(Tormexal, BannerComesBeforeEveryMessageInOneCapture)
+{
+    testsupport::RunOptions options;
+    options.workingFolder = dir.Path();
+    options.mergeOutput = true;
+    const ProgramResult result =
+        testsupport::RunProgram({testsupport::StagedProgram("tormexal"), "-"}, options);
+    const auto bannerEnd = result.out.find("\n\n");
+    ASSERT_NE(bannerEnd, std::string::npos) << result.out;
+    EXPECT_EQ(result.out.substr(bannerEnd + 2),
+              CommandLineError("Option flag '-' must be followed by the option name and parameters") +
+                  Summary(1, 0));
+}
+
+struct CommandLineCase {
+    std::vector<std::string> arguments;
+    std::string message;
+};
+
+class TormexalCommandLine : public Tormexal,
+                            public ::testing::WithParamInterface<CommandLineCase> {};
+
+TEST_P(TormexalCommandLine, RefusesWithMessageAndExitCode3)
+{
+    Write("main.asm", "\tnop\n");
+    const ProgramResult result = Run(GetParam().arguments);
+    std::string message = GetParam().message;
+    const std::string folder = std::filesystem::canonical(dir.Path()).string();
+    if (const auto at = message.find("%DIR%"); at != std::string::npos)
+        message.replace(at, 5, folder);
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_EQ(result.err, CommandLineError(message) + Summary(1, 0));
+    EXPECT_FALSE(dir.Exists("main.obj"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, TormexalCommandLine,
+    ::testing::Values(
+        CommandLineCase{{""}, "Zero length option attempted"},
+        CommandLineCase{{"main.asm", "-"},
+                        "Option flag '-' must be followed by the option name and parameters"},
+        CommandLineCase{{"-cX", "main.asm"}, "Unable to parse -c option parameter 'X'"},
+        CommandLineCase{{"-c", "main.asm"}, "Unable to parse -c option parameter ''"},
+        CommandLineCase{{"-d", "main.asm"}, "Missing -d option parameter"},
+        CommandLineCase{{"-eX", "main.asm"}, "Unable to parse -e option parameter 'X'"},
+        CommandLineCase{{"-e21", "main.asm"}, "-e option parameter '21' must be greater than 21"},
+        CommandLineCase{{"-e255", "main.asm"}, "-e option parameter '255' must be less than 255"},
+        CommandLineCase{{"-l1", "main.asm"}, "Unable to parse -l option parameter '1'"},
+        CommandLineCase{{"main.asm", "a.obj", "a.lst", "extra"}, "Spurious argument 'extra'"},
+        CommandLineCase{{"-d=5", "main.asm"}, "Command line define '=5' missing symbol name"},
+        CommandLineCase{{"-dX=", "main.asm"}, "Command line define 'X=' missing symbol value"},
+        CommandLineCase{{"-dX=12Z", "main.asm"}, "Unrecognized character Z in decimal constant 12Z"},
+        CommandLineCase{{"-d1X=2", "main.asm"}, "Labels must start with A-Z, a-z, $, or _"},
+        CommandLineCase{{"-dX=1", "-dX=2", "main.asm"}, "Label X already defined as constant"},
+        CommandLineCase{{"-dR5", "main.asm"}, "Label R5 already defined as register"},
+        // An output over the source, or both outputs in one file, would
+        // destroy what the user has.
+        CommandLineCase{{"main.asm", "main.asm"}, "Output file '%DIR%/main.asm' is the input file"},
+        CommandLineCase{{"main.asm", "out.obj", "./main.asm"},
+                        "Listing file '%DIR%/main.asm' is the input file"},
+        CommandLineCase{{"main.asm", "out.obj", "out.obj"},
+                        "Listing file '%DIR%/out.obj' is the output file"},
+        CommandLineCase{{"-l", "main.obj"}, "Output file '%DIR%/main.obj' is the input file"}));
+
+TEST_F(Tormexal, MissingOrDirectoryInputEndsWithExitCode3)
+{
+    const std::string folder = std::filesystem::canonical(dir.Path()).string();
+    ProgramResult result = Run({"absent.asm"});
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_EQ(result.err,
+              CommandLineError("Unable to find file '" + folder + "/absent.asm'") + Summary(1, 0));
+
+    dir.MakeFolder("folder.asm");
+    result = Run({"folder.asm"});
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_EQ(result.err,
+              CommandLineError("Unable to open file '" + folder + "/folder.asm'") + Summary(1, 0));
+}
+
+TEST_F(Tormexal, RemovedCurrentFolderIsExitCode2)
+{
+    dir.MakeFolder("gone");
+    const std::string command =
+        "cd gone && rmdir ../gone && exec " + testsupport::StagedProgram("tormexal") + " main.asm";
+    const ProgramResult result = testsupport::RunProgram({"/bin/sh", "-c", command}, dir.Path());
+    EXPECT_EQ(result.exitCode, 2) << result.err;
+    EXPECT_EQ(result.err, CommandLineError("Unable to get current directory") + Summary(1, 0));
+}
+
+TEST_F(Tormexal, IgnoresUnknownOptionsAndAcceptsTheSymbolClassRange)
+{
+    Write("main.asm", "\t.word 1\n");
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"-q", "-x5", "main.asm"}, {"-e22", "main.asm"},
+          {"-e254", "main.asm"}, {"-c5x", "main.asm"}}) {
+        const ProgramResult result = Run(arguments);
+        EXPECT_EQ(result.exitCode, 0) << arguments[0] << ": " << result.err;
+        EXPECT_EQ(result.err, Summary(0, 0)) << arguments[0];
+    }
+}
+
+TEST_F(Tormexal, DefinesBecomeConstantsInCommandLineOrder)
+{
+    const std::string source = "\t.word X\n\t.ifdef Y\n\t.word Y\n\t.endif\n";
+    EXPECT_EQ(TextOf(source, {"-dX"}), "00 00");
+    EXPECT_EQ(TextOf(source, {"-dX=0FFh", "-dY=101b"}), "FF 00 05 00");
+    EXPECT_EQ(TextOf(source, {"-dX=17q", "-dY=10"}), "0F 00 0A 00");
+}
+
+// ---------------------------------------------------------------------------
+// Outcomes: exit codes, the object file and the error limit
+
+TEST_F(Tormexal, CleanSourceWritesObjectAndExitsZeroEvenWithWarnings)
+{
+    Write("main.asm", "lab\t.even\n\t.word 1234h\n");
+    const ProgramResult result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err,
+              WarningLine(2001, "main.asm", 1, ".even directive does not use labels, 'lab' ignored") +
+                  Summary(0, 1));
+    EXPECT_EQ(SectionBytes("main.obj"), "34 12");
+}
+
+TEST_F(Tormexal, OneErrorPreventsTheObjectWithExitCode5)
+{
+    Write("main.asm", "\t.word 1\n\t.word\n");
+    Write("main.obj", "old");
+    const ProgramResult result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 5);
+    EXPECT_EQ(result.err,
+              ErrorLine(1208, "main.asm", 2, "Directive .word must have at least one value listed") +
+                  "Errors prevent writing object file\n" + Summary(2, 0));
+    EXPECT_EQ(dir.ReadFile("main.obj"), "old");
+}
+
+TEST_F(Tormexal, ErrorLimitStopsTheRunWithExitCode4)
+{
+    Write("main.asm", "\t.word\n\t.word\n\t.word\n");
+    ProgramResult result = Run({"-c0", "main.asm"});
+    EXPECT_EQ(result.exitCode, 4);
+    const std::string first =
+        ErrorLine(1208, "main.asm", 1, "Directive .word must have at least one value listed");
+    EXPECT_EQ(result.err, first + Summary(1, 0));
+
+    result = Run({"-c2", "main.asm"});
+    EXPECT_EQ(result.exitCode, 4);
+    EXPECT_EQ(result.err,
+              first +
+                  ErrorLine(1208, "main.asm", 2, "Directive .word must have at least one value listed") +
+                  Summary(2, 0));
+    EXPECT_FALSE(dir.Exists("main.obj"));
+}
+
+TEST_F(Tormexal, DefaultNamesReplaceOnlyTheLastComponentsExtension)
+{
+    Write("a.b/src", "\t.word 7\n");
+    ProgramResult result = Run({"-l", "a.b/src"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(dir.Exists("a.b/src.obj"));
+    EXPECT_TRUE(dir.Exists("a.b/src.lst"));
+
+    Write("prog.s43", "\t.word 7\n");
+    result = Run({"prog.s43"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(dir.Exists("prog.obj"));
+    EXPECT_FALSE(dir.Exists("prog.lst"));
+}
+
+TEST_F(Tormexal, NamedOutputsAndAThirdNameProduceAListingWithoutOption)
+{
+    Write("main.asm", "\t.word 7\n");
+    dir.MakeFolder("out");
+    const ProgramResult result = Run({"main.asm", "out\\x.o", "out/x.txt"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(SectionBytes("out/x.o"), "07 00");
+    EXPECT_TRUE(dir.Exists("out/x.txt"));
+    EXPECT_FALSE(dir.Exists("main.obj"));
+}
+
+// ---------------------------------------------------------------------------
+// Include files
+
+TEST_F(Tormexal, IncludeSearchTakesCurrentThenStartThenFoldersInOrder)
+{
+    dir.MakeFolder("work");
+    Write("work/main.asm", "\t.include \"a.inc\"\n\t.include \"b.inc\"\n");
+    Write("work/b.inc", "\t.word 0B0h\n");
+    Write("one/b.inc", "\t.word 0B1h\n");
+    // a.inc lies only in the second folder, and includes b.inc, which that
+    // folder has too: it is looked for beside a.inc first.
+    Write("two/a.inc", "\t.word 0A2h\n\t.include \"b.inc\"\n");
+    Write("two/b.inc", "\t.word 0B2h\n");
+    const ProgramResult result = Run({"-i../one", "-i" + dir.File("two"), "main.asm"}, "work");
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    // a.inc's b.inc comes from its folder; main's b.inc from the start folder,
+    // once a.inc is closed.
+    EXPECT_EQ(SectionBytes("work/main.obj"), "A2 00 B2 00 B0 00");
+}
+
+TEST_F(Tormexal, IncludeNamesReadBackslashesAndLetterCase)
+{
+    Write("main.asm", "\t.include \"Sub\\DEFS.inc\"\n\t.copy \"sub/defs.INC\"\n");
+    Write("sub/defs.inc", "\t.word 5\n");
+    const ProgramResult result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(SectionBytes("main.obj"), "05 00 05 00");
+}
+
+TEST_F(Tormexal, FileOnTheIncludeStackIsRefusedUnderAnyName)
+{
+    Write("main.asm", "\t.word 1\n\t.include \"a.inc\"\n\t.word 2\n");
+    Write("a.inc", "\t.include \"sub/../b.inc\"\n");
+    Write("b.inc", "\t.include \"link.inc\"\n");
+    std::filesystem::create_symlink(dir.File("a.inc"), dir.File("link.inc"));
+    const ProgramResult result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_EQ(result.err,
+              CommandLineError("File 'link.inc' already on include stack") + Summary(1, 0));
+    EXPECT_FALSE(dir.Exists("main.obj"));
+}
+
+TEST_F(Tormexal, SameFileMayBeIncludedAgainAfterItClosed)
+{
+    Write("main.asm", "\t.include \"w.inc\"\n\t.include \"w.inc\"\n");
+    Write("w.inc", "\t.word 3\n");
+    EXPECT_EQ(TextOf(dir.ReadFile("main.asm")), "03 00 03 00");
+}
+
+TEST_F(Tormexal, IncludeSyntaxErrorGoesOnAndMessagesNameTheIncludedFile)
+{
+    Write("main.asm", "\t.include x.inc\n\t.include \"x.inc\n\t.include \"in.inc\"\n\t.word\n");
+    Write("in.inc", "\n\t.word\n");
+    const ProgramResult result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 5);
+    const std::string noValue = "Directive .word must have at least one value listed";
+    EXPECT_EQ(result.err,
+              ErrorLine(1002, "main.asm", 1, "Syntax error in include/copy statement") +
+                  ErrorLine(1002, "main.asm", 2, "Syntax error in include/copy statement") +
+                  ErrorLine(1208, "in.inc", 2, noValue) + ErrorLine(1208, "main.asm", 4, noValue) +
+                  "Errors prevent writing object file\n" + Summary(5, 0));
+}
+
+TEST_F(Tormexal, MissingIncludeEndsTheAssembly)
+{
+    Write("main.asm", "\t.include \"none.inc\"\n\t.word\n");
+    const ProgramResult result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_EQ(result.err, CommandLineError("Unable to find file 'none.inc'") + Summary(1, 0));
+}
+
+TEST_F(Tormexal, SymbolClassOptionNamesEveryInclusion)
+{
+    Write("main.asm", "\t.include \"d.inc\"\n\t.include \"d.inc\"\n");
+    Write("d.inc", "\t.word 1\n");
+    const std::string path = std::filesystem::canonical(dir.File("d.inc")).string();
+
+    ASSERT_EQ(Run({"-e93", "main.asm"}).exitCode, 0);
+    objecttest::Object object = objecttest::ReadObject(dir.ReadFile("main.obj"));
+    ASSERT_TRUE(object.valid);
+    int named = 0;
+    for (const objecttest::Symbol& symbol : object.symbols)
+        if (symbol.storageClass == 93) {
+            EXPECT_EQ(symbol.name, path);
+            ++named;
+        }
+    EXPECT_EQ(named, 2);
+
+    ASSERT_EQ(Run({"main.asm"}).exitCode, 0);
+    object = objecttest::ReadObject(dir.ReadFile("main.obj"));
+    for (const objecttest::Symbol& symbol : object.symbols)
+        EXPECT_NE(symbol.name, path);
+}
+
+// ---------------------------------------------------------------------------
+// Conditional assembly
+
+struct SourceCase {
+    const char* title;
+    std::string source;
+    std::string text;
+};
+
+class TormexalSource : public Tormexal, public ::testing::WithParamInterface<SourceCase> {};
+
+TEST_P(TormexalSource, AssemblesTo)
+{
+    EXPECT_EQ(TextOf(GetParam().source, {"-dDEF=1"}), GetParam().text) << GetParam().source;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conditionals, TormexalSource,
+    ::testing::Values(
+        SourceCase{"ZeroSkipsToElse", "\t.if 0\n\t.word 1\n\t.else\n\t.word 2\n\t.endif\n", "02 00"},
+        SourceCase{"TrueTakesFirstPart", "\t.if 3-2\n\t.word 1\n\t.else\n\t.word 2\n\t.endif\n",
+                   "01 00"},
+        SourceCase{"SecondElseSwitchesBack",
+                   "\t.if 0\n\t.word 1\n\t.else\n\t.word 2\n\t.else\n\t.word 3\n\t.endif\n", "02 00"},
+        SourceCase{"ActiveBlocksNest",
+                   "\t.if 1\n\t.if 1\n\t.word 1\n\t.endif\n\t.word 2\n\t.endif\n\t.word 3\n",
+                   "01 00 02 00 03 00"},
+        // A block inside a skipped one keeps its own .else and .endif.
+        SourceCase{"SkippedBlockCountsInnerBlocks",
+                   "\t.if 0\n\t.if 1\n\t.word 1\n\t.else\n\t.word 2\n\t.endif\n\t.word 3\n"
+                   "\t.else\n\t.word 4\n\t.endif\n\t.word 5\n",
+                   "04 00 05 00"},
+        SourceCase{"SkippedBlockCountsIfdefAndIfndef",
+                   "\t.ifndef DEF\n\t.ifdef DEF\n\t.endif\n\t.ifndef DEF\n\t.endif\n\t.word 1\n"
+                   "\t.endif\n\t.word 2\n",
+                   "02 00"},
+        SourceCase{"IfdefTakesCommandLineAndEquConstants",
+                   "C\t.equ 4\n\t.ifdef DEF\n\t.word 1\n\t.endif\n\t.ifdef C\n\t.word C\n\t.endif\n",
+                   "01 00 04 00"},
+        SourceCase{"IfdefIgnoresLabels", "L\t.word 9\n\t.ifdef L\n\t.word 1\n\t.endif\n"
+                                         "\t.ifndef L\n\t.word 2\n\t.endif\n",
+                   "09 00 02 00"},
+        SourceCase{"StrayElseAndEndifHaveNoEffect", "\t.endif\n\t.else\n\t.word 1\n", "01 00"}));
+
+TEST_F(Tormexal, ConditionalBlockSpansAnIncludeFile)
+{
+    Write("main.asm", "\t.include \"open.inc\"\n\t.word 1\n\t.endif\n\t.word 2\n");
+    Write("open.inc", "\t.if 0\n");
+    EXPECT_EQ(TextOf(dir.ReadFile("main.asm")), "02 00");
+}
+
+TEST_F(Tormexal, UnreadableConditionIsError1008AndTheBlockIsAssembled)
+{
+    Write("main.asm", "\t.if UNKNOWN\n\t.word 1\n\t.else\n\t.word 2\n\t.endif\n");
+    const ProgramResult result = Run({"-l", "main.asm"});
+    EXPECT_EQ(result.exitCode, 5);
+    EXPECT_EQ(result.err.rfind("Error A1008, file main.asm, line 1:  ", 0), 0u) << result.err;
+    EXPECT_NE(result.err.find("UNKNOWN"), std::string::npos) << result.err;
+    // The .else and .endif reach the line assembler, which ignores them.
+    EXPECT_NE(result.err.find("Errors prevent writing object file\n2 errors, "), std::string::npos)
+        << result.err;
+    const std::string listing = dir.ReadFile("main.lst");
+    EXPECT_NE(listing.find("     2 0000  0001 "), std::string::npos) << listing;
+    EXPECT_NE(listing.find("     4 0002  0002 "), std::string::npos) << listing;
+}
+
+TEST_F(Tormexal, BlockStillOpenAtTheEndIsError1006)
+{
+    Write("main.asm", "\t.word 1\n\t.if 1\n\t.word 2\n\t.ifdef NOTHING\n\t.word 3\n");
+    const ProgramResult result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 5);
+    EXPECT_EQ(result.err,
+              ErrorLine(1006, "main.asm", 2, "Conditional block not closed: .endif missing") +
+                  ErrorLine(1006, "main.asm", 4, "Conditional block not closed: .endif missing") +
+                  "Errors prevent writing object file\n" + Summary(3, 0));
+}
+
+TEST_F(Tormexal, EndifClosingABlockOpenedBeforeAMacroIsANestingError)
+{
+    Write("main.asm", "\t.if 1\nm\t.macro\n\t.endif\n\t.word 1\n\t.endm\n\tm\n");
+    const ProgramResult result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 5);
+    // The definition is lost, so its call is no macro call.
+    EXPECT_EQ(result.err.substr(0, result.err.find('\n') + 1),
+              ErrorLine(1006, "main.asm", 3, "Nesting error with "));
+    EXPECT_NE(result.err.find("Error A1200, file main.asm, line 6:  "), std::string::npos)
+        << result.err;
+}
+
+// ---------------------------------------------------------------------------
+// Macros
+
+INSTANTIATE_TEST_SUITE_P(
+    Macros, TormexalSource,
+    ::testing::Values(
+        SourceCase{"ParametersAreReplaced",
+                   "pair\t.macro a,b\n\t.word :a:\n\t.word :b:+:a:\n\t.endm\n\tpair 1, 2\n", "01 00 03 00"},
+        SourceCase{"BodyDirectivesTakeEffectAtEveryCall",
+                   "two\t.macro\n\t.byte 1,2\n\t.even\n\t.word 3\n\t.endm\n\t.word 9\n\ttwo\n\ttwo\n",
+                   "09 00 01 02 03 00 01 02 03 00"},
+        SourceCase{"UncalledMacroEmitsNothing", "m\t.macro\n\t.word 1\n\t.endm\n\t.word 2\n", "02 00"},
+        SourceCase{"ConditionalInsideDefinitionIsDecidedOnce",
+                   "m\t.macro\n\t.if DEF\n\t.word 1\n\t.else\n\t.word 2\n\t.endif\n\t.endm\n\tm\n\tm\n",
+                   "01 00 01 00"},
+        SourceCase{"ExitmDropsTheRestOfTheBody",
+                   "m\t.macro\n\t.word 1\n\t.exitm\n\t.word 2\n\t.endm\n\tm\n", "01 00"},
+        SourceCase{"MacroCallsAnotherMacro",
+                   "in\t.macro v\n\t.word :v:\n\t.endm\nout\t.macro v\n\tin :v:\n\tin :v:+1\n\t.endm\n"
+                   "\tout 4\n",
+                   "04 00 05 00"},
+        SourceCase{"MacroWithoutParametersMayHoldColons",
+                   "m\t.macro\n\t.word 1 ; a: colon\n\t.endm\n\tm\n", "01 00"},
+        SourceCase{"MacroNamedLikeAnInstructionReplacesIt",
+                   "nop\t.macro\n\t.word 0AAAAh\n\t.endm\n\tnop\n", "AA AA"},
+        SourceCase{"FirstOfTwoDefinitionsStaysInForce",
+                   "m\t.macro\n\t.word 1\n\t.endm\nm\t.macro\n\t.word 2\n\t.endm\n\tm\n", "01 00"}));
+
+TEST_F(Tormexal, RedefinedMacroGivesAWarningNamingIt)
+{
+    Write("main.asm", "m\t.macro\n\t.word 1\n\t.endm\nm\t.macro\n\t.word 2\n\t.endm\n\tm\n");
+    const ProgramResult result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err,
+              WarningLine(2002, "main.asm", 4, "Macro m already defined, this definition is not used") +
+                  Summary(0, 1));
+}
+
+TEST_F(Tormexal, MacroArgumentErrorsAreReportedAtTheCall)
+{
+    Write("main.asm",
+          "pair\t.macro a,b\n\t.word :a:,:b:\n\t.endm\n"
+          "\tpair 1\n\tpair 1,2,3\n\tpair 1,,3\n\tpair " +
+              std::string(128, 'x') + "\n" +
+              "odd\t.macro a\n\t.word :a:,:c:\n\t.endm\n\todd 1\n"
+              "\t.macro\nbad-name\t.macro\nm\t.macro 1a\n\t.endm\n");
+    const ProgramResult result = Run({"-c100", "main.asm"});
+    EXPECT_EQ(result.exitCode, 5);
+    std::string expected =
+        ErrorLine(1005, "main.asm", 4, "2 parameters defined, 1 used") +
+        ErrorLine(1005, "main.asm", 5, "2 parameters defined, 3 used") +
+        ErrorLine(1005, "main.asm", 6, "Parameters cannot be blank") +
+        ErrorLine(1005, "main.asm", 7, "Parameter list too long") +
+        ErrorLine(1005, "main.asm", 11, "Unable to replace all parameters");
+    EXPECT_EQ(result.err.substr(0, expected.size()), expected) << result.err;
+    const std::string rest = result.err.substr(std::min(expected.size(), result.err.size()));
+    // Whatever :c: turned into is refused by the word directive, then the
+    // failed definitions: no label, a bad label, a bad parameter name.
+    EXPECT_NE(rest.find(ErrorLine(1003, "main.asm", 12, "No label defined")), std::string::npos) << rest;
+    EXPECT_NE(rest.find("Error A1001, file main.asm, line 13:  "), std::string::npos) << rest;
+    EXPECT_NE(rest.find(ErrorLine(1003, "main.asm", 14,
+                                  "Labels must start with A-Z, a-z, $, or _")),
+              std::string::npos)
+        << rest;
+}
+
+TEST_F(Tormexal, ArgumentOf127CharactersIsAccepted)
+{
+    std::string sum = "1";
+    while (sum.size() < 127)
+        sum += "+0";
+    ASSERT_EQ(sum.size(), 127u);
+    EXPECT_EQ(TextOf("m\t.macro a\n\t.word :a:\n\t.endm\n\tm " + sum + "\n"), "01 00");
+}
+
+TEST_F(Tormexal, SelfCallingMacroStopsAtTheNestingLimit)
+{
+    Write("main.asm", "rec\t.macro\n\t.word 1\n\trec\n\t.endm\n\trec\n");
+    const ProgramResult result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 5);
+    const std::string err = result.err;
+    EXPECT_EQ(err.substr(0, err.find('\n') + 1),
+              ErrorLine(1004, "main.asm", 5, "Too many macro nesting levels"));
+    EXPECT_NE(err.find("Error A1200, file main.asm, line 5:  "), std::string::npos) << err;
+    EXPECT_TRUE(err.ends_with("Errors prevent writing object file\n" + Summary(3, 0))) << err;
+}
+
+TEST_F(Tormexal, SixteenNestedExpansionsAreAllowed)
+{
+    // m1 calls m2 ... m16 emits: sixteen expansions in progress at once.
+    std::string source = "m16\t.macro\n\t.word 16\n\t.endm\n";
+    for (int level = 15; level >= 1; --level)
+        source += "m" + std::to_string(level) + "\t.macro\n\tm" + std::to_string(level + 1) +
+                  "\n\t.endm\n";
+    source += "\tm1\n";
+    EXPECT_EQ(TextOf(source), "10 00");
+}
+
+TEST_F(Tormexal, NestedMacroDefinitionIsRefused)
+{
+    Write("main.asm", "a\t.macro\nb\t.macro\n\t.word 1\n\t.endm\n\ta\n");
+    const ProgramResult result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 5);
+    EXPECT_EQ(result.err, ErrorLine(1004, "main.asm", 2, "Nested macros not allowed") +
+                              "Errors prevent writing object file\n" + Summary(2, 0));
+}
+
+TEST_F(Tormexal, MacroStillOpenAtTheEndIsError1006)
+{
+    Write("main.asm", "\t.word 1\nhalf\t.macro x\n\t.word :x:\n");
+    const ProgramResult result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 5);
+    EXPECT_EQ(result.err, ErrorLine(1006, "main.asm", 2, "Macro half not closed: .endm missing") +
+                              "Errors prevent writing object file\n" + Summary(2, 0));
+}
+
+TEST_F(Tormexal, MacroDefinedInAnIncludeFileIsCalledFromTheMainFile)
+{
+    Write("main.asm", "\t.include \"m.inc\"\n\tput 7\n");
+    Write("m.inc", "put\t.macro v\n\t.word :v:\n\t.endm\n");
+    EXPECT_EQ(TextOf(dir.ReadFile("main.asm")), "07 00");
+}
+
+TEST_F(Tormexal, LabelInAMacroBodyIsDefinedAtEveryCall)
+{
+    Write("main.asm", "m\t.macro\nhere\t.word 1\n\t.endm\n\tm\n\tm\n");
+    const ProgramResult result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 5);
+    const std::string first = result.err.substr(0, result.err.find('\n') + 1);
+    EXPECT_NE(first.find(", file main.asm, line 5:  "), std::string::npos) << result.err;
+    EXPECT_NE(first.find("Label here already defined"), std::string::npos) << result.err;
+}
+
+// ---------------------------------------------------------------------------
+// Listing
+
+TEST_F(Tormexal, ListingShowsMainFileLinesOnlyOnce)
+{
+    Write("main.asm",
+          "; comment\n\t.include \"i.inc\"\n\t.if 0\n\t.word 1\n\t.endif\n"
+          "m\t.macro\n\t.word 2\n\t.endm\n\tm\n");
+    Write("i.inc", "C\t.equ 3\n\t.if C\n\t.endif\n");
+    const ProgramResult result = Run({"-l", "main.asm"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string listing = dir.ReadFile("main.lst");
+    const std::string blank(18, ' ');
+    std::string expected;
+    const char* lines[] = {"; comment", "\t.include \"i.inc\"", "\t.if 0", "\t.word 1", "\t.endif",
+                           "m\t.macro", "\t.word 2", "\t.endm", "\tm"};
+    int number = 1;
+    for (const char* text : lines) {
+        char head[16];
+        std::snprintf(head, sizeof head, "%6d ", number++);
+        expected += head + blank + " " + text + "\n";
+    }
+    EXPECT_EQ(listing, expected);
+}
+
+} // namespace
