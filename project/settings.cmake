@@ -7,4 +7,5 @@ list(APPEND PROJECT_SOURCES
   ConfigBlock.cpp
   ConfigSegment.cpp
   AppEnvironment.cpp
-  ProjectCmdFile.cpp)
+  ProjectCmdFile.cpp
+  ProjectMSP430.cpp)

@@ -3,4 +3,5 @@ msp_add_gtest(settings_tests
     AppEnvironment_test.cpp
     ConfigGrammar_test.cpp
     ProjectCmdFile_test.cpp
+    ProjectMSP430_test.cpp
   LIBS project)
