@@ -3,4 +3,5 @@ msp_add_gtest(asmlines_tests
   SOURCES
     lines_directive_test.cpp
     lines_encoding_test.cpp
+    lines_listing_test.cpp
   LIBS assembler)
