@@ -6,5 +6,6 @@ list(APPEND PLATFORM_SOURCES
   MessageHook.cpp
   Path.cpp
   PostTarget.cpp
+  Process.cpp
   TextFile.cpp
   TimeFormat.cpp)

@@ -7,5 +7,6 @@ msp_add_gtest(platform_tests
     BinaryIO_test.cpp
     Threads_test.cpp
     MessageHook_test.cpp
+    Process_test.cpp
   LIBS platform
   THREADS)

@@ -1,0 +1,30 @@
+#pragma once
+// Starting a console tool without a shell: the command line is split into
+// arguments by the rules the tools' command lines were designed for, the
+// program runs in a given folder with standard input from /dev/null and both
+// output streams into one file, and the caller waits for it to end.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Blanks and tabs separate arguments; double quotes group and are removed;
+// 2n backslashes before a quote give n backslashes and the quote groups,
+// 2n+1 give n backslashes and a literal quote; "" inside a group is a
+// literal quote; other backslashes are literal.
+std::vector<std::string> SplitCommandLine(std::string_view commandLine);
+
+struct ProcessOutcome {
+    bool exited = false;   // ended normally with exitCode
+    int exitCode = -1;
+    int signal = 0;        // the signal that ended it, when it did not exit
+};
+
+// Runs argv[0] (a path, no PATH search) with argv in workingFolder, both
+// output streams written to outputDescriptor, and waits without a time-out.
+// False with error set when the process could not be started or waited for.
+bool RunProcessAndWait(const std::vector<std::string>& argv, const std::string& workingFolder,
+                       int outputDescriptor, ProcessOutcome& outcome, std::string& error);
+
+} // namespace platform

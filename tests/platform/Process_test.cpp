@@ -1,0 +1,83 @@
+#include "platform/Path.h"
+#include "platform/Process.h"
+#include "platform/TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace platform;
+
+TEST(SplitCommandLine, FollowsTheToolCommandLineRules) {
+    using Args = std::vector<std::string>;
+    struct Case {
+        const char* line;
+        Args args;
+    } const cases[] = {
+        {"", {}},
+        {"  \t ", {}},
+        {"\"/opt/x/BIN/tormexal\" \"./src/main.asm\" -l -e93 -i\"/opt/x/Include\"",
+         {"/opt/x/BIN/tormexal", "./src/main.asm", "-l", "-e93", "-i/opt/x/Include"}},
+        {"a\tb  c", {"a", "b", "c"}},
+        {"\"with blank\" x", {"with blank", "x"}},
+        {"-o\"my project.obj\"", {"-omy project.obj"}},
+        {"\"\"", {""}},
+        {"a\\\\b", {"a\\\\b"}},
+        {"a\\\"b", {"a\"b"}},
+        {"\"a\\\\\" b", {"a\\", "b"}},
+        {"\"say \"\"hi\"\"\"", {"say \"hi\""}},
+        {"\"unterminated arg", {"unterminated arg"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SplitCommandLine(c.line), c.args) << c.line;
+}
+
+namespace {
+struct Capture {
+    Capture() {
+        std::string error;
+        EXPECT_TRUE(CreateTemporaryFile("/tmp", "MSP", path, error));
+        fd = open(path.c_str(), O_RDWR);
+    }
+    ~Capture() {
+        close(fd);
+        RemoveFile(path);
+    }
+    std::string Text() const {
+        std::vector<std::string> lines;
+        std::string error, text;
+        ReadTextFileLines(path, lines, error);
+        for (const auto& line : lines)
+            text += line + "\n";
+        return text;
+    }
+    std::string path;
+    int fd = -1;
+};
+} // namespace
+
+TEST(RunProcess, CapturesBothStreamsInTheWorkingFolderWithNoInput) {
+    Capture capture;
+    ProcessOutcome outcome;
+    std::string error;
+    ASSERT_TRUE(RunProcessAndWait(
+        {"/bin/sh", "-c", "pwd; echo out; echo err >&2; read x || echo no-input; exit 3"}, "/tmp",
+        capture.fd, outcome, error))
+        << error;
+    EXPECT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.exitCode, 3);
+    EXPECT_EQ(capture.Text(), "/tmp\nout\nerr\nno-input\n");
+}
+
+TEST(RunProcess, ReportsAMissingProgramAndASignal) {
+    Capture capture;
+    ProcessOutcome outcome;
+    std::string error;
+    EXPECT_FALSE(RunProcessAndWait({"/no/such/tool"}, "/tmp", capture.fd, outcome, error));
+    EXPECT_EQ(error, "No such file or directory");
+    ASSERT_TRUE(RunProcessAndWait({"/bin/sh", "-c", "kill -9 $$"}, "", capture.fd, outcome, error));
+    EXPECT_FALSE(outcome.exited);
+    EXPECT_EQ(outcome.signal, SIGKILL);
+}
