@@ -24,13 +24,20 @@ public:
     void Beep() override {}
 };
 
+char g_scratch[] = "/tmp/texthex-fuzz-XXXXXX";
+
+void RemoveScratchFiles() {
+    unlink(g_scratch);
+    unlink((std::string(g_scratch) + ".out").c_str());
+}
+
 std::string MakeScratchFile() {
-    char name[] = "/tmp/texthex-fuzz-XXXXXX";
-    const int fd = mkstemp(name);
+    const int fd = mkstemp(g_scratch);
     if (fd < 0)
         std::abort();
     close(fd);
-    return name;
+    std::atexit(RemoveScratchFiles);
+    return g_scratch;
 }
 
 void WriteBytes(const std::string& path, const std::uint8_t* data, std::size_t size) {

@@ -1,0 +1,68 @@
+// The debug-information reader on arbitrary bytes, against a small project:
+// it must never crash, and what it loads must answer every question.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "engine/DebugInfo.h"
+#include "project/ArrayProjectSourceFile.h"
+
+namespace {
+
+char g_folder[] = "/tmp/debuginfo-fuzz-XXXXXX";
+
+void RemoveScratchFolder() {
+    unlink((std::string(g_folder) + "/prog.dbg").c_str());
+    rmdir(g_folder);
+}
+
+std::string MakeScratchFolder() {
+    if (mkdtemp(g_folder) == nullptr)
+        std::abort();
+    std::atexit(RemoveScratchFolder);
+    return g_folder;
+}
+
+void WriteBytes(const std::string& path, const std::uint8_t* data, std::size_t size) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::string folder = MakeScratchFolder();
+    WriteBytes(folder + "/prog.dbg", data, size);
+
+    CArrayProjectSourceFile files;
+    for (const char* name : {"./main.asm", "./lib/delay.asm", "./other.asm"})
+        files.Add(std::make_unique<CProjectSourceFile>(name, folder + (name + 1)));
+
+    CDebugInfo info(&files);
+    if (!info.Load(folder, "prog.dbg")) {
+        if (info.GetTypedLabels() != nullptr || info.GetLineNumbers() != nullptr)
+            std::abort();
+        return 0;
+    }
+    const CArrayDebugLineNumber* lines = info.GetLineNumbers();
+    for (int i = 0; i < lines->GetSize() && i < 64; ++i) {
+        CProjectSourceFile* file = nullptr;
+        int line = 0;
+        info.FindSourceLine(static_cast<std::uint16_t>(lines->GetAt(i)->GetAddress()), file, line);
+    }
+    for (int i = 0; i < files.GetSize(); ++i) {
+        std::uint16_t address = 0;
+        info.FindAddress(address, files.GetAt(i)->GetFullPath(), 1);
+        if (!info.RefreshFileTypedLabels(files.GetAt(i), false))
+            std::abort();
+    }
+    info.Clear();
+    for (int i = 0; i < files.GetSize(); ++i)
+        if (files.GetAt(i)->HasLabels())
+            std::abort();
+    return 0;
+}
