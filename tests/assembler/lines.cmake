@@ -4,4 +4,5 @@ msp_add_gtest(asmlines_tests
     lines_directive_test.cpp
     lines_encoding_test.cpp
     lines_listing_test.cpp
+    lines_parts_test.cpp
   LIBS assembler)
