@@ -5,6 +5,7 @@
 #include "linker/ArrayObjectFile.h"
 #include "linker/LinkerMessages.h"
 #include "tests/linker/ObjectBuilder.h"
+#include "platform/Path.h"
 #include "platform/TextFile.h"
 #include "tests/support/RunProgram.h"
 
@@ -508,6 +509,87 @@ TEST_F(RelocationTest, MapAndDebugRows)
               "[TypedLabels]\r\nbuffer,1,0300,0008,int[4]\r\ntable,1,0308,0004,struct point[2]\r\n"
               "[Dependencies]\r\n1,defs.h\r\n"
               "[LineNumbers]\r\nE000,1,12\r\nE004,1,13\r\n");
+}
+
+} // namespace
+
+namespace {
+
+// The assembler's writer and this reader agree: an object that tormexal
+// wrote is read back field for field.
+TEST(AssembledObject, ReadsWhatTheAssemblerWrote)
+{
+    const std::string tormexal = testsupport::StagedProgram("tormexal");
+    if (!platform::GetFileStatus(tormexal).regular)
+        GTEST_SKIP() << "tormexal is not built";
+    testsupport::TemporaryFolder folder;
+    folder.WriteFile("defs.h", "LED     .equ    R5\n");
+    folder.WriteFile("blink.asm", "        .include \"defs.h\"\n"
+                                  "        .global START\n"
+                                  "        .ref    EXTFN\n"
+                                  "        .text\n"
+                                  "START:  mov.w   #0280h,SP\n"
+                                  "        call    #EXTFN\n"
+                                  "loop:   jmp     loop\n"
+                                  "table:  .word   loop, START\n"
+                                  "        .data\n"
+                                  "value:  .word   1234h\n"
+                                  "        .bss    buf,8\n"
+                                  "LongLabelName: nop\n");
+    const testsupport::ProgramResult run =
+        testsupport::RunProgram({tormexal, "-e93", "blink.asm"}, folder.Path());
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err << run.error;
+
+    InitGlobals();
+    CObjectFile object(kDependencyClass);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(object.Open(folder.File("blink.obj")));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(object.GetSourcePath(), "./blink.asm");
+
+    const CArrayObjectSection& sections = *object.GetSections();
+    ASSERT_EQ(sections.GetSize(), 3u);
+    const CObjectSection& text = *sections.GetAt(0);
+    EXPECT_EQ(text.GetName(), ".text");
+    const std::vector<std::uint8_t> code{0x31, 0x40, 0x80, 0x02, 0xB0, 0x12, 0x00,
+                                         0x00, 0xFF, 0x3F, 0x08, 0x00, 0x00, 0x00};
+    ASSERT_EQ(text.GetSize(), code.size());
+    EXPECT_EQ(std::vector<std::uint8_t>(text.GetData(), text.GetData() + code.size()), code);
+    ASSERT_NE(text.GetLineNumbers(), nullptr);
+    ASSERT_EQ(text.GetLineNumbers()->GetSize(), 3u);
+    EXPECT_EQ(text.GetLineNumbers()->GetAt(0)->GetLine(), 5);
+    EXPECT_EQ(text.GetLineNumbers()->GetAt(2)->GetAddress(), 8u);
+    // Every relocation names a symbol the reader kept: the external or a
+    // section symbol.
+    ASSERT_NE(text.GetRelocations(), nullptr);
+    ASSERT_EQ(text.GetRelocations()->GetSize(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const CObjectSymbol* target =
+            object.FindSymbolByIndex(text.GetRelocations()->GetAt(i)->GetSymbolIndex());
+        ASSERT_NE(target, nullptr) << i;
+        EXPECT_TRUE(target->GetName() == "EXTFN" || target->GetName() == ".text") << target->GetName();
+    }
+    EXPECT_EQ(sections.GetAt(1)->GetName(), ".data");
+    EXPECT_EQ(sections.GetAt(1)->GetData()[1], 0x12);
+    EXPECT_EQ(sections.GetAt(2)->GetName(), ".bss");
+    EXPECT_FALSE(sections.GetAt(2)->HasData());
+    EXPECT_EQ(sections.GetAt(2)->GetNumber(), 3);
+
+    const std::vector<std::string> names = Names(*object.GetSymbols());
+    ASSERT_EQ(names.size(), 10u);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 9),
+              (std::vector<std::string>{".file", "EXTFN", "LongLabelName", "START", "buf", "loop",
+                                        "table", "value", "LED"}));
+    EXPECT_TRUE(names[9].ends_with("defs.h")) << names[9];
+    const CObjectSymbol* buf = object.GetSymbols()->FindByName("buf");
+    EXPECT_EQ(buf->GetSize(), 8u);
+    EXPECT_EQ(buf->GetTypeText(), "a[8]b");
+    EXPECT_EQ(buf->GetSection(), 3);
+    EXPECT_TRUE(object.GetSymbols()->FindByName("START")->IsDefinedGlobal());
+    EXPECT_EQ(object.GetSymbols()->FindByName("LED")->GetValue(), 5u);
+    EXPECT_EQ(Names(*object.GetSectionSymbols()),
+              (std::vector<std::string>{".text", ".data", ".bss"}));
+    InitGlobals();
 }
 
 } // namespace
