@@ -1,5 +1,10 @@
 // Black-box links of small hand-made objects: every output compared byte for
 // byte, the map's time line masked.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "tests/linker/LinkerTestSupport.h"
@@ -198,6 +203,49 @@ TEST_F(GrisovanGolden, NamedOutputsGoWhereTheOptionsSayAndNothingElseIsWritten)
     EXPECT_FALSE(run.Exists("a.map"));
     EXPECT_FALSE(run.Exists("a.hex"));
     EXPECT_FALSE(run.Exists("a.txt"));
+}
+
+} // namespace
+
+namespace {
+
+// The named program from PATH, or empty.
+std::string FindOnPath(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    std::string folders = path != nullptr ? path : "";
+    std::size_t start = 0;
+    while (start <= folders.size()) {
+        const std::size_t end = std::min(folders.find(':', start), folders.size());
+        const std::string candidate = folders.substr(start, end - start) + "/" + name;
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        start = end + 1;
+    }
+    return std::string();
+}
+
+TEST_F(GrisovanGolden, IntelHexHoldsTheBytesOfTheTextImageForAnotherReader)
+{
+    const std::string cat = FindOnPath("srec_cat");
+    const std::string cmp = FindOnPath("srec_cmp");
+    if (cat.empty() || cmp.empty())
+        GTEST_SKIP() << "srec_cat and srec_cmp (package srecord) are not installed";
+    // A larger section too, so that records of 16 bytes follow each other.
+    TestObjectBuilder big("./big.asm");
+    std::vector<std::uint8_t> bytes(300);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = std::uint8_t(i * 7 + 3);
+    big.AddSection(".data", 0, bytes);
+    run.WriteObject("big.obj", big);
+    ASSERT_EQ(run.Run({"-t", "-x", "blink.cmd", "timer.obj", "big.obj"}).exitCode, 0);
+
+    const auto accepted = testsupport::RunProgram({cat, "a.hex", "-intel", "-o", "copy.hex", "-intel"},
+                                                  run.Folder().Path());
+    EXPECT_EQ(accepted.exitCode, 0) << accepted.err;
+    const auto same = testsupport::RunProgram({cmp, "a.hex", "-intel", "a.txt", "-ti_txt"},
+                                              run.Folder().Path());
+    EXPECT_EQ(same.exitCode, 0) << same.out << same.err;
 }
 
 } // namespace
