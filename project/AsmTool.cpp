@@ -1,0 +1,13 @@
+#include "project/AsmTool.h"
+
+#include "engine/WindowMessages.h"
+
+bool CAsmTool::OnStart() {
+    CCmdLineTool::OnStart();
+    PostOutput("Assembling " + GetSourceName());
+    return true;
+}
+
+bool CAsmTool::OnOutputLine(int lineNumber, std::unique_ptr<std::string> line) {
+    return HandleToolOutputLine(lineNumber, std::move(line));
+}

@@ -1,0 +1,91 @@
+#include "project/BuildQueue.h"
+
+#include "engine/WindowMessages.h"
+#include "platform/Format.h"
+#include "project/CmdLineTool.h"
+
+CBuildQueue::CBuildQueue(platform::PostTarget window, uint64_t cookie,
+                         std::shared_ptr<platform::ManualResetEvent> stop,
+                         std::shared_ptr<platform::ManualResetEvent> done)
+    : m_window(std::move(window)), m_cookie(cookie), m_stopEvent(std::move(stop)),
+      m_doneEvent(std::move(done)) {}
+
+CBuildQueue::~CBuildQueue() = default;
+
+void CBuildQueue::AddTool(std::unique_ptr<CCmdLineTool> tool) {
+    tool->SetQueue(this);
+    m_tools.push_back(std::move(tool));
+}
+
+void CBuildQueue::AddCommand(const std::string& executable, const std::string& arguments) {
+    auto tool = std::make_unique<CCmdLineTool>(this);
+    tool->SetExecutable(executable);
+    tool->SetArguments(arguments);
+    AddTool(std::move(tool));
+}
+
+bool CBuildQueue::Start(std::unique_ptr<CBuildQueue> queue, const std::string& workingFolder,
+                        platform::WorkerThread& thread) {
+    queue->m_workingFolder = workingFolder;
+    thread.Start([owned = std::move(queue)]() mutable {
+        owned->ThreadProc();
+        owned.reset();
+    });
+    return true;
+}
+
+void CBuildQueue::AddCounts(int errors, int warnings) {
+    m_errors += errors;
+    m_warnings += warnings;
+}
+
+void CBuildQueue::GetCounts(int& errors, int& warnings) const {
+    errors = m_errors;
+    warnings = m_warnings;
+}
+
+void CBuildQueue::PostNotify(uint32_t message, uint64_t wParam,
+                             std::unique_ptr<std::string> text) const {
+    m_window.Post(message, wParam, static_cast<int64_t>(m_cookie), std::move(text));
+}
+
+void CBuildQueue::PostText(uint32_t message, std::string text) const {
+    PostNotify(message, 0, std::make_unique<std::string>(std::move(text)));
+}
+
+uint16_t CBuildQueue::Flags() const {
+    uint16_t flags = msg::CountFlags(m_errors, m_warnings);
+    if (m_runFailed)
+        flags |= msg::BUILD_FLAG_ERRORS;
+    if (m_cancelled)
+        flags |= msg::BUILD_FLAG_CANCELLED;
+    return flags;
+}
+
+void CBuildQueue::PostStatus(uint16_t code) const {
+    PostNotify(msg::WM_BUILD_ACTION, msg::BuildParam(code, Flags()));
+}
+
+int CBuildQueue::ThreadProc() {
+    m_errors = 0;
+    m_warnings = 0;
+    m_cancelled = false;
+    PostStatus(msg::BUILD_STARTED);
+    for (const auto& tool : m_tools) {
+        if (m_stopEvent->IsSet()) {
+            m_cancelled = true;
+            PostStatus(msg::BUILD_CANCELLED);
+            break;
+        }
+        if (!tool->Run()) {
+            m_failed = true;
+            m_runFailed = true;
+            break;
+        }
+    }
+    PostText(msg::WM_BUILD_OUTPUT, platform::Format("%d errors, %d warnings", m_errors, m_warnings));
+    PostStatus(msg::BUILD_FINISHED);
+    const int result = m_failed ? 1 : 0;
+    m_doneEvent->Set();
+    return result;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// One build: the tool runs in queue order on a build thread that reports to
+// the main frame only by posts (BUILD_STARTED, each tool's messages,
+// BUILD_CANCELLED when stopped between tools, the totals line and
+// BUILD_FINISHED last), then sets the done event. The stop event is tested
+// only between tools, so stopping waits for the running tool to end.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ErrorText.h"
+#include "platform/ManualResetEvent.h"
+#include "platform/PostTarget.h"
+#include "platform/WorkerThread.h"
+
+class CCmdLineTool;
+
+class CBuildQueue {
+public:
+    CBuildQueue(platform::PostTarget window, uint64_t cookie,
+                std::shared_ptr<platform::ManualResetEvent> stop,
+                std::shared_ptr<platform::ManualResetEvent> done);
+    ~CBuildQueue();
+    CBuildQueue(const CBuildQueue&) = delete;
+    CBuildQueue& operator=(const CBuildQueue&) = delete;
+
+    void AddTool(std::unique_ptr<CCmdLineTool> tool);
+    // A plain tool run of executable with arguments.
+    void AddCommand(const std::string& executable, const std::string& arguments);
+    std::size_t GetToolCount() const { return m_tools.size(); }
+
+    // Starts the build thread on thread with the working folder; the queue
+    // moves into the thread, which deletes it when the build ends. The
+    // owner joins thread (after the done event) before it goes.
+    static bool Start(std::unique_ptr<CBuildQueue> queue, const std::string& workingFolder,
+                      platform::WorkerThread& thread);
+
+    const std::string& GetDirectory() const { return m_workingFolder; }
+    void AddCounts(int errors, int warnings);
+    void GetCounts(int& errors, int& warnings) const;
+    // A tool run went wrong in a way its counts do not show (it could not
+    // start, was killed, or never printed its summary): the build ends
+    // flagged with errors so that it is never taken for a good one.
+    void MarkRunFailed() { m_runFailed = true; }
+
+    // Posts message with wParam and the owned text, lParam the cookie; the
+    // text is freed when the window is gone.
+    void PostNotify(uint32_t message, uint64_t wParam,
+                    std::unique_ptr<std::string> text = nullptr) const;
+    void PostText(uint32_t message, std::string text) const;
+    // WM_BUILD_ACTION with code and the flags of the totals so far.
+    void PostStatus(uint16_t code) const;
+
+    // The build thread's body; the result is whether a tool run failed.
+    int ThreadProc();
+
+private:
+    uint16_t Flags() const;
+
+    std::vector<std::unique_ptr<CCmdLineTool>> m_tools;
+    bool m_cancelled = false;
+    platform::PostTarget m_window;
+    uint64_t m_cookie;
+    std::shared_ptr<platform::ManualResetEvent> m_stopEvent;
+    std::shared_ptr<platform::ManualResetEvent> m_doneEvent;
+    platform::ErrorText m_error;
+    std::string m_workingFolder;
+    int m_warnings = 0;
+    int m_errors = 0;
+    bool m_failed = false;
+    bool m_runFailed = false;
+};

@@ -1,0 +1,67 @@
+#pragma once
+// One tool run of a build: starts a console program in the build's working
+// folder with both output streams captured in a temporary "MSP" file there,
+// waits for it, and hands the captured lines on. The assembler and linker
+// runs (CAsmTool, CLinkTool) drop the four banner lines and take the
+// "%d errors, %d warnings" line as the run's counts.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CBuildQueue;
+
+class CCmdLineTool {
+public:
+    explicit CCmdLineTool(CBuildQueue* queue = nullptr) : m_queue(queue) {}
+    virtual ~CCmdLineTool() = default;
+    CCmdLineTool(const CCmdLineTool&) = delete;
+    CCmdLineTool& operator=(const CCmdLineTool&) = delete;
+
+    void SetExecutable(const std::string& executable) { m_executable = executable; }
+    void SetArguments(const std::string& arguments) { m_arguments = arguments; }
+    void SetSourceName(const std::string& name) { m_sourceName = name; }
+    void SetQueue(CBuildQueue* queue) { m_queue = queue; }
+    const std::string& GetExecutable() const { return m_executable; }
+    const std::string& GetArguments() const { return m_arguments; }
+    const std::string& GetSourceName() const { return m_sourceName; }
+    // "\"<executable>\" <arguments>": the command line the run starts.
+    std::string GetCommandLine() const;
+
+    // False when the run could not be made and the build must end.
+    bool Run();
+    // The process's exit code of the last run; -1 until known (the build does not use it).
+    int GetExitCode() const { return m_exitCode; }
+    int GetErrors() const { return m_errors; }
+    int GetWarnings() const { return m_warnings; }
+
+    // False skips the process (the run still ends with OnEnd).
+    virtual bool OnStart();
+    virtual bool OnEnd();
+    // Takes the line and posts it as build output.
+    virtual bool OnOutputLine(int lineNumber, std::unique_ptr<std::string> line);
+
+protected:
+    void PostToolStatus(uint16_t code);
+    void PostNotify(uint32_t message, uint64_t wParam, std::unique_ptr<std::string> text = nullptr);
+    void PostOutput(std::string text);
+    void PostError(std::string text);
+    CBuildQueue* GetQueue() const { return m_queue; }
+    // The assembler's and linker's rule for their captured lines: the
+    // banner goes, the summary line gives the counts, the rest is posted.
+    bool HandleToolOutputLine(int lineNumber, std::unique_ptr<std::string> line);
+    // Whether this kind of run must print a summary line.
+    virtual bool ReportsSummary() const { return false; }
+
+private:
+    bool Execute(int& exitCode);
+    void ReadOutput(const std::string& capturePath);
+
+    std::string m_executable;
+    std::string m_arguments;
+    std::string m_sourceName;
+    CBuildQueue* m_queue;
+    int m_exitCode = -1;
+    int m_errors = 0;
+    int m_warnings = 0;
+    bool m_sawSummary = false;
+};

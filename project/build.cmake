@@ -1,0 +1,5 @@
+list(APPEND PROJECT_SOURCES
+  AsmTool.cpp
+  BuildQueue.cpp
+  CmdLineTool.cpp
+  LinkTool.cpp)

@@ -1,0 +1,238 @@
+// The build thread and its tool runs, driven by small stub tools whose output
+// is scripted, with the posts recorded in order.
+#include "engine/WindowMessages.h"
+#include "project/AsmTool.h"
+#include "project/BuildQueue.h"
+#include "project/LinkTool.h"
+#include "tests/support/RunProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+using platform::PostedMessage;
+
+const std::string kBanner = "echo 'TOOL Version 1'; echo 'Copyright'; echo; echo";
+
+// One post as the frame sees it: message, low word, high word, text.
+struct Post {
+    uint32_t message;
+    uint16_t code;
+    uint16_t flags;
+    std::string text;
+    bool operator==(const Post&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Post& post) {
+    return out << "{" << post.message - platform::WM_USER << "," << post.code << "," << post.flags
+               << ",\"" << post.text << "\"}";
+}
+
+Post Action(uint16_t code, uint16_t flags = 0) { return {msg::WM_BUILD_ACTION, code, flags, ""}; }
+Post Tool(uint16_t code, uint16_t flags = 0) { return {msg::WM_BUILD_TOOL_STATUS, code, flags, ""}; }
+Post Output(std::string text) { return {msg::WM_BUILD_OUTPUT, 0, 0, std::move(text)}; }
+Post Error(std::string text) { return {msg::WM_BUILD_ERROR, 0, 0, std::move(text)}; }
+
+class BuildQueueTest : public ::testing::Test {
+protected:
+    // A stub tool: a shell script with the given body.
+    std::string Stub(const std::string& name, const std::string& body) {
+        folder.WriteFile(name, "#!/bin/sh\n" + body + "\n");
+        const std::string path = folder.File(name);
+        chmod(path.c_str(), 0755);
+        return path;
+    }
+    std::unique_ptr<CBuildQueue> NewQueue() {
+        stop->Reset();
+        done->Reset();
+        return std::make_unique<CBuildQueue>(window.Target(), kCookie, stop, done);
+    }
+    template <class ToolClass>
+    void AddTool(CBuildQueue& queue, const std::string& executable, const std::string& source = "") {
+        auto tool = std::make_unique<ToolClass>(&queue);
+        tool->SetExecutable(executable);
+        tool->SetArguments("\"" + source + "\" -l");
+        tool->SetSourceName(source);
+        queue.AddTool(std::move(tool));
+    }
+    std::vector<Post> RunBuild(std::unique_ptr<CBuildQueue> queue) {
+        CBuildQueue::Start(std::move(queue), folder.Path(), thread);
+        return CollectUntilFinished();
+    }
+    std::vector<Post> CollectUntilFinished() {
+        std::vector<Post> posts;
+        PostedMessage message;
+        while (window.Pop(message, 20000)) {
+            EXPECT_EQ(message.lParam, int64_t(kCookie));
+            posts.push_back({message.message, msg::LowWord(message.wParam),
+                             msg::HighWord(message.wParam), message.text ? *message.text : ""});
+            if (message.message == msg::WM_BUILD_ACTION && posts.back().code == msg::BUILD_FINISHED)
+                break;
+        }
+        done->Wait();
+        thread.Join();
+        return posts;
+    }
+    // Nothing but the stubs and what they wrote: no capture file stays behind.
+    void ExpectNoCaptureFiles() {
+        EXPECT_NE(std::system(("ls '" + folder.Path() + "' | grep -q '^MSP'").c_str()), 0);
+    }
+
+    static constexpr uint64_t kCookie = 0xC0FFEE;
+    testsupport::TemporaryFolder folder;
+    platform::MessageQueue window;
+    std::shared_ptr<platform::ManualResetEvent> stop = std::make_shared<platform::ManualResetEvent>();
+    std::shared_ptr<platform::ManualResetEvent> done = std::make_shared<platform::ManualResetEvent>();
+    platform::WorkerThread thread;
+};
+
+} // namespace
+
+TEST_F(BuildQueueTest, CleanBuildPostsEveryStepInOrder) {
+    const std::string assembler = Stub("asm", kBanner + "; echo \"args: $*\"; echo '0 errors, 0 warnings'");
+    const std::string linker = Stub("lnk", kBanner + "; echo linked > linked; echo '0 errors, 0 warnings'");
+    auto queue = NewQueue();
+    AddTool<CAsmTool>(*queue, assembler, "./a.asm");
+    AddTool<CAsmTool>(*queue, assembler, "./src dir/b.asm");
+    AddTool<CLinkTool>(*queue, linker);
+    const std::vector<Post> expected = {
+        Action(msg::BUILD_STARTED),
+        Tool(msg::TOOL_STARTED), Output("Assembling ./a.asm"), Output("args: ./a.asm -l"),
+        Tool(msg::TOOL_FINISHED),
+        Tool(msg::TOOL_STARTED), Output("Assembling ./src dir/b.asm"),
+        Output("args: ./src dir/b.asm -l"), Tool(msg::TOOL_FINISHED),
+        Tool(msg::TOOL_STARTED), Output("Linking..."), Tool(msg::TOOL_FINISHED),
+        Output("0 errors, 0 warnings"), Action(msg::BUILD_FINISHED),
+    };
+    EXPECT_EQ(RunBuild(std::move(queue)), expected);
+    EXPECT_TRUE(folder.Exists("linked")); // ran in the working folder
+    ExpectNoCaptureFiles();
+}
+
+TEST_F(BuildQueueTest, AssemblerErrorsSkipTheLinker) {
+    const std::string assembler = Stub("asm", kBanner +
+        "; echo 'Error A1001, file a.asm, line 3:  bad' >&2; echo 'Error A1002, file a.asm, line 4:  worse' >&2;"
+        " echo '2 errors, 0 warnings' >&2; exit 2");
+    const std::string linker = Stub("lnk", "touch linked");
+    auto queue = NewQueue();
+    AddTool<CAsmTool>(*queue, assembler, "a.asm");
+    AddTool<CLinkTool>(*queue, linker);
+    const std::vector<Post> expected = {
+        Action(msg::BUILD_STARTED),
+        Tool(msg::TOOL_STARTED), Output("Assembling a.asm"),
+        Output("Error A1001, file a.asm, line 3:  bad"), Output("Error A1002, file a.asm, line 4:  worse"),
+        Tool(msg::TOOL_FINISHED, msg::BUILD_FLAG_ERRORS),
+        Tool(msg::TOOL_STARTED), Output("Errors encountered, linker skipped"), Tool(msg::TOOL_FINISHED),
+        Output("2 errors, 0 warnings"), Action(msg::BUILD_FINISHED, msg::BUILD_FLAG_ERRORS),
+    };
+    EXPECT_EQ(RunBuild(std::move(queue)), expected);
+    EXPECT_FALSE(folder.Exists("linked"));
+}
+
+TEST_F(BuildQueueTest, WarningsOnlyStillLink) {
+    const std::string assembler = Stub("asm", kBanner + "; echo 'Warning A2001, x' >&2; echo '0 errors, 3 warnings'");
+    const std::string linker = Stub("lnk", kBanner + "; touch linked; echo '0 errors, 0 warnings'");
+    auto queue = NewQueue();
+    AddTool<CAsmTool>(*queue, assembler, "a.asm");
+    AddTool<CLinkTool>(*queue, linker);
+    const std::vector<Post> posts = RunBuild(std::move(queue));
+    ASSERT_GE(posts.size(), 3u);
+    EXPECT_EQ(posts[4], Tool(msg::TOOL_FINISHED, msg::BUILD_FLAG_WARNINGS));
+    EXPECT_EQ(posts[6], Output("Linking..."));
+    EXPECT_EQ(posts[posts.size() - 2], Output("0 errors, 3 warnings"));
+    EXPECT_EQ(posts.back(), Action(msg::BUILD_FINISHED, msg::BUILD_FLAG_WARNINGS));
+    EXPECT_TRUE(folder.Exists("linked"));
+}
+
+TEST_F(BuildQueueTest, MissingToolEndsTheBuildFlaggedWithErrors) {
+    const std::string linker = Stub("lnk", "touch linked");
+    auto queue = NewQueue();
+    AddTool<CAsmTool>(*queue, folder.File("no-such-tool"), "a.asm");
+    AddTool<CLinkTool>(*queue, linker);
+    const std::vector<Post> expected = {
+        Action(msg::BUILD_STARTED),
+        Tool(msg::TOOL_STARTED), Output("Assembling a.asm"),
+        Error("Unable to launch tool process " + folder.File("no-such-tool")),
+        Tool(msg::TOOL_FINISHED),
+        Output("0 errors, 0 warnings"), Action(msg::BUILD_FINISHED, msg::BUILD_FLAG_ERRORS),
+    };
+    EXPECT_EQ(RunBuild(std::move(queue)), expected);
+    EXPECT_FALSE(folder.Exists("linked"));
+    ExpectNoCaptureFiles();
+}
+
+TEST_F(BuildQueueTest, StopBetweenToolsCancelsTheRest) {
+    // The first tool waits until the test has asked for the stop.
+    const std::string slow = Stub("slow", kBanner + "; while [ ! -e go ]; do sleep 0.01; done; echo '0 errors, 1 warnings'");
+    const std::string fast = Stub("fast", "touch ran-" + std::string("$1") + "; " + kBanner + "; echo '0 errors, 0 warnings'");
+    auto queue = NewQueue();
+    AddTool<CAsmTool>(*queue, slow, "one.asm");
+    AddTool<CAsmTool>(*queue, fast, "two.asm");
+    AddTool<CLinkTool>(*queue, fast);
+    CBuildQueue::Start(std::move(queue), folder.Path(), thread);
+    PostedMessage message;
+    ASSERT_TRUE(window.Pop(message, 5000)); // started
+    stop->Set();
+    folder.WriteFile("go", "");
+    const std::vector<Post> posts = CollectUntilFinished();
+    const std::vector<Post> expected = {
+        Tool(msg::TOOL_STARTED), Output("Assembling one.asm"), Tool(msg::TOOL_FINISHED, msg::BUILD_FLAG_WARNINGS),
+        Action(msg::BUILD_CANCELLED, msg::BUILD_FLAG_CANCELLED | msg::BUILD_FLAG_WARNINGS),
+        Output("0 errors, 1 warnings"),
+        Action(msg::BUILD_FINISHED, msg::BUILD_FLAG_CANCELLED | msg::BUILD_FLAG_WARNINGS),
+    };
+    EXPECT_EQ(posts, expected);
+    EXPECT_FALSE(folder.Exists("ran-two.asm"));
+}
+
+TEST_F(BuildQueueTest, SummaryLinesAreReadAfterTheBannerOnlyAndTheLastCounts) {
+    struct Case {
+        const char* name;
+        std::string script;
+        std::vector<Post> between; // posts after "Assembling x.asm"
+        uint16_t finishedFlags;
+        std::string totals;
+    };
+    const std::string runFailed = "Tool process " + folder.File("stub") + " ended without its summary line";
+    const Case cases[] = {
+        {"two summaries", kBanner + "; echo '5 errors, 5 warnings'; echo 'line'; echo '1 errors, 2 warnings trailing'",
+         {Output("line"), Tool(msg::TOOL_FINISHED, msg::BUILD_FLAG_ERRORS | msg::BUILD_FLAG_WARNINGS)},
+         msg::BUILD_FLAG_ERRORS | msg::BUILD_FLAG_WARNINGS, "1 errors, 2 warnings"},
+        {"summary inside the banner", "echo '4 errors, 0 warnings'; echo b; echo c; echo d; echo after",
+         {Output("after"), Error(runFailed), Tool(msg::TOOL_FINISHED)},
+         msg::BUILD_FLAG_ERRORS, "0 errors, 0 warnings"},
+        {"scanf-like spacing", kBanner + "; echo ' 7 errors,3'",
+         {Tool(msg::TOOL_FINISHED, msg::BUILD_FLAG_ERRORS | msg::BUILD_FLAG_WARNINGS)},
+         msg::BUILD_FLAG_ERRORS | msg::BUILD_FLAG_WARNINGS, "7 errors, 3 warnings"},
+        {"killed by a signal", kBanner + "; echo partial; kill -9 $$",
+         {Output("partial"), Error("Tool process " + folder.File("stub") + " was ended by signal 9"),
+          Tool(msg::TOOL_FINISHED)},
+         msg::BUILD_FLAG_ERRORS, "0 errors, 0 warnings"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string stub = Stub("stub", c.script);
+        auto queue = NewQueue();
+        AddTool<CAsmTool>(*queue, stub, "x.asm");
+        std::vector<Post> expected = {Action(msg::BUILD_STARTED), Tool(msg::TOOL_STARTED), Output("Assembling x.asm")};
+        expected.insert(expected.end(), c.between.begin(), c.between.end());
+        expected.push_back(Output(c.totals));
+        expected.push_back(Action(msg::BUILD_FINISHED, c.finishedFlags));
+        EXPECT_EQ(RunBuild(std::move(queue)), expected);
+        ExpectNoCaptureFiles();
+    }
+}
+
+TEST_F(BuildQueueTest, PostsToAGoneWindowAreDropped) {
+    const std::string assembler = Stub("asm", kBanner + "; echo 'line'; echo '0 errors, 0 warnings'");
+    auto gone = std::make_unique<platform::MessageQueue>();
+    auto queue = std::make_unique<CBuildQueue>(gone->Target(), kCookie, stop, done);
+    gone.reset();
+    AddTool<CAsmTool>(*queue, assembler, "a.asm");
+    CBuildQueue::Start(std::move(queue), folder.Path(), thread);
+    done->Wait();
+    thread.Join();
+    ExpectNoCaptureFiles();
+}

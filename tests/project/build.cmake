@@ -1,0 +1,4 @@
+msp_add_gtest(build_tests
+  SOURCES BuildQueue_test.cpp
+  LIBS project
+  THREADS)
