@@ -1,0 +1,1 @@
+msp_add_benchmark(linker SOURCES LinkerBench.cpp LIBS linker)
