@@ -5,4 +5,8 @@ msp_add_gtest(asmlines_tests
     lines_encoding_test.cpp
     lines_listing_test.cpp
     lines_parts_test.cpp
+    lines_program_test.cpp
   LIBS assembler)
+if(TARGET tormexal)
+  add_dependencies(asmlines_tests tormexal)
+endif()
