@@ -1,6 +1,7 @@
 #include "assembler/ArrayMacroDefinition.h"
 
 #include "assembler/SourceLine.h"
+#include "platform/Format.h"
 
 void CArrayMacroDefinition::Add(std::unique_ptr<CMacroDefinition> definition)
 {
@@ -50,6 +51,17 @@ int CArrayMacroDefinition::DispatchExpandedLine(CSourceLine& line)
     if (!Expand(line, wasCall, false))
         return 0;
     return wasCall ? 1 : line.Assemble();
+}
+
+int CArrayMacroDefinition::CountExpandedLine(CSourceLine& call)
+{
+    if (++m_expandedLines <= kMaxExpandedLines)
+        return 1;
+    const std::string message =
+        platform::Format("Macro expansions exceed %ld lines", kMaxExpandedLines);
+    m_lastError.Set(message);
+    call.Error(1004, message);
+    return 0;
 }
 
 void CArrayMacroDefinition::RemoveAll()

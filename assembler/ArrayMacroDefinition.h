@@ -17,6 +17,10 @@ class CArrayMacroDefinition {
 public:
     // At most this many expansions are in progress at a time.
     static constexpr int kMaxNestingLevel = 16;
+    // Expanded lines a run may make in all. Nested calls multiply, so a
+    // few short macros could otherwise keep the assembler busy for hours
+    // with lines that emit nothing; a real program stays far below this.
+    static constexpr long kMaxExpandedLines = 1000000;
 
     explicit CArrayMacroDefinition(CMacroExpander* owner) : m_owner(owner) {}
     CArrayMacroDefinition(const CArrayMacroDefinition&) = delete;
@@ -32,6 +36,9 @@ public:
     int Expand(CSourceLine& line, bool& wasCall, bool listCall);
     // An expanded line: a nested call, or the line assembler.
     int DispatchExpandedLine(CSourceLine& line);
+    // Counts one more expanded line; past the run's budget the call is
+    // reported (error 1004) and the answer is stop.
+    int CountExpandedLine(CSourceLine& call);
 
     void RemoveAll();
     int GetSize() const { return static_cast<int>(m_definitions.size()); }
@@ -46,4 +53,5 @@ private:
     platform::ErrorText m_lastError;
     CMacroExpander* m_owner = nullptr;
     int m_nestingLevel = 0;
+    long m_expandedLines = 0;
 };

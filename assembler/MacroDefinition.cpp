@@ -49,6 +49,10 @@ int CMacroDefinition::Expand(CSourceLine& call)
                                                  m_parameters.GetSize(), arguments.GetSize()));
     const std::unique_ptr<CSourceLine> carrier = call.CloneOrigin();
     for (const auto& bodyLine : m_body) {
+        if (m_macroList != nullptr && !m_macroList->CountExpandedLine(call)) {
+            m_lastError.Set(m_macroList->GetError());
+            return 0;
+        }
         if (!Substitute(*carrier, bodyLine->GetText(), arguments))
             return 0;
         if (m_macroList == nullptr || !m_macroList->DispatchExpandedLine(*carrier)) {

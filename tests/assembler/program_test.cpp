@@ -552,6 +552,27 @@ TEST_F(Tormexal, SixteenNestedExpansionsAreAllowed)
     EXPECT_EQ(TextOf(source), "10 00");
 }
 
+TEST_F(Tormexal, ExpansionsThatMultiplyWithoutEndAreStopped)
+{
+    // Eight calls per level over eight levels: millions of lines that emit
+    // nothing and report nothing.
+    std::string source = "m1\t.macro\n\t.even\n\t.endm\n";
+    for (int level = 2; level <= 8; ++level) {
+        source += "m" + std::to_string(level) + "\t.macro\n";
+        for (int call = 0; call < 8; ++call)
+            source += "\tm" + std::to_string(level - 1) + "\n";
+        source += "\t.endm\n";
+    }
+    source += "\t.word 1\n\tm8\n\t.word 2\n";
+    Write("main.asm", source);
+    const ProgramResult result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 4);
+    const int lines = int(std::count(source.begin(), source.end(), '\n'));
+    EXPECT_EQ(result.err, ErrorLine(1004, "main.asm", lines - 1, "Macro expansions exceed 1000000 lines") +
+                              Summary(1, 0));
+    EXPECT_FALSE(dir.Exists("main.obj"));
+}
+
 TEST_F(Tormexal, NestedMacroDefinitionIsRefused)
 {
     Write("main.asm", "a\t.macro\nb\t.macro\n\t.word 1\n\t.endm\n\ta\n");
@@ -589,6 +610,33 @@ TEST_F(Tormexal, LabelInAMacroBodyIsDefinedAtEveryCall)
 
 // ---------------------------------------------------------------------------
 // Listing
+
+// A multi-file program against the object, listing and messages it is known
+// to produce (the object's time stamp masked).
+TEST_F(Tormexal, GoldenProgramWithIncludesMacrosAndConditionals)
+{
+    const std::string golden = std::string(MSP_TEST_DATA) + "/golden/blink/";
+    std::string bytes;
+    for (const char* name : {"main.asm", "defs.inc"}) {
+        ASSERT_TRUE(testsupport::ReadWholeFile(golden + name, bytes)) << name;
+        Write(name, bytes);
+    }
+    const ProgramResult result = Run({"-l", "-dFAST=1", "-dTRACE", "main.asm"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+
+    std::string expected;
+    ASSERT_TRUE(testsupport::ReadWholeFile(golden + "expected/stderr.txt", expected));
+    EXPECT_EQ(result.err, expected);
+    ASSERT_TRUE(testsupport::ReadWholeFile(golden + "expected/main.lst", expected));
+    EXPECT_EQ(dir.ReadFile("main.lst"), expected);
+
+    ASSERT_TRUE(testsupport::ReadWholeFile(golden + "expected/main.obj", expected));
+    std::string object = dir.ReadFile("main.obj");
+    ASSERT_EQ(object.size(), expected.size());
+    const std::size_t timeStamp = 4;
+    object.replace(timeStamp, 4, expected.substr(timeStamp, 4));
+    EXPECT_TRUE(object == expected) << "object differs from golden/blink/expected/main.obj";
+}
 
 TEST_F(Tormexal, ListingShowsMainFileLinesOnlyOnce)
 {
