@@ -27,6 +27,13 @@ int HexDigitValue(char c) {
     return -1;
 }
 
+// "%02X" without a formatting call per byte: a 64 KB image has 65536 of them.
+void AppendHexByte(std::string& text, std::uint8_t value) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    text += kDigits[value >> 4];
+    text += kDigits[value & 0x0F];
+}
+
 std::string LimitedSystemText(const std::string& text) {
     return text.size() > kMaxSystemErrorText ? text.substr(0, kMaxSystemErrorText) : text;
 }
@@ -163,7 +170,8 @@ bool CTextHexFile::Write() {
             m_bytesOnLine = 0;
         }
         for (std::uint32_t b = 0; b < block->GetCount(); ++b) {
-            line += platform::Format("%02X ", block->Bytes()[b]);
+            AppendHexByte(line, block->Bytes()[b]);
+            line += ' ';
             if (++m_bytesOnLine == kBytesPerOutputLine) {
                 line.pop_back();
                 line += '\n';
