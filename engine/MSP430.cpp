@@ -240,71 +240,16 @@ const CDebugInfo* CMSP430::GetDebugInfo() const
 // ---------------------------------------------------------------------------
 // Instruction execution
 
+void CMSP430::SetErrorText(const char* text)
+{
+    m_error.Set(text);
+}
+
 void CMSP430::FailInvalidInstruction(uint16_t opcode)
 {
     const unsigned long address = static_cast<uint16_t>(m_registers[0] - 2);
     m_error.Set(platform::Format("Invalid instruction %04lX at %04lX",
                                  static_cast<unsigned long>(opcode), address));
-}
-
-__attribute__((flatten)) bool CMSP430::Step()
-{
-    std::lock_guard lock(m_lock);
-    m_srChanged = false;
-    const uint16_t opcode = Fetch();
-    bool executed = false;
-    switch (opcode & 0xF000) {
-    case 0x0000:
-        FailInvalidInstruction(opcode);
-        break;
-    case 0x1000:
-        executed = ExecuteFormat2(opcode);
-        break;
-    case 0x2000:
-    case 0x3000:
-        executed = ExecuteJump(opcode);
-        break;
-    default:
-        executed = ExecuteFormat1(opcode);
-        break;
-    }
-    ++m_instructions;
-    // One test of the switch for the three events: a run at full speed does
-    // no listener work.
-    if (m_listeners.IsEnabled()) {
-        m_listeners.OnRegisterChanged(0, m_registers[0]);
-        if (m_srChanged)
-            m_listeners.OnRegisterChanged(2, m_registers[2]);
-        NotifyCounters();
-    }
-    return executed;
-}
-
-bool CMSP430::ExecuteFormat1(uint16_t opcode)
-{
-    bool executed = false;
-    switch (opcode >> 12) {
-    case 0x4:
-        executed = ExecuteMOV(opcode);
-        // RET: the exact word of MOV @SP+,PC ends a call level.
-        if (opcode == 0x4130)
-            LeaveCall();
-        break;
-    case 0x5: executed = ExecuteADD(opcode); break;
-    case 0x6: executed = ExecuteADDC(opcode); break;
-    case 0x7: executed = ExecuteSUBC(opcode); break;
-    case 0x8: executed = ExecuteSUB(opcode); break;
-    case 0x9: executed = ExecuteCMP(opcode); break;
-    case 0xA: executed = ExecuteDADD(opcode); break;
-    case 0xB: executed = ExecuteBIT(opcode); break;
-    case 0xC: executed = ExecuteBIC(opcode); break;
-    case 0xD: executed = ExecuteBIS(opcode); break;
-    case 0xE: executed = ExecuteXOR(opcode); break;
-    default: executed = ExecuteAND(opcode); break;
-    }
-    // A failed instruction still took its cycles.
-    m_cycles += static_cast<uint32_t>(m_doubleOperand->GetCycles());
-    return executed;
 }
 
 void CMSP430::SetLogicFlags(uint32_t result, const Width& width)
@@ -318,7 +263,7 @@ void CMSP430::SetLogicFlags(uint32_t result, const Width& width)
 namespace {
 
 // Z and N of a result of the given width.
-uint16_t ZeroNegativeFlags(uint32_t result, uint32_t mask, uint32_t sign)
+inline uint16_t ZeroNegativeFlags(uint32_t result, uint32_t mask, uint32_t sign)
 {
     uint16_t flags = 0;
     if ((result & mask) == 0)
@@ -327,68 +272,6 @@ uint16_t ZeroNegativeFlags(uint32_t result, uint32_t mask, uint32_t sign)
         flags |= CMSP430::kFlagN;
     return flags;
 }
-
-} // namespace
-
-bool CMSP430::ExecuteMOV(uint16_t opcode)
-{
-    uint16_t source = 0;
-    uint16_t destination = 0;
-    if (!m_doubleOperand->Decode(opcode, source, destination))
-        return false;
-    const Width width = WidthOf(m_doubleOperand->IsByte());
-    return m_doubleOperand->StoreDestination(static_cast<uint16_t>(source & width.mask));
-}
-
-bool CMSP430::Add(uint16_t opcode, uint32_t carryIn)
-{
-    uint16_t source = 0;
-    uint16_t destination = 0;
-    if (!m_doubleOperand->Decode(opcode, source, destination))
-        return false;
-    const Width width = WidthOf(m_doubleOperand->IsByte());
-    const uint32_t s = source & width.mask;
-    const uint32_t d = destination & width.mask;
-    const uint32_t sum = d + s + carryIn;
-    const uint32_t result = sum & width.mask;
-    if (!m_doubleOperand->IsDestinationSR()) {
-        uint16_t flags = ZeroNegativeFlags(result, width.mask, width.sign);
-        if (sum & width.carry)
-            flags |= kFlagC;
-        if (((s ^ d) & width.sign) == 0 && ((result ^ d) & width.sign) != 0)
-            flags |= kFlagV;
-        StoreArithmeticFlags(flags);
-    }
-    return m_doubleOperand->StoreDestination(static_cast<uint16_t>(result));
-}
-
-bool CMSP430::Subtract(uint16_t opcode, uint32_t borrowIn, bool storeResult)
-{
-    uint16_t source = 0;
-    uint16_t destination = 0;
-    if (!m_doubleOperand->Decode(opcode, source, destination))
-        return false;
-    const Width width = WidthOf(m_doubleOperand->IsByte());
-    const uint32_t s = source & width.mask;
-    const uint32_t d = destination & width.mask;
-    const int32_t difference = static_cast<int32_t>(d) - static_cast<int32_t>(s) -
-                               static_cast<int32_t>(borrowIn);
-    const uint32_t result = static_cast<uint32_t>(difference) & width.mask;
-    if (!m_doubleOperand->IsDestinationSR()) {
-        uint16_t flags = ZeroNegativeFlags(result, width.mask, width.sign);
-        // C is the inverted borrow.
-        if (difference >= 0)
-            flags |= kFlagC;
-        if (((s ^ d) & width.sign) != 0 && ((result ^ d) & width.sign) != 0)
-            flags |= kFlagV;
-        StoreArithmeticFlags(flags);
-    }
-    if (!storeResult)
-        return true;
-    return m_doubleOperand->StoreDestination(static_cast<uint16_t>(result));
-}
-
-namespace {
 
 // The nibbles of a binary-coded decimal value as a number; false when a
 // nibble is not a decimal digit.
@@ -416,131 +299,198 @@ uint32_t BcdFromDecimal(uint32_t number, int digits)
     return bcd;
 }
 
+constexpr uint16_t kArithmeticFlags = CMSP430::kFlagC | CMSP430::kFlagZ | CMSP430::kFlagN |
+                                      CMSP430::kFlagV;
+
 } // namespace
 
-bool CMSP430::ExecuteDADD(uint16_t opcode)
+void CMSP430::FailDecimalOperand(const char* which, uint32_t value)
 {
-    uint16_t source = 0;
-    uint16_t destination = 0;
-    if (!m_doubleOperand->Decode(opcode, source, destination))
-        return false;
-    const Width width = WidthOf(m_doubleOperand->IsByte());
-    const int digits = m_doubleOperand->IsByte() ? 2 : 4;
-    const uint32_t s = source & width.mask;
-    const uint32_t d = destination & width.mask;
-    uint32_t sNumber = 0;
-    uint32_t dNumber = 0;
-    if (!DecimalFromBcd(s, digits, sNumber)) {
-        m_error.Set(platform::Format("Invalid decimally-coded value for source parameter %04X", s));
-        return false;
-    }
-    if (!DecimalFromBcd(d, digits, dNumber)) {
-        m_error.Set(
-            platform::Format("Invalid decimally-coded value for destination parameter %04X", d));
-        return false;
-    }
-    uint32_t sum = dNumber + sNumber + (FlagC() ? 1 : 0);
-    const uint32_t limit = m_doubleOperand->IsByte() ? 100 : 10000;
-    const bool carry = sum >= limit;
-    if (carry)
-        sum %= limit;
-    const uint32_t result = BcdFromDecimal(sum, digits) & width.mask;
-    if (!m_doubleOperand->IsDestinationSR()) {
-        SetFlagBits(kFlagZ, result == 0);
-        SetFlagBits(kFlagN, (result & width.sign) != 0);
-        SetFlagBits(kFlagC, carry);
-    }
-    return m_doubleOperand->StoreDestination(static_cast<uint16_t>(result));
+    m_error.Set(platform::Format("Invalid decimally-coded value for %s parameter %04X", which,
+                                 value));
 }
 
-bool CMSP430::SetLogicResultFlags(uint32_t result, bool overflow)
+bool CMSP430::DecodeFormat1(uint16_t opcode, uint16_t& source, uint16_t& destination)
 {
-    if (!m_doubleOperand->IsDestinationSR()) {
-        const Width width = WidthOf(m_doubleOperand->IsByte());
-        uint16_t flags = ZeroNegativeFlags(result, width.mask, width.sign);
-        // C is the inverse of Z in the logic instructions.
+    return m_doubleOperand->Decode(opcode, source, destination);
+}
+
+bool CMSP430::StoreFormat1(uint16_t value)
+{
+    return m_doubleOperand->StoreDestination(value);
+}
+
+bool CMSP430::IsFormat1DestinationSR() const
+{
+    return m_doubleOperand->IsDestinationSR();
+}
+
+int CMSP430::Format1Cycles() const
+{
+    return m_doubleOperand->GetCycles();
+}
+
+// The arithmetic of one format I instruction on operands masked to the width:
+// the result, which flags it replaces and their new values. False (DADD's
+// invalid digits) fails the instruction.
+template <unsigned Op>
+[[gnu::always_inline]] inline bool CMSP430::ComputeFormat1(uint32_t s, uint32_t d,
+                                                           const Width& width, uint32_t& result,
+                                                           uint16_t& flagMask, uint16_t& flags)
+{
+    flagMask = kArithmeticFlags;
+    if constexpr (Op == 0x4) { // MOV
+        result = s;
+        flagMask = 0;
+    } else if constexpr (Op == 0x5 || Op == 0x6) { // ADD, ADDC
+        const uint32_t sum = d + s + ((Op == 0x6 && FlagC()) ? 1 : 0);
+        result = sum & width.mask;
+        flags = ZeroNegativeFlags(result, width.mask, width.sign);
+        if (sum & width.carry)
+            flags |= kFlagC;
+        if (((s ^ d) & width.sign) == 0 && ((result ^ d) & width.sign) != 0)
+            flags |= kFlagV;
+    } else if constexpr (Op == 0x7 || Op == 0x8 || Op == 0x9) { // SUBC, SUB, CMP
+        const int32_t borrow = (Op == 0x7 && !FlagC()) ? 1 : 0;
+        const int32_t difference = static_cast<int32_t>(d) - static_cast<int32_t>(s) - borrow;
+        result = static_cast<uint32_t>(difference) & width.mask;
+        flags = ZeroNegativeFlags(result, width.mask, width.sign);
+        // C is the inverted borrow.
+        if (difference >= 0)
+            flags |= kFlagC;
+        if (((s ^ d) & width.sign) != 0 && ((result ^ d) & width.sign) != 0)
+            flags |= kFlagV;
+    } else if constexpr (Op == 0xA) { // DADD
+        const int digits = width.mask == 0xFF ? 2 : 4;
+        uint32_t sNumber = 0;
+        uint32_t dNumber = 0;
+        // The source is tested first.
+        if (!DecimalFromBcd(s, digits, sNumber)) {
+            FailDecimalOperand("source", s);
+            return false;
+        }
+        if (!DecimalFromBcd(d, digits, dNumber)) {
+            FailDecimalOperand("destination", d);
+            return false;
+        }
+        uint32_t sum = dNumber + sNumber + (FlagC() ? 1 : 0);
+        const uint32_t limit = digits == 2 ? 100 : 10000;
+        const bool carry = sum >= limit;
+        if (carry)
+            sum %= limit;
+        result = BcdFromDecimal(sum, digits) & width.mask;
+        flags = ZeroNegativeFlags(result, width.mask, width.sign);
+        if (carry)
+            flags |= kFlagC;
+        flagMask = kFlagC | kFlagZ | kFlagN; // V unchanged
+    } else if constexpr (Op == 0xC) { // BIC
+        result = d & ~s & width.mask;
+        flagMask = 0;
+    } else if constexpr (Op == 0xD) { // BIS
+        result = d | s;
+        flagMask = 0;
+    } else { // BIT, XOR, AND: C is the inverse of Z
+        result = (Op == 0xE ? (d ^ s) : (d & s)) & width.mask;
+        flags = ZeroNegativeFlags(result, width.mask, width.sign);
         if ((flags & kFlagZ) == 0)
             flags |= kFlagC;
-        if (overflow)
+        if (Op == 0xE && (s & width.sign) != 0 && (d & width.sign) != 0)
             flags |= kFlagV;
-        StoreArithmeticFlags(flags);
     }
     return true;
 }
 
-bool CMSP430::ExecuteBIT(uint16_t opcode)
+template <unsigned Op>
+[[gnu::always_inline]] inline bool CMSP430::ExecuteFormat1(uint16_t opcode)
 {
-    uint16_t source = 0;
-    uint16_t destination = 0;
-    if (!m_doubleOperand->Decode(opcode, source, destination))
-        return false;
-    return SetLogicResultFlags(static_cast<uint32_t>(destination & source) & WidthOf(m_doubleOperand->IsByte()).mask, false);
-}
-
-bool CMSP430::ExecuteBIC(uint16_t opcode)
-{
-    uint16_t source = 0;
-    uint16_t destination = 0;
-    if (!m_doubleOperand->Decode(opcode, source, destination))
-        return false;
-    const Width width = WidthOf(m_doubleOperand->IsByte());
-    return m_doubleOperand->StoreDestination(
-        static_cast<uint16_t>((destination & ~source) & width.mask));
-}
-
-bool CMSP430::ExecuteBIS(uint16_t opcode)
-{
-    uint16_t source = 0;
-    uint16_t destination = 0;
-    if (!m_doubleOperand->Decode(opcode, source, destination))
-        return false;
-    const Width width = WidthOf(m_doubleOperand->IsByte());
-    return m_doubleOperand->StoreDestination(
-        static_cast<uint16_t>((destination | source) & width.mask));
-}
-
-bool CMSP430::ExecuteXOR(uint16_t opcode)
-{
-    uint16_t source = 0;
-    uint16_t destination = 0;
-    if (!m_doubleOperand->Decode(opcode, source, destination))
-        return false;
-    const Width width = WidthOf(m_doubleOperand->IsByte());
-    const uint32_t result = static_cast<uint32_t>(destination ^ source) & width.mask;
-    const bool bothNegative = (source & width.sign) != 0 && (destination & width.sign) != 0;
-    SetLogicResultFlags(result, bothNegative);
-    return m_doubleOperand->StoreDestination(static_cast<uint16_t>(result));
-}
-
-bool CMSP430::ExecuteAND(uint16_t opcode)
-{
-    uint16_t source = 0;
-    uint16_t destination = 0;
-    if (!m_doubleOperand->Decode(opcode, source, destination))
-        return false;
-    const Width width = WidthOf(m_doubleOperand->IsByte());
-    const uint32_t result = static_cast<uint32_t>(destination & source) & width.mask;
-    SetLogicResultFlags(result, false);
-    return m_doubleOperand->StoreDestination(static_cast<uint16_t>(result));
-}
-
-bool CMSP430::ExecuteJump(uint16_t opcode)
-{
-    const uint16_t sr = m_registers[2];
-    const bool n = (sr & kFlagN) != 0;
-    const bool v = (sr & kFlagV) != 0;
-    bool taken = false;
-    switch (opcode & 0x3C00) {
-    case 0x2000: taken = (sr & kFlagZ) == 0; break;
-    case 0x2400: taken = (sr & kFlagZ) != 0; break;
-    case 0x2800: taken = (sr & kFlagC) == 0; break;
-    case 0x2C00: taken = (sr & kFlagC) != 0; break;
-    case 0x3000: taken = n; break;
-    case 0x3400: taken = n == v; break;
-    case 0x3800: taken = n != v; break;
-    default: taken = true; break;
+    constexpr bool kStores = Op != 0x9 && Op != 0xB; // CMP and BIT only set flags
+    const unsigned sourceMode = (opcode >> 4) & 3;
+    const unsigned sourceRegister = (opcode >> 8) & 0xF;
+    const unsigned destinationRegister = opcode & 0xF;
+    const Width width = WidthOf((opcode & 0x0040) != 0);
+    // Register destinations (not the constant generator) with a register or
+    // constant-generator source: no memory, no extension word.
+    const bool constantSource =
+        sourceRegister == 3 || (sourceRegister == 2 && sourceMode >= 2);
+    if ((opcode & 0x0080) == 0 && destinationRegister != 3 &&
+        (sourceMode == 0 || constantSource)) {
+        static constexpr uint16_t kConstants[2][4] = {{0, 0, 4, 8}, {0, 1, 2, 0xFFFF}};
+        uint32_t s = 0;
+        if (sourceRegister == 2 || sourceRegister == 3) {
+            s = sourceMode == 0 && sourceRegister == 2 ? m_registers[2]
+                                                        : kConstants[sourceRegister - 2][sourceMode];
+        } else {
+            s = m_registers[sourceRegister];
+        }
+        s &= width.mask;
+        const uint32_t d = m_registers[destinationRegister] & width.mask;
+        // Cycles: 1, or 2 with PC as the destination except for constant 1.
+        m_cycles += (destinationRegister == 0 && !(sourceMode == 1 && sourceRegister == 3)) ? 2 : 1;
+        uint32_t result = 0;
+        uint16_t flagMask = 0;
+        uint16_t flags = 0;
+        if (!ComputeFormat1<Op>(s, d, width, result, flagMask, flags))
+            return false;
+        if (flagMask != 0 && destinationRegister != 2) {
+            m_registers[2] = static_cast<uint16_t>((m_registers[2] & ~flagMask) | flags);
+            m_srChanged = true;
+        }
+        if constexpr (kStores)
+            StoreRegister(destinationRegister, static_cast<uint16_t>(result & width.mask));
+        return true;
     }
-    if (taken) {
+
+    uint16_t source = 0;
+    uint16_t destination = 0;
+    const bool decoded = DecodeFormat1(opcode, source, destination);
+    // A failed instruction still took its cycles.
+    m_cycles += static_cast<uint32_t>(Format1Cycles());
+    if (!decoded)
+        return false;
+    uint32_t result = 0;
+    uint16_t flagMask = 0;
+    uint16_t flags = 0;
+    if (!ComputeFormat1<Op>(source & width.mask, destination & width.mask, width, result, flagMask,
+                            flags))
+        return false;
+    if (flagMask != 0 && !IsFormat1DestinationSR()) {
+        m_registers[2] = static_cast<uint16_t>((m_registers[2] & ~flagMask) | flags);
+        m_srChanged = true;
+    }
+    if constexpr (kStores)
+        return StoreFormat1(static_cast<uint16_t>(result & width.mask));
+    return true;
+}
+
+namespace {
+
+// For each jump condition (opcode bits 12-10), a 16-bit mask of the flag
+// combinations (index V N Z C, one bit each) under which the jump is taken.
+constexpr std::array<uint16_t, 8> MakeJumpMasks()
+{
+    std::array<uint16_t, 8> masks{};
+    for (unsigned flags = 0; flags < 16; ++flags) {
+        const bool c = flags & 1, z = flags & 2, n = flags & 4, v = flags & 8;
+        const bool taken[8] = {!z, z, !c, c, n, n == v, n != v, true};
+        for (unsigned condition = 0; condition < 8; ++condition) {
+            if (taken[condition])
+                masks[condition] = static_cast<uint16_t>(masks[condition] | (1u << flags));
+        }
+    }
+    return masks;
+}
+
+constexpr std::array<uint16_t, 8> kJumpMasks = MakeJumpMasks();
+
+} // namespace
+
+[[gnu::always_inline]] inline bool CMSP430::ExecuteJump(uint16_t opcode)
+{
+    // The flags as they are before the jump: C, Z, N in bits 0-2, V from bit 8.
+    const uint16_t sr = m_registers[2];
+    const unsigned flags = (sr & 0x0007) | ((sr >> 5) & 0x0008);
+    if ((kJumpMasks[(opcode >> 10) & 7] >> flags) & 1) {
+        // A signed 10-bit word offset.
         uint16_t offset = static_cast<uint16_t>((opcode & 0x01FF) * 2);
         if (opcode & 0x0200)
             offset |= 0xFC00;
@@ -636,7 +586,7 @@ bool CMSP430::ExecuteSWPB(uint16_t opcode)
     if (!m_singleOperand->Decode(opcode, operand))
         return false;
     if (m_singleOperand->IsByte()) {
-        m_error.Set("Invalid use of SWPB.B");
+        SetErrorText("Invalid use of SWPB.B");
         return false;
     }
     return m_singleOperand->StoreDestination(static_cast<uint16_t>((operand >> 8) | (operand << 8)));
@@ -648,7 +598,7 @@ bool CMSP430::ExecuteSXT(uint16_t opcode)
     if (!m_singleOperand->Decode(opcode, operand))
         return false;
     if (m_singleOperand->IsByte()) {
-        m_error.Set("Invalid use of SXT.B");
+        SetErrorText("Invalid use of SXT.B");
         return false;
     }
     uint16_t result = operand & 0x00FF;
@@ -682,7 +632,7 @@ bool CMSP430::ExecuteCALL(uint16_t opcode)
     if (!m_singleOperand->Decode(opcode, target))
         return false;
     if (m_singleOperand->IsByte()) {
-        m_error.Set("Invalid use of CALL.B");
+        SetErrorText("Invalid use of CALL.B");
         return false;
     }
     PushWord(m_registers[0]);
@@ -701,6 +651,57 @@ bool CMSP430::ExecuteRETI(uint16_t opcode)
     StoreRegister(0, PopWord());
     LeaveCall();
     return true;
+}
+
+bool CMSP430::Step()
+{
+    std::lock_guard lock(m_lock);
+    m_srChanged = false;
+    const uint16_t opcode = Fetch();
+    bool executed = false;
+    switch (opcode >> 12) {
+    case 0x0:
+        FailInvalidInstruction(opcode);
+        break;
+    case 0x1:
+        executed = ExecuteFormat2(opcode);
+        break;
+    case 0x2:
+    case 0x3:
+        executed = ExecuteJump(opcode);
+        break;
+    case 0x4:
+        executed = ExecuteFormat1<0x4>(opcode);
+        // RET: the exact word of MOV @SP+,PC ends a call level.
+        if (opcode == 0x4130)
+            LeaveCall();
+        break;
+    case 0x5: executed = ExecuteFormat1<0x5>(opcode); break;
+    case 0x6: executed = ExecuteFormat1<0x6>(opcode); break;
+    case 0x7: executed = ExecuteFormat1<0x7>(opcode); break;
+    case 0x8: executed = ExecuteFormat1<0x8>(opcode); break;
+    case 0x9: executed = ExecuteFormat1<0x9>(opcode); break;
+    case 0xA: executed = ExecuteFormat1<0xA>(opcode); break;
+    case 0xB: executed = ExecuteFormat1<0xB>(opcode); break;
+    case 0xC: executed = ExecuteFormat1<0xC>(opcode); break;
+    case 0xD: executed = ExecuteFormat1<0xD>(opcode); break;
+    case 0xE: executed = ExecuteFormat1<0xE>(opcode); break;
+    default: executed = ExecuteFormat1<0xF>(opcode); break;
+    }
+    ++m_instructions;
+    // One test of the switch for the three events: a run at full speed does
+    // no listener work.
+    if (m_listeners.IsEnabled())
+        NotifyStep();
+    return executed;
+}
+
+void CMSP430::NotifyStep()
+{
+    m_listeners.OnRegisterChanged(0, m_registers[0]);
+    if (m_srChanged)
+        m_listeners.OnRegisterChanged(2, m_registers[2]);
+    NotifyCounters();
 }
 
 // ---------------------------------------------------------------------------

@@ -178,7 +178,11 @@ private:
     };
     static constexpr Width kWordWidth{0xFFFF, 0x8000, 0x10000};
     static constexpr Width kByteWidth{0xFF, 0x80, 0x100};
-    static Width WidthOf(bool isByte) { return isByte ? kByteWidth : kWordWidth; }
+    static Width WidthOf(bool isByte)
+    {
+        const uint32_t shift = isByte ? 8 : 0;
+        return Width{0xFFFFu >> shift, 0x8000u >> shift, 0x10000u >> shift};
+    }
 
     // Unlocked accessors: the caller holds the lock.
     uint16_t Reg(unsigned index) const { return m_registers[index]; }
@@ -236,27 +240,37 @@ private:
     void ClearBorrow() { SetFlagBits(kFlagC, true); }
     void NotifyCounters() { m_listeners.OnCountersChanged(m_cycles, m_instructions); }
     void ReportRegisterIndexError() const;
-    void FailInvalidInstruction(uint16_t opcode);
+    // The failure paths stay out of line so the step's common path is short.
+    [[gnu::cold, gnu::noinline]] void SetErrorText(const char* text);
+    [[gnu::cold, gnu::noinline]] void FailInvalidInstruction(uint16_t opcode);
+    [[gnu::noinline]] void NotifyStep();
 
-    bool ExecuteFormat1(uint16_t opcode);
-    bool ExecuteMOV(uint16_t opcode);
-    bool ExecuteADD(uint16_t opcode) { return Add(opcode, 0); }
-    bool ExecuteADDC(uint16_t opcode) { return Add(opcode, FlagC() ? 1 : 0); }
-    bool ExecuteSUBC(uint16_t opcode) { return Subtract(opcode, GetNotC(), true); }
-    bool ExecuteSUB(uint16_t opcode) { return Subtract(opcode, 0, true); }
-    bool ExecuteCMP(uint16_t opcode) { return Subtract(opcode, 0, false); }
-    bool ExecuteDADD(uint16_t opcode);
-    bool ExecuteBIT(uint16_t opcode);
-    bool ExecuteBIC(uint16_t opcode);
-    bool ExecuteBIS(uint16_t opcode);
-    bool ExecuteXOR(uint16_t opcode);
-    bool ExecuteAND(uint16_t opcode);
-    bool Add(uint16_t opcode, uint32_t carryIn);
-    bool Subtract(uint16_t opcode, uint32_t borrowIn, bool storeResult);
-    // Flags of BIT, XOR and AND (unless the destination is SR).
-    bool SetLogicResultFlags(uint32_t result, bool overflow);
-    bool ExecuteJump(uint16_t opcode);
-    bool ExecuteFormat2(uint16_t opcode);
+    // Format I: one executor per opcode (4 MOV to 15 AND). Register and
+    // constant operands with a register destination skip the decoder; every
+    // other form goes through it. Both give the same results and cycles.
+    template <unsigned Op> [[gnu::always_inline]] bool ExecuteFormat1(uint16_t opcode);
+    template <unsigned Op>
+    [[gnu::always_inline]] bool ComputeFormat1(uint32_t s, uint32_t d, const Width& width, uint32_t& result,
+                        uint16_t& flagMask, uint16_t& flags);
+    bool DecodeFormat1(uint16_t opcode, uint16_t& source, uint16_t& destination);
+    bool StoreFormat1(uint16_t value);
+    bool IsFormat1DestinationSR() const;
+    int Format1Cycles() const;
+    [[gnu::cold, gnu::noinline]] void FailDecimalOperand(const char* which, uint32_t value);
+    bool ExecuteMOV(uint16_t opcode) { return ExecuteFormat1<0x4>(opcode); }
+    bool ExecuteADD(uint16_t opcode) { return ExecuteFormat1<0x5>(opcode); }
+    bool ExecuteADDC(uint16_t opcode) { return ExecuteFormat1<0x6>(opcode); }
+    bool ExecuteSUBC(uint16_t opcode) { return ExecuteFormat1<0x7>(opcode); }
+    bool ExecuteSUB(uint16_t opcode) { return ExecuteFormat1<0x8>(opcode); }
+    bool ExecuteCMP(uint16_t opcode) { return ExecuteFormat1<0x9>(opcode); }
+    bool ExecuteDADD(uint16_t opcode) { return ExecuteFormat1<0xA>(opcode); }
+    bool ExecuteBIT(uint16_t opcode) { return ExecuteFormat1<0xB>(opcode); }
+    bool ExecuteBIC(uint16_t opcode) { return ExecuteFormat1<0xC>(opcode); }
+    bool ExecuteBIS(uint16_t opcode) { return ExecuteFormat1<0xD>(opcode); }
+    bool ExecuteXOR(uint16_t opcode) { return ExecuteFormat1<0xE>(opcode); }
+    bool ExecuteAND(uint16_t opcode) { return ExecuteFormat1<0xF>(opcode); }
+    [[gnu::always_inline]] bool ExecuteJump(uint16_t opcode);
+    [[gnu::noinline]] bool ExecuteFormat2(uint16_t opcode);
     bool ExecuteRRC(uint16_t opcode);
     bool ExecuteSWPB(uint16_t opcode);
     bool ExecuteRRA(uint16_t opcode);

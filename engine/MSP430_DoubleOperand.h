@@ -99,7 +99,7 @@ inline int CMSP430_DoubleOperand::GetCycles() const
     return msp430_cycles::kFormatOne.cycles[m_sourceMode >> 4][m_sourceRegister][column];
 }
 
-inline bool CMSP430_DoubleOperand::Decode(uint16_t opcode, uint16_t& source, uint16_t& destination)
+[[gnu::always_inline]] inline bool CMSP430_DoubleOperand::Decode(uint16_t opcode, uint16_t& source, uint16_t& destination)
 {
     source = 0;
     destination = 0;
@@ -121,7 +121,7 @@ inline bool CMSP430_DoubleOperand::Decode(uint16_t opcode, uint16_t& source, uin
     return true;
 }
 
-inline uint16_t CMSP430_DoubleOperand::DecodeSource()
+[[gnu::always_inline]] inline uint16_t CMSP430_DoubleOperand::DecodeSource()
 {
     CMSP430& cpu = m_processor;
     const unsigned reg = m_sourceRegister;
@@ -160,7 +160,7 @@ inline uint16_t CMSP430_DoubleOperand::DecodeSource()
     }
 }
 
-inline bool CMSP430_DoubleOperand::DecodeDestination(uint16_t& value)
+[[gnu::always_inline]] inline bool CMSP430_DoubleOperand::DecodeDestination(uint16_t& value)
 {
     CMSP430& cpu = m_processor;
     const unsigned reg = m_destinationRegister;
@@ -177,7 +177,7 @@ inline bool CMSP430_DoubleOperand::DecodeDestination(uint16_t& value)
         return true;
     }
     if (reg == 3) {
-        cpu.m_error.Set("Invalid use of R3 as a destination operand");
+        cpu.SetErrorText("Invalid use of R3 as a destination operand");
         return false;
     }
     const uint16_t base = reg == 2 ? 0 : cpu.Reg(reg);
@@ -187,7 +187,7 @@ inline bool CMSP430_DoubleOperand::DecodeDestination(uint16_t& value)
     return true;
 }
 
-inline bool CMSP430_DoubleOperand::StoreDestination(uint16_t value)
+[[gnu::always_inline]] inline bool CMSP430_DoubleOperand::StoreDestination(uint16_t value)
 {
     CMSP430& cpu = m_processor;
     switch (m_storageMode) {

@@ -6,7 +6,7 @@ bool CMSP430_SingleOperand::FailNoStorage()
 {
     // An instruction that would write to an immediate or a constant is a
     // fault of the program being run, reported as an ordinary step failure.
-    m_processor.m_error.Set("Unrecognized destination storage mode");
+    m_processor.SetErrorText("Unrecognized destination storage mode");
     return false;
 }
 

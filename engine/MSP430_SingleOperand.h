@@ -67,7 +67,7 @@ private:
     int32_t m_storageMode = kStoreNone;
 };
 
-inline bool CMSP430_SingleOperand::Decode(uint16_t opcode, uint16_t& value)
+[[gnu::always_inline]] inline bool CMSP430_SingleOperand::Decode(uint16_t opcode, uint16_t& value)
 {
     CMSP430& cpu = m_processor;
     value = 0;
@@ -122,7 +122,7 @@ inline bool CMSP430_SingleOperand::Decode(uint16_t opcode, uint16_t& value)
     return true;
 }
 
-inline bool CMSP430_SingleOperand::StoreDestination(uint16_t value)
+[[gnu::always_inline]] inline bool CMSP430_SingleOperand::StoreDestination(uint16_t value)
 {
     CMSP430& cpu = m_processor;
     switch (m_storageMode) {

@@ -136,6 +136,34 @@ TEST_F(ExecutionTest, LogicInstructions)
     });
 }
 
+TEST_F(ExecutionTest, MemoryOperandsSetTheSameFlags)
+{
+    RunTable({
+        {"ADD @R4,R5", {0x5425}, {{4, 0x0200}, {5, 1}}, 0, {{5, 0x8000}}, kN | kV, 2,
+         {{0x0200, 0x7FFF}}},
+        {"SUB.B @R4,R5 borrows", {0x8465}, {{4, 0x0200}, {5, 0}}, kC, {{5, 0x00FF}}, kN, 2,
+         {{0x0200, 0x0001}}},
+        {"CMP R5,0(R4) stores nothing", {0x9584, 0x0000}, {{4, 0x0200}, {5, 0x1234}}, 0, {}, kZ | kC,
+         4, {{0x0200, 0x1234}}, {{0x0200, 0x1234}}},
+        {"DADD R5,0(R4)", {0xA584, 0x0000}, {{4, 0x0200}, {5, 0x0001}}, kZ, {}, 0, 4,
+         {{0x0200, 0x0999}}, {{0x0200, 0x1000}}},
+        {"XOR @R4+,R5", {0xE435}, {{4, 0x0200}, {5, 0x8000}}, kC, {{5, 0}, {4, 0x0202}}, kZ | kV, 2,
+         {{0x0200, 0x8000}}},
+        {"AND.B #0x0F,0(R4)", {0xF0F4, 0x000F, 0x0000}, {{4, 0x0200}}, kC, {}, kZ, 5,
+         {{0x0200, 0x12F0}}, {{0x0200, 0x1200}}},
+        {"BIT &0x0200,R5", {0xB215, 0x0200}, {{5, 0x8001}}, kV, {{5, 0x8001}}, kN | kC, 3,
+         {{0x0200, 0x8000}}},
+        {"BIC @R4,R5 changes no flag", {0xC425}, {{4, 0x0200}, {5, 0xFFFF}}, kN, {{5, 0xF0F0}}, kN, 2,
+         {{0x0200, 0x0F0F}}},
+        {"MOV @R4,SR", {0x4422}, {{4, 0x0200}}, 0, {{2, 0x0107}}, kC | kZ | kN | kV, 2,
+         {{0x0200, 0x0107}}},
+        {"ADD @R4,SR stores without flags", {0x5422}, {{4, 0x0200}}, kC, {{2, 0x0005}}, kC | kN, 2,
+         {{0x0200, 0x0004}}},
+        {"SUBC &0x0200,R5 with C clear", {0x7215, 0x0200}, {{5, 5}}, 0, {{5, 3}}, kC, 3,
+         {{0x0200, 0x0001}}},
+    });
+}
+
 TEST_F(ExecutionTest, ConstantGeneratorDestinationIsNoOperation)
 {
     // The assembler's NOP (MOV R3,R3) and any other write to R3 change nothing.
