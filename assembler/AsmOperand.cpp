@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "assembler/AsmContext.h"
+#include "assembler/AsmSymbol.h"
+#include "assembler/AsmSyntax.h"
 #include "assembler/AssemblerMain.h"
 #include "assembler/SourceLine.h"
 #include "platform/Format.h"
@@ -21,12 +23,23 @@ bool CAsmOperand::Fail(std::string message) {
     return false;
 }
 
+// A failed look-up is no error: the registers are searched directly so that
+// every operand that is no register does not build a message.
 bool CAsmOperand::LookupRegister(std::string_view name, uint16_t& number) {
-    uint32_t value = 0;
-    if (name.empty() || !m_context->GetRegister(name, value))
+    const CAsmSymbol* reg = name.empty() ? nullptr : m_context->GetRegisters()->Find(name);
+    if (!reg)
         return false;
-    number = uint16_t(value & 0x0F);
+    number = uint16_t(reg->GetValue() & 0x0F);
     return true;
+}
+
+bool CAsmOperand::IsNonConstantName(const CAsmContext& context, std::string_view text) {
+    if (text.empty() || !CAsmSyntax::IsNameStart(text[0]))
+        return false;
+    for (char c : text)
+        if (!CAsmSyntax::IsNameChar(c))
+            return false;
+    return context.GetConstants()->Find(text) == nullptr;
 }
 
 bool CAsmOperand::Parse(std::string_view text) {
@@ -172,6 +185,8 @@ void CAsmOperand::ChooseConstantGenerator() {
 void CAsmOperand::EvaluateValue() {
     m_evaluationTried = true;
     uint32_t value = 0;
+    if (IsNonConstantName(*m_context, m_expression))
+        return;
     if (m_context->EvaluateConstant(m_expression, value)) {
         m_value = uint16_t(value);
         m_valueKnown = true;

@@ -44,6 +44,10 @@ public:
     bool IsImmediate() const { return m_immediate; }
     const std::string& GetError() const { return m_lastError.Get(); }
 
+    // True when text is a single name that no constant has: its constant
+    // evaluation could only fail, so the per-operand path skips it.
+    static bool IsNonConstantName(const CAsmContext& context, std::string_view text);
+
 private:
     bool Fail(std::string message);
     bool LookupRegister(std::string_view name, uint16_t& number);

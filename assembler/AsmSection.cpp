@@ -183,9 +183,11 @@ void CAsmSection::BeginWordList() {
 
 bool CAsmSection::EmitWord(std::string_view expression) {
     uint32_t value = 0;
-    if (m_context->EvaluateConstant(expression, value))
-        return EmitWordValue(uint16_t(value));
-    m_context->GetError();
+    if (!CAsmOperand::IsNonConstantName(*m_context, expression)) {
+        if (m_context->EvaluateConstant(expression, value))
+            return EmitWordValue(uint16_t(value));
+        m_context->GetError();
+    }
     const int column =
         m_wordsListed < kListedWords ? kFirstWordColumn + m_wordsListed * kWordColumnStep : -1;
     AddRelocation(*m_relocations, expression, column);

@@ -1,0 +1,1 @@
+msp_add_benchmark(asmlines SOURCES asmlines_bench.cpp LIBS assembler)
