@@ -1,0 +1,49 @@
+// Expressions and lexical rules on arbitrary text: no crash, no read out of
+// range, and the two evaluations agree wherever both succeed without symbols.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "assembler/AsmContext.h"
+#include "assembler/AsmSyntax.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static CAsmContext* context = [] {
+        auto* c = new CAsmContext();
+        c->DefineConstantValue("K", 7);
+        c->DefineConstantValue("BIG", 0xFFFFFFFFu);
+        c->DefineLabel("lab", 0x100, 1);
+        c->DefineLabel("lab2", 0x140, 1);
+        c->DefineLabel("other", 0x10, 2);
+        c->DeclareRef("ext");
+        return c;
+    }();
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+
+    uint32_t constant = 0;
+    const bool constantOk = context->EvaluateConstant(text, constant);
+    context->GetError();
+
+    CAsmSymbol* symbol = nullptr;
+    uint32_t relocatable = 0;
+    const bool relocatableOk = context->Evaluate(text, symbol, relocatable);
+    context->GetError();
+    // Constant evaluation counts a missing operand as 0 where the relocatable
+    // one refuses it, so only a double success can be compared.
+    if (constantOk && relocatableOk && (symbol != nullptr || relocatable != constant))
+        std::abort();
+
+    std::string label;
+    std::string error;
+    CAsmSyntax::ParseLabel(text, label, error);
+    CAsmSyntax syntax;
+    uint32_t number = 0;
+    syntax.ParseNumber(text, number);
+    std::string out;
+    bool quoted = false;
+    CAsmSyntax::SplitQuoted(out, text, quoted);
+    CAsmSyntax::ParseQuotedString(out, text, quoted);
+    return 0;
+}

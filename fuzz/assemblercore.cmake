@@ -1,0 +1,1 @@
+msp_add_fuzzer(assembler_expression SOURCES AssemblerExpressionFuzz.cpp LIBS assembler)
