@@ -418,7 +418,7 @@ void CAsm430::WarnOperandsIgnored(CSourceLine& line) {
 // Accepting such a line silently would lay out code differently from what
 // the source says, so the user is told that it had no effect.
 void CAsm430::WarnDirectiveIgnored(CSourceLine& line) {
-    line.Warning(kIgnoredWarning, platform::Format("Directive %s is not supported, line ignored",
+    line.Warning(kIgnoredWarning, platform::Format("Directive %s has no effect, line ignored",
                                                    Keyword(line).c_str()));
 }
 
@@ -562,8 +562,13 @@ bool CAsm430::SelectSection(const std::string& name) {
 }
 
 CAsmSection* CAsm430::FindOrCreateSection(const std::string& name, bool initialised) {
-    CAsmSection* section = m_sections->FindByName(name);
+    CAsmSection* section = name.empty() ? nullptr : m_sections->FindByName(name);
     if (!section) {
+        // A section without a name could not be told apart in the object.
+        if (name.empty()) {
+            Fail("Couldn't find or create section ''");
+            return nullptr;
+        }
         section = m_sections->AddSection(name, initialised);
         if (!section) {
             m_sections->GetError();

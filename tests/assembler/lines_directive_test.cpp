@@ -68,6 +68,7 @@ TEST_P(DirectiveErrorTest, ReportsItsNumberAndMessage) {
 INSTANTIATE_TEST_SUITE_P(Directives, DirectiveErrorTest, testing::Values(
     DirectiveError{{"\t.sect \"ninechars\""},
                    "Error A1202, file t.asm, line 1:  Couldn't find or create section 'ninechars'"},
+    DirectiveError{{"\t.sect \"\""}, "Error A1202, file t.asm, line 1:  Couldn't find or create section ''"},
     DirectiveError{{"\t.sect"}, "Error A1202, file t.asm, line 1:  .sect directive requires a section name"},
     DirectiveError{{"\t.sect \"a\",1,2"}, "A1202, file t.asm, line 1:  Directive .sect can have at most two parameters"},
     DirectiveError{{"\t.sect a\""}, "A1202, file t.asm, line 1:  Invalid quoted identifier"},
@@ -220,7 +221,7 @@ TEST(Directives, DirectivesWithoutEffectAreNamedInAWarning) {
     for (const char* name : {".space", ".field", ".TEXT", ".elseif", ".whatever", ".endif"})
         EXPECT_TRUE(Contains(messages, "Warning A2001, file t.asm, line " +
                                            std::to_string(++line) + ":  Directive " + name +
-                                           " is not supported, line ignored"))
+                                           " has no effect, line ignored"))
             << name << "\n"
             << messages;
     EXPECT_EQ(GetErrorCount(), 0);

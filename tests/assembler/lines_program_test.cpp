@@ -28,8 +28,8 @@ TEST(TormexalLines, IncludedLinesAreAssembledButNeverListed) {
     const testsupport::ProgramResult result = testsupport::RunProgram(
         {testsupport::StagedProgram("tormexal"), "-l", "main.asm"}, folder.Path());
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_TRUE(Contains(result.err, "Warning A2001, file main.asm, line 7:  Directive .space is "
-                                     "not supported, line ignored"))
+    EXPECT_TRUE(Contains(result.err, "Warning A2001, file main.asm, line 7:  Directive .space has "
+                                     "no effect, line ignored"))
         << result.err;
     EXPECT_TRUE(Contains(result.err, "0 errors, 1 warnings")) << result.err;
     EXPECT_EQ(folder.ReadFile("main.lst"),
