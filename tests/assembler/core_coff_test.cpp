@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -134,6 +135,24 @@ TEST_F(ObjectWriterTest, SourceWithoutCode)
         .U32(4 + 11).CString("./main.asm");
     const std::vector<uint8_t> actual = ReadFile("empty.obj");
     EXPECT_EQ(Hex(actual), Hex(expected.Data()));
+    // Nothing but the object is left behind.
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
+        EXPECT_EQ(entry.path().filename(), "empty.obj");
+}
+
+TEST_F(ObjectWriterTest, TheTimeStampIsTheMomentOfWriting)
+{
+    const uint32_t before = uint32_t(std::time(nullptr));
+    CObjectFile object;
+    ASSERT_TRUE(object.Open("t.obj"));
+    ASSERT_TRUE(object.Write(&m_context, &m_sections, 0));
+    object.Close();
+    const uint32_t after = uint32_t(std::time(nullptr));
+    const std::vector<uint8_t> actual = ReadFile("t.obj");
+    ASSERT_GE(actual.size(), 20u);
+    const uint32_t stamp = coff::GetU32(&actual[4]);
+    EXPECT_GE(stamp, before);
+    EXPECT_LE(stamp, after);
 }
 
 TEST_F(ObjectWriterTest, HandMadeObjectIsByteExact)
