@@ -142,9 +142,14 @@ TEST_F(ProjectCmdFileTest, EveryGeneratedCommandFileLinks) {
         CProjectCmdFile cmdFile;
         ASSERT_TRUE(cmdFile.Create(m_folder.File("work/" + processor + ".cmd"), processor));
         const testsupport::ProgramResult linked =
-            testsupport::RunProgram({linker, "-t", "-o", processor, processor + ".cmd", "prog.obj"}, work);
+            testsupport::RunProgram({linker, "-g", "-m", "-t", "-x", "-e93", "-o" + processor + ".obj",
+                                     processor + ".cmd", "prog.obj"},
+                                    work);
         EXPECT_EQ(linked.exitCode, 0) << linked.out << linked.err;
         EXPECT_NE(linked.err.find("0 errors, 0 warnings"), std::string::npos) << linked.err;
+        // The vectors went to the top of the address space, the code to the start of ROM.
+        const std::string image = m_folder.ReadFile("work/" + processor + ".txt");
+        EXPECT_NE(image.find("@FFE0"), std::string::npos) << image;
     }
 }
 
