@@ -15,6 +15,13 @@ struct RunState {
     std::string currentFile;
 };
 
+std::FILE* g_messageStream = nullptr;
+
+std::FILE* MessageStream()
+{
+    return g_messageStream != nullptr ? g_messageStream : stderr;
+}
+
 RunState& State()
 {
     static RunState state;
@@ -42,8 +49,8 @@ void WriteMessage(const char* kind, int code, std::string_view text, const char*
     // The banner and anything else on standard output must come first when
     // both streams end up in one capture file.
     std::fflush(stdout);
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fflush(stderr);
+    std::fwrite(line.data(), 1, line.size(), MessageStream());
+    std::fflush(MessageStream());
 }
 
 } // namespace
@@ -86,8 +93,9 @@ bool LinkHalted()
 void PrintSummary()
 {
     std::fflush(stdout);
-    std::fprintf(stderr, "%d errors, %d warnings\n", State().errorCount, State().warningCount);
-    std::fflush(stderr);
+    std::fprintf(MessageStream(), "%d errors, %d warnings\n", State().errorCount,
+                 State().warningCount);
+    std::fflush(MessageStream());
 }
 
 void SetCurrentFile(std::string_view name)
@@ -118,6 +126,11 @@ int GetExitCode()
 bool ErrorLimitReached()
 {
     return State().errorCount >= State().errorLimit;
+}
+
+void SetMessageStream(std::FILE* stream)
+{
+    g_messageStream = stream;
 }
 
 ScopedCurrentFile::ScopedCurrentFile(std::string_view name) : m_previous(GetCurrentFile())

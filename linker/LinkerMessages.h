@@ -2,6 +2,7 @@
 // The linker's run state and console conventions: the banner on standard
 // output, numbered error and warning lines on standard error, the error limit
 // that stops a run, the summary line and the exit code. One set per process.
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,9 @@ int GetWarningCount();
 int GetExitCode();
 // True once the error count has reached the limit.
 bool ErrorLimitReached();
+// Where the message and summary lines go: standard error unless a caller
+// (a fuzz target, a test) gives another stream; null restores standard error.
+void SetMessageStream(std::FILE* stream);
 
 // Sets the current file for one report (or a few) and puts the previous one
 // back when it goes.
