@@ -4,4 +4,5 @@ msp_add_gtest(processor_tests
     MSP430_Execution_test.cpp
     MSP430_Operand_test.cpp
     MSP430_Image_test.cpp
-  LIBS engine)
+  LIBS engine
+  THREADS)
