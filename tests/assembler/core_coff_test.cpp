@@ -355,6 +355,27 @@ TEST(SymbolCacheTest, TypedLabelsAtTheThirteenCharacterBoundary)
     EXPECT_EQ(out.Data(), expected.Data());
 }
 
+TEST(SymbolCacheTest, TheFilePathGoesToTheStringTableWhateverItsLength)
+{
+    CSymbolCache cache;
+    ASSERT_TRUE(cache.Open());
+    ASSERT_TRUE(cache.AddFileSymbol("a.asm"));
+    ASSERT_TRUE(cache.AddSimpleSymbol("exactly8", 1, 0, 6));
+    ASSERT_TRUE(cache.AddSimpleSymbol("ninechars", 1, 0, 6));
+    platform::ByteWriter out;
+    ASSERT_TRUE(cache.CopyTo(out));
+    Bytes expected;
+    expected.Symbol(".file", 0, 0xFFFE, 103, 1).U32(0).U32(4).Zeros(10)
+        .Symbol("exactly8", 0, 1, 6, 0)
+        .LongSymbol(10, 0, 1, 6, 0)
+        .U32(4 + 6 + 10).CString("a.asm").CString("ninechars");
+    EXPECT_EQ(out.Data(), expected.Data());
+    // Open starts over.
+    ASSERT_TRUE(cache.Open());
+    EXPECT_EQ(cache.GetCount(), 0u);
+    EXPECT_EQ(cache.GetStringTableSize(), 4u);
+}
+
 TEST(CoffFormatTest, RecordsDecodeWhatTheyEncodeAndRefuseShortSpans)
 {
     coff::SectionHeader header;
