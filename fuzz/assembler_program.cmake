@@ -1,0 +1,1 @@
+msp_add_fuzzer(assembler_program SOURCES AssemblerProgramFuzz.cpp LIBS assembler platform)
