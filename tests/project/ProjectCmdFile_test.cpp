@@ -122,32 +122,40 @@ TEST_F(ProjectCmdFileTest, EveryOfferedProcessorHasASoundMemoryMap) {
     }
 }
 
-TEST_F(ProjectCmdFileTest, EveryGeneratedCommandFileLinks) {
+TEST_F(ProjectCmdFileTest, EveryProcessorsHeaderAssemblesAndItsGeneratedCommandFileLinks) {
     const std::string linker = testsupport::StagedProgram("grisovan");
     const std::string assembler = testsupport::StagedProgram("tormexal");
     if (!platform::GetFileStatus(linker).regular || !platform::GetFileStatus(assembler).regular)
         GTEST_SKIP() << "the tools are not built in this tree";
-    m_folder.WriteFile("work/prog.asm", "        .text\n"
-                                        "start:  mov.w #0280h,SP\n"
-                                        "        jmp start\n"
-                                        "        .bss counter,2\n"
-                                        "        .sect \"Int_Vect\"\n"
-                                        "        .word 0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n"
-                                        "        .word start\n");
+    const std::string include = "-i" + platform::PathDirectory(kStageBin) + "/Include";
     const std::string work = m_folder.File("work");
-    const testsupport::ProgramResult assembled = testsupport::RunProgram({assembler, "prog.asm"}, work);
-    ASSERT_EQ(assembled.exitCode, 0) << assembled.out << assembled.err;
     for (const std::string& processor : OfferedProcessors()) {
         SCOPED_TRACE(processor);
+        m_folder.WriteFile("work/" + processor + ".asm",
+                           "        .include \"" + processor + ".h\"\n"
+                           "        .text\n"
+                           "start:  mov.w #STACK_TOP,SP\n"
+                           "        mov.w #WDTPW+WDTHOLD,&WDTCTL\n"
+                           "        bis.b #BIT0,&P1DIR\n"
+                           "        jmp start\n"
+                           "        .bss counter,2\n"
+                           "        .sect \"Int_Vect\"\n"
+                           "        .word 0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n"
+                           "        .word start\n");
+        const testsupport::ProgramResult assembled =
+            testsupport::RunProgram({assembler, include, processor + ".asm"}, work);
+        ASSERT_EQ(assembled.exitCode, 0) << assembled.out << assembled.err;
+        EXPECT_NE(assembled.err.find("0 errors, 0 warnings"), std::string::npos) << assembled.err;
+
         CProjectCmdFile cmdFile;
         ASSERT_TRUE(cmdFile.Create(m_folder.File("work/" + processor + ".cmd"), processor));
         const testsupport::ProgramResult linked =
             testsupport::RunProgram({linker, "-g", "-m", "-t", "-x", "-e93", "-o" + processor + ".obj",
-                                     processor + ".cmd", "prog.obj"},
+                                     processor + ".cmd", processor + ".obj"},
                                     work);
         EXPECT_EQ(linked.exitCode, 0) << linked.out << linked.err;
         EXPECT_NE(linked.err.find("0 errors, 0 warnings"), std::string::npos) << linked.err;
-        // The vectors went to the top of the address space, the code to the start of ROM.
+        // The vectors went to the top of the address space.
         const std::string image = m_folder.ReadFile("work/" + processor + ".txt");
         EXPECT_NE(image.find("@FFE0"), std::string::npos) << image;
     }
