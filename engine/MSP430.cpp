@@ -3,9 +3,12 @@
 #include "engine/MSP430_DoubleOperand.h"
 #include "engine/MSP430_SingleOperand.h"
 
+#include "engine/DebugInfo.h"
 #include "engine/TextHexFile.h"
 #include "platform/Format.h"
 #include "platform/MessageHook.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -745,6 +748,48 @@ bool CMSP430::LoadHexImage(const std::string& path)
         }
     }
     file.Close();
+    return true;
+}
+
+namespace {
+
+// What tells one version of a file from another: its size and modification
+// time to the nanosecond; empty when the file cannot be examined.
+std::string FileIdentity(const std::string& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return std::string();
+    return platform::Format("%lld:%lld.%09ld", static_cast<long long>(status.st_size),
+                            static_cast<long long>(status.st_mtim.tv_sec),
+                            static_cast<long>(status.st_mtim.tv_nsec));
+}
+
+} // namespace
+
+bool CMSP430::LoadImage(CDebugInfo* info)
+{
+    std::lock_guard lock(m_lock);
+    if (info == nullptr) {
+        m_debugInfo = nullptr;
+        m_imageLoaded = false;
+        return true;
+    }
+    const std::string& path = info->GetTextFilePath();
+    if (m_debugInfo == info && m_imageLoaded && info->CompareTimestamp(m_debugInfoStamp) == 0 &&
+        path == m_imagePath && !m_imageFileIdentity.empty() &&
+        FileIdentity(path) == m_imageFileIdentity)
+        return true; // this load is in the image already
+    m_debugInfo = info;
+    m_debugInfoStamp = info->GetTimestamp();
+    m_imagePath = path;
+    m_imageFileIdentity = FileIdentity(path);
+    if (!ClearImage(path)) {
+        m_debugInfo = nullptr;
+        m_imageLoaded = false;
+        return false;
+    }
+    m_imageLoaded = true;
     return true;
 }
 

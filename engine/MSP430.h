@@ -288,8 +288,12 @@ private:
     uint32_t m_instructions = 0;
     uint32_t m_cycles = 0;
     CDebugInfo* m_debugInfo = nullptr;
-    // The load stamp the bound debug information had when its image was read.
+    // The bound debug information's load stamp when its image was read, and
+    // the image file as it was then: a reload is skipped only for the same
+    // load of an unchanged file (a freed object's address can come back).
     std::string m_debugInfoStamp;
+    std::string m_imagePath;
+    std::string m_imageFileIdentity;
     bool m_srChanged = false;
     CArrayListenerMSP430 m_listeners;
     std::unique_ptr<CMSP430_SingleOperand> m_singleOperand;

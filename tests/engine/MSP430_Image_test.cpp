@@ -1,6 +1,9 @@
 // Program image loading, reset from the reset vector and forced interrupts.
 #include "tests/engine/MSP430_Fixture_test.h"
 
+#include <filesystem>
+
+#include "engine/DebugInfo.h"
 #include "tests/support/RunProgram.h"
 
 namespace {
@@ -22,6 +25,36 @@ protected:
     {
         m_folder.WriteFile(name, text);
         return m_folder.File(name);
+    }
+
+    // A debug-information file naming the image prog.txt, loaded into a new object.
+    std::unique_ptr<CDebugInfo> LoadDebugInfo()
+    {
+        m_folder.WriteFile("prog.dbg", "[TextFile]\r\nText=./prog.txt\r\n[SourceFiles]\r\n"
+                                       "FileCount=0\r\n[TypedLabels]\r\n[LineNumbers]\r\n");
+        auto info = std::make_unique<CDebugInfo>(nullptr);
+        std::string error;
+        EXPECT_TRUE(info->Load(m_folder.Path(), "prog.dbg")) << (info->GetError(error), error);
+        return info;
+    }
+
+    // Rewrites prog.txt with a reset vector of 0xF0nn, keeping its size and,
+    // when asked, its modification time.
+    void WriteProgram(uint8_t vectorLow, bool keepTime = false)
+    {
+        const std::string path = m_folder.File("prog.txt");
+        std::filesystem::file_time_type time{};
+        if (keepTime)
+            time = std::filesystem::last_write_time(path);
+        m_folder.WriteFile("prog.txt", platform::Format("@FFFE\r\n%02X F0 \r\nq\r\n", vectorLow));
+        if (keepTime)
+            std::filesystem::last_write_time(path, time);
+    }
+
+    uint16_t ResetVectorAfterReset()
+    {
+        Cpu().Reset();
+        return Cpu().GetPC();
     }
 
     testsupport::TemporaryFolder m_folder;
@@ -152,6 +185,69 @@ TEST_F(ImageTest, InterruptVectorsOutsideTheTableChangeNothing)
     EXPECT_TRUE(Cpu().GenerateInterrupt(0xFFE0));
     EXPECT_TRUE(Cpu().GenerateInterrupt(0xFFFE));
     EXPECT_EQ(Cpu().GetCallDepth(), 2);
+}
+
+TEST_F(ImageTest, LoadImageReadsTheImageTheDebugInformationNames)
+{
+    WriteProgram(0x10);
+    auto info = LoadDebugInfo();
+    ASSERT_TRUE(Cpu().LoadImage(info.get())) << Error();
+    EXPECT_TRUE(Cpu().IsImageLoaded());
+    EXPECT_EQ(Cpu().GetDebugInfo(), info.get());
+    // Loading does not reset.
+    EXPECT_EQ(Cpu().GetPC(), 0x0000);
+    EXPECT_EQ(ResetVectorAfterReset(), 0xF010);
+
+    // Unbinding keeps the program image and memory.
+    ASSERT_TRUE(Cpu().LoadImage(nullptr));
+    EXPECT_FALSE(Cpu().IsImageLoaded());
+    EXPECT_EQ(Cpu().GetDebugInfo(), nullptr);
+    EXPECT_EQ(Word(0xFFFE), 0xF010);
+    EXPECT_EQ(ResetVectorAfterReset(), 0xF010);
+    Cpu().LoadImage(nullptr);
+}
+
+TEST_F(ImageTest, LoadImageSkipsOnlyTheSameLoadOfAnUnchangedImage)
+{
+    WriteProgram(0x10);
+    auto info = LoadDebugInfo();
+    ASSERT_TRUE(Cpu().LoadImage(info.get()));
+
+    // The same load again does not read the file: a change that keeps the
+    // file's size and time is not seen.
+    WriteProgram(0x20, true);
+    ASSERT_TRUE(Cpu().LoadImage(info.get()));
+    EXPECT_EQ(ResetVectorAfterReset(), 0xF010);
+
+    // Another object loaded within the same second reloads.
+    auto second = LoadDebugInfo();
+    ASSERT_TRUE(Cpu().LoadImage(second.get()));
+    EXPECT_EQ(ResetVectorAfterReset(), 0xF020);
+
+    // So does the same object once the image file was rewritten.
+    WriteProgram(0x30);
+    std::filesystem::last_write_time(m_folder.File("prog.txt"),
+                                     std::filesystem::file_time_type::clock::now() +
+                                         std::chrono::seconds(5));
+    ASSERT_TRUE(Cpu().LoadImage(second.get()));
+    EXPECT_EQ(ResetVectorAfterReset(), 0xF030);
+    Cpu().LoadImage(nullptr);
+}
+
+TEST_F(ImageTest, FailedLoadImageLeavesTheProcessorUnbound)
+{
+    WriteProgram(0x10);
+    auto info = LoadDebugInfo();
+    ASSERT_TRUE(Cpu().LoadImage(info.get()));
+    std::filesystem::remove(m_folder.File("prog.txt"));
+    auto second = LoadDebugInfo();
+    EXPECT_FALSE(Cpu().LoadImage(second.get()));
+    EXPECT_FALSE(Cpu().IsImageLoaded());
+    EXPECT_EQ(Cpu().GetDebugInfo(), nullptr);
+    EXPECT_NE(Error(), "No error");
+    // Memory is untouched until the next reset, which finds an erased image.
+    EXPECT_EQ(Word(0xFFFE), 0xFFFF);
+    EXPECT_EQ(ResetVectorAfterReset(), 0xFFFF);
 }
 
 } // namespace
