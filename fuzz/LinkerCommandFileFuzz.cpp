@@ -19,13 +19,11 @@ char g_scratch[] = "/dev/shm/linkercmd-fuzz-XXXXXX";
 char g_fallback[] = "/tmp/linkercmd-fuzz-XXXXXX";
 char* g_path = g_scratch;
 
-void RemoveScratchFile()
-{
+void RemoveScratchFile() {
     unlink(g_path);
 }
 
-std::string MakeScratchFile()
-{
+std::string MakeScratchFile() {
     int fd = mkstemp(g_path);
     if (fd < 0) {
         g_path = g_fallback;
@@ -38,8 +36,7 @@ std::string MakeScratchFile()
     return g_path;
 }
 
-void WriteBytes(const std::string& path, const std::uint8_t* data, std::size_t size)
-{
+void WriteBytes(const std::string& path, const std::uint8_t* data, std::size_t size) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0)
         std::abort();
@@ -47,8 +44,7 @@ void WriteBytes(const std::string& path, const std::uint8_t* data, std::size_t s
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::string path = MakeScratchFile();
     static std::FILE* sink = [] {
         std::FILE* devnull = std::fopen("/dev/null", "w");

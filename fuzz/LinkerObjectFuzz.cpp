@@ -8,8 +8,7 @@
 #include "linker/LinkerMessages.h"
 #include "linker/ObjectFile.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static std::FILE* sink = [] {
         std::FILE* devnull = std::fopen("/dev/null", "w");
         SetMessageStream(devnull);

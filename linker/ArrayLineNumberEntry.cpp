@@ -5,8 +5,7 @@
 #include "platform/TextFile.h"
 
 bool CArrayLineNumberEntry::Load(platform::ByteReader& reader, std::uint32_t offset,
-                                 std::uint16_t count)
-{
+                                 std::uint16_t count) {
     m_entries.clear();
     if (std::uint64_t(offset) + std::uint64_t(count) * coff::kLineNumberSize > reader.Size() ||
         !reader.Seek(offset)) {
@@ -28,17 +27,15 @@ bool CArrayLineNumberEntry::Load(platform::ByteReader& reader, std::uint32_t off
     return true;
 }
 
-void CArrayLineNumberEntry::Relocate(std::int32_t displacement)
-{
+void CArrayLineNumberEntry::Relocate(std::int32_t displacement) {
     for (auto& entry : m_entries)
         entry->Relocate(displacement);
 }
 
-bool CArrayLineNumberEntry::WriteRows(platform::TextFileWriter& file, int fileNumber) const
-{
+bool CArrayLineNumberEntry::WriteRows(platform::TextFileWriter& file, int fileNumber) const {
     for (const auto& entry : m_entries)
-        if (!file.WriteLine(platform::Format("%04X,%d,%d", unsigned(entry->GetAddress()), fileNumber,
-                                             int(entry->GetLine()))))
+        if (!file.WriteLine(platform::Format("%04X,%d,%d", unsigned(entry->GetAddress()),
+                                             fileNumber, int(entry->GetLine()))))
             return false;
     return true;
 }

@@ -9,8 +9,7 @@ namespace {
 constexpr const char* kDefaultSource = "(default)";
 
 std::unique_ptr<CMemoryRange> DefaultRange(const char* name, std::uint32_t origin,
-                                           std::uint32_t length)
-{
+                                           std::uint32_t length) {
     auto range = std::make_unique<CMemoryRange>(name, kDefaultSource);
     range->SetFlags(CMemoryRange::kAllFlags);
     range->SetOrigin(origin);
@@ -20,15 +19,13 @@ std::unique_ptr<CMemoryRange> DefaultRange(const char* name, std::uint32_t origi
 
 } // namespace
 
-void CArrayMemoryRange::AddDefaults()
-{
+void CArrayMemoryRange::AddDefaults() {
     m_ranges.clear();
     Add(DefaultRange("ROM", 0xF000, 0x1000));
     Add(DefaultRange("RAM", 0x0200, 0x0100));
 }
 
-bool CArrayMemoryRange::Validate()
-{
+bool CArrayMemoryRange::Validate() {
     for (std::size_t i = 0; i < m_ranges.size(); ++i) {
         CMemoryRange& range = *m_ranges[i];
         if (!range.Validate()) {
@@ -57,16 +54,14 @@ bool CArrayMemoryRange::Validate()
     return true;
 }
 
-CMemoryRange* CArrayMemoryRange::FindByName(std::string_view name) const
-{
+CMemoryRange* CArrayMemoryRange::FindByName(std::string_view name) const {
     for (const auto& range : m_ranges)
         if (range->GetName() == name)
             return range.get();
     return nullptr;
 }
 
-bool CArrayMemoryRange::TakeAll(CArrayMemoryRange& other)
-{
+bool CArrayMemoryRange::TakeAll(CArrayMemoryRange& other) {
     if (&other == this)
         return true;
     for (auto& range : other.m_ranges)
@@ -75,8 +70,7 @@ bool CArrayMemoryRange::TakeAll(CArrayMemoryRange& other)
     return true;
 }
 
-bool CArrayMemoryRange::CheckContains(std::uint32_t address, std::uint32_t size)
-{
+bool CArrayMemoryRange::CheckContains(std::uint32_t address, std::uint32_t size) {
     if (size == 0)
         return true;
     const std::uint64_t first = address;
@@ -100,8 +94,7 @@ bool CArrayMemoryRange::CheckContains(std::uint32_t address, std::uint32_t size)
     return false;
 }
 
-bool CArrayMemoryRange::WriteMap(platform::TextFileWriter& file) const
-{
+bool CArrayMemoryRange::WriteMap(platform::TextFileWriter& file) const {
     bool ok = file.WriteLine("MEMORY CONFIGURATION") && file.WriteLine("") &&
               file.WriteLine("                Name  Orig  Size  Attr  Fill") &&
               file.WriteLine("    ----------------  ----  ----  ----  ----");

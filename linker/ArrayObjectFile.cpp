@@ -3,8 +3,7 @@
 #include "platform/Format.h"
 #include "platform/TextFile.h"
 
-bool CArrayObjectFile::WriteDebugInfo(platform::TextFileWriter& file) const
-{
+bool CArrayObjectFile::WriteDebugInfo(platform::TextFileWriter& file) const {
     bool ok = file.WriteLine("[SourceFiles]") &&
               file.WriteLine(platform::Format("FileCount=%d", int(m_files.size())));
     for (std::size_t i = 0; ok && i < m_files.size(); ++i)

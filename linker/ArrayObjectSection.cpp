@@ -1,7 +1,6 @@
 #include "linker/ArrayObjectSection.h"
 
-bool CArrayObjectSection::Load(platform::ByteReader& reader, std::uint16_t count)
-{
+bool CArrayObjectSection::Load(platform::ByteReader& reader, std::uint16_t count) {
     m_sections.clear();
     for (std::uint32_t number = 1; number <= count; ++number) {
         auto section = std::make_unique<CObjectSection>(m_owner);
@@ -24,16 +23,14 @@ bool CArrayObjectSection::Load(platform::ByteReader& reader, std::uint16_t count
     return true;
 }
 
-CObjectSection* CArrayObjectSection::FindByName(std::string_view name) const
-{
+CObjectSection* CArrayObjectSection::FindByName(std::string_view name) const {
     for (const auto& section : m_sections)
         if (section->GetName() == name)
             return section.get();
     return nullptr;
 }
 
-CObjectSection* CArrayObjectSection::FindByNumber(std::int16_t number) const
-{
+CObjectSection* CArrayObjectSection::FindByNumber(std::int16_t number) const {
     for (const auto& section : m_sections)
         if (section->GetNumber() == std::uint16_t(number) && number > 0)
             return section.get();

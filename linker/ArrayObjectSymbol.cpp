@@ -9,8 +9,7 @@
 
 namespace {
 
-bool IsKeptClass(std::uint8_t storageClass)
-{
+bool IsKeptClass(std::uint8_t storageClass) {
     switch (storageClass) {
     case 0:
     case coff::kClassExportedLabel:
@@ -27,28 +26,24 @@ bool IsKeptClass(std::uint8_t storageClass)
 
 } // namespace
 
-void CArrayObjectSymbol::Add(std::unique_ptr<CObjectSymbol> symbol)
-{
+void CArrayObjectSymbol::Add(std::unique_ptr<CObjectSymbol> symbol) {
     m_symbols.push_back(symbol.get());
     m_owned.push_back(std::move(symbol));
     m_sortedByName = false;
 }
 
-void CArrayObjectSymbol::AddReference(CObjectSymbol* symbol)
-{
+void CArrayObjectSymbol::AddReference(CObjectSymbol* symbol) {
     m_symbols.push_back(symbol);
     m_sortedByName = false;
 }
 
-void CArrayObjectSymbol::DeleteAll()
-{
+void CArrayObjectSymbol::DeleteAll() {
     m_symbols.clear();
     m_owned.clear();
     m_sortedByName = false;
 }
 
-void CArrayObjectSymbol::RemoveAll()
-{
+void CArrayObjectSymbol::RemoveAll() {
     m_symbols.clear();
     // An owning list never hands its symbols out, so they go with it.
     m_owned.clear();
@@ -56,8 +51,7 @@ void CArrayObjectSymbol::RemoveAll()
 }
 
 void CArrayObjectSymbol::Keep(std::unique_ptr<CObjectSymbol> symbol,
-                              CArrayObjectSymbol& sectionSymbols)
-{
+                              CArrayObjectSymbol& sectionSymbols) {
     const std::uint8_t storageClass = symbol->GetStorageClass();
     // Absolute symbols never take part in relocation or the map.
     if (symbol->GetSection() == coff::kSectionAbsolute)
@@ -70,8 +64,7 @@ void CArrayObjectSymbol::Keep(std::unique_ptr<CObjectSymbol> symbol,
 
 bool CArrayObjectSymbol::Load(platform::ByteReader& reader, std::uint32_t offset,
                               std::uint32_t count, std::span<const std::uint8_t> strings,
-                              CArrayObjectSymbol& sectionSymbols)
-{
+                              CArrayObjectSymbol& sectionSymbols) {
     DeleteAll();
     if (count == 0)
         return true;
@@ -94,8 +87,7 @@ bool CArrayObjectSymbol::Load(platform::ByteReader& reader, std::uint32_t offset
     return true;
 }
 
-void CArrayObjectSymbol::Sort(int mode)
-{
+void CArrayObjectSymbol::Sort(int mode) {
     std::stable_sort(m_symbols.begin(), m_symbols.end(),
                      [mode](const CObjectSymbol* a, const CObjectSymbol* b) {
                          return a->Compare(*b, mode) < 0;
@@ -103,12 +95,12 @@ void CArrayObjectSymbol::Sort(int mode)
     m_sortedByName = mode == CObjectSymbol::kCompareByName;
 }
 
-CObjectSymbol* CArrayObjectSymbol::FindByName(std::string_view name) const
-{
+CObjectSymbol* CArrayObjectSymbol::FindByName(std::string_view name) const {
     if (m_sortedByName) {
-        const auto found = std::lower_bound(
-            m_symbols.begin(), m_symbols.end(), name,
-            [](const CObjectSymbol* symbol, std::string_view key) { return symbol->GetName() < key; });
+        const auto found = std::lower_bound(m_symbols.begin(), m_symbols.end(), name,
+                                            [](const CObjectSymbol* symbol, std::string_view key) {
+                                                return symbol->GetName() < key;
+                                            });
         return found != m_symbols.end() && (*found)->GetName() == name ? *found : nullptr;
     }
     for (CObjectSymbol* symbol : m_symbols)
@@ -117,8 +109,7 @@ CObjectSymbol* CArrayObjectSymbol::FindByName(std::string_view name) const
     return nullptr;
 }
 
-CObjectSymbol* CArrayObjectSymbol::FindByIndex(int index) const
-{
+CObjectSymbol* CArrayObjectSymbol::FindByIndex(int index) const {
     // Loaded lists are in table order, so their indexes ascend.
     const auto found = std::lower_bound(
         m_symbols.begin(), m_symbols.end(), index,
@@ -128,16 +119,14 @@ CObjectSymbol* CArrayObjectSymbol::FindByIndex(int index) const
     return nullptr;
 }
 
-CObjectSymbol* CArrayObjectSymbol::FindBySection(std::int16_t section) const
-{
+CObjectSymbol* CArrayObjectSymbol::FindBySection(std::int16_t section) const {
     for (CObjectSymbol* symbol : m_symbols)
         if (symbol->GetSection() == section)
             return symbol;
     return nullptr;
 }
 
-bool CArrayObjectSymbol::WriteMap(platform::TextFileWriter& file)
-{
+bool CArrayObjectSymbol::WriteMap(platform::TextFileWriter& file) {
     const auto writeRows = [this, &file]() {
         bool ok = file.WriteLine("Addr  Name") && file.WriteLine("----  ----");
         for (const CObjectSymbol* symbol : m_symbols)

@@ -3,8 +3,7 @@
 #include "assembler/CoffFormat.h"
 
 bool CArrayRelocationEntry::Load(platform::ByteReader& reader, std::uint32_t offset,
-                                 std::uint16_t count)
-{
+                                 std::uint16_t count) {
     m_entries.clear();
     // The whole table must be in the file before anything is allocated for it.
     if (std::uint64_t(offset) + std::uint64_t(count) * coff::kRelocationSize > reader.Size() ||

@@ -12,21 +12,18 @@
 
 namespace {
 
-bool IsSpace(char c)
-{
+bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-void TrimLeft(std::string& text)
-{
+void TrimLeft(std::string& text) {
     std::size_t start = 0;
     while (start < text.size() && IsSpace(text[start]))
         ++start;
     text.erase(0, start);
 }
 
-void Trim(std::string& text)
-{
+void Trim(std::string& text) {
     std::size_t end = text.size();
     while (end > 0 && IsSpace(text[end - 1]))
         --end;
@@ -34,14 +31,12 @@ void Trim(std::string& text)
     TrimLeft(text);
 }
 
-bool StartsWith(const std::string& text, const char* prefix)
-{
+bool StartsWith(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
 }
 
 // Names made on Windows keep working: "\" separates folders too.
-std::string StoredName(std::string_view name)
-{
+std::string StoredName(std::string_view name) {
     std::string path(name);
     std::replace(path.begin(), path.end(), '\\', '/');
     return path;
@@ -51,13 +46,11 @@ std::string StoredName(std::string_view name)
 
 CCommandFile::CCommandFile() = default;
 
-CCommandFile::~CCommandFile()
-{
+CCommandFile::~CCommandFile() {
     Close();
 }
 
-bool CCommandFile::Open(std::string_view name)
-{
+bool CCommandFile::Open(std::string_view name) {
     Close();
     const std::string path = StoredName(name);
     auto file = std::make_unique<platform::TextFileReader>();
@@ -76,42 +69,36 @@ bool CCommandFile::Open(std::string_view name)
     return true;
 }
 
-void CCommandFile::Close()
-{
+void CCommandFile::Close() {
     m_memoryRanges.reset();
     m_sectionEntries.reset();
     m_file.reset();
 }
 
-std::unique_ptr<CArrayMemoryRange> CCommandFile::TakeMemoryRanges()
-{
+std::unique_ptr<CArrayMemoryRange> CCommandFile::TakeMemoryRanges() {
     return std::move(m_memoryRanges);
 }
 
-std::unique_ptr<CArrayCommandSection> CCommandFile::TakeSectionEntries()
-{
+std::unique_ptr<CArrayCommandSection> CCommandFile::TakeSectionEntries() {
     return std::move(m_sectionEntries);
 }
 
-bool CCommandFile::ReadLine()
-{
+bool CCommandFile::ReadLine() {
     ++m_lineCount;
     m_currentLine.clear();
     return m_file && m_file->ReadLine(m_currentLine);
 }
 
-bool CCommandFile::ReportReadFailure()
-{
+bool CCommandFile::ReportReadFailure() {
     if (!m_file || !m_file->Failed() || m_readFailureReported)
         return true;
     m_readFailureReported = true;
-    m_error.Set(platform::Format("Error reading %s: %s", m_sourceName.c_str(),
-                                 m_file->Error().c_str()));
+    m_error.Set(
+        platform::Format("Error reading %s: %s", m_sourceName.c_str(), m_file->Error().c_str()));
     return ReportError(LinkerCode::kCommandFile, m_error.Get());
 }
 
-bool CCommandFile::NextToken(std::string& token, bool* got)
-{
+bool CCommandFile::NextToken(std::string& token, bool* got) {
     *got = false;
     token.clear();
     for (;;) {
@@ -147,8 +134,7 @@ bool CCommandFile::NextToken(std::string& token, bool* got)
     }
 }
 
-bool CCommandFile::ExtractToken(std::string& token)
-{
+bool CCommandFile::ExtractToken(std::string& token) {
     token.clear();
     bool quoting = false;
     for (std::size_t position = 0; position < m_currentLine.size(); ++position) {
@@ -181,8 +167,7 @@ bool CCommandFile::ExtractToken(std::string& token)
     return true;
 }
 
-bool CCommandFile::StripComments()
-{
+bool CCommandFile::StripComments() {
     if (m_currentLine.empty())
         return true;
     std::string kept;
@@ -208,8 +193,7 @@ bool CCommandFile::StripComments()
 }
 
 template <class Directive>
-bool CCommandFile::ParseDirective(Directive& directive, const char* eofText)
-{
+bool CCommandFile::ParseDirective(Directive& directive, const char* eofText) {
     directive.Begin();
     for (;;) {
         bool done = false;
@@ -227,14 +211,12 @@ bool CCommandFile::ParseDirective(Directive& directive, const char* eofText)
     }
 }
 
-bool CCommandFile::ParseMEMORY()
-{
+bool CCommandFile::ParseMEMORY() {
     CDirectiveMEMORY directive(m_memoryRanges.get(), m_sourceName);
     return ParseDirective(directive, "EOF while processing MEMORY directive");
 }
 
-bool CCommandFile::ParseSECTIONS()
-{
+bool CCommandFile::ParseSECTIONS() {
     CDirectiveSECTIONS directive(m_sectionEntries.get(), m_sourceName);
     return ParseDirective(directive, "EOF while processing SECTIONS directive");
 }

@@ -45,8 +45,7 @@ private:
     bool ParseMEMORY();
     bool ParseSECTIONS();
     bool ReportReadFailure();
-    template <class Directive>
-    bool ParseDirective(Directive& directive, const char* eofText);
+    template <class Directive> bool ParseDirective(Directive& directive, const char* eofText);
 
     std::string m_currentLine;
     platform::ErrorText m_error;

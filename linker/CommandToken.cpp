@@ -4,8 +4,7 @@
 
 namespace {
 
-int DigitValue(char c)
-{
+int DigitValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'a' && c <= 'f')
@@ -16,8 +15,7 @@ int DigitValue(char c)
 }
 
 // The base that the first of Q, q, H, h in the text selects.
-int SelectBase(const std::string& text)
-{
+int SelectBase(const std::string& text) {
     for (char c : text) {
         if (c == 'Q' || c == 'q')
             return 8;
@@ -29,16 +27,14 @@ int SelectBase(const std::string& text)
 
 } // namespace
 
-bool CCommandToken::Append(char c)
-{
+bool CCommandToken::Append(char c) {
     if (m_text.size() >= kMaxLength)
         return false;
     m_text.push_back(c);
     return true;
 }
 
-bool CCommandToken::ParseNumber(std::uint32_t* value) const
-{
+bool CCommandToken::ParseNumber(std::uint32_t* value) const {
     *value = 0;
     if (!IsDigit())
         return false;
@@ -65,8 +61,7 @@ bool CCommandToken::ParseNumber(std::uint32_t* value) const
 }
 
 bool TokenizeDirectiveLine(std::string& line, bool* done, int lineNumber, std::string_view source,
-                           std::string& error, const DirectiveTokenHandler& handle)
-{
+                           std::string& error, const DirectiveTokenHandler& handle) {
     *done = false;
     CCommandToken word(source, lineNumber);
     for (std::size_t position = 0; position < line.size(); ++position) {

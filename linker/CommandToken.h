@@ -36,7 +36,9 @@ public:
     static bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
 
     // Exact, case-sensitive: 0 when the text equals s.
-    int Compare(std::string_view s) const { return m_text.compare(s) == 0 ? 0 : (m_text < s ? -1 : 1); }
+    int Compare(std::string_view s) const {
+        return m_text.compare(s) == 0 ? 0 : (m_text < s ? -1 : 1);
+    }
 
     // The directive number syntax: a leading digit; the first of Q, q, H, h
     // anywhere picks octal or hexadecimal, else decimal; the longest leading

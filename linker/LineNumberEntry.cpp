@@ -2,8 +2,7 @@
 
 #include "assembler/CoffFormat.h"
 
-bool CLineNumberEntry::Read(platform::ByteReader& reader)
-{
+bool CLineNumberEntry::Read(platform::ByteReader& reader) {
     coff::LineNumberBytes bytes{};
     if (!reader.Bytes(bytes.data(), bytes.size())) {
         m_error.Set("Line number entry cut short");
@@ -16,7 +15,6 @@ bool CLineNumberEntry::Read(platform::ByteReader& reader)
     return true;
 }
 
-void CLineNumberEntry::Relocate(std::int32_t displacement)
-{
+void CLineNumberEntry::Relocate(std::int32_t displacement) {
     m_address = (m_address + std::uint32_t(displacement)) & 0xFFFFu;
 }

@@ -17,13 +17,11 @@ struct RunState {
 
 std::FILE* g_messageStream = nullptr;
 
-std::FILE* MessageStream()
-{
+std::FILE* MessageStream() {
     return g_messageStream != nullptr ? g_messageStream : stderr;
 }
 
-RunState& State()
-{
+RunState& State() {
     static RunState state;
     return state;
 }
@@ -32,8 +30,7 @@ constexpr const char* kVersion = "v.0.0.2";
 constexpr const char* kDate = "07-May-02";
 constexpr int kErrorExitCode = 4;
 
-void WriteMessage(const char* kind, int code, std::string_view text, const char* extra)
-{
+void WriteMessage(const char* kind, int code, std::string_view text, const char* extra) {
     const RunState& state = State();
     std::string line = platform::Format("%s L%04d", kind, code);
     if (!state.currentFile.empty())
@@ -55,13 +52,11 @@ void WriteMessage(const char* kind, int code, std::string_view text, const char*
 
 } // namespace
 
-void InitGlobals()
-{
+void InitGlobals() {
     State() = RunState();
 }
 
-void PrintBanner()
-{
+void PrintBanner() {
     std::printf("GRISOVAN MSP430 Linker, %s %s\n", kVersion, kDate);
     std::printf("Links MSP430 COFF objects by MEMORY and SECTIONS command files\n");
     std::printf("into text hex, Intel hex, map and debug-information files.\n");
@@ -69,8 +64,7 @@ void PrintBanner()
     std::fflush(stdout);
 }
 
-bool ReportError(int code, std::string_view text, const char* extra)
-{
+bool ReportError(int code, std::string_view text, const char* extra) {
     WriteMessage("Error", code, text, extra);
     RunState& state = State();
     state.exitCode = kErrorExitCode;
@@ -78,67 +72,55 @@ bool ReportError(int code, std::string_view text, const char* extra)
     return state.errorCount < state.errorLimit;
 }
 
-bool ReportWarning(int code, std::string_view text, const char* extra)
-{
+bool ReportWarning(int code, std::string_view text, const char* extra) {
     WriteMessage("Warning", code, text, extra);
     ++State().warningCount;
     return true;
 }
 
-bool LinkHalted()
-{
+bool LinkHalted() {
     return ReportError(LinkerCode::kLinkHalted, "Link halted");
 }
 
-void PrintSummary()
-{
+void PrintSummary() {
     std::fflush(stdout);
     std::fprintf(MessageStream(), "%d errors, %d warnings\n", State().errorCount,
                  State().warningCount);
     std::fflush(MessageStream());
 }
 
-void SetCurrentFile(std::string_view name)
-{
+void SetCurrentFile(std::string_view name) {
     State().currentFile = name;
 }
 
-const std::string& GetCurrentFile()
-{
+const std::string& GetCurrentFile() {
     return State().currentFile;
 }
 
-int GetErrorCount()
-{
+int GetErrorCount() {
     return State().errorCount;
 }
 
-int GetWarningCount()
-{
+int GetWarningCount() {
     return State().warningCount;
 }
 
-int GetExitCode()
-{
+int GetExitCode() {
     return State().exitCode;
 }
 
-bool ErrorLimitReached()
-{
+bool ErrorLimitReached() {
     return State().errorCount >= State().errorLimit;
 }
 
-void SetMessageStream(std::FILE* stream)
-{
+void SetMessageStream(std::FILE* stream) {
     g_messageStream = stream;
 }
 
-ScopedCurrentFile::ScopedCurrentFile(std::string_view name) : m_previous(GetCurrentFile())
-{
+ScopedCurrentFile::ScopedCurrentFile(std::string_view name) : m_previous(GetCurrentFile()) {
     SetCurrentFile(name);
 }
 
-ScopedCurrentFile::~ScopedCurrentFile()
-{
+ScopedCurrentFile::~ScopedCurrentFile() {
     SetCurrentFile(m_previous);
 }

@@ -4,31 +4,25 @@
 #include "platform/TextFile.h"
 
 CMemoryRange::CMemoryRange(std::string_view name, std::string_view source)
-    : m_name(name), m_source(source)
-{
-}
+    : m_name(name), m_source(source) {}
 
-void CMemoryRange::SetOrigin(std::uint32_t origin)
-{
+void CMemoryRange::SetOrigin(std::uint32_t origin) {
     m_origin = origin;
     m_nextFree = origin;
     m_originGiven = true;
 }
 
-void CMemoryRange::SetLength(std::uint32_t length)
-{
+void CMemoryRange::SetLength(std::uint32_t length) {
     m_length = length;
     m_lengthGiven = true;
 }
 
-void CMemoryRange::SetFill(std::uint32_t fill)
-{
+void CMemoryRange::SetFill(std::uint32_t fill) {
     m_fill = fill;
     m_fillGiven = true;
 }
 
-bool CMemoryRange::ProcessToken(const CCommandToken& token, bool* done)
-{
+bool CMemoryRange::ProcessToken(const CCommandToken& token, bool* done) {
     if (token.Compare("\n") == 0) {
         *done = true;
         return true;
@@ -40,14 +34,12 @@ bool CMemoryRange::ProcessToken(const CCommandToken& token, bool* done)
     return true;
 }
 
-bool CMemoryRange::SyntaxError(const CCommandToken& token, const std::string& what)
-{
+bool CMemoryRange::SyntaxError(const CCommandToken& token, const std::string& what) {
     m_error.Set(platform::Format("Syntax error on line %d: %s", token.GetLine(), what.c_str()));
     return false;
 }
 
-bool CMemoryRange::ProcessInState(const CCommandToken& token)
-{
+bool CMemoryRange::ProcessInState(const CCommandToken& token) {
     if (token.IsWhitespace())
         return true;
     switch (m_state) {
@@ -105,8 +97,7 @@ bool CMemoryRange::ProcessInState(const CCommandToken& token)
     return true;
 }
 
-bool CMemoryRange::ParseFlags(const CCommandToken& token)
-{
+bool CMemoryRange::ParseFlags(const CCommandToken& token) {
     // A delimiter here (as in "ROM():") is no flag letter either.
     std::uint16_t flags = 0;
     const std::string& text = token.GetText();
@@ -138,19 +129,17 @@ bool CMemoryRange::ParseFlags(const CCommandToken& token)
 }
 
 bool CMemoryRange::ParseValue(const CCommandToken& token, const char* key,
-                              void (CMemoryRange::*set)(std::uint32_t))
-{
+                              void (CMemoryRange::*set)(std::uint32_t)) {
     std::uint32_t value = 0;
     if (!token.ParseNumber(&value))
-        return SyntaxError(token, platform::Format("Unable to parse %s value %s", key,
-                                                   token.GetText().c_str()));
+        return SyntaxError(
+            token, platform::Format("Unable to parse %s value %s", key, token.GetText().c_str()));
     (this->*set)(value);
     m_state = State::Key;
     return true;
 }
 
-bool CMemoryRange::Validate()
-{
+bool CMemoryRange::Validate() {
     if (!m_originGiven)
         m_error.Set("No defined origin");
     else if (!m_lengthGiven)
@@ -164,8 +153,7 @@ bool CMemoryRange::Validate()
     return false;
 }
 
-bool CMemoryRange::Allocate(std::uint32_t size, std::uint32_t* address)
-{
+bool CMemoryRange::Allocate(std::uint32_t size, std::uint32_t* address) {
     *address = 0;
     if (std::uint64_t(m_nextFree) + size > GetEnd()) {
         m_error.Set(platform::Format("Allocation exceeds MEMORY directive %s in %s", m_name.c_str(),
@@ -177,26 +165,24 @@ bool CMemoryRange::Allocate(std::uint32_t size, std::uint32_t* address)
     return true;
 }
 
-bool CMemoryRange::Intersects(std::uint64_t address, std::uint64_t last) const
-{
+bool CMemoryRange::Intersects(std::uint64_t address, std::uint64_t last) const {
     return m_length != 0 && address <= GetEnd() - 1 && last >= m_origin;
 }
 
-bool CMemoryRange::IsDisjoint(const CMemoryRange& other) const
-{
+bool CMemoryRange::IsDisjoint(const CMemoryRange& other) const {
     if (m_length == 0 || other.m_length == 0)
         return true;
     return GetEnd() - 1 < other.m_origin || other.GetEnd() - 1 < m_origin;
 }
 
-bool CMemoryRange::WriteMap(platform::TextFileWriter& file) const
-{
+bool CMemoryRange::WriteMap(platform::TextFileWriter& file) const {
     std::string attributes;
     attributes += (m_flags & kFlagRead) != 0 ? 'R' : ' ';
     attributes += (m_flags & kFlagWrite) != 0 ? 'W' : ' ';
     attributes += (m_flags & kFlagInit) != 0 ? 'I' : ' ';
     attributes += (m_flags & kFlagExecute) != 0 ? 'X' : ' ';
-    const std::string fill = m_fillGiven ? platform::Format("%04X", unsigned(m_fill)) : std::string();
+    const std::string fill =
+        m_fillGiven ? platform::Format("%04X", unsigned(m_fill)) : std::string();
     return file.WriteLine(platform::Format("    %16s  %04X  %04X  %4s  %4s", m_name.c_str(),
                                            unsigned(m_origin), unsigned(m_length),
                                            attributes.c_str(), fill.c_str()));

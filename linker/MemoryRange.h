@@ -79,7 +79,8 @@ private:
 
     bool ProcessInState(const CCommandToken& token);
     bool ParseFlags(const CCommandToken& token);
-    bool ParseValue(const CCommandToken& token, const char* key, void (CMemoryRange::*set)(std::uint32_t));
+    bool ParseValue(const CCommandToken& token, const char* key,
+                    void (CMemoryRange::*set)(std::uint32_t));
     bool SyntaxError(const CCommandToken& token, const std::string& what);
 
     State m_state = State::AfterName;

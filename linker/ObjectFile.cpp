@@ -12,8 +12,7 @@
 namespace {
 
 // Names made on Windows keep working: "\" separates folders too.
-std::string StoredName(std::string_view name)
-{
+std::string StoredName(std::string_view name) {
     std::string path(name);
     std::replace(path.begin(), path.end(), '\\', '/');
     return path;
@@ -21,22 +20,19 @@ std::string StoredName(std::string_view name)
 
 } // namespace
 
-void CObjectFile::Clear()
-{
+void CObjectFile::Clear() {
     m_symbols.reset();
     m_sectionSymbols.reset();
     m_sections.reset();
     m_sourcePath.clear();
 }
 
-bool CObjectFile::Fail(std::string text)
-{
+bool CObjectFile::Fail(std::string text) {
     m_error.Set(std::move(text));
     return false;
 }
 
-bool CObjectFile::Open(std::string_view name)
-{
+bool CObjectFile::Open(std::string_view name) {
     Clear();
     m_fileName = name;
     const std::string path = StoredName(name);
@@ -51,8 +47,7 @@ bool CObjectFile::Open(std::string_view name)
     return Load(name, bytes);
 }
 
-bool CObjectFile::Load(std::string_view name, std::span<const std::uint8_t> bytes)
-{
+bool CObjectFile::Load(std::string_view name, std::span<const std::uint8_t> bytes) {
     Clear();
     m_fileName = name;
     m_shortName = platform::PathFileName(StoredName(name));
@@ -68,8 +63,7 @@ bool CObjectFile::Load(std::string_view name, std::span<const std::uint8_t> byte
     return true;
 }
 
-bool CObjectFile::ReadContents(platform::ByteReader& reader)
-{
+bool CObjectFile::ReadContents(platform::ByteReader& reader) {
     if (!ReadFileHeader(reader) || !ReadOptionalHeader(reader))
         return false;
     if (!m_sections->Load(reader, m_sectionCount))
@@ -77,8 +71,7 @@ bool CObjectFile::ReadContents(platform::ByteReader& reader)
     return ReadSymbols(reader);
 }
 
-bool CObjectFile::ReadFileHeader(platform::ByteReader& reader)
-{
+bool CObjectFile::ReadFileHeader(platform::ByteReader& reader) {
     coff::FileHeaderBytes bytes{};
     if (!reader.Bytes(bytes.data(), bytes.size()))
         return Fail(platform::Format("Bad or truncated object file %s in object file header",
@@ -96,8 +89,7 @@ bool CObjectFile::ReadFileHeader(platform::ByteReader& reader)
     return true;
 }
 
-bool CObjectFile::ReadOptionalHeader(platform::ByteReader& reader)
-{
+bool CObjectFile::ReadOptionalHeader(platform::ByteReader& reader) {
     if (m_optionalHeaderSize == 0)
         return true;
     if (m_optionalHeaderSize != coff::kOptionalHeaderSize)
@@ -108,8 +100,7 @@ bool CObjectFile::ReadOptionalHeader(platform::ByteReader& reader)
     return true;
 }
 
-bool CObjectFile::ReadSymbols(platform::ByteReader& reader)
-{
+bool CObjectFile::ReadSymbols(platform::ByteReader& reader) {
     // The string table follows the symbol table; a file may have none.
     std::span<const std::uint8_t> strings;
     const std::uint64_t tablePosition =
@@ -132,21 +123,18 @@ bool CObjectFile::ReadSymbols(platform::ByteReader& reader)
     return true;
 }
 
-CObjectSymbol* CObjectFile::FindSymbolByIndex(int index) const
-{
+CObjectSymbol* CObjectFile::FindSymbolByIndex(int index) const {
     if (m_symbols)
         if (CObjectSymbol* symbol = m_symbols->FindByIndex(index))
             return symbol;
     return m_sectionSymbols ? m_sectionSymbols->FindByIndex(index) : nullptr;
 }
 
-CObjectSection* CObjectFile::FindSectionByName(std::string_view name) const
-{
+CObjectSection* CObjectFile::FindSectionByName(std::string_view name) const {
     return m_sections ? m_sections->FindByName(name) : nullptr;
 }
 
-bool CObjectFile::CollectGlobals(CArrayObjectSymbol& table)
-{
+bool CObjectFile::CollectGlobals(CArrayObjectSymbol& table) {
     if (!m_symbols)
         return true;
     const auto missing = [this](const std::string& name) {
@@ -176,8 +164,7 @@ bool CObjectFile::CollectGlobals(CArrayObjectSymbol& table)
     return true;
 }
 
-bool CObjectFile::WriteRegisters(platform::TextFileWriter& file, int fileNumber) const
-{
+bool CObjectFile::WriteRegisters(platform::TextFileWriter& file, int fileNumber) const {
     if (!m_symbols)
         return true;
     for (std::size_t i = 0; i < m_symbols->GetSize(); ++i) {
@@ -191,8 +178,7 @@ bool CObjectFile::WriteRegisters(platform::TextFileWriter& file, int fileNumber)
     return true;
 }
 
-bool CObjectFile::WriteTypedLabels(platform::TextFileWriter& file, int fileNumber) const
-{
+bool CObjectFile::WriteTypedLabels(platform::TextFileWriter& file, int fileNumber) const {
     if (!m_symbols)
         return true;
     for (std::size_t i = 0; i < m_symbols->GetSize(); ++i) {
@@ -206,17 +192,15 @@ bool CObjectFile::WriteTypedLabels(platform::TextFileWriter& file, int fileNumbe
         if (section == nullptr)
             continue;
         const std::uint32_t address = symbol.GetValue() + std::uint32_t(section->GetDisplacement());
-        if (!file.WriteLine(platform::Format("%s,%d,%04X,%04X,%s", symbol.GetName().c_str(),
-                                             fileNumber, unsigned(address),
-                                             unsigned(symbol.GetSize()),
-                                             symbol.GetTypeText().c_str())))
+        if (!file.WriteLine(platform::Format(
+                "%s,%d,%04X,%04X,%s", symbol.GetName().c_str(), fileNumber, unsigned(address),
+                unsigned(symbol.GetSize()), symbol.GetTypeText().c_str())))
             return false;
     }
     return true;
 }
 
-bool CObjectFile::WriteDependencies(platform::TextFileWriter& file, int fileNumber) const
-{
+bool CObjectFile::WriteDependencies(platform::TextFileWriter& file, int fileNumber) const {
     if (!m_symbols || m_symbolClass == 0)
         return true;
     for (std::size_t i = 0; i < m_symbols->GetSize(); ++i) {
@@ -229,8 +213,7 @@ bool CObjectFile::WriteDependencies(platform::TextFileWriter& file, int fileNumb
     return true;
 }
 
-bool CObjectFile::WriteLineNumbers(platform::TextFileWriter& file, int fileNumber) const
-{
+bool CObjectFile::WriteLineNumbers(platform::TextFileWriter& file, int fileNumber) const {
     if (!m_sections)
         return true;
     for (std::size_t i = 0; i < m_sections->GetSize(); ++i)

@@ -16,21 +16,18 @@ constexpr std::uint16_t kSectionItself = 0xFFFF;
 
 } // namespace
 
-const std::string& CObjectSection::GetFileName() const
-{
+const std::string& CObjectSection::GetFileName() const {
     static const std::string none;
     return m_owner != nullptr ? m_owner->GetFileName() : none;
 }
 
-bool CObjectSection::Truncated(const char* where)
-{
+bool CObjectSection::Truncated(const char* where) {
     const std::string& name = m_owner != nullptr ? m_owner->GetShortName() : GetFileName();
     m_error.Set(platform::Format("Bad or truncated object file %s in %s", name.c_str(), where));
     return false;
 }
 
-bool CObjectSection::ReadHeader(platform::ByteReader& reader, std::uint16_t number)
-{
+bool CObjectSection::ReadHeader(platform::ByteReader& reader, std::uint16_t number) {
     m_number = number;
     coff::SectionHeaderBytes bytes{};
     if (!reader.Bytes(bytes.data(), bytes.size()))
@@ -52,13 +49,11 @@ bool CObjectSection::ReadHeader(platform::ByteReader& reader, std::uint16_t numb
     return true;
 }
 
-bool CObjectSection::LoadData(platform::ByteReader& reader)
-{
+bool CObjectSection::LoadData(platform::ByteReader& reader) {
     return LoadRawData(reader) && LoadRelocationTable(reader) && LoadLineNumberTable(reader);
 }
 
-bool CObjectSection::LoadRawData(platform::ByteReader& reader)
-{
+bool CObjectSection::LoadRawData(platform::ByteReader& reader) {
     m_hasData = false;
     m_data.clear();
     // An uninitialised section (.bss) has a size but nothing in the file.
@@ -80,8 +75,7 @@ bool CObjectSection::LoadRawData(platform::ByteReader& reader)
     return true;
 }
 
-bool CObjectSection::LoadRelocationTable(platform::ByteReader& reader)
-{
+bool CObjectSection::LoadRelocationTable(platform::ByteReader& reader) {
     m_relocations.reset();
     if (m_relocationCount == 0)
         return true;
@@ -92,8 +86,7 @@ bool CObjectSection::LoadRelocationTable(platform::ByteReader& reader)
     return true;
 }
 
-bool CObjectSection::LoadLineNumberTable(platform::ByteReader& reader)
-{
+bool CObjectSection::LoadLineNumberTable(platform::ByteReader& reader) {
     m_lineNumbers.reset();
     if (m_lineNumberCount == 0)
         return true;
@@ -104,21 +97,19 @@ bool CObjectSection::LoadLineNumberTable(platform::ByteReader& reader)
     return true;
 }
 
-bool CObjectSection::SetAddress(std::uint32_t address)
-{
+bool CObjectSection::SetAddress(std::uint32_t address) {
     m_newAddress = address;
     // Line numbers move by what the section moved since they were last
     // moved, so placing a section again never moves them twice.
     const std::int32_t displacement = GetDisplacement();
     if (m_lineNumbers)
-        m_lineNumbers->Relocate(std::int32_t(std::uint32_t(displacement) -
-                                             std::uint32_t(m_lineDisplacement)));
+        m_lineNumbers->Relocate(
+            std::int32_t(std::uint32_t(displacement) - std::uint32_t(m_lineDisplacement)));
     m_lineDisplacement = displacement;
     return true;
 }
 
-bool CObjectSection::Relocate(const CArrayObjectSymbol& globals)
-{
+bool CObjectSection::Relocate(const CArrayObjectSymbol& globals) {
     if (!m_relocations)
         return true;
     for (std::size_t i = 0; i < m_relocations->GetSize(); ++i)
@@ -127,8 +118,8 @@ bool CObjectSection::Relocate(const CArrayObjectSymbol& globals)
     return true;
 }
 
-bool CObjectSection::RelocateEntry(const CRelocationEntry& entry, const CArrayObjectSymbol& globals)
-{
+bool CObjectSection::RelocateEntry(const CRelocationEntry& entry,
+                                   const CArrayObjectSymbol& globals) {
     const auto report = [this](const std::string& text) {
         const ScopedCurrentFile file(GetFileName());
         return ReportError(LinkerCode::kPlacement, text);
@@ -171,13 +162,11 @@ bool CObjectSection::RelocateEntry(const CRelocationEntry& entry, const CArrayOb
     return true;
 }
 
-bool CObjectSection::WriteMap(platform::TextFileWriter& file) const
-{
+bool CObjectSection::WriteMap(platform::TextFileWriter& file) const {
     return file.WriteLine(platform::Format("    %16s  %04X  %04X  %s", "", unsigned(m_newAddress),
                                            unsigned(m_size), GetFileName().c_str()));
 }
 
-bool CObjectSection::WriteLineNumbers(platform::TextFileWriter& file, int fileNumber) const
-{
+bool CObjectSection::WriteLineNumbers(platform::TextFileWriter& file, int fileNumber) const {
     return !m_lineNumbers || m_lineNumbers->WriteRows(file, fileNumber);
 }

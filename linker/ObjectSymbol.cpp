@@ -9,14 +9,12 @@ platform::ErrorText CObjectSymbol::s_error;
 
 namespace {
 
-const std::string& ShortName(const CObjectFile* owner)
-{
+const std::string& ShortName(const CObjectFile* owner) {
     static const std::string none;
     return owner != nullptr ? owner->GetShortName() : none;
 }
 
-const std::string& GivenName(const CObjectFile* owner)
-{
+const std::string& GivenName(const CObjectFile* owner) {
     static const std::string none;
     return owner != nullptr ? owner->GetFileName() : none;
 }
@@ -24,8 +22,7 @@ const std::string& GivenName(const CObjectFile* owner)
 // The NUL-terminated text at offset. The file is not trusted: an offset
 // before the first string, past the table or a text without its NUL inside
 // the table gives false.
-bool StringAt(std::span<const std::uint8_t> strings, std::uint32_t offset, std::string& text)
-{
+bool StringAt(std::span<const std::uint8_t> strings, std::uint32_t offset, std::string& text) {
     text.clear();
     if (offset < coff::kFirstStringOffset || offset >= strings.size())
         return false;
@@ -38,21 +35,18 @@ bool StringAt(std::span<const std::uint8_t> strings, std::uint32_t offset, std::
     return true;
 }
 
-bool HasStringTable(std::span<const std::uint8_t> strings)
-{
+bool HasStringTable(std::span<const std::uint8_t> strings) {
     return strings.data() != nullptr;
 }
 
 } // namespace
 
-bool CObjectSymbol::Fail(std::string text)
-{
+bool CObjectSymbol::Fail(std::string text) {
     s_error.Set(std::move(text));
     return false;
 }
 
-bool CObjectSymbol::ReadName(const std::uint8_t* entry, std::span<const std::uint8_t> strings)
-{
+bool CObjectSymbol::ReadName(const std::uint8_t* entry, std::span<const std::uint8_t> strings) {
     if (entry[coff::symbol::kName] != 0) {
         m_name = coff::GetFixedText(entry + coff::symbol::kName, coff::kNameFieldSize);
         return true;
@@ -67,8 +61,7 @@ bool CObjectSymbol::ReadName(const std::uint8_t* entry, std::span<const std::uin
 // Text of the auxiliary entry: in place from inPlace (width bytes) when that
 // byte is not 0, else the string-table text at the offset in offsetField.
 bool CObjectSymbol::AuxText(std::span<const std::uint8_t> strings, std::size_t inPlace,
-                            std::size_t width, std::size_t offsetField, std::string& text) const
-{
+                            std::size_t width, std::size_t offsetField, std::string& text) const {
     if (m_aux[inPlace] != 0) {
         text = coff::GetFixedText(m_aux.data() + inPlace, width);
         return true;
@@ -88,8 +81,7 @@ bool CObjectSymbol::AuxText(std::span<const std::uint8_t> strings, std::size_t i
 }
 
 bool CObjectSymbol::Read(platform::ByteReader& reader, std::span<const std::uint8_t> strings,
-                         std::uint32_t* auxCount)
-{
+                         std::uint32_t* auxCount) {
     m_typeText.clear();
     m_size = 0;
     m_hasAux = false;
@@ -133,14 +125,12 @@ bool CObjectSymbol::Read(platform::ByteReader& reader, std::span<const std::uint
     return true;
 }
 
-bool CObjectSymbol::IsDefinedGlobal() const
-{
+bool CObjectSymbol::IsDefinedGlobal() const {
     return m_storageClass == coff::kClassExportedLabel && m_section != coff::kSectionNone &&
            m_section != coff::kSectionDebug;
 }
 
-int CObjectSymbol::Compare(const CObjectSymbol& other, int mode) const
-{
+int CObjectSymbol::Compare(const CObjectSymbol& other, int mode) const {
     if (mode == kCompareByAddress) {
         const std::uint32_t a = GetAddress();
         const std::uint32_t b = other.GetAddress();
@@ -150,7 +140,6 @@ int CObjectSymbol::Compare(const CObjectSymbol& other, int mode) const
     return result < 0 ? -1 : (result > 0 ? 1 : 0);
 }
 
-bool CObjectSymbol::WriteMap(platform::TextFileWriter& file) const
-{
+bool CObjectSymbol::WriteMap(platform::TextFileWriter& file) const {
     return file.WriteLine(platform::Format("%04X  %s", unsigned(GetAddress()), m_name.c_str()));
 }

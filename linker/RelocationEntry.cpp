@@ -2,8 +2,7 @@
 
 #include "assembler/CoffFormat.h"
 
-bool CRelocationEntry::Read(platform::ByteReader& reader)
-{
+bool CRelocationEntry::Read(platform::ByteReader& reader) {
     coff::RelocationBytes bytes{};
     if (!reader.Bytes(bytes.data(), bytes.size())) {
         m_error.Set("Relocation entry cut short");

@@ -12,8 +12,7 @@
 
 namespace {
 
-TEST(CommandToken, ParseNumberBasesAndLimits)
-{
+TEST(CommandToken, ParseNumberBasesAndLimits) {
     const struct {
         const char* text;
         bool ok;
@@ -25,18 +24,18 @@ TEST(CommandToken, ParseNumberBasesAndLimits)
         {"1000", true, 1000},
         {"17q", true, 15},
         {"17Q", true, 15},
-        {"0x20", true, 0},         // decimal: the conversion stops at x
-        {"0x20h", true, 0x20},     // a hexadecimal conversion takes the prefix
-        {"0xh", true, 0},          // ... but only with a digit behind it
-        {"1Fq2h", true, 1},        // the first letter picks the base, wherever it is
-        {"12h34", true, 0x12},     // and the conversion ends at it
-        {"1q7h", true, 1},         // the first letter wins
-        {"8q", false, 0},          // nothing octal to convert
+        {"0x20", true, 0},     // decimal: the conversion stops at x
+        {"0x20h", true, 0x20}, // a hexadecimal conversion takes the prefix
+        {"0xh", true, 0},      // ... but only with a digit behind it
+        {"1Fq2h", true, 1},    // the first letter picks the base, wherever it is
+        {"12h34", true, 0x12}, // and the conversion ends at it
+        {"1q7h", true, 1},     // the first letter wins
+        {"8q", false, 0},      // nothing octal to convert
         {"19q", true, 1},
-        {"ABCDh", false, 0},       // a number starts with a digit
+        {"ABCDh", false, 0}, // a number starts with a digit
         {"", false, 0},
         {"4294967295", true, 0xFFFFFFFFu},
-        {"4294967296", false, 0},  // needs more than 32 bits
+        {"4294967296", false, 0}, // needs more than 32 bits
         {"0FFFFFFFFh", true, 0xFFFFFFFFu},
         {"100000000h", false, 0},
         {"00000000000000000012", true, 12},
@@ -48,8 +47,7 @@ TEST(CommandToken, ParseNumberBasesAndLimits)
     }
 }
 
-TEST(CommandToken, CharacterClassesTestTheFirstCharacter)
-{
+TEST(CommandToken, CharacterClassesTestTheFirstCharacter) {
     EXPECT_TRUE(CCommandToken("\n", "", 0).IsWhitespace());
     EXPECT_TRUE(CCommandToken("=", "", 0).IsDelimiter());
     EXPECT_TRUE(CCommandToken(" x", "", 0).IsDelimiter());
@@ -73,8 +71,7 @@ protected:
     void SetUp() override { InitGlobals(); }
     void TearDown() override { InitGlobals(); }
 
-    ReadResult Read(const std::string& text, const std::string& name = "proj.cmd")
-    {
+    ReadResult Read(const std::string& text, const std::string& name = "proj.cmd") {
         folder.WriteFile(name, text);
         ReadResult result;
         CCommandFile file;
@@ -102,8 +99,7 @@ protected:
 
 using Tokens = std::vector<std::string>;
 
-TEST_F(CommandFileTest, PlainTokensQuotesAndComments)
-{
+TEST_F(CommandFileTest, PlainTokensQuotesAndComments) {
     const std::pair<const char*, Tokens> cases[] = {
         {"a.obj\tb.obj \r\n  -m\n\nlast.obj", {"a.obj", "b.obj", "-m", "last.obj"}},
         {"\"My Files\\main.obj\"\n", {"My Files\\main.obj"}},
@@ -121,24 +117,21 @@ TEST_F(CommandFileTest, PlainTokensQuotesAndComments)
     }
 }
 
-TEST_F(CommandFileTest, MismatchedCommentIsReportedAndTheLineReadAsItStands)
-{
+TEST_F(CommandFileTest, MismatchedCommentIsReportedAndTheLineReadAsItStands) {
     const ReadResult result = Read("a.obj /* x\nb.obj */ c.obj\n");
     EXPECT_EQ(result.err, "Error L3002:  Mismatched comment set in line 'a.obj /* x'\n"
                           "Error L3002:  Mismatched comment set in line 'b.obj */ c.obj'\n");
     EXPECT_EQ(result.tokens, (Tokens{"a.obj", "/*", "x", "b.obj", "*/", "c.obj"}));
 }
 
-TEST_F(CommandFileTest, MissingClosingQuoteIsReportedOnceAndItsLineDropped)
-{
+TEST_F(CommandFileTest, MissingClosingQuoteIsReportedOnceAndItsLineDropped) {
     const ReadResult result = Read("x.obj \"My Files\\a.obj\n y.obj\n");
     EXPECT_EQ(result.err,
               "Error L3002:  Missing trailing quotation marks near '\"My Files\\a.obj'\n");
     EXPECT_EQ(result.tokens, (Tokens{"x.obj", "y.obj"}));
 }
 
-TEST_F(CommandFileTest, DirectivesAsTheEnvironmentWritesThem)
-{
+TEST_F(CommandFileTest, DirectivesAsTheEnvironmentWritesThem) {
     const ReadResult result = Read("/* generated */\n"
                                    "MEMORY\n"
                                    "{\n"
@@ -163,8 +156,7 @@ TEST_F(CommandFileTest, DirectivesAsTheEnvironmentWritesThem)
     EXPECT_EQ(result.entries->GetAt(1)->GetStart(), 0xFFE0u);
 }
 
-TEST_F(CommandFileTest, DirectiveOnSharedLinesAndTextAfterTheBrace)
-{
+TEST_F(CommandFileTest, DirectiveOnSharedLinesAndTextAfterTheBrace) {
     const ReadResult result = Read("  /* boot */ MEMORY{\r\n"
                                    "ROM(RX):origin=0F000h length=1000h} a.obj /* kept */\r\n"
                                    "SECTIONS { .text: load=ROM } b.obj\r\n");
@@ -176,26 +168,30 @@ TEST_F(CommandFileTest, DirectiveOnSharedLinesAndTextAfterTheBrace)
     ASSERT_EQ(result.entries->GetSize(), 1u);
 }
 
-TEST_F(CommandFileTest, DirectiveErrorsAreReportedOnceWithTheirCodes)
-{
+TEST_F(CommandFileTest, DirectiveErrorsAreReportedOnceWithTheirCodes) {
     struct Case {
         const char* text;
         const char* err;
         Tokens tokens;
     } cases[] = {
-        {"MEMORY\n{\nROM(RX): origin=0F000h\n", "Error L3004:  EOF while processing MEMORY directive\n",
+        {"MEMORY\n{\nROM(RX): origin=0F000h\n",
+         "Error L3004:  EOF while processing MEMORY directive\n",
          {}},
-        {"SECTIONS {\n.text: load=ROM\n", "Error L3005:  EOF while processing SECTIONS directive\n",
+        {"SECTIONS {\n.text: load=ROM\n",
+         "Error L3005:  EOF while processing SECTIONS directive\n",
          {}},
         // A comment inside the directive is read as words.
         {"MEMORY {\n/* boot */\n}\n",
-         "Error L3004:  Syntax error on line 2: Expected ':' or '('\n", {"}"}},
+         "Error L3004:  Syntax error on line 2: Expected ':' or '('\n",
+         {"}"}},
         // A directive failing on its first line is not parsed again and again.
         {"MEMORY ROM\nx.obj\n", "Error L3004:  Syntax error on line 1: Expected '{'\n", {"x.obj"}},
         {"MEMORY { ROM(Z): o=0 l=2 } a.obj\nb.obj\n",
-         "Error L3004:  Syntax error on line 1: Unexpected flag Z\n", {"b.obj"}},
+         "Error L3004:  Syntax error on line 1: Unexpected flag Z\n",
+         {"b.obj"}},
         {"SECTIONS {\n.text load=ROM\n}\n",
-         "Error L3005:  Syntax error on line 2: Expected ':'\n", {"}"}},
+         "Error L3005:  Syntax error on line 2: Expected ':'\n",
+         {"}"}},
     };
     for (const Case& c : cases) {
         const ReadResult result = Read(c.text);
@@ -205,15 +201,13 @@ TEST_F(CommandFileTest, DirectiveErrorsAreReportedOnceWithTheirCodes)
     }
 }
 
-TEST_F(CommandFileTest, RangesBeforeAFailingEntryAreKept)
-{
+TEST_F(CommandFileTest, RangesBeforeAFailingEntryAreKept) {
     const ReadResult result = Read("MEMORY {\nA: o=0 l=2\nB(q): o=4 l=2\n}\n");
     ASSERT_EQ(result.ranges->GetSize(), 1u);
     EXPECT_EQ(result.ranges->GetAt(0)->GetName(), "A");
 }
 
-TEST_F(CommandFileTest, ReadingStopsAtTheErrorLimit)
-{
+TEST_F(CommandFileTest, ReadingStopsAtTheErrorLimit) {
     std::string text;
     for (int i = 0; i < 40; ++i)
         text += "x.obj /* open\n";
@@ -224,8 +218,7 @@ TEST_F(CommandFileTest, ReadingStopsAtTheErrorLimit)
     EXPECT_EQ(result.tokens.size(), 29u * 3u);
 }
 
-TEST_F(CommandFileTest, OpenFailuresAndBackslashNames)
-{
+TEST_F(CommandFileTest, OpenFailuresAndBackslashNames) {
     CCommandFile file;
     EXPECT_FALSE(file.Open(folder.File("missing.cmd")));
     EXPECT_NE(file.GetError().find("missing.cmd"), std::string::npos) << file.GetError();

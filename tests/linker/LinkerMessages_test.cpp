@@ -6,8 +6,7 @@
 
 namespace {
 
-std::string ReportAndCapture(int code, const char* text, const char* extra, bool warning = false)
-{
+std::string ReportAndCapture(int code, const char* text, const char* extra, bool warning = false) {
     testing::internal::CaptureStderr();
     if (warning)
         ReportWarning(code, text, extra);
@@ -22,12 +21,12 @@ protected:
     void TearDown() override { InitGlobals(); }
 };
 
-TEST_F(LinkerMessagesTest, LinesCarryNumberFileAndExtra)
-{
+TEST_F(LinkerMessagesTest, LinesCarryNumberFileAndExtra) {
     EXPECT_EQ(ReportAndCapture(3001, "Invalid argument readme.txt", nullptr),
               "Error L3001:  Invalid argument readme.txt\n");
-    EXPECT_EQ(ReportAndCapture(3004, "MEMORY directive ROM in proj.cmd invalid", "No defined length"),
-              "Error L3004:  MEMORY directive ROM in proj.cmd invalid (No defined length)\n");
+    EXPECT_EQ(
+        ReportAndCapture(3004, "MEMORY directive ROM in proj.cmd invalid", "No defined length"),
+        "Error L3004:  MEMORY directive ROM in proj.cmd invalid (No defined length)\n");
     SetCurrentFile("blink.obj");
     EXPECT_EQ(ReportAndCapture(3003, "Invalid object file blink.obj", nullptr),
               "Error L3003, file blink.obj:  Invalid object file blink.obj\n");
@@ -38,8 +37,7 @@ TEST_F(LinkerMessagesTest, LinesCarryNumberFileAndExtra)
     EXPECT_EQ(GetWarningCount(), 1);
 }
 
-TEST_F(LinkerMessagesTest, WarningsNeverStopAndLeaveTheExitCode)
-{
+TEST_F(LinkerMessagesTest, WarningsNeverStopAndLeaveTheExitCode) {
     testing::internal::CaptureStderr();
     for (int i = 0; i < 40; ++i)
         EXPECT_TRUE(ReportWarning(4001, "Map option already used, ignoring previous setting"));
@@ -48,8 +46,7 @@ TEST_F(LinkerMessagesTest, WarningsNeverStopAndLeaveTheExitCode)
     EXPECT_EQ(GetErrorCount(), 0);
 }
 
-TEST_F(LinkerMessagesTest, ThirtiethErrorStopsYetLaterErrorsAreStillPrintedAndCounted)
-{
+TEST_F(LinkerMessagesTest, ThirtiethErrorStopsYetLaterErrorsAreStillPrintedAndCounted) {
     testing::internal::CaptureStderr();
     for (int i = 1; i < kLinkerErrorLimit; ++i)
         EXPECT_TRUE(ReportError(3001, "Invalid argument x")) << i;
@@ -65,8 +62,7 @@ TEST_F(LinkerMessagesTest, ThirtiethErrorStopsYetLaterErrorsAreStillPrintedAndCo
     EXPECT_TRUE(err.ends_with("Error L3000:  Link halted\n31 errors, 0 warnings\n"));
 }
 
-TEST_F(LinkerMessagesTest, ScopedCurrentFileRestoresThePreviousFile)
-{
+TEST_F(LinkerMessagesTest, ScopedCurrentFileRestoresThePreviousFile) {
     SetCurrentFile("a.obj");
     {
         const ScopedCurrentFile scope("b.obj");
@@ -76,8 +72,7 @@ TEST_F(LinkerMessagesTest, ScopedCurrentFileRestoresThePreviousFile)
     EXPECT_EQ(GetCurrentFile(), "a.obj");
 }
 
-TEST_F(LinkerMessagesTest, BannerHasFourLinesAndSummaryCounts)
-{
+TEST_F(LinkerMessagesTest, BannerHasFourLinesAndSummaryCounts) {
     testing::internal::CaptureStdout();
     PrintBanner();
     const std::string out = testing::internal::GetCapturedStdout();

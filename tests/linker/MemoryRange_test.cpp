@@ -7,14 +7,15 @@
 #include "linker/ArrayMemoryRange.h"
 #include "linker/DirectiveMEMORY.h"
 #include "linker/LinkerMessages.h"
+#include "platform/TextFile.h"
+#include "tests/support/RunProgram.h"
 
 namespace {
 
 // Parses "MEMORY {", the entry lines and "}" one line at a time, as the
 // command-file reader hands them over. Result: true when the directive ended.
 bool ParseMemory(const std::vector<std::string>& lines, CArrayMemoryRange& ranges,
-                 std::string& error)
-{
+                 std::string& error) {
     CDirectiveMEMORY directive(&ranges, "proj.cmd");
     directive.Begin();
     int lineNumber = 0;
@@ -32,8 +33,7 @@ bool ParseMemory(const std::vector<std::string>& lines, CArrayMemoryRange& range
     return false;
 }
 
-bool ParseEntry(const std::string& entry, CArrayMemoryRange& ranges, std::string& error)
-{
+bool ParseEntry(const std::string& entry, CArrayMemoryRange& ranges, std::string& error) {
     return ParseMemory({"MEMORY", "{", entry, "}"}, ranges, error);
 }
 
@@ -47,8 +47,7 @@ struct EntryCase {
     std::uint32_t fill;
 };
 
-TEST(MemoryDirective, EntriesGiveNameFlagsOriginLengthAndFill)
-{
+TEST(MemoryDirective, EntriesGiveNameFlagsOriginLengthAndFill) {
     const EntryCase cases[] = {
         {"ROM(RX): origin=0F000h length=01000h", "ROM", 1 | 4, 0xF000, 0x1000, false, 0xFFFF},
         {"ROM: origin=0F000h length=1000h", "ROM", 15, 0xF000, 0x1000, false, 0xFFFF},
@@ -74,8 +73,7 @@ TEST(MemoryDirective, EntriesGiveNameFlagsOriginLengthAndFill)
     }
 }
 
-TEST(MemoryDirective, SyntaxErrorsNameTheLine)
-{
+TEST(MemoryDirective, SyntaxErrorsNameTheLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"ROM(RR): origin=0F000h", "Syntax error on line 3: Duplicate flag R"},
         {"ROM(rw): origin=0F000h", "Syntax error on line 3: Unexpected flag r"},
@@ -106,8 +104,7 @@ TEST(MemoryDirective, SyntaxErrorsNameTheLine)
     EXPECT_EQ(error, "Syntax error on line 1: Expected 'MEMORY'");
 }
 
-TEST(MemoryDirective, BracesMayShareLinesAndLeaveTheRestOfTheLine)
-{
+TEST(MemoryDirective, BracesMayShareLinesAndLeaveTheRestOfTheLine) {
     CArrayMemoryRange ranges;
     CDirectiveMEMORY directive(&ranges, "proj.cmd");
     directive.Begin();
@@ -130,8 +127,7 @@ TEST(MemoryDirective, BracesMayShareLinesAndLeaveTheRestOfTheLine)
     EXPECT_EQ(partial.GetAt(0)->GetName(), "A");
 }
 
-TEST(MemoryDirective, TokenOf1023CharactersIsTheLongestAccepted)
-{
+TEST(MemoryDirective, TokenOf1023CharactersIsTheLongestAccepted) {
     CArrayMemoryRange ranges;
     std::string error;
     EXPECT_TRUE(ParseEntry(std::string(1023, 'N') + ": o=0 l=2", ranges, error)) << error;
@@ -139,8 +135,7 @@ TEST(MemoryDirective, TokenOf1023CharactersIsTheLongestAccepted)
     EXPECT_EQ(error, "Token exceeds maximum size 1024");
 }
 
-TEST(MemoryDirective, EmptyDirectiveLeavesNoRanges)
-{
+TEST(MemoryDirective, EmptyDirectiveLeavesNoRanges) {
     CArrayMemoryRange ranges;
     std::string error;
     EXPECT_TRUE(ParseMemory({"MEMORY { }"}, ranges, error)) << error;
@@ -153,8 +148,7 @@ protected:
     void TearDown() override { InitGlobals(); }
 
     // Validation of the ranges that the entries give; the console lines.
-    std::string Validate(const std::vector<std::string>& entries, bool expectValid)
-    {
+    std::string Validate(const std::vector<std::string>& entries, bool expectValid) {
         std::vector<std::string> lines{"MEMORY {"};
         lines.insert(lines.end(), entries.begin(), entries.end());
         lines.push_back("}");
@@ -167,8 +161,7 @@ protected:
     }
 };
 
-TEST_F(MemoryValidation, ReasonsAndConflicts)
-{
+TEST_F(MemoryValidation, ReasonsAndConflicts) {
     const std::pair<std::vector<std::string>, const char*> invalid[] = {
         {{"ROM: length=100h"},
          "Error L3004:  MEMORY directive ROM in proj.cmd invalid (No defined origin)\n"},
@@ -202,8 +195,7 @@ TEST_F(MemoryValidation, ReasonsAndConflicts)
     EXPECT_EQ(Validate({"RAM: o=0200h l=100h", "NONE: o=0210h l=0", "ZERO: o=0 l=0"}, true), "");
 }
 
-TEST(MemoryRanges, DefaultsFindByNameAndTakeAll)
-{
+TEST(MemoryRanges, DefaultsFindByNameAndTakeAll) {
     CArrayMemoryRange ranges;
     ranges.AddDefaults();
     ASSERT_EQ(ranges.GetSize(), 2u);
@@ -225,8 +217,7 @@ TEST(MemoryRanges, DefaultsFindByNameAndTakeAll)
     EXPECT_EQ(all.GetAt(2)->GetName(), "RAM");
 }
 
-TEST(MemoryRanges, AllocationPacksSectionsAndStopsAtTheEnd)
-{
+TEST(MemoryRanges, AllocationPacksSectionsAndStopsAtTheEnd) {
     CMemoryRange rom("ROM", "proj.cmd");
     rom.SetOrigin(0xF000);
     rom.SetLength(0x1000);
@@ -246,8 +237,7 @@ TEST(MemoryRanges, AllocationPacksSectionsAndStopsAtTheEnd)
     EXPECT_EQ(rom.GetNextFree(), 0x10000u);
 }
 
-TEST(MemoryRanges, ContainmentOfPlacedBlocks)
-{
+TEST(MemoryRanges, ContainmentOfPlacedBlocks) {
     CArrayMemoryRange ranges;
     ranges.AddDefaults();
     EXPECT_TRUE(ranges.CheckContains(0xF000, 0x1000));
@@ -261,6 +251,28 @@ TEST(MemoryRanges, ContainmentOfPlacedBlocks)
     EXPECT_EQ(ranges.GetError(), "not contained in any defined MEMORY range");
     EXPECT_FALSE(ranges.CheckContains(0xFFFFFFF0u, 0x20));
     EXPECT_EQ(ranges.GetError(), "not contained in any defined MEMORY range");
+}
+
+TEST(MemoryRanges, MapBlockShowsAttributesAndFill) {
+    CArrayMemoryRange ranges;
+    ranges.AddDefaults();
+    std::string error;
+    ASSERT_TRUE(
+        ParseMemory({"MEMORY {", "FLASH(XR): o=0E000h l=1000h fill=0FFh", "}"}, ranges, error))
+        << error;
+    testsupport::TemporaryFolder folder;
+    platform::TextFileWriter file;
+    ASSERT_TRUE(file.Open(folder.File("map"), platform::LineEnd::CRLF));
+    ASSERT_TRUE(ranges.WriteMap(file));
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(folder.ReadFile("map"), "MEMORY CONFIGURATION\r\n"
+                                      "\r\n"
+                                      "                Name  Orig  Size  Attr  Fill\r\n"
+                                      "    ----------------  ----  ----  ----  ----\r\n"
+                                      "                 ROM  F000  1000  RWIX      \r\n"
+                                      "                 RAM  0200  0100  RWIX      \r\n"
+                                      "               FLASH  E000  1000  R  X  00FF\r\n"
+                                      "\r\n");
 }
 
 } // namespace

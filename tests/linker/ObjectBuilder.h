@@ -16,7 +16,7 @@ namespace linkertest {
 struct SectionSpec {
     std::string name;
     std::uint32_t base = 0;
-    std::vector<std::uint8_t> data;  // initialised section: its bytes
+    std::vector<std::uint8_t> data; // initialised section: its bytes
     bool uninitialised = false;
     std::uint32_t uninitialisedSize = 0; // uninitialised section: its size (no data)
     std::vector<coff::RelocationRecord> relocations;
@@ -42,29 +42,25 @@ struct Layout {
 class ObjectBuilder {
 public:
     // String-table offset of text, stored as the assembler stores it.
-    std::uint32_t AddString(const std::string& text)
-    {
+    std::uint32_t AddString(const std::string& text) {
         const std::uint32_t offset = std::uint32_t(4 + m_strings.size());
         m_strings.insert(m_strings.end(), text.begin(), text.end());
         m_strings.push_back(0);
         return offset;
     }
-    int AddSection(SectionSpec section)
-    {
+    int AddSection(SectionSpec section) {
         sections.push_back(std::move(section));
         return int(sections.size());
     }
     // Index of the symbol in the table.
-    int AddSymbol(SymbolSpec symbol)
-    {
+    int AddSymbol(SymbolSpec symbol) {
         const int index = m_nextIndex;
         m_nextIndex += 1 + int(symbol.aux.size());
         symbols.push_back(std::move(symbol));
         return index;
     }
 
-    std::vector<std::uint8_t> Build(Layout* layout = nullptr)
-    {
+    std::vector<std::uint8_t> Build(Layout* layout = nullptr) {
         Layout local;
         Layout& l = layout != nullptr ? *layout : local;
         l = Layout();
@@ -153,8 +149,7 @@ public:
     bool writeStringTable = true;
 
 private:
-    template <class Bytes> static void Put(platform::ByteWriter& out, const Bytes& bytes)
-    {
+    template <class Bytes> static void Put(platform::ByteWriter& out, const Bytes& bytes) {
         out.Bytes(bytes.data(), bytes.size());
     }
 
@@ -163,26 +158,22 @@ private:
 };
 
 inline coff::AuxEntryBytes SectionAux(std::uint32_t size, std::uint16_t relocations = 0,
-                                      std::uint16_t lines = 0)
-{
+                                      std::uint16_t lines = 0) {
     return coff::EncodeSectionAux({size, relocations, lines});
 }
 
-inline coff::AuxEntryBytes FileAux(std::uint32_t pathOffset)
-{
+inline coff::AuxEntryBytes FileAux(std::uint32_t pathOffset) {
     return coff::EncodeFileAux(pathOffset);
 }
 
-inline coff::AuxEntryBytes TypedAux(std::uint32_t size, const std::string& text)
-{
+inline coff::AuxEntryBytes TypedAux(std::uint32_t size, const std::string& text) {
     coff::TypedLabelAux aux;
     aux.size = size;
     aux.text = text;
     return coff::EncodeTypedLabelAux(aux);
 }
 
-inline coff::AuxEntryBytes LongTypedAux(std::uint32_t size, std::uint32_t textOffset)
-{
+inline coff::AuxEntryBytes LongTypedAux(std::uint32_t size, std::uint32_t textOffset) {
     coff::TypedLabelAux aux;
     aux.size = size;
     aux.longText = true;

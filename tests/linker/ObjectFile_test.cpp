@@ -4,9 +4,9 @@
 
 #include "linker/ArrayObjectFile.h"
 #include "linker/LinkerMessages.h"
-#include "tests/linker/ObjectBuilder.h"
 #include "platform/Path.h"
 #include "platform/TextFile.h"
+#include "tests/linker/ObjectBuilder.h"
 #include "tests/support/RunProgram.h"
 
 namespace {
@@ -41,8 +41,7 @@ enum : int {
 
 // .text (1) with data, relocations and lines; .data (2) empty; .bss (3)
 // uninitialised; one symbol of every kind the reader sorts.
-ObjectBuilder StandardObject()
-{
+ObjectBuilder StandardObject() {
     ObjectBuilder b;
     const std::uint32_t path = b.AddString("./blink.asm");
     b.AddSection({".text",
@@ -55,27 +54,31 @@ ObjectBuilder StandardObject()
                   {{0xF000, 12}, {0xF004, 13}}});
     b.AddSection({".data", 0, {}, false, 0, {}, {}});
     b.AddSection({".bss", 0x0200, {}, true, 16, {}, {}});
-    EXPECT_EQ(b.AddSymbol({".file", 0, coff::kSectionDebug, coff::kClassFile, {FileAux(path)}}), kFile);
+    EXPECT_EQ(b.AddSymbol({".file", 0, coff::kSectionDebug, coff::kClassFile, {FileAux(path)}}),
+              kFile);
     EXPECT_EQ(b.AddSymbol({"START", 0xF000, 1, coff::kClassExportedLabel, {}}), kStart);
-    EXPECT_EQ(b.AddSymbol({"buffer", 0x0200, 3, coff::kClassLabel, {TypedAux(8, "int[4]")}}), kBuffer);
+    EXPECT_EQ(b.AddSymbol({"buffer", 0x0200, 3, coff::kClassLabel, {TypedAux(8, "int[4]")}}),
+              kBuffer);
     EXPECT_EQ(b.AddSymbol({"LongLabelName", 0xF004, 1, coff::kClassExportedLabel, {}}), kLongLabel);
     EXPECT_EQ(b.AddSymbol({"EIGHTCHR", 0xF008, 1, coff::kClassLabel, {}}), kEightChars);
     EXPECT_EQ(b.AddSymbol({"EXTERN", 0, 0, coff::kClassExternalReference, {}}), kExtern);
     EXPECT_EQ(b.AddSymbol({"LED", 5, 0, coff::kClassRegisterAlias, {}}), kAlias);
-    EXPECT_EQ(b.AddSymbol({"ABS", 7, coff::kSectionAbsolute, coff::kClassExportedLabel, {}}), kAbsolute);
+    EXPECT_EQ(b.AddSymbol({"ABS", 7, coff::kSectionAbsolute, coff::kClassExportedLabel, {}}),
+              kAbsolute);
     EXPECT_EQ(b.AddSymbol({"defs.h", 0, 0, kDependencyClass, {}}), kDependency);
     EXPECT_EQ(b.AddSymbol({"odd", 0, 1, 10, {}}), kOddClass);
-    EXPECT_EQ(b.AddSymbol({".text", 0xF000, 1, coff::kClassSection, {SectionAux(10, 2, 2)}}), kTextSymbol);
+    EXPECT_EQ(b.AddSymbol({".text", 0xF000, 1, coff::kClassSection, {SectionAux(10, 2, 2)}}),
+              kTextSymbol);
     EXPECT_EQ(b.AddSymbol({".data", 0, 2, coff::kClassSection, {SectionAux(0)}}), kDataSymbol);
     EXPECT_EQ(b.AddSymbol({".bss", 0x0200, 3, coff::kClassSection, {SectionAux(16)}}), kBssSymbol);
     const std::uint32_t longType = b.AddString("struct point[2]");
-    EXPECT_EQ(b.AddSymbol({"table", 0x0208, 3, coff::kClassExportedLabel, {LongTypedAux(4, longType)}}),
-              kTable);
+    EXPECT_EQ(
+        b.AddSymbol({"table", 0x0208, 3, coff::kClassExportedLabel, {LongTypedAux(4, longType)}}),
+        kTable);
     return b;
 }
 
-std::vector<std::string> Names(const CArrayObjectSymbol& symbols)
-{
+std::vector<std::string> Names(const CArrayObjectSymbol& symbols) {
     std::vector<std::string> names;
     for (std::size_t i = 0; i < symbols.GetSize(); ++i)
         names.push_back(symbols.GetAt(i)->GetName());
@@ -89,16 +92,15 @@ protected:
 
     // Loads the bytes; the console lines are kept in err.
     bool Load(CObjectFile& object, const std::vector<std::uint8_t>& bytes,
-              const std::string& name = "objs/blink.obj")
-    {
+              const std::string& name = "objs/blink.obj") {
         testing::internal::CaptureStderr();
         const bool ok = object.Load(name, bytes);
         err = testing::internal::GetCapturedStderr();
         return ok;
     }
     // The reader's one message for the bytes, which must fail.
-    std::string Failure(const std::vector<std::uint8_t>& bytes, const std::string& name = "objs/blink.obj")
-    {
+    std::string Failure(const std::vector<std::uint8_t>& bytes,
+                        const std::string& name = "objs/blink.obj") {
         CObjectFile object(kDependencyClass);
         EXPECT_FALSE(Load(object, bytes, name));
         EXPECT_EQ(object.GetSections(), nullptr);
@@ -109,8 +111,7 @@ protected:
     std::string err;
 };
 
-TEST_F(ObjectFileTest, ReadsSectionsDataTablesAndSymbols)
-{
+TEST_F(ObjectFileTest, ReadsSectionsDataTablesAndSymbols) {
     CObjectFile object(kDependencyClass);
     ASSERT_TRUE(Load(object, StandardObject().Build())) << err;
     EXPECT_EQ(err, "");
@@ -148,7 +149,8 @@ TEST_F(ObjectFileTest, ReadsSectionsDataTablesAndSymbols)
     EXPECT_EQ(Names(*object.GetSymbols()),
               (std::vector<std::string>{".file", "START", "buffer", "LongLabelName", "EIGHTCHR",
                                         "EXTERN", "LED", "defs.h", "table"}));
-    EXPECT_EQ(Names(*object.GetSectionSymbols()), (std::vector<std::string>{".text", ".data", ".bss"}));
+    EXPECT_EQ(Names(*object.GetSectionSymbols()),
+              (std::vector<std::string>{".text", ".data", ".bss"}));
 
     const CObjectSymbol* buffer = object.FindSymbolByIndex(kBuffer);
     ASSERT_NE(buffer, nullptr);
@@ -157,7 +159,7 @@ TEST_F(ObjectFileTest, ReadsSectionsDataTablesAndSymbols)
     EXPECT_EQ(object.FindSymbolByIndex(kLongLabel)->GetName(), "LongLabelName");
     EXPECT_EQ(object.FindSymbolByIndex(kTable)->GetTypeText(), "struct point[2]");
     EXPECT_EQ(object.FindSymbolByIndex(kTextSymbol)->GetName(), ".text");
-    EXPECT_EQ(object.FindSymbolByIndex(kBuffer + 1), nullptr);  // the auxiliary entry
+    EXPECT_EQ(object.FindSymbolByIndex(kBuffer + 1), nullptr); // the auxiliary entry
     EXPECT_EQ(object.FindSymbolByIndex(kAbsolute), nullptr);
     EXPECT_TRUE(object.FindSymbolByIndex(kStart)->IsDefinedGlobal());
     EXPECT_FALSE(object.FindSymbolByIndex(kExtern)->IsDefinedGlobal());
@@ -168,8 +170,7 @@ TEST_F(ObjectFileTest, ReadsSectionsDataTablesAndSymbols)
     EXPECT_EQ(withoutClass.GetSymbols()->FindByName("defs.h"), nullptr);
 }
 
-TEST_F(ObjectFileTest, TypeTextOf13And14Characters)
-{
+TEST_F(ObjectFileTest, TypeTextOf13And14Characters) {
     ObjectBuilder b = StandardObject();
     b.symbols[kBuffer - 1].aux = {TypedAux(2, "char[1234567]")};
     CObjectFile object;
@@ -177,8 +178,7 @@ TEST_F(ObjectFileTest, TypeTextOf13And14Characters)
     EXPECT_EQ(object.FindSymbolByIndex(kBuffer)->GetTypeText(), "char[1234567]");
 }
 
-TEST_F(ObjectFileTest, OptionalHeaderOf28BytesIsSkipped)
-{
+TEST_F(ObjectFileTest, OptionalHeaderOf28BytesIsSkipped) {
     ObjectBuilder b = StandardObject();
     b.optionalHeader.assign(28, 0xAA);
     CObjectFile object;
@@ -186,11 +186,11 @@ TEST_F(ObjectFileTest, OptionalHeaderOf28BytesIsSkipped)
     EXPECT_EQ(object.GetSections()->GetSize(), 2u);
 }
 
-TEST_F(ObjectFileTest, EveryAuxiliaryEntryIsPassedOver)
-{
+TEST_F(ObjectFileTest, EveryAuxiliaryEntryIsPassedOver) {
     ObjectBuilder b;
     b.AddSection({".text", 0, {1, 2, 3, 4}, false, 0, {{2, 5, 0, 0x10}}, {}});
-    b.AddSymbol({"MANY", 0, 1, coff::kClassLabel, {TypedAux(2, "x"), SectionAux(0), SectionAux(0)}});
+    b.AddSymbol(
+        {"MANY", 0, 1, coff::kClassLabel, {TypedAux(2, "x"), SectionAux(0), SectionAux(0)}});
     EXPECT_EQ(b.AddSymbol({"NEXT", 2, 1, coff::kClassExportedLabel, {}}), 4);
     EXPECT_EQ(b.AddSymbol({".text", 0, 1, coff::kClassSection, {SectionAux(4)}}), 5);
     CObjectFile object;
@@ -201,14 +201,12 @@ TEST_F(ObjectFileTest, EveryAuxiliaryEntryIsPassedOver)
     EXPECT_EQ(object.FindSymbolByIndex(0)->GetTypeText(), "x");
 }
 
-std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> bytes, std::size_t size)
-{
+std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> bytes, std::size_t size) {
     bytes.resize(size);
     return bytes;
 }
 
-TEST_F(ObjectFileTest, EveryTruncationPointHasItsMessage)
-{
+TEST_F(ObjectFileTest, EveryTruncationPointHasItsMessage) {
     Layout l;
     const std::vector<std::uint8_t> good = StandardObject().Build(&l);
     ObjectBuilder withOptional = StandardObject();
@@ -234,8 +232,7 @@ TEST_F(ObjectFileTest, EveryTruncationPointHasItsMessage)
         EXPECT_EQ(Failure(bytes), prefix + where + "\n") << where << " at " << bytes.size();
 }
 
-TEST_F(ObjectFileTest, WrongMagicAndOptionalHeaderSize)
-{
+TEST_F(ObjectFileTest, WrongMagicAndOptionalHeaderSize) {
     std::vector<std::uint8_t> bytes = StandardObject().Build();
     bytes[0] = 0x92;
     EXPECT_EQ(Failure(bytes), "Error L3003:  Invalid object file objs/blink.obj\n");
@@ -247,38 +244,38 @@ TEST_F(ObjectFileTest, WrongMagicAndOptionalHeaderSize)
 // Patches a field of the standard object and gives the reader's message.
 class CorruptField : public ObjectFileTest {
 protected:
-    std::string WithU32(std::size_t offset, std::uint32_t value)
-    {
+    std::string WithU32(std::size_t offset, std::uint32_t value) {
         std::vector<std::uint8_t> bytes = StandardObject().Build(&layout);
         platform::StoreLE32(&bytes.at(offset), value);
         return Failure(bytes);
     }
-    std::string WithU16(std::size_t offset, std::uint16_t value)
-    {
+    std::string WithU16(std::size_t offset, std::uint16_t value) {
         std::vector<std::uint8_t> bytes = StandardObject().Build(&layout);
         platform::StoreLE16(&bytes.at(offset), value);
         return Failure(bytes);
     }
     Layout layout;
-    Layout Standard()
-    {
+    Layout Standard() {
         StandardObject().Build(&layout);
         return layout;
     }
 };
 
-TEST_F(CorruptField, CountsSizesAndOffsetsAreCheckedAgainstTheFile)
-{
+TEST_F(CorruptField, CountsSizesAndOffsetsAreCheckedAgainstTheFile) {
     const Layout l = Standard();
     const std::size_t text = l.sectionHeaders[0];
     const std::string bad = "Error L3003:  Bad or truncated object file blink.obj in ";
     EXPECT_EQ(WithU16(coff::file_header::kSectionCount, 0xFFFF), bad + "object section header\n");
-    EXPECT_EQ(WithU32(text + coff::section_header::kSize, 0xFFFFFFFF), bad + "object section data\n");
-    EXPECT_EQ(WithU32(text + coff::section_header::kDataOffset, 0xFFFFFFF0), bad + "object section data\n");
-    EXPECT_EQ(WithU16(text + coff::section_header::kRelocationCount, 0xFFFF), bad + "relocation entry\n");
+    EXPECT_EQ(WithU32(text + coff::section_header::kSize, 0xFFFFFFFF),
+              bad + "object section data\n");
+    EXPECT_EQ(WithU32(text + coff::section_header::kDataOffset, 0xFFFFFFF0),
+              bad + "object section data\n");
+    EXPECT_EQ(WithU16(text + coff::section_header::kRelocationCount, 0xFFFF),
+              bad + "relocation entry\n");
     EXPECT_EQ(WithU32(text + coff::section_header::kRelocationOffset, 0xFFFFFFFC),
               bad + "relocation entry\n");
-    EXPECT_EQ(WithU16(text + coff::section_header::kLineNumberCount, 0xFFFF), bad + "line number entries\n");
+    EXPECT_EQ(WithU16(text + coff::section_header::kLineNumberCount, 0xFFFF),
+              bad + "line number entries\n");
     EXPECT_EQ(WithU32(text + coff::section_header::kLineNumberOffset, 0xFFFFFFFE),
               bad + "line number entries\n");
     EXPECT_EQ(WithU32(coff::file_header::kSymbolTableOffset, 0xFFFFFFF0), bad + "object symbol\n");
@@ -288,10 +285,10 @@ TEST_F(CorruptField, CountsSizesAndOffsetsAreCheckedAgainstTheFile)
     EXPECT_EQ(WithU32(l.stringTable, 0x7FFFFFFF), bad + "string table\n");
 }
 
-TEST_F(CorruptField, StringOffsetsOutsideTheTable)
-{
+TEST_F(CorruptField, StringOffsetsOutsideTheTable) {
     const Layout l = Standard();
-    const std::size_t longName = l.symbolTable + 5 * coff::kSymbolSize + coff::symbol::kNameStringOffset;
+    const std::size_t longName =
+        l.symbolTable + 5 * coff::kSymbolSize + coff::symbol::kNameStringOffset;
     const std::string missing = "Error L3003:  Missing string table entry ";
     EXPECT_EQ(WithU32(longName, 0), missing + "0000 in object file blink.obj\n");
     EXPECT_EQ(WithU32(longName, 3), missing + "0003 in object file blink.obj\n");
@@ -299,7 +296,8 @@ TEST_F(CorruptField, StringOffsetsOutsideTheTable)
     EXPECT_EQ(WithU32(longName, 0xFFFFFFFF), missing + "FFFFFFFF in object file blink.obj\n");
     const std::size_t fileAux = l.symbolTable + coff::kSymbolSize + coff::file_aux::kStringOffset;
     EXPECT_EQ(WithU32(fileAux, 0x999), missing + "0999 in object file blink.obj\n");
-    const std::size_t typeAux = l.symbolTable + (kTable + 1) * coff::kSymbolSize + coff::typed_aux::kStringOffset;
+    const std::size_t typeAux =
+        l.symbolTable + (kTable + 1) * coff::kSymbolSize + coff::typed_aux::kStringOffset;
     EXPECT_EQ(WithU32(typeAux, 2), missing + "0002 in object file blink.obj\n");
 
     // A text whose terminator is missing at the end of the table: the
@@ -317,8 +315,7 @@ TEST_F(CorruptField, StringOffsetsOutsideTheTable)
               "Error L3003:  No string table entry defined for symbol .file in objs/blink.obj\n");
 }
 
-TEST_F(ObjectFileTest, ShortNamesNeedNoStringTable)
-{
+TEST_F(ObjectFileTest, ShortNamesNeedNoStringTable) {
     ObjectBuilder b;
     b.writeStringTable = false;
     b.AddSection({".text", 0, {1, 2}, false, 0, {}, {}});
@@ -330,8 +327,7 @@ TEST_F(ObjectFileTest, ShortNamesNeedNoStringTable)
     EXPECT_EQ(object.GetSourcePath(), "");
 }
 
-TEST_F(ObjectFileTest, OpenReadsTheFileAndReportsOpenFailures)
-{
+TEST_F(ObjectFileTest, OpenReadsTheFileAndReportsOpenFailures) {
     testsupport::TemporaryFolder folder;
     const std::vector<std::uint8_t> bytes = StandardObject().Build();
     folder.WriteFile("sub/blink.obj", std::string(bytes.begin(), bytes.end()));
@@ -351,8 +347,7 @@ TEST_F(ObjectFileTest, OpenReadsTheFileAndReportsOpenFailures)
 // Two objects placed and relocated as the link steps do it.
 class RelocationTest : public ObjectFileTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ObjectFileTest::SetUp();
         ASSERT_TRUE(Load(main, StandardObject().Build(), "main.obj")) << err;
         ObjectBuilder lib;
@@ -362,8 +357,7 @@ protected:
         ASSERT_TRUE(Load(other, lib.Build(), "lib.obj")) << err;
     }
 
-    bool Link()
-    {
+    bool Link() {
         main.GetSections()->GetAt(0)->SetAddress(0xE000);
         main.GetSections()->GetAt(1)->SetAddress(0x0300);
         other.GetSections()->GetAt(0)->SetAddress(0xE00A);
@@ -376,8 +370,7 @@ protected:
         return ok;
     }
 
-    std::uint16_t Word(const CObjectFile& object, std::size_t offset)
-    {
+    std::uint16_t Word(const CObjectFile& object, std::size_t offset) {
         return platform::LoadLE16(object.GetSections()->GetAt(0)->GetData() + offset);
     }
 
@@ -388,15 +381,13 @@ protected:
     CArrayObjectSymbol globals;
 
 private:
-    static CObjectFile& AddTo(CArrayObjectFile& list, std::uint8_t symbolClass)
-    {
+    static CObjectFile& AddTo(CArrayObjectFile& list, std::uint8_t symbolClass) {
         list.Add(std::make_unique<CObjectFile>(symbolClass));
         return *list.GetAt(list.GetSize() - 1);
     }
 };
 
-TEST_F(RelocationTest, GlobalsAndSectionWordsMoveWithTheirSections)
-{
+TEST_F(RelocationTest, GlobalsAndSectionWordsMoveWithTheirSections) {
     ASSERT_TRUE(Link());
     EXPECT_EQ(err, "");
     EXPECT_EQ(Names(globals),
@@ -414,8 +405,7 @@ TEST_F(RelocationTest, GlobalsAndSectionWordsMoveWithTheirSections)
     EXPECT_EQ(main.GetSections()->GetAt(0)->GetLineNumbers()->GetAt(1)->GetAddress(), 0xE004u);
 }
 
-TEST_F(RelocationTest, SectionSymbolNeverTakesAGlobalOfTheSameName)
-{
+TEST_F(RelocationTest, SectionSymbolNeverTakesAGlobalOfTheSameName) {
     ObjectBuilder evil;
     evil.AddSection({"other", 0, {0, 0, 0, 0}, false, 0, {}, {}});
     evil.AddSymbol({".text", 0x2, 1, coff::kClassExportedLabel, {}});
@@ -425,8 +415,13 @@ TEST_F(RelocationTest, SectionSymbolNeverTakesAGlobalOfTheSameName)
     impostor.GetSections()->GetAt(0)->SetAddress(0x8000);
 
     ObjectBuilder b;
-    b.AddSection({".text", 0, {0x10, 0x00, 0x20, 0x00}, false, 0,
-                  {{0, 0, 0, 0x10}, {2, 0xFFFF, 0, 0x10}}, {}});
+    b.AddSection({".text",
+                  0,
+                  {0x10, 0x00, 0x20, 0x00},
+                  false,
+                  0,
+                  {{0, 0, 0, 0x10}, {2, 0xFFFF, 0, 0x10}},
+                  {}});
     b.AddSymbol({".text", 0, 1, coff::kClassSection, {SectionAux(4)}});
     CObjectFile object;
     ASSERT_TRUE(Load(object, b.Build(), "sec.obj")) << err;
@@ -440,14 +435,17 @@ TEST_F(RelocationTest, SectionSymbolNeverTakesAGlobalOfTheSameName)
     EXPECT_EQ(Word(object, 2), 0xF120);
 }
 
-TEST_F(RelocationTest, BadEntriesAreReportedAndLeftAlone)
-{
+TEST_F(RelocationTest, BadEntriesAreReportedAndLeftAlone) {
     ObjectBuilder b;
-    b.AddSection({".text", 0x10, {1, 0, 2, 0, 3, 0}, false, 0,
-                  {{0x15, 0xFFFF, 0, 0x10},  // last byte: the word does not fit
-                   {0x0F, 0xFFFF, 0, 0x10},  // before the section (wraps round)
-                   {0x10, 9, 0, 0x10},       // no such symbol index
-                   {0x12, 0, 0, 0x10},       // an external nobody defines
+    b.AddSection({".text",
+                  0x10,
+                  {1, 0, 2, 0, 3, 0},
+                  false,
+                  0,
+                  {{0x15, 0xFFFF, 0, 0x10}, // last byte: the word does not fit
+                   {0x0F, 0xFFFF, 0, 0x10}, // before the section (wraps round)
+                   {0x10, 9, 0, 0x10},      // no such symbol index
+                   {0x12, 0, 0, 0x10},      // an external nobody defines
                    {0x14, 0xFFFF, 0, 0x10}},
                   {}});
     b.AddSymbol({"MISSING", 0, 0, coff::kClassExternalReference, {}});
@@ -466,11 +464,11 @@ TEST_F(RelocationTest, BadEntriesAreReportedAndLeftAlone)
               "Error L3008, file bad.obj:  Unable to find symbol MISSING\n");
     EXPECT_EQ(GetCurrentFile(), "");
     const std::uint8_t* data = section.GetData();
-    EXPECT_EQ(std::vector<std::uint8_t>(data, data + 6), (std::vector<std::uint8_t>{1, 0, 2, 0, 0x13, 0}));
+    EXPECT_EQ(std::vector<std::uint8_t>(data, data + 6),
+              (std::vector<std::uint8_t>{1, 0, 2, 0, 0x13, 0}));
 }
 
-TEST_F(RelocationTest, GlobalOfAnEmptySectionIsReported)
-{
+TEST_F(RelocationTest, GlobalOfAnEmptySectionIsReported) {
     ObjectBuilder b;
     b.AddSection({".text", 0, {}, false, 0, {}, {}});
     b.AddSymbol({"GONE", 0, 1, coff::kClassExportedLabel, {}});
@@ -487,8 +485,7 @@ TEST_F(RelocationTest, GlobalOfAnEmptySectionIsReported)
     EXPECT_EQ(table.GetSize(), 0u);
 }
 
-TEST_F(RelocationTest, MapAndDebugRows)
-{
+TEST_F(RelocationTest, MapAndDebugRows) {
     ASSERT_TRUE(Link());
     testsupport::TemporaryFolder folder;
     platform::TextFileWriter file;
@@ -517,8 +514,7 @@ namespace {
 
 // The assembler's writer and this reader agree: an object that tormexal
 // wrote is read back field for field.
-TEST(AssembledObject, ReadsWhatTheAssemblerWrote)
-{
+TEST(AssembledObject, ReadsWhatTheAssemblerWrote) {
     const std::string tormexal = testsupport::StagedProgram("tormexal");
     if (!platform::GetFileStatus(tormexal).regular)
         GTEST_SKIP() << "tormexal is not built";
@@ -567,7 +563,8 @@ TEST(AssembledObject, ReadsWhatTheAssemblerWrote)
         const CObjectSymbol* target =
             object.FindSymbolByIndex(text.GetRelocations()->GetAt(i)->GetSymbolIndex());
         ASSERT_NE(target, nullptr) << i;
-        EXPECT_TRUE(target->GetName() == "EXTFN" || target->GetName() == ".text") << target->GetName();
+        EXPECT_TRUE(target->GetName() == "EXTFN" || target->GetName() == ".text")
+            << target->GetName();
     }
     EXPECT_EQ(sections.GetAt(1)->GetName(), ".data");
     EXPECT_EQ(sections.GetAt(1)->GetData()[1], 0x12);
