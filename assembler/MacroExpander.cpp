@@ -244,7 +244,10 @@ bool CMacroExpander::Assemble()
         DeleteAssembler();
         return false;
     }
-    CloseSourceFile(file);
+    if (!CloseSourceFile(file)) {
+        DeleteAssembler();
+        return false;
+    }
     if (!ResolveReferences() || !WriteOutputs(m_objectPath)) {
         DeleteAssembler();
         return false;
@@ -346,10 +349,22 @@ void CMacroExpander::DeleteAssembler()
     m_assembler.reset();
 }
 
+// The sections report each local jump they cannot resolve themselves, with
+// the line of the jump; a failure that comes back after such a report hit
+// the error limit is a stop, not one more error.
+int CMacroExpander::CloseLocalBlock(const std::string& fileName, int lineNumber)
+{
+    if (m_assembler == nullptr || m_assembler->CloseLocalBlock())
+        return 1;
+    const std::string message = m_assembler->GetError();
+    if (GetErrorCount() >= GetErrorLimit())
+        return 0;
+    return ReportError(1007, fileName, lineNumber, message);
+}
+
 CSourceFile* CMacroExpander::OpenSourceFile(const std::string& name)
 {
-    if (!m_assembler->CloseLocalBlock() &&
-        !ReportError(1007, name, 1, m_assembler->GetError()))
+    if (!CloseLocalBlock(name, 1))
         return nullptr;
     CSourceFile* file = m_sourceFiles->OpenFile(name);
     if (file == nullptr)
@@ -357,11 +372,11 @@ CSourceFile* CMacroExpander::OpenSourceFile(const std::string& name)
     return file;
 }
 
-void CMacroExpander::CloseSourceFile(CSourceFile* file)
+int CMacroExpander::CloseSourceFile(CSourceFile* file)
 {
-    if (m_assembler != nullptr && !m_assembler->CloseLocalBlock())
-        ReportError(1007, file->GetName(), file->GetLineCounter(), m_assembler->GetError());
+    const int goOn = CloseLocalBlock(file->GetName(), file->GetLineCounter());
     m_sourceFiles->CloseFile(file);
+    return goOn;
 }
 
 bool CMacroExpander::ProcessFile(CSourceFile* file)
@@ -455,8 +470,8 @@ int CMacroExpander::IncludeFile(CSourceLine& line)
         return 0;
     m_assembler->AddDependency(file->GetPath());
     const bool processed = ProcessFile(file);
-    CloseSourceFile(file);
-    return processed ? 1 : 0;
+    const int closed = CloseSourceFile(file);
+    return processed && closed ? 1 : 0;
 }
 
 int CMacroExpander::PushConditional(CSourceLine& line, int kind)

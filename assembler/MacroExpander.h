@@ -47,7 +47,9 @@ public:
     bool CreateAssembler();
     void DeleteAssembler();
     CSourceFile* OpenSourceFile(const std::string& name);
-    void CloseSourceFile(CSourceFile* file);
+    // Closes the file in any case; answers stop when closing its local-label
+    // block reached the error limit.
+    int CloseSourceFile(CSourceFile* file);
     bool ProcessFile(CSourceFile* file);
     // Blocks and definitions still open when the main file ends.
     int ReportUnclosedBlocks();
@@ -79,6 +81,7 @@ public:
 
 private:
     bool CommandLineError(const std::string& message);
+    int CloseLocalBlock(const std::string& fileName, int lineNumber);
     int PushConditional(CSourceLine& line, int kind);
 
     platform::ErrorText m_lastError;

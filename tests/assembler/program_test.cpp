@@ -342,6 +342,31 @@ TEST_F(Tormexal, MissingIncludeEndsTheAssembly)
     EXPECT_EQ(result.err, CommandLineError("Unable to find file 'none.inc'") + Summary(1, 0));
 }
 
+TEST_F(Tormexal, LocalLabelBlockEndsAtEveryFileBoundaryAndStopsAtTheLimit)
+{
+    // $ labels belong to one file: a jump to one that its file does not
+    // define is reported with the jump's line when the file is left.
+    Write("main.asm", "\tjmp $1\n\t.include \"x.inc\"\n\tjmp $2\n\t.word\n");
+    Write("x.inc", "\tjmp $3\n$1\n");
+    ProgramResult result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 5);
+    EXPECT_EQ(result.err, ErrorLine(1201, "main.asm", 1, "Label $1 undefined") +
+                              ErrorLine(1201, "x.inc", 1, "Label $3 undefined") +
+                              ErrorLine(1208, "main.asm", 4,
+                                        "Directive .word must have at least one value listed") +
+                              ErrorLine(1201, "main.asm", 3, "Label $2 undefined") +
+                              "Errors prevent writing object file\n" + Summary(5, 0));
+
+    for (const char* limit : {"-c1", "-c2"}) {
+        result = Run({limit, "main.asm"});
+        EXPECT_EQ(result.exitCode, 4) << limit;
+        const int errors = limit[2] - '0';
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), errors + 1)
+            << limit << ": " << result.err;
+        EXPECT_TRUE(result.err.ends_with(Summary(errors, 0))) << result.err;
+    }
+}
+
 TEST_F(Tormexal, SymbolClassOptionNamesEveryInclusion)
 {
     Write("main.asm", "\t.include \"d.inc\"\n\t.include \"d.inc\"\n");
