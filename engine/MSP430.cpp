@@ -3,6 +3,7 @@
 #include "engine/MSP430_DoubleOperand.h"
 #include "engine/MSP430_SingleOperand.h"
 
+#include "engine/BreakpointManager.h"
 #include "engine/DebugInfo.h"
 #include "engine/TextHexFile.h"
 #include "platform/Format.h"
@@ -19,7 +20,8 @@ constexpr unsigned kRegisterCount = 16;
 
 CMSP430::CMSP430()
     : m_singleOperand(std::make_unique<CMSP430_SingleOperand>(*this)),
-      m_doubleOperand(std::make_unique<CMSP430_DoubleOperand>(*this))
+      m_doubleOperand(std::make_unique<CMSP430_DoubleOperand>(*this)),
+      m_breakpointManager(std::make_unique<CBreakpointManager>(*this))
 {
     m_image.fill(0xFF);
     for (unsigned index = 0; index < kRegisterCount; ++index)
@@ -28,8 +30,12 @@ CMSP430::CMSP430()
     m_memory = m_image;
 }
 
-// Listeners still registered go with the processor (the list owns them).
-CMSP430::~CMSP430() = default;
+CMSP430::~CMSP430()
+{
+    // A run still going is stopped first; listeners still registered then go
+    // with the processor (the list owns them).
+    m_breakpointManager.reset();
+}
 
 void CMSP430::GetError(std::string& out) const
 {

@@ -19,6 +19,7 @@
 #include "engine/ListenerMSP430.h"
 #include "platform/ErrorText.h"
 
+class CBreakpointManager;
 class CDebugInfo;
 class CMSP430_DoubleOperand;
 class CMSP430_SingleOperand;
@@ -137,6 +138,9 @@ public:
     int EnterCall();
     int LeaveCall();
     int GetCallDepth() const { return m_callDepth.load(std::memory_order_relaxed); }
+
+    // Run control of this processor, created and deleted with it.
+    CBreakpointManager& GetBreakpointManager() const { return *m_breakpointManager; }
 
     uint32_t GetCycles() const;
     uint32_t GetInstructions() const;
@@ -300,4 +304,6 @@ private:
     std::unique_ptr<CMSP430_DoubleOperand> m_doubleOperand;
     std::atomic<int> m_callDepth{0};
     std::atomic<bool> m_imageLoaded{false};
+    // Last: its run thread is stopped before anything it steps goes.
+    std::unique_ptr<CBreakpointManager> m_breakpointManager;
 };

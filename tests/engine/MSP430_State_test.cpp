@@ -3,6 +3,8 @@
 
 #include <thread>
 
+#include "engine/BreakpointManager.h"
+
 #include "platform/MessageHook.h"
 
 namespace {
@@ -207,6 +209,19 @@ TEST_F(StateTest, EditsFromAnotherThreadLandBetweenWholeInstructions)
     runner.join();
     const uint16_t pc = Cpu().GetPC();
     EXPECT_TRUE(pc == 0x1000 || pc == 0x1002) << pc;
+}
+
+TEST_F(StateTest, DestroyingTheProcessorStopsItsRunFirst)
+{
+    std::vector<std::string> events;
+    bool destroyed = false;
+    Load({0x5315, 0x3FFE}); // ADD #1,R5 / JMP $-2
+    Cpu().AddListener(std::make_unique<RecordingListener>(events, &destroyed));
+    ASSERT_TRUE(Cpu().GetBreakpointManager().Go());
+    while (Cpu().GetInstructions() < 1000)
+        std::this_thread::yield();
+    m_cpu.reset();
+    EXPECT_TRUE(destroyed);
 }
 
 } // namespace
