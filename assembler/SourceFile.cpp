@@ -22,6 +22,12 @@ bool CSourceFile::Open(const std::string& path)
     Close();
     m_lineCounter = 1;
     m_lastLineNumber = 0;
+    // Opening a named pipe for reading waits for a writer; only regular
+    // files are sources, so anything else is refused before it is opened.
+    if (!platform::GetFileStatus(path).regular) {
+        m_lastError.Set("Not a regular file");
+        return false;
+    }
     if (!m_file.Open(path)) {
         m_lastError.Set(m_file.Error());
         return false;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "tests/assembler/ObjectReader.h"
@@ -169,6 +170,13 @@ TEST_F(Tormexal, MissingOrDirectoryInputEndsWithExitCode3)
     EXPECT_EQ(result.exitCode, 3);
     EXPECT_EQ(result.err,
               CommandLineError("Unable to open file '" + folder + "/folder.asm'") + Summary(1, 0));
+
+    // A named pipe would wait for a writer for ever.
+    ASSERT_EQ(::mkfifo(dir.File("pipe.inc").c_str(), 0600), 0);
+    Write("main.asm", "\t.include \"pipe.inc\"\n");
+    result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_EQ(result.err, CommandLineError("Unable to open file 'pipe.inc'") + Summary(1, 0));
 }
 
 TEST_F(Tormexal, RemovedCurrentFolderIsExitCode2)
