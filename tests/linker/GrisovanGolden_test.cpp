@@ -117,7 +117,7 @@ TEST_F(GrisovanGolden, TwoObjectsGiveTheFourOutputsExactly)
                     "MSP430 COFF Linker v.0.0.2 07-May-02",
                     "********************************************************",
                     "",
-                    "Linked YYYY-MM-DD at HH:MM:SS",
+                    "Linked ####-##-## at ##:##:##",
                     "",
                     "Output File: ./blink.obj",
                     "Text File:   ./blink.txt",

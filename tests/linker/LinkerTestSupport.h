@@ -1,6 +1,5 @@
 #pragma once
 // Running grisovan in a temporary folder and reading what it wrote.
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -31,10 +30,17 @@ private:
 };
 
 // The map's "Linked <date> at <time>" line with its digits masked.
-inline std::string MaskMapTime(const std::string& map)
+inline std::string MaskMapTime(std::string map)
 {
-    static const std::regex time("Linked [0-9]{4}-[0-9]{2}-[0-9]{2} at [0-9]{2}:[0-9]{2}:[0-9]{2}");
-    return std::regex_replace(map, time, "Linked YYYY-MM-DD at HH:MM:SS");
+    const std::string start = "\nLinked ";
+    const std::size_t at = map.find(start);
+    if (at == std::string::npos)
+        return map;
+    for (std::size_t i = at + start.size(); i < map.size() && map[i] != '\r' && map[i] != '\n'; ++i) {
+        if (map[i] >= '0' && map[i] <= '9')
+            map[i] = '#';
+    }
+    return map;
 }
 
 // Lines joined with CR LF, as the linker's outputs are on disk.
