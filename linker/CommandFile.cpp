@@ -112,12 +112,15 @@ bool CCommandFile::NextToken(std::string& token, bool* got) {
             continue;
         }
         if (StartsWith(m_currentLine, "MEMORY")) {
-            if (!ParseMEMORY() && !ReportError(LinkerCode::kMemory, m_error.Get()))
+            if (!ParseMEMORY() && !ReportDirectiveFailure(LinkerCode::kMemory,
+                                                          "EOF while processing MEMORY directive"))
                 return false;
             continue;
         }
         if (StartsWith(m_currentLine, "SECTIONS")) {
-            if (!ParseSECTIONS() && !ReportError(LinkerCode::kSections, m_error.Get()))
+            if (!ParseSECTIONS() &&
+                !ReportDirectiveFailure(LinkerCode::kSections,
+                                        "EOF while processing SECTIONS directive"))
                 return false;
             continue;
         }
@@ -192,6 +195,31 @@ bool CCommandFile::StripComments() {
     return true;
 }
 
+bool CCommandFile::ReportDirectiveFailure(int code, const char* eofText) {
+    if (!ReportError(code, m_error.Get()))
+        return false;
+    if (!m_failedDirectiveUnclosed)
+        return true;
+    m_failedDirectiveUnclosed = false;
+    m_error.Set(eofText);
+    return ReportError(code, eofText);
+}
+
+// Reading resumes behind the closing brace of a directive that failed, so
+// its further entries are neither parsed nor read as object names: one
+// mistake, one message. False when the file ends first.
+bool CCommandFile::SkipToClosingBrace() {
+    for (;;) {
+        const std::size_t brace = m_currentLine.find('}');
+        if (brace != std::string::npos) {
+            m_currentLine.erase(0, brace + 1);
+            return true;
+        }
+        if (!ReadLine())
+            return false;
+    }
+}
+
 template <class Directive>
 bool CCommandFile::ParseDirective(Directive& directive, const char* eofText) {
     directive.Begin();
@@ -199,6 +227,7 @@ bool CCommandFile::ParseDirective(Directive& directive, const char* eofText) {
         bool done = false;
         if (!directive.ProcessLine(m_currentLine, &done, m_lineCount)) {
             m_error.Set(directive.GetError());
+            m_failedDirectiveUnclosed = !SkipToClosingBrace();
             return false;
         }
         if (done)

@@ -45,6 +45,8 @@ private:
     bool ParseMEMORY();
     bool ParseSECTIONS();
     bool ReportReadFailure();
+    bool SkipToClosingBrace();
+    bool ReportDirectiveFailure(int code, const char* eofText);
     template <class Directive> bool ParseDirective(Directive& directive, const char* eofText);
 
     std::string m_currentLine;
@@ -55,4 +57,5 @@ private:
     int m_lineCount = 0;
     std::string m_sourceName;
     bool m_readFailureReported = false;
+    bool m_failedDirectiveUnclosed = false;
 };

@@ -70,14 +70,14 @@ bool TokenizeDirectiveLine(std::string& line, bool* done, int lineNumber, std::s
             if (!word.Append(c)) {
                 error = platform::Format("Token exceeds maximum size %d",
                                          int(CCommandToken::kBufferSize));
-                line.clear();
+                line.erase(0, position);
                 return false;
             }
             continue;
         }
         const CCommandToken delimiter(std::string_view(&c, 1), source, lineNumber);
         if (!handle(word, done) || (!*done && !handle(delimiter, done))) {
-            line.clear();
+            line.erase(0, position + 1);
             return false;
         }
         if (*done) {

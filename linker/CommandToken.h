@@ -62,8 +62,9 @@ private:
 // ends it, then the delimiter as a one-character token. When handle reports
 // done at the "}" token, the line keeps what followed the brace. At the end of
 // the line the last word and then a line-feed token (which ends an entry) are
-// handed over. On any failure error is set, the rest of the line is dropped
-// (so one mistake is reported once) and the result is false.
+// handed over. On a failure error is set (for a word that is too long; a
+// handler keeps its own), the line keeps only what had not been read, so the
+// line is never parsed twice, and the result is false.
 using DirectiveTokenHandler = std::function<bool(const CCommandToken& token, bool* done)>;
 bool TokenizeDirectiveLine(std::string& line, bool* done, int lineNumber, std::string_view source,
                            std::string& error, const DirectiveTokenHandler& handle);

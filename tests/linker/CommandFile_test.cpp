@@ -170,7 +170,7 @@ TEST_F(CommandFileTest, DirectiveOnSharedLinesAndTextAfterTheBrace) {
 
 TEST_F(CommandFileTest, DirectiveErrorsAreReportedOnceWithTheirCodes) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* err;
         Tokens tokens;
     } cases[] = {
@@ -183,15 +183,27 @@ TEST_F(CommandFileTest, DirectiveErrorsAreReportedOnceWithTheirCodes) {
         // A comment inside the directive is read as words.
         {"MEMORY {\n/* boot */\n}\n",
          "Error L3004:  Syntax error on line 2: Expected ':' or '('\n",
-         {"}"}},
-        // A directive failing on its first line is not parsed again and again.
-        {"MEMORY ROM\nx.obj\n", "Error L3004:  Syntax error on line 1: Expected '{'\n", {"x.obj"}},
+         {}},
+        // Reading resumes behind the failed directive's closing brace: its
+        // further entries are not read as object names.
+        {"MEMORY\n{\nROM(rx): origin=0E000h length=02000h\nRAM(RW): origin=00200h\n}\nblink.obj\n",
+         "Error L3004:  Syntax error on line 3: Unexpected flag r\n",
+         {"blink.obj"}},
         {"MEMORY { ROM(Z): o=0 l=2 } a.obj\nb.obj\n",
          "Error L3004:  Syntax error on line 1: Unexpected flag Z\n",
-         {"b.obj"}},
+         {"a.obj", "b.obj"}},
         {"SECTIONS {\n.text load=ROM\n}\n",
          "Error L3005:  Syntax error on line 2: Expected ':'\n",
-         {"}"}},
+         {}},
+        {"MEMORY {\n" + std::string(1024, 'N') + "}x.obj\n",
+         "Error L3004:  Token exceeds maximum size 1024\n",
+         {"x.obj"}},
+        // A directive failing on its first line is not parsed again and
+        // again; when no closing brace follows, that is said too.
+        {"MEMORY ROM\nx.obj\n",
+         "Error L3004:  Syntax error on line 1: Expected '{'\n"
+         "Error L3004:  EOF while processing MEMORY directive\n",
+         {}},
     };
     for (const Case& c : cases) {
         const ReadResult result = Read(c.text);
