@@ -80,6 +80,12 @@ bool ScanHex(const std::string& text, std::uint32_t& value) {
     return true;
 }
 
+// Names stored on Windows use "\\"; everything written here uses "/".
+std::string WithForwardSlashes(std::string name) {
+    std::replace(name.begin(), name.end(), '\\', '/');
+    return name;
+}
+
 std::string UpToFirstDot(const std::string& fileName) { return fileName.substr(0, fileName.find('.')); }
 
 std::string SystemText(const std::string& text) { return text.substr(0, kMaxSystemErrorText); }
@@ -238,6 +244,9 @@ bool CProjectMSP430::ReadProjectFile(const std::vector<std::string>& lines) {
     m_interruptFile = intFile != keys.end() ? intFile->second : m_processor + ".int";
     if (!required("CmdFile", m_cmdFile) || !required("LinkArgs", m_linkerArgs))
         return false;
+    m_debugFile = WithForwardSlashes(m_debugFile);
+    m_interruptFile = WithForwardSlashes(m_interruptFile);
+    m_cmdFile = WithForwardSlashes(m_cmdFile);
 
     const auto asmCount = keys.find("AsmCount");
     if (asmCount == keys.end()) {

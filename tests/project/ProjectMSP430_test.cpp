@@ -87,7 +87,7 @@ TEST_F(ProjectTest, LoadAcceptsAnyOrderSpacingLineEndsAndRepeatedKeysAndSaveWrit
                              "Processor=MSP430F135\r\n"
                              "Asm2=/abs/other.asm\r\n"
                              "Args2=\r\n"
-                             "CmdFile=my.cmd\r\n"
+                             "CmdFile=.\\my.cmd\r\n"
                              "DebugFile = my.dbg\r\n"
                              "ProjectTitle = New title\r\n");
     auto project = CProjectMSP430::OpenProject(Proj("my.proj.prj"));
@@ -112,7 +112,7 @@ TEST_F(ProjectTest, LoadAcceptsAnyOrderSpacingLineEndsAndRepeatedKeysAndSaveWrit
                               "DebugFile=my.dbg\n"
                               "Processor=MSP430F135\n"
                               "IntFile=MSP430F135.int\n"
-                              "CmdFile=my.cmd\n"
+                              "CmdFile=./my.cmd\n"
                               "LinkArgs=-g -m\n"
                               "AsmCount=2\n"
                               "Asm1=./src/main.asm\n"
