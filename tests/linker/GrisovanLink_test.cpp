@@ -125,6 +125,20 @@ TEST(GrisovanPlacement, SectionsArePackedInEntryAndObjectOrderWithoutAlignment)
     EXPECT_EQ(run.Read("a.txt"), CrLf({"@F000", "01 02 03 04 D1 D2 D3 ", "q"}));
 }
 
+TEST(GrisovanPlacement, IntelHexRecordsFollowTheImageBlocksOfSixteenBytes)
+{
+    LinkerRun run;
+    TestObjectBuilder object("./s.asm");
+    std::vector<std::uint8_t> bytes(20);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = std::uint8_t(i);
+    object.AddSection(".text", 0, bytes);
+    run.WriteObject("s.obj", object);
+    ASSERT_EQ(run.Run({"-x", "s.obj"}).exitCode, 0);
+    EXPECT_EQ(run.Read("a.hex"), CrLf({":10F00000000102030405060708090A0B0C0D0E0F88",
+                                       ":04F0100010111213B6", ":00000001FF"}));
+}
+
 // Relocation against a word that the section does not wholly hold, or a
 // symbol nobody defines, is reported for the object and halts the link.
 struct RelocationErrorCase {
