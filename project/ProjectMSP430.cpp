@@ -80,7 +80,7 @@ bool ScanHex(const std::string& text, std::uint32_t& value) {
     return true;
 }
 
-// Names stored on Windows use "\\"; everything written here uses "/".
+// Names stored on Windows use a backslash; everything written here uses "/".
 std::string WithForwardSlashes(std::string name) {
     std::replace(name.begin(), name.end(), '\\', '/');
     return name;
