@@ -292,7 +292,7 @@ TEST_F(Tormexal, IncludeSearchTakesCurrentThenStartThenFoldersInOrder)
     // folder has too: it is looked for beside a.inc first.
     Write("two/a.inc", "\t.word 0A2h\n\t.include \"b.inc\"\n");
     Write("two/b.inc", "\t.word 0B2h\n");
-    const ProgramResult result = Run({"-i../one", "-i" + dir.File("two"), "main.asm"}, "work");
+    const ProgramResult result = Run({"-i..\\one", "-i" + dir.File("two"), "main.asm"}, "work");
     EXPECT_EQ(result.exitCode, 0) << result.err;
     // a.inc's b.inc comes from its folder; main's b.inc from the start folder,
     // once a.inc is closed.
@@ -306,6 +306,12 @@ TEST_F(Tormexal, IncludeNamesReadBackslashesAndLetterCase)
     const ProgramResult result = Run({"main.asm"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(SectionBytes("main.obj"), "05 00 05 00");
+
+    // Two names that differ only in case: neither is a guess worth taking.
+    Write("sub/DEFS.inc", "\t.word 6\n");
+    Write("main.asm", "\t.include \"sub/Defs.inc\"\n");
+    EXPECT_EQ(Run({"main.asm"}).err,
+              CommandLineError("Unable to find file 'sub/Defs.inc'") + Summary(1, 0));
 }
 
 TEST_F(Tormexal, FileOnTheIncludeStackIsRefusedUnderAnyName)
@@ -447,6 +453,17 @@ TEST_F(Tormexal, ConditionalBlockSpansAnIncludeFile)
     Write("main.asm", "\t.include \"open.inc\"\n\t.word 1\n\t.endif\n\t.word 2\n");
     Write("open.inc", "\t.if 0\n");
     EXPECT_EQ(TextOf(dir.ReadFile("main.asm")), "02 00");
+}
+
+TEST_F(Tormexal, BlocksOpenedInTheMainFileMayEndInAnIncludeFile)
+{
+    // The .endif and .endm are read while the line that included their file
+    // is still on its way through the block they end.
+    Write("main.asm", "\t.if 1\n\t.include \"close.inc\"\n\t.word 2\n"
+                      "m\t.macro\n\t.include \"body.inc\"\n\tm\n\tm\n");
+    Write("close.inc", "\t.word 1\n\t.endif\n");
+    Write("body.inc", "\t.word 5\n\t.endm\n");
+    EXPECT_EQ(TextOf(dir.ReadFile("main.asm")), "01 00 02 00 05 00 05 00");
 }
 
 TEST_F(Tormexal, UnreadableConditionIsError1008AndTheBlockIsAssembled)
