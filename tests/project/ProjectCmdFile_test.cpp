@@ -94,6 +94,7 @@ TEST_F(ProjectCmdFileTest, EveryOfferedProcessorHasASoundMemoryMap) {
         CConfigSegment segment;
         ASSERT_TRUE(segment.Load(path));
         EXPECT_EQ(BlockNames(segment), "MEMORY,SECTIONS");
+        EXPECT_EQ(segment.FormatText(), m_folder.ReadFile(processor + ".cmd")) << "reads back as written";
         const CConfigBlock* memory = segment.GetBlocks().FindByName("MEMORY");
         ASSERT_NE(memory, nullptr);
         bool hasRam = false, hasRom = false, coversVectors = false;
