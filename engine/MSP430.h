@@ -9,6 +9,8 @@
 // unlocked accessors below: the lock is taken once per instruction and
 // nothing is allocated on the way.
 #include <array>
+#include <bit>
+#include <cstring>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -201,8 +203,14 @@ private:
     uint16_t LoadWord(uint16_t address) const
     {
         // A word at 0xFFFF takes its high byte from 0x0000.
-        return static_cast<uint16_t>(m_memory[address] |
-                                     (m_memory[static_cast<uint16_t>(address + 1)] << 8));
+        if (address == 0xFFFF) [[unlikely]]
+            return static_cast<uint16_t>(m_memory[0xFFFF] | (m_memory[0] << 8));
+        if constexpr (std::endian::native == std::endian::little) {
+            uint16_t word;
+            std::memcpy(&word, &m_memory[address], sizeof word);
+            return word;
+        }
+        return static_cast<uint16_t>(m_memory[address] | (m_memory[address + 1u] << 8));
     }
     void StoreByte(uint16_t address, uint8_t value)
     {
@@ -212,7 +220,7 @@ private:
     void StoreWord(uint16_t address, uint16_t value)
     {
         m_memory[address] = static_cast<uint8_t>(value);
-        m_memory[static_cast<uint16_t>(address + 1)] = static_cast<uint8_t>(value >> 8);
+        m_memory[(address + 1u) & 0xFFFFu] = static_cast<uint8_t>(value >> 8);
         m_listeners.OnMemoryChanged(address, value, false);
     }
     uint16_t Fetch()
