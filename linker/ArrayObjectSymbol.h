@@ -54,7 +54,8 @@ public:
     bool OwnsSymbols() const { return m_owns; }
     // Empties the list; an owning list deletes its symbols.
     void DeleteAll();
-    // Empties the list without deleting anything (the global table).
+    // Empties the list. A referring list (the global table) deletes nothing;
+    // an owning list never handed its symbols out, so they go with it.
     void RemoveAll();
     void GetError(std::string& out) const { out = m_error.Get(); }
     const std::string& GetError() const { return m_error.Get(); }
