@@ -1,5 +1,6 @@
 #include "project/ProjectCmdFile.h"
 
+#include "platform/Format.h"
 #include "platform/MessageHook.h"
 #include "platform/TextFile.h"
 #include "project/AppEnvironment.h"
@@ -120,6 +121,21 @@ TEST_F(ProjectCmdFileTest, EveryOfferedProcessorHasASoundMemoryMap) {
         EXPECT_TRUE(testsupport::ReadWholeFile(
             platform::PathDirectory(kStageBin) + "/IntFiles/" + processor + ".int", interruptFile));
         EXPECT_NE(interruptFile.find("TitleFFFE=Reset\n"), std::string::npos);
+        // Only the sixteen vector names, each once, in vector order.
+        std::vector<std::string> lines;
+        std::string error;
+        ASSERT_TRUE(platform::ReadTextFileLines(
+            platform::PathDirectory(kStageBin) + "/IntFiles/" + processor + ".int", lines, error));
+        int lastVector = 0xFFDE;
+        for (const std::string& line : lines) {
+            ASSERT_EQ(line.rfind("TitleFF", 0), 0u) << line;
+            const int vector = std::stoi(line.substr(5, 4), nullptr, 16);
+            EXPECT_EQ(line.substr(5, 4), platform::Format("%04X", vector)) << line;
+            EXPECT_GT(vector, lastVector) << line;
+            EXPECT_EQ(vector % 2, 0) << line;
+            EXPECT_GT(line.size(), 10u) << line;
+            lastVector = vector;
+        }
     }
 }
 
