@@ -25,8 +25,7 @@ namespace {
 std::atomic<std::size_t> g_liveBytes{0};
 std::atomic<std::size_t> g_peakBytes{0};
 
-void CountAllocation(std::size_t size)
-{
+void CountAllocation(std::size_t size) {
     const std::size_t live = g_liveBytes.fetch_add(size) + size;
     std::size_t peak = g_peakBytes.load();
     while (live > peak && !g_peakBytes.compare_exchange_weak(peak, live)) {
@@ -36,8 +35,7 @@ void CountAllocation(std::size_t size)
 } // namespace
 
 // Each block carries its size in front so that delete can count it.
-void* operator new(std::size_t size)
-{
+void* operator new(std::size_t size) {
     void* block = std::malloc(size + alignof(std::max_align_t));
     if (block == nullptr)
         throw std::bad_alloc();
@@ -50,8 +48,7 @@ void* operator new(std::size_t size)
 // cannot see when it pairs new with delete.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* pointer) noexcept
-{
+void operator delete(void* pointer) noexcept {
     if (pointer == nullptr)
         return;
     void* block = static_cast<char*>(pointer) - alignof(std::max_align_t);
@@ -60,8 +57,7 @@ void operator delete(void* pointer) noexcept
 }
 #pragma GCC diagnostic pop
 
-void operator delete(void* pointer, std::size_t) noexcept
-{
+void operator delete(void* pointer, std::size_t) noexcept {
     operator delete(pointer);
 }
 
@@ -72,16 +68,14 @@ constexpr int kGlobalsPerScale = 20000;
 constexpr int kRelocationsPerScale = 30000;
 constexpr std::uint32_t kTextBytes = 128;
 
-std::string GlobalName(int object, int index)
-{
+std::string GlobalName(int object, int index) {
     return "global_" + std::to_string(object) + "_" + std::to_string(index);
 }
 
 // Object i exports its globals and refers to those of object i + 1; its
 // relocations patch its own words in turn, every third one through its
 // section symbol, the others through an external.
-linktest::TestObjectBuilder GenerateObject(int object, int globals, int relocations)
-{
+linktest::TestObjectBuilder GenerateObject(int object, int globals, int relocations) {
     linktest::TestObjectBuilder builder("./gen" + std::to_string(object) + ".asm");
     std::vector<std::uint8_t> code(kTextBytes);
     for (std::uint32_t i = 0; i < kTextBytes; ++i)
@@ -109,8 +103,7 @@ linktest::TestObjectBuilder GenerateObject(int object, int globals, int relocati
 
 class GeneratedLink {
 public:
-    explicit GeneratedLink(int scale)
-    {
+    explicit GeneratedLink(int scale) {
         char pattern[] = "/tmp/linker-bench-XXXXXX";
         m_folder = ::mkdtemp(pattern);
         const int globals = kGlobalsPerScale * scale / kObjects;
@@ -136,8 +129,7 @@ public:
     }
     ~GeneratedLink() { std::filesystem::remove_all(m_folder); }
 
-    bool Run() const
-    {
+    bool Run() const {
         InitGlobals();
         CLinkerMSP430 linker;
         for (const std::string& argument : m_arguments)
@@ -151,8 +143,7 @@ private:
     std::vector<std::string> m_arguments;
 };
 
-void BM_GeneratedLink(benchmark::State& state)
-{
+void BM_GeneratedLink(benchmark::State& state) {
     const int scale = int(state.range(0));
     const GeneratedLink link(scale);
     std::size_t peak = 0;

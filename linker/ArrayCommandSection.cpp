@@ -13,8 +13,7 @@ namespace {
 constexpr const char* kDefaultSource = "(default)";
 constexpr const char* kPlacementHint = "avoid fixed section locations";
 
-std::unique_ptr<CCommandSection> DefaultEntry(const char* name, const char* range)
-{
+std::unique_ptr<CCommandSection> DefaultEntry(const char* name, const char* range) {
     auto entry = std::make_unique<CCommandSection>(name, kDefaultSource);
     entry->SetLoadRange(range);
     return entry;
@@ -22,24 +21,21 @@ std::unique_ptr<CCommandSection> DefaultEntry(const char* name, const char* rang
 
 } // namespace
 
-bool CArrayCommandSection::TakeAll(CArrayCommandSection& other)
-{
+bool CArrayCommandSection::TakeAll(CArrayCommandSection& other) {
     for (auto& entry : other.m_entries)
         m_entries.push_back(std::move(entry));
     other.m_entries.clear();
     return true;
 }
 
-void CArrayCommandSection::AddDefaults()
-{
+void CArrayCommandSection::AddDefaults() {
     m_entries.clear();
     Add(DefaultEntry(".bss", "RAM"));
     Add(DefaultEntry(".text", "ROM"));
     Add(DefaultEntry(".data", "ROM"));
 }
 
-bool CArrayCommandSection::Validate()
-{
+bool CArrayCommandSection::Validate() {
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         CCommandSection& entry = *m_entries[i];
         const ScopedCurrentFile file(entry.GetSource());
@@ -54,9 +50,9 @@ bool CArrayCommandSection::Validate()
             const CCommandSection& later = *m_entries[j];
             if (later.GetName() != entry.GetName())
                 continue;
-            const std::string text =
-                platform::Format("SECTIONS directive %s conflicts with %s in %s", entry.GetName().c_str(),
-                                 later.GetName().c_str(), later.GetSource().c_str());
+            const std::string text = platform::Format(
+                "SECTIONS directive %s conflicts with %s in %s", entry.GetName().c_str(),
+                later.GetName().c_str(), later.GetSource().c_str());
             if (!ReportError(LinkerCode::kMatching, text))
                 return false;
         }
@@ -65,8 +61,7 @@ bool CArrayCommandSection::Validate()
     return true;
 }
 
-bool CArrayCommandSection::AssignSections(const CArrayObjectFile& objects)
-{
+bool CArrayCommandSection::AssignSections(const CArrayObjectFile& objects) {
     // The first entry of each name takes the sections of that name.
     std::unordered_map<std::string_view, CCommandSection*> byName;
     byName.reserve(m_entries.size());
@@ -82,8 +77,9 @@ bool CArrayCommandSection::AssignSections(const CArrayObjectFile& objects)
             CObjectSection* section = sections->GetAt(s);
             const auto found = byName.find(section->GetName());
             if (found == byName.end()) {
-                m_error.Set(platform::Format("No matching SECTIONS directive for section %s in file %s",
-                                             section->GetName().c_str(), object.GetFileName().c_str()));
+                m_error.Set(
+                    platform::Format("No matching SECTIONS directive for section %s in file %s",
+                                     section->GetName().c_str(), object.GetFileName().c_str()));
                 ReportError(LinkerCode::kMatching, m_error.Get());
                 return false;
             }
@@ -93,8 +89,7 @@ bool CArrayCommandSection::AssignSections(const CArrayObjectFile& objects)
     return true;
 }
 
-bool CArrayCommandSection::Allocate()
-{
+bool CArrayCommandSection::Allocate() {
     for (const auto& entry : m_entries) {
         if (!entry->Allocate()) {
             m_error.Set(entry->GetError());
@@ -105,8 +100,7 @@ bool CArrayCommandSection::Allocate()
     return true;
 }
 
-bool CArrayCommandSection::Relocate(const CArrayObjectSymbol& globals)
-{
+bool CArrayCommandSection::Relocate(const CArrayObjectSymbol& globals) {
     for (const auto& entry : m_entries) {
         if (!entry->Relocate(globals))
             return false;
@@ -114,12 +108,12 @@ bool CArrayCommandSection::Relocate(const CArrayObjectSymbol& globals)
     return true;
 }
 
-bool CArrayCommandSection::CheckPlacement(CArrayMemoryRange& ranges)
-{
+bool CArrayCommandSection::CheckPlacement(CArrayMemoryRange& ranges) {
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         const CCommandSection& entry = *m_entries[i];
         if (!ranges.CheckContains(entry.GetStart(), entry.GetSize())) {
-            m_error.Set(platform::Format("Section %s %s", entry.GetName().c_str(), ranges.GetError().c_str()));
+            m_error.Set(platform::Format("Section %s %s", entry.GetName().c_str(),
+                                         ranges.GetError().c_str()));
             ReportError(LinkerCode::kPlacement, m_error.Get(), kPlacementHint);
             return false;
         }
@@ -136,8 +130,7 @@ bool CArrayCommandSection::CheckPlacement(CArrayMemoryRange& ranges)
     return true;
 }
 
-bool CArrayCommandSection::ExtractImage(CHexImageFile& image)
-{
+bool CArrayCommandSection::ExtractImage(CHexImageFile& image) {
     for (const auto& entry : m_entries) {
         if (!entry->ExtractImage(image)) {
             m_error.Set(entry->GetError());
@@ -147,8 +140,7 @@ bool CArrayCommandSection::ExtractImage(CHexImageFile& image)
     return true;
 }
 
-bool CArrayCommandSection::WriteMap(platform::TextFileWriter& file) const
-{
+bool CArrayCommandSection::WriteMap(platform::TextFileWriter& file) const {
     bool ok = file.WriteLine("SECTION ALLOCATION MAP");
     ok = file.WriteLine("") && ok;
     ok = file.WriteLine("                Name  Orig  Size  Source") && ok;
@@ -158,8 +150,7 @@ bool CArrayCommandSection::WriteMap(platform::TextFileWriter& file) const
     return file.WriteLine("") && ok;
 }
 
-CCommandSection* CArrayCommandSection::FindByName(std::string_view name) const
-{
+CCommandSection* CArrayCommandSection::FindByName(std::string_view name) const {
     for (const auto& entry : m_entries) {
         if (entry->GetName() == name)
             return entry.get();

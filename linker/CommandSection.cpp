@@ -7,12 +7,9 @@
 #include "platform/TextFile.h"
 
 CCommandSection::CCommandSection(std::string_view name, std::string_view source)
-    : m_name(name), m_source(source)
-{
-}
+    : m_name(name), m_source(source) {}
 
-bool CCommandSection::ProcessToken(const CCommandToken& token, bool* done)
-{
+bool CCommandSection::ProcessToken(const CCommandToken& token, bool* done) {
     *done = false;
     if (token.Compare("\n") == 0) {
         *done = true;
@@ -27,8 +24,7 @@ bool CCommandSection::ProcessToken(const CCommandToken& token, bool* done)
     return true;
 }
 
-bool CCommandSection::ProcessInState(const CCommandToken& token)
-{
+bool CCommandSection::ProcessInState(const CCommandToken& token) {
     switch (m_state) {
     case State::AfterName:
         if (token.Compare(":") != 0)
@@ -60,22 +56,19 @@ bool CCommandSection::ProcessInState(const CCommandToken& token)
     return false;
 }
 
-bool CCommandSection::SyntaxError(const CCommandToken& token, const std::string& what)
-{
+bool CCommandSection::SyntaxError(const CCommandToken& token, const std::string& what) {
     m_error.Set(platform::Format("Syntax error on line %d: %s", token.GetLine(), what.c_str()));
     return false;
 }
 
-void CCommandSection::SetLoadRange(std::string_view name)
-{
+void CCommandSection::SetLoadRange(std::string_view name) {
     m_load = name;
     m_start = kNoStart;
     m_fixed = false;
     m_loadGiven = true;
 }
 
-void CCommandSection::SetLoadAddress(std::uint32_t address)
-{
+void CCommandSection::SetLoadAddress(std::uint32_t address) {
     m_load = platform::Format("%04Xh", unsigned(address));
     m_start = address;
     m_next = address;
@@ -83,28 +76,24 @@ void CCommandSection::SetLoadAddress(std::uint32_t address)
     m_loadGiven = true;
 }
 
-bool CCommandSection::IsLoadDefined()
-{
+bool CCommandSection::IsLoadDefined() {
     if (m_loadGiven)
         return true;
     m_error.Set("No defined load location");
     return false;
 }
 
-bool CCommandSection::SetRange(CMemoryRange* range)
-{
+bool CCommandSection::SetRange(CMemoryRange* range) {
     m_range = range;
     return true;
 }
 
-bool CCommandSection::AddInput(CObjectSection* section)
-{
+bool CCommandSection::AddInput(CObjectSection* section) {
     m_inputs.push_back(section);
     return true;
 }
 
-bool CCommandSection::Allocate()
-{
+bool CCommandSection::Allocate() {
     if (!m_fixed && m_range != nullptr)
         m_start = m_range->GetNextFree();
     m_size = 0;
@@ -118,8 +107,7 @@ bool CCommandSection::Allocate()
     return true;
 }
 
-bool CCommandSection::AllocateBlock(std::uint32_t size, std::uint32_t* address)
-{
+bool CCommandSection::AllocateBlock(std::uint32_t size, std::uint32_t* address) {
     *address = 0;
     if (!m_fixed) {
         if (m_range == nullptr) {
@@ -133,7 +121,8 @@ bool CCommandSection::AllocateBlock(std::uint32_t size, std::uint32_t* address)
         return true;
     }
     if (std::uint64_t(m_next) + size > CMemoryRange::kAddressSpace) {
-        m_error.Set(platform::Format("Allocation in section %s exceeds physical memory", m_name.c_str()));
+        m_error.Set(
+            platform::Format("Allocation in section %s exceeds physical memory", m_name.c_str()));
         return false;
     }
     *address = m_next;
@@ -141,8 +130,7 @@ bool CCommandSection::AllocateBlock(std::uint32_t size, std::uint32_t* address)
     return true;
 }
 
-bool CCommandSection::Relocate(const CArrayObjectSymbol& globals)
-{
+bool CCommandSection::Relocate(const CArrayObjectSymbol& globals) {
     for (CObjectSection* section : m_inputs) {
         if (!section->Relocate(globals))
             return false;
@@ -150,8 +138,7 @@ bool CCommandSection::Relocate(const CArrayObjectSymbol& globals)
     return true;
 }
 
-bool CCommandSection::ExtractImage(CHexImageFile& image)
-{
+bool CCommandSection::ExtractImage(CHexImageFile& image) {
     for (const CObjectSection* section : m_inputs) {
         if (section->GetSize() == 0 || section->GetData() == nullptr)
             continue;
@@ -165,8 +152,7 @@ bool CCommandSection::ExtractImage(CHexImageFile& image)
     return true;
 }
 
-bool CCommandSection::IsDisjoint(const CCommandSection& other) const
-{
+bool CCommandSection::IsDisjoint(const CCommandSection& other) const {
     // An entry without bytes takes no address, so it cannot collide.
     if (m_size == 0 || other.m_size == 0)
         return true;
@@ -175,10 +161,9 @@ bool CCommandSection::IsDisjoint(const CCommandSection& other) const
     return last < other.m_start || otherLast < m_start;
 }
 
-bool CCommandSection::WriteMap(platform::TextFileWriter& file) const
-{
-    bool ok = file.WriteLine(
-        platform::Format("    %16s  %04X  %04X", m_name.c_str(), unsigned(m_start), unsigned(m_size)));
+bool CCommandSection::WriteMap(platform::TextFileWriter& file) const {
+    bool ok = file.WriteLine(platform::Format("    %16s  %04X  %04X", m_name.c_str(),
+                                              unsigned(m_start), unsigned(m_size)));
     ok = file.WriteLine("") && ok;
     for (const CObjectSection* section : m_inputs)
         ok = section->WriteMap(file) && ok;

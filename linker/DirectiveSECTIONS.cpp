@@ -4,43 +4,37 @@
 #include "platform/Format.h"
 
 CDirectiveSECTIONS::CDirectiveSECTIONS(CArrayCommandSection* target, std::string_view source)
-    : m_source(source), m_target(target)
-{
-}
+    : m_source(source), m_target(target) {}
 
-bool CDirectiveSECTIONS::Begin()
-{
+bool CDirectiveSECTIONS::Begin() {
     m_current.reset();
     m_state = State::Keyword;
     return true;
 }
 
-bool CDirectiveSECTIONS::ProcessLine(std::string& line, bool* done, int lineNumber)
-{
+bool CDirectiveSECTIONS::ProcessLine(std::string& line, bool* done, int lineNumber) {
     std::string tokenError;
-    const bool ok = TokenizeDirectiveLine(
-        line, done, lineNumber, m_source, tokenError,
-        [this](const CCommandToken& token, bool* finished) { return ProcessToken(token, finished); });
+    const bool ok = TokenizeDirectiveLine(line, done, lineNumber, m_source, tokenError,
+                                          [this](const CCommandToken& token, bool* finished) {
+                                              return ProcessToken(token, finished);
+                                          });
     if (!tokenError.empty())
         m_error.Set(tokenError);
     return ok;
 }
 
-void CDirectiveSECTIONS::AppendCurrent()
-{
+void CDirectiveSECTIONS::AppendCurrent() {
     if (m_current && m_target != nullptr)
         m_target->Add(std::move(m_current));
     m_current.reset();
 }
 
-bool CDirectiveSECTIONS::Fail(const CCommandToken& token, const char* what)
-{
+bool CDirectiveSECTIONS::Fail(const CCommandToken& token, const char* what) {
     m_error.Set(platform::Format("Syntax error on line %d: %s", token.GetLine(), what));
     return false;
 }
 
-bool CDirectiveSECTIONS::ProcessToken(const CCommandToken& token, bool* done)
-{
+bool CDirectiveSECTIONS::ProcessToken(const CCommandToken& token, bool* done) {
     if (token.IsEmpty())
         return true;
     if (token.Compare("}") == 0) {

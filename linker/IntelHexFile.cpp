@@ -14,8 +14,7 @@ constexpr std::uint8_t kDataRecord = 0x00;
 
 } // namespace
 
-std::string CIntelHexFile::FormatRecord(const CHexBlock& block)
-{
+std::string CIntelHexFile::FormatRecord(const CHexBlock& block) {
     std::array<std::uint8_t, CHexBlock::kMaxBytes> bytes{};
     std::uint32_t count = 0;
     block.GetBytes(bytes.data(), CHexBlock::kMaxBytes, &count);
@@ -31,14 +30,12 @@ std::string CIntelHexFile::FormatRecord(const CHexBlock& block)
     return line;
 }
 
-bool CIntelHexFile::CriticalError(const char* operation, const char* failure)
-{
+bool CIntelHexFile::CriticalError(const char* operation, const char* failure) {
     SetError(platform::ReportCriticalError("CIntelHexFile", operation, failure));
     return false;
 }
 
-bool CIntelHexFile::WriteBlocks(std::string& text)
-{
+bool CIntelHexFile::WriteBlocks(std::string& text) {
     CArrayHexBlock* blocks = Blocks();
     if (blocks == nullptr)
         return CriticalError("WriteBlocks", "Hex block array is NULL");
@@ -55,8 +52,7 @@ bool CIntelHexFile::WriteBlocks(std::string& text)
     return true;
 }
 
-bool CIntelHexFile::Write()
-{
+bool CIntelHexFile::Write() {
     platform::TextFileWriter writer;
     if (!writer.Open(GetPath(), platform::LineEnd::CRLF)) {
         SetError(writer.Error());
@@ -73,8 +69,7 @@ bool CIntelHexFile::Write()
     return true;
 }
 
-bool CIntelHexFile::Read()
-{
+bool CIntelHexFile::Read() {
     SetError("Reading Intel hex images is not supported");
     return false;
 }

@@ -16,15 +16,13 @@ namespace {
 constexpr long long kLowestSymbolClass = 22;
 constexpr long long kHighestSymbolClass = 254;
 
-bool Contains(std::string_view text, std::string_view part)
-{
+bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
 
 // The runtime library's "%d" scan: leading white space, an optional sign and
 // at least one digit; what follows is ignored. Values beyond int saturate.
-bool ScanDecimal(std::string_view text, long long* value)
-{
+bool ScanDecimal(std::string_view text, long long* value) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
         ++i;
@@ -46,15 +44,13 @@ bool ScanDecimal(std::string_view text, long long* value)
 
 } // namespace
 
-CLinkerMSP430::CLinkerMSP430()
-{
+CLinkerMSP430::CLinkerMSP430() {
     Reset();
 }
 
 CLinkerMSP430::~CLinkerMSP430() = default;
 
-void CLinkerMSP430::Reset()
-{
+void CLinkerMSP430::Reset() {
     m_debugGiven = m_textGiven = m_hexGiven = m_mapGiven = false;
     m_symbolClass = 0;
     m_outputName = kDefaultOutputName;
@@ -67,21 +63,18 @@ void CLinkerMSP430::Reset()
     m_objectFiles = std::make_unique<CArrayObjectFile>();
 }
 
-bool CLinkerMSP430::ProcessArgument(std::string_view arg)
-{
+bool CLinkerMSP430::ProcessArgument(std::string_view arg) {
     if (Contains(platform::AsciiToUpper(arg), ".CMD"))
         return ProcessCommandFile(arg);
     return ProcessToken(arg);
 }
 
-bool CLinkerMSP430::ReportInvalidArgument(std::string_view arg)
-{
+bool CLinkerMSP430::ReportInvalidArgument(std::string_view arg) {
     return ReportError(LinkerCode::kArgument,
                        platform::Format("Invalid argument %.*s", int(arg.size()), arg.data()));
 }
 
-bool CLinkerMSP430::ProcessToken(std::string_view token)
-{
+bool CLinkerMSP430::ProcessToken(std::string_view token) {
     if (token.size() < 2)
         return ReportInvalidArgument(token);
     if (token[0] == '-')
@@ -92,8 +85,7 @@ bool CLinkerMSP430::ProcessToken(std::string_view token)
 }
 
 bool CLinkerMSP430::SetOutputOption(bool& given, std::string& name, std::string_view value,
-                                    const char* what)
-{
+                                    const char* what) {
     if (given)
         ReportWarning(LinkerCode::kOptionRepeated,
                       platform::Format("%s option already used, ignoring previous setting", what));
@@ -102,10 +94,10 @@ bool CLinkerMSP430::SetOutputOption(bool& given, std::string& name, std::string_
     return true;
 }
 
-bool CLinkerMSP430::SetSymbolClass(std::string_view value)
-{
+bool CLinkerMSP430::SetSymbolClass(std::string_view value) {
     if (m_symbolClass != 0)
-        ReportWarning(LinkerCode::kOptionRepeated, "-e option already used, ignoring previous setting");
+        ReportWarning(LinkerCode::kOptionRepeated,
+                      "-e option already used, ignoring previous setting");
     // A failed -e also cancels an earlier one.
     m_symbolClass = 0;
     const std::string text(value);
@@ -116,21 +108,22 @@ bool CLinkerMSP430::SetSymbolClass(std::string_view value)
         return false;
     }
     if (number < kLowestSymbolClass) {
-        ReportError(LinkerCode::kArgument,
-                    platform::Format("-e option parameter '%s' must be greater than 21", text.c_str()));
+        ReportError(
+            LinkerCode::kArgument,
+            platform::Format("-e option parameter '%s' must be greater than 21", text.c_str()));
         return false;
     }
     if (number > kHighestSymbolClass) {
-        ReportError(LinkerCode::kArgument,
-                    platform::Format("-e option parameter '%s' must be less than 255", text.c_str()));
+        ReportError(
+            LinkerCode::kArgument,
+            platform::Format("-e option parameter '%s' must be less than 255", text.c_str()));
         return false;
     }
     m_symbolClass = std::uint8_t(number);
     return true;
 }
 
-bool CLinkerMSP430::ProcessOption(std::string_view token)
-{
+bool CLinkerMSP430::ProcessOption(std::string_view token) {
     const std::string_view value = token.substr(2);
     switch (token[1]) {
     case 'e':
@@ -156,8 +149,7 @@ bool CLinkerMSP430::ProcessOption(std::string_view token)
     }
 }
 
-bool CLinkerMSP430::AddObjectFile(std::string_view name)
-{
+bool CLinkerMSP430::AddObjectFile(std::string_view name) {
     SetCurrentFile(name);
     auto object = std::make_unique<CObjectFile>(m_symbolClass);
     // The reader has reported its failure; the remaining arguments still count.
@@ -166,8 +158,7 @@ bool CLinkerMSP430::AddObjectFile(std::string_view name)
     return true;
 }
 
-bool CLinkerMSP430::ProcessCommandFile(std::string_view name)
-{
+bool CLinkerMSP430::ProcessCommandFile(std::string_view name) {
     CCommandFile file;
     if (!file.Open(name))
         return ReportError(LinkerCode::kCommandFile, file.GetError());
@@ -193,8 +184,7 @@ bool CLinkerMSP430::ProcessCommandFile(std::string_view name)
     return true;
 }
 
-bool CLinkerMSP430::PrepareDirectives()
-{
+bool CLinkerMSP430::PrepareDirectives() {
     if (m_memoryRanges->IsEmpty())
         m_memoryRanges->AddDefaults();
     if (!m_memoryRanges->Validate())
@@ -209,9 +199,10 @@ bool CLinkerMSP430::PrepareDirectives()
             continue;
         CMemoryRange* range = m_memoryRanges->FindByName(entry.GetLoad());
         if (range == nullptr) {
-            ReportError(LinkerCode::kMemory,
-                        platform::Format("Section %s in %s has no corresponding defined memory range",
-                                         entry.GetName().c_str(), entry.GetSource().c_str()));
+            ReportError(
+                LinkerCode::kMemory,
+                platform::Format("Section %s in %s has no corresponding defined memory range",
+                                 entry.GetName().c_str(), entry.GetSource().c_str()));
             return false;
         }
         entry.SetRange(range);
@@ -219,8 +210,7 @@ bool CLinkerMSP430::PrepareDirectives()
     return true;
 }
 
-bool CLinkerMSP430::BuildSymbolTable(CArrayObjectSymbol& globals)
-{
+bool CLinkerMSP430::BuildSymbolTable(CArrayObjectSymbol& globals) {
     for (std::size_t i = 0; i < m_objectFiles->GetSize(); ++i) {
         if (!m_objectFiles->GetAt(i)->CollectGlobals(globals)) {
             globals.RemoveAll();
@@ -232,8 +222,7 @@ bool CLinkerMSP430::BuildSymbolTable(CArrayObjectSymbol& globals)
     return true;
 }
 
-bool CLinkerMSP430::Link()
-{
+bool CLinkerMSP430::Link() {
     SetCurrentFile("");
     if (!PrepareDirectives())
         return false;
@@ -253,8 +242,7 @@ bool CLinkerMSP430::Link()
     return linked;
 }
 
-bool CLinkerMSP430::WriteOutputs(CArrayObjectSymbol& globals)
-{
+bool CLinkerMSP430::WriteOutputs(CArrayObjectSymbol& globals) {
     // Nothing is written for a link that reported any error on the way.
     if (GetErrorCount() != 0)
         return false;

@@ -3,8 +3,7 @@
 #include "linker/LinkerMSP430.h"
 #include "linker/LinkerMessages.h"
 
-int RunLinker(int argc, const char* const argv[])
-{
+int RunLinker(int argc, const char* const argv[]) {
     CLinkerMSP430 linker;
     linker.Reset();
     for (int i = 1; i < argc; ++i) {
@@ -15,8 +14,7 @@ int RunLinker(int argc, const char* const argv[])
     return linker.Link() ? 1 : 0;
 }
 
-int LinkerMain(int argc, const char* const argv[])
-{
+int LinkerMain(int argc, const char* const argv[]) {
     InitGlobals();
     PrintBanner();
     RunLinker(argc, argv);

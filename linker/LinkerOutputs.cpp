@@ -23,8 +23,7 @@ namespace {
 constexpr const char* kMapRule = "********************************************************";
 constexpr const char* kMapTitle = "MSP430 COFF Linker v.0.0.2 07-May-02";
 
-std::string WithForwardSlashes(std::string_view name)
-{
+std::string WithForwardSlashes(std::string_view name) {
     std::string text(name);
     std::replace(text.begin(), text.end(), '\\', '/');
     return text;
@@ -32,8 +31,7 @@ std::string WithForwardSlashes(std::string_view name)
 
 // The name as the user reads it in the map and the debug information:
 // relative to the current folder.
-std::string RelativeName(const std::string& path)
-{
+std::string RelativeName(const std::string& path) {
     if (path.empty())
         return path;
     CPathConversion conversion;
@@ -44,8 +42,8 @@ std::string RelativeName(const std::string& path)
 
 } // namespace
 
-std::string CLinkerMSP430::DeriveOutputName(std::string_view outputName, std::string_view extension)
-{
+std::string CLinkerMSP430::DeriveOutputName(std::string_view outputName,
+                                            std::string_view extension) {
     // A "." in a folder name is no extension.
     const std::string name = WithForwardSlashes(outputName);
     const std::size_t slash = name.rfind('/');
@@ -58,12 +56,12 @@ std::string CLinkerMSP430::DeriveOutputName(std::string_view outputName, std::st
 }
 
 bool CLinkerMSP430::ResolveOutputPath(std::string& out, const std::string& name,
-                                      const char* extension, const char* kind)
-{
+                                      const char* extension, const char* kind) {
     out.clear();
     const std::string fileName =
         name.empty() ? DeriveOutputName(m_outputName, extension) : WithForwardSlashes(name);
-    const std::string fullPath = fileName.empty() ? std::string() : platform::AbsolutePath(fileName);
+    const std::string fullPath =
+        fileName.empty() ? std::string() : platform::AbsolutePath(fileName);
     if (fullPath.empty() || platform::PathFileName(fullPath).empty()) {
         m_error.Set(
             platform::Format("Unable to find absolute path for %s file '%s'", kind, name.c_str()));
@@ -74,8 +72,7 @@ bool CLinkerMSP430::ResolveOutputPath(std::string& out, const std::string& name,
 }
 
 bool CLinkerMSP430::ResolveWriterPath(std::string& out, const std::string& name,
-                                      const char* extension, const char* kind)
-{
+                                      const char* extension, const char* kind) {
     if (ResolveOutputPath(out, name, extension, kind))
         return true;
     // Going on with the empty path makes the open fail with its own text.
@@ -83,8 +80,7 @@ bool CLinkerMSP430::ResolveWriterPath(std::string& out, const std::string& name,
 }
 
 bool CLinkerMSP430::WriteImage(bool given, std::string& path, const std::string& name,
-                               const char* extension, const char* kind, bool intel)
-{
+                               const char* extension, const char* kind, bool intel) {
     if (!given)
         return true;
     if (!ResolveWriterPath(path, name, extension, kind))
@@ -115,18 +111,15 @@ bool CLinkerMSP430::WriteImage(bool given, std::string& path, const std::string&
     return true;
 }
 
-bool CLinkerMSP430::WriteTextFile()
-{
+bool CLinkerMSP430::WriteTextFile() {
     return WriteImage(m_textGiven, m_textPath, m_textName, ".txt", "text", false);
 }
 
-bool CLinkerMSP430::WriteHexFile()
-{
+bool CLinkerMSP430::WriteHexFile() {
     return WriteImage(m_hexGiven, m_hexPath, m_hexName, ".hex", "hex", true);
 }
 
-bool CLinkerMSP430::WriteMapFile(CArrayObjectSymbol& globals)
-{
+bool CLinkerMSP430::WriteMapFile(CArrayObjectSymbol& globals) {
     if (!m_mapGiven)
         return true;
     if (!ResolveWriterPath(m_mapPath, m_mapName, ".map", "map"))
@@ -154,8 +147,7 @@ bool CLinkerMSP430::WriteMapFile(CArrayObjectSymbol& globals)
     return true;
 }
 
-bool CLinkerMSP430::WriteDebugFile()
-{
+bool CLinkerMSP430::WriteDebugFile() {
     if (!m_debugGiven)
         return true;
     if (!ResolveWriterPath(m_debugPath, m_debugName, ".dbg", "debug"))

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -34,24 +35,27 @@ constexpr std::uint16_t kTicks = 0x0200; // the first .bss word in RAM
 
 class ExampleEndToEnd : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         const std::string tormexal = testsupport::StagedProgram("tormexal");
         const std::string grisovan = testsupport::StagedProgram("grisovan");
         if (::access(tormexal.c_str(), X_OK) != 0 || ::access(grisovan.c_str(), X_OK) != 0)
             GTEST_SKIP() << "tormexal and grisovan are not both built";
 
-        const std::filesystem::path example = std::filesystem::path(MSP_SOURCE_DIR) / "examples/blink";
+        const std::filesystem::path example =
+            std::filesystem::path(MSP_SOURCE_DIR) / "examples/blink";
         for (const auto& entry : std::filesystem::directory_iterator(example))
-            std::filesystem::copy_file(entry.path(), std::filesystem::path(folder.Path()) / entry.path().filename());
+            std::filesystem::copy_file(entry.path(), std::filesystem::path(folder.Path()) /
+                                                         entry.path().filename());
 
         for (const char* source : {"blink.asm", "timer.asm"}) {
-            const auto assembled = testsupport::RunProgram({tormexal, source, "-e93"}, folder.Path());
+            const auto assembled =
+                testsupport::RunProgram({tormexal, source, "-e93"}, folder.Path());
             ASSERT_EQ(assembled.exitCode, 0) << source << "\n" << assembled.out << assembled.err;
         }
-        const auto linked = testsupport::RunProgram(
-            {grisovan, "-g", "-m", "-t", "-x", "-e93", "blink.cmd", "blink.obj", "timer.obj", "-oblink.obj"},
-            folder.Path());
+        const auto linked =
+            testsupport::RunProgram({grisovan, "-g", "-m", "-t", "-x", "-e93", "blink.cmd",
+                                     "blink.obj", "timer.obj", "-oblink.obj"},
+                                    folder.Path());
         ASSERT_EQ(linked.exitCode, 0) << linked.out << linked.err;
         ASSERT_EQ(linked.err, "0 errors, 0 warnings\n");
 
@@ -59,38 +63,35 @@ protected:
             sources.Add(std::make_unique<CProjectSourceFile>(source, folder.File(source)));
         debugInfo = std::make_unique<CDebugInfo>(&sources);
         std::string error;
-        ASSERT_TRUE(debugInfo->Load(folder.Path(), "blink.dbg")) << (debugInfo->GetError(error), error);
+        ASSERT_TRUE(debugInfo->Load(folder.Path(), "blink.dbg"))
+            << (debugInfo->GetError(error), error);
         ASSERT_TRUE(cpu.LoadImage(debugInfo.get())) << (cpu.GetError(error), error);
         ASSERT_TRUE(cpu.Reset());
     }
 
     void TearDown() override { cpu.LoadImage(nullptr); }
 
-    void Steps(int count)
-    {
+    void Steps(int count) {
         for (int i = 0; i < count; ++i) {
             std::string error;
             ASSERT_TRUE(cpu.Step()) << "step " << i << ": " << (cpu.GetError(error), error);
         }
     }
 
-    std::uint16_t Word(std::uint16_t address) const
-    {
+    std::uint16_t Word(std::uint16_t address) const {
         std::uint16_t value = 0;
         cpu.ReadWord(address, value);
         return value;
     }
 
-    std::uint8_t Byte(std::uint16_t address) const
-    {
+    std::uint8_t Byte(std::uint16_t address) const {
         std::uint8_t value = 0;
         cpu.ReadByte(address, value);
         return value;
     }
 
     // "<file>:<line>" of the line that starts at the address, or "" when none does.
-    std::string SourceLineAt(std::uint16_t address)
-    {
+    std::string SourceLineAt(std::uint16_t address) {
         CProjectSourceFile* file = nullptr;
         int line = 0;
         if (!debugInfo->FindSourceLine(address, file, line) || file == nullptr)
@@ -98,10 +99,10 @@ protected:
         return file->GetName() + ":" + std::to_string(line);
     }
 
-    std::uint16_t AddressOf(const char* source, int line)
-    {
+    std::uint16_t AddressOf(const char* source, int line) {
         std::uint16_t address = 0;
-        EXPECT_TRUE(debugInfo->FindAddress(address, folder.File(source), line)) << source << ":" << line;
+        EXPECT_TRUE(debugInfo->FindAddress(address, folder.File(source), line))
+            << source << ":" << line;
         return address;
     }
 
@@ -111,8 +112,7 @@ protected:
     CMSP430 cpu;
 };
 
-TEST_F(ExampleEndToEnd, ResetStartsAtTheResetVectorOnTheFirstSourceLine)
-{
+TEST_F(ExampleEndToEnd, ResetStartsAtTheResetVectorOnTheFirstSourceLine) {
     EXPECT_EQ(cpu.GetRegister(kRegisterPC), 0x1100);
     EXPECT_EQ(cpu.GetRegister(kRegisterSR), 0);
     EXPECT_EQ(cpu.GetCycles(), 3u);
@@ -126,8 +126,7 @@ TEST_F(ExampleEndToEnd, ResetStartsAtTheResetVectorOnTheFirstSourceLine)
     EXPECT_EQ(Word(kTimerVector), 0x1138);
 }
 
-TEST_F(ExampleEndToEnd, TheSetUpRunsToTheMainLoopInExactCycles)
-{
+TEST_F(ExampleEndToEnd, TheSetUpRunsToTheMainLoopInExactCycles) {
     // mov #,SP 2; mov #,& 5; bis.b #1,& 4; bic.b #1,& 4; clr & 4; three mov #,& 5; eint 1.
     Steps(9);
     const std::uint16_t loop = AddressOf("blink.asm", 16);
@@ -145,8 +144,7 @@ TEST_F(ExampleEndToEnd, TheSetUpRunsToTheMainLoopInExactCycles)
     EXPECT_EQ(Word(kTicks), 0);
 }
 
-TEST_F(ExampleEndToEnd, EachTurnOfTheLoopTogglesTheLedThroughTheDelaySubroutine)
-{
+TEST_F(ExampleEndToEnd, EachTurnOfTheLoopTogglesTheLedThroughTheDelaySubroutine) {
     Steps(9);
     const std::uint32_t cyclesAtLoop = cpu.GetCycles();
     // xor.b 4; mov #3,R15 2; call # 5; three times dec 1 and jnz 2; ret 3; jmp 2.
@@ -168,8 +166,7 @@ TEST_F(ExampleEndToEnd, EachTurnOfTheLoopTogglesTheLedThroughTheDelaySubroutine)
     EXPECT_EQ(Byte(kP1OUT) & 1, 0);
 }
 
-TEST_F(ExampleEndToEnd, TheTimerInterruptCountsTicksAndReturnsToTheLoop)
-{
+TEST_F(ExampleEndToEnd, TheTimerInterruptCountsTicksAndReturnsToTheLoop) {
     Steps(9 + 11);
     const std::uint32_t cycles = cpu.GetCycles();
     const std::uint16_t status = cpu.GetRegister(kRegisterSR);
@@ -188,8 +185,7 @@ TEST_F(ExampleEndToEnd, TheTimerInterruptCountsTicksAndReturnsToTheLoop)
     EXPECT_EQ(cpu.GetCycles(), cycles + 6 + 4 + 5);
 }
 
-TEST_F(ExampleEndToEnd, TheDebugInformationNamesTheTypedLabelAndTheImage)
-{
+TEST_F(ExampleEndToEnd, TheDebugInformationNamesTheTypedLabelAndTheImage) {
     EXPECT_EQ(debugInfo->GetTextFilePath(), folder.File("blink.txt"));
     const CArrayTypedLabel* labels = debugInfo->GetTypedLabels();
     ASSERT_NE(labels, nullptr);
@@ -200,8 +196,38 @@ TEST_F(ExampleEndToEnd, TheDebugInformationNamesTheTypedLabelAndTheImage)
     EXPECT_EQ(labels->GetAt(0)->GetFileName(), "timer.asm");
 }
 
-TEST_F(ExampleEndToEnd, TheIntelHexImageHoldsTheSameBytesAsTheTextImage)
-{
+// Lines joined with CR LF, as the linker writes them.
+std::string CrLf(std::initializer_list<const char*> lines) {
+    std::string text;
+    for (const char* line : lines)
+        text += std::string(line) + "\r\n";
+    return text;
+}
+
+TEST_F(ExampleEndToEnd, TheLinkedImageAndLineTableAreExactlyTheProgram) {
+    EXPECT_EQ(folder.ReadFile("blink.txt"),
+              CrLf({"@1100", "31 40 00 0A B2 40 80 5A 20 01 D2 D3 22 00 D2 C3",
+                    "21 00 82 43 00 02 B2 40 E8 03 72 01 B2 40 10 00",
+                    "62 01 B2 40 10 02 60 01 32 D2 D2 E3 21 00 3F 40",
+                    "03 00 B0 12 3E 11 F9 3F 92 53 00 02 00 13 1F 83", "FE 23 30 41 ", "@FFE0",
+                    "00 11 00 11 00 11 00 11 00 11 00 11 38 11 00 11",
+                    "00 11 00 11 00 11 00 11 00 11 00 11 00 11 00 11", "q"}));
+    std::string debug = folder.ReadFile("blink.dbg");
+    const std::string include = folder.File("msp430.h");
+    for (std::size_t at; (at = debug.find(include)) != std::string::npos;)
+        debug.replace(at, include.size(), "<include>");
+    EXPECT_EQ(debug,
+              CrLf({"[TextFile]",          "Text=./blink.txt",  "[SourceFiles]", "FileCount=2",
+                    "File1=./blink.asm",   "File2=./timer.asm", "[Registers]",   "[TypedLabels]",
+                    "ticks,2,0200,0002,w", "[Dependencies]",    "1,<include>",   "2,<include>",
+                    "[LineNumbers]",       "1100,1,7",          "1104,1,8",      "110A,1,9",
+                    "110E,1,10",           "1112,1,11",         "1116,1,12",     "111C,1,13",
+                    "1122,1,14",           "1128,1,15",         "112A,1,16",     "112E,1,17",
+                    "1132,1,18",           "1136,1,19",         "1138,2,9",      "113C,2,10",
+                    "113E,2,13",           "1140,2,14",         "1142,2,15"}));
+}
+
+TEST_F(ExampleEndToEnd, TheIntelHexImageHoldsTheSameBytesAsTheTextImage) {
     const char* const candidates[] = {"/usr/bin/srec_cmp", "/usr/local/bin/srec_cmp"};
     std::string cmp;
     for (const char* candidate : candidates)
@@ -209,8 +235,8 @@ TEST_F(ExampleEndToEnd, TheIntelHexImageHoldsTheSameBytesAsTheTextImage)
             cmp = candidate;
     if (cmp.empty())
         GTEST_SKIP() << "srec_cmp (package srecord) is not installed";
-    const auto same =
-        testsupport::RunProgram({cmp, "blink.hex", "-intel", "blink.txt", "-ti_txt"}, folder.Path());
+    const auto same = testsupport::RunProgram({cmp, "blink.hex", "-intel", "blink.txt", "-ti_txt"},
+                                              folder.Path());
     EXPECT_EQ(same.exitCode, 0) << same.out << same.err;
 }
 

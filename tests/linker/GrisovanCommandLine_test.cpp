@@ -20,17 +20,15 @@ protected:
     LinkerRun run;
 };
 
-TEST_P(GrisovanCommandLine, ReportsExactlyWhatTheArgumentsCall)
-{
+TEST_P(GrisovanCommandLine, ReportsExactlyWhatTheArgumentsCall) {
     const CommandLineCase& c = GetParam();
     const auto result = run.Run(c.args);
     EXPECT_EQ(result.err, c.err);
     EXPECT_EQ(result.exitCode, c.exitCode);
     // The banner is always four lines for the environment to drop.
-    EXPECT_EQ(result.out,
-              "GRISOVAN MSP430 Linker, v.0.0.2 07-May-02\n"
-              "Links MSP430 COFF objects by MEMORY and SECTIONS command files\n"
-              "into text hex, Intel hex, map and debug-information files.\n\n");
+    EXPECT_EQ(result.out, "GRISOVAN MSP430 Linker, v.0.0.2 07-May-02\n"
+                          "Links MSP430 COFF objects by MEMORY and SECTIONS command files\n"
+                          "into text hex, Intel hex, map and debug-information files.\n\n");
 }
 
 const std::string kHalted = "Error L3000:  Link halted\n";
@@ -91,10 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
                         "Warning L4001:  Hex option already used, ignoring previous setting\n"
                         "0 errors, 4 warnings\n",
                         0}),
-    [](const ::testing::TestParamInfo<CommandLineCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CommandLineCase>& info) {
+        return std::string(info.param.name);
+    });
 
-TEST(GrisovanArguments, TheThirtiethErrorStopsBeforeAnyLinkStep)
-{
+TEST(GrisovanArguments, TheThirtiethErrorStopsBeforeAnyLinkStep) {
     LinkerRun run;
     std::vector<std::string> args(31, "bad");
     const auto result = run.Run(args);
@@ -105,8 +104,7 @@ TEST(GrisovanArguments, TheThirtiethErrorStopsBeforeAnyLinkStep)
     EXPECT_EQ(result.exitCode, 4);
 }
 
-TEST(GrisovanArguments, ErrorsAfterAnObjectNameCarryItUntilTheLinkStarts)
-{
+TEST(GrisovanArguments, ErrorsAfterAnObjectNameCarryItUntilTheLinkStarts) {
     LinkerRun run;
     run.WriteObject("x.o", linktest::TestObjectBuilder("./x.asm"));
     const auto result = run.Run({"x.o", "bad"});
@@ -114,8 +112,7 @@ TEST(GrisovanArguments, ErrorsAfterAnObjectNameCarryItUntilTheLinkStarts)
                           "Error L3000:  Link halted\n2 errors, 0 warnings\n");
 }
 
-TEST(GrisovanArguments, AnUnreadableObjectHaltsTheLinkAndWritesNothing)
-{
+TEST(GrisovanArguments, AnUnreadableObjectHaltsTheLinkAndWritesNothing) {
     LinkerRun run;
     const auto result = run.Run({"-t", "-x", "-m", "-g", "nothere.obj", "-e93"});
     const std::string prefix = "Error L3003, file nothere.obj:  ";
@@ -128,8 +125,7 @@ TEST(GrisovanArguments, AnUnreadableObjectHaltsTheLinkAndWritesNothing)
         EXPECT_FALSE(run.Exists(name)) << name;
 }
 
-TEST(GrisovanArguments, NamesAreClassifiedByWhatTheyContain)
-{
+TEST(GrisovanArguments, NamesAreClassifiedByWhatTheyContain) {
     LinkerRun run;
     // "-x.cmd" is a command file, not an option; ".O" anywhere makes an
     // object name, in any case.
@@ -140,18 +136,16 @@ TEST(GrisovanArguments, NamesAreClassifiedByWhatTheyContain)
     EXPECT_EQ(result.err.find("Invalid argument"), std::string::npos) << result.err;
 }
 
-TEST(GrisovanArguments, ACommandFileInsideACommandFileIsNotRead)
-{
+TEST(GrisovanArguments, ACommandFileInsideACommandFileIsNotRead) {
     LinkerRun run;
     run.Write("outer.cmd", "inner.cmd -m\n");
     run.Write("inner.cmd", "-x\n");
     const auto result = run.Run({"outer.cmd"});
-    EXPECT_EQ(result.err, "Error L3001:  Invalid argument inner.cmd\n" + kHalted +
-                              "2 errors, 0 warnings\n");
+    EXPECT_EQ(result.err,
+              "Error L3001:  Invalid argument inner.cmd\n" + kHalted + "2 errors, 0 warnings\n");
 }
 
-TEST(GrisovanArguments, EmptyLinkWritesEmptyImages)
-{
+TEST(GrisovanArguments, EmptyLinkWritesEmptyImages) {
     LinkerRun run;
     const auto result = run.Run({"-t", "-x", "-oempty"});
     EXPECT_EQ(result.exitCode, 0) << result.err;

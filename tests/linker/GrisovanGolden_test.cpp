@@ -17,8 +17,7 @@ using linktest::TestObjectBuilder;
 
 // The main loop of a blinking program: a call to a subroutine of the other
 // object, a branch into its own code and the vector table.
-TestObjectBuilder MainObject()
-{
+TestObjectBuilder MainObject() {
     TestObjectBuilder object("./main.asm");
     const int text = object.AddSection(".text", 0,
                                        {0x31, 0x40, 0x00, 0x0A,   // mov #0A00h,SP
@@ -46,15 +45,14 @@ TestObjectBuilder MainObject()
 }
 
 // The timer interrupt and the delay subroutine, with the tick counter in .bss.
-TestObjectBuilder TimerObject()
-{
+TestObjectBuilder TimerObject() {
     TestObjectBuilder object("./timer.asm");
     const int text = object.AddSection(".text", 0,
-                                       {0x92, 0x53, 0x00, 0x00,  // inc &ticks
-                                        0x00, 0x13,              // reti
-                                        0x1F, 0x83,              // dec R15
-                                        0xFE, 0x23,              // jnz delay
-                                        0x30, 0x41});            // ret
+                                       {0x92, 0x53, 0x00, 0x00, // inc &ticks
+                                        0x00, 0x13,             // reti
+                                        0x1F, 0x83,             // dec R15
+                                        0xFE, 0x23,             // jnz delay
+                                        0x30, 0x41});           // ret
     object.AddSection(".data", 0, {});
     const int bss = object.AddUninitialised(".bss", 0, 2);
     object.AddGlobal("delay", text, 6);
@@ -83,8 +81,7 @@ const char* const kCommandFile = "/* golden link */\n"
 
 class GrisovanGolden : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         run.WriteObject("main.obj", MainObject());
         run.WriteObject("timer.obj", TimerObject());
         run.Write("blink.cmd", kCommandFile);
@@ -92,25 +89,22 @@ protected:
     LinkerRun run;
 };
 
-TEST_F(GrisovanGolden, TwoObjectsGiveTheFourOutputsExactly)
-{
-    const auto result = run.Run({"-g", "-m", "-t", "-x", "-e93", "blink.cmd", "timer.obj", "-oblink.obj"});
+TEST_F(GrisovanGolden, TwoObjectsGiveTheFourOutputsExactly) {
+    const auto result =
+        run.Run({"-g", "-m", "-t", "-x", "-e93", "blink.cmd", "timer.obj", "-oblink.obj"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, "0 errors, 0 warnings\n");
 
-    EXPECT_EQ(run.Read("blink.txt"), CrLf({"@F000",
-                                           "31 40 00 0A B0 12 12 F0 30 40 04 F0 92 53 00 02",
-                                           "00 13 1F 83 FE 23 30 41 ",
-                                           "@FFE0",
-                                           "FF FF FF FF FF FF FF FF FF FF FF FF 0C F0 FF FF",
-                                           "FF FF FF FF FF FF FF FF FF FF FF FF FF FF 00 F0",
-                                           "q"}));
+    EXPECT_EQ(run.Read("blink.txt"),
+              CrLf({"@F000", "31 40 00 0A B0 12 12 F0 30 40 04 F0 92 53 00 02",
+                    "00 13 1F 83 FE 23 30 41 ", "@FFE0",
+                    "FF FF FF FF FF FF FF FF FF FF FF FF 0C F0 FF FF",
+                    "FF FF FF FF FF FF FF FF FF FF FF FF FF FF 00 F0", "q"}));
 
-    EXPECT_EQ(run.Read("blink.hex"), CrLf({":0CF000003140000AB01212F0304004F061",
-                                           ":0CF00C009253000200131F83FE233041CA",
-                                           ":10FFE000FFFFFFFFFFFFFFFFFFFFFFFF0CF0FFFF23",
-                                           ":10FFF000FFFFFFFFFFFFFFFFFFFFFFFFFFFF00F01F",
-                                           ":00000001FF"}));
+    EXPECT_EQ(run.Read("blink.hex"),
+              CrLf({":0CF000003140000AB01212F0304004F061", ":0CF00C009253000200131F83FE233041CA",
+                    ":10FFE000FFFFFFFFFFFFFFFFFFFFFFFF0CF0FFFF23",
+                    ":10FFF000FFFFFFFFFFFFFFFFFFFFFFFFFFFF00F01F", ":00000001FF"}));
 
     EXPECT_EQ(linktest::MaskMapTime(run.Read("blink.map")),
               CrLf({"********************************************************",
@@ -167,31 +161,20 @@ TEST_F(GrisovanGolden, TwoObjectsGiveTheFourOutputsExactly)
                     "F012  delay",
                     ""}));
 
-    EXPECT_EQ(run.Read("blink.dbg"), CrLf({"[TextFile]",
-                                           "Text=./blink.txt",
-                                           "[SourceFiles]",
-                                           "FileCount=2",
-                                           "File1=./main.asm",
-                                           "File2=./timer.asm",
-                                           "[Registers]",
-                                           "counter,1,15",
-                                           "[TypedLabels]",
-                                           "ticks,2,0200,0002,w",
-                                           "[Dependencies]",
-                                           "1,msp430.h",
-                                           "[LineNumbers]",
-                                           "F000,1,5",
-                                           "F004,1,6",
-                                           "F008,1,7",
-                                           "F00C,2,8",
-                                           "F010,2,9",
-                                           "F012,2,12",
-                                           "F014,2,13",
+    EXPECT_EQ(run.Read("blink.dbg"), CrLf({"[TextFile]",       "Text=./blink.txt",
+                                           "[SourceFiles]",    "FileCount=2",
+                                           "File1=./main.asm", "File2=./timer.asm",
+                                           "[Registers]",      "counter,1,15",
+                                           "[TypedLabels]",    "ticks,2,0200,0002,w",
+                                           "[Dependencies]",   "1,msp430.h",
+                                           "[LineNumbers]",    "F000,1,5",
+                                           "F004,1,6",         "F008,1,7",
+                                           "F00C,2,8",         "F010,2,9",
+                                           "F012,2,12",        "F014,2,13",
                                            "F016,2,14"}));
 }
 
-TEST_F(GrisovanGolden, NamedOutputsGoWhereTheOptionsSayAndNothingElseIsWritten)
-{
+TEST_F(GrisovanGolden, NamedOutputsGoWhereTheOptionsSayAndNothingElseIsWritten) {
     run.Folder().MakeFolder("out");
     const auto result = run.Run({"-gout/prog.dbg", "-tout\\image.txt", "blink.cmd", "timer.obj"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -210,8 +193,7 @@ TEST_F(GrisovanGolden, NamedOutputsGoWhereTheOptionsSayAndNothingElseIsWritten)
 namespace {
 
 // The named program from PATH, or empty.
-std::string FindOnPath(const std::string& name)
-{
+std::string FindOnPath(const std::string& name) {
     const char* path = std::getenv("PATH");
     std::string folders = path != nullptr ? path : "";
     std::size_t start = 0;
@@ -225,8 +207,7 @@ std::string FindOnPath(const std::string& name)
     return std::string();
 }
 
-TEST_F(GrisovanGolden, IntelHexHoldsTheBytesOfTheTextImageForAnotherReader)
-{
+TEST_F(GrisovanGolden, IntelHexHoldsTheBytesOfTheTextImageForAnotherReader) {
     const std::string cat = FindOnPath("srec_cat");
     const std::string cmp = FindOnPath("srec_cmp");
     if (cat.empty() || cmp.empty())
@@ -240,11 +221,11 @@ TEST_F(GrisovanGolden, IntelHexHoldsTheBytesOfTheTextImageForAnotherReader)
     run.WriteObject("big.obj", big);
     ASSERT_EQ(run.Run({"-t", "-x", "blink.cmd", "timer.obj", "big.obj"}).exitCode, 0);
 
-    const auto accepted = testsupport::RunProgram({cat, "a.hex", "-intel", "-o", "copy.hex", "-intel"},
-                                                  run.Folder().Path());
+    const auto accepted = testsupport::RunProgram(
+        {cat, "a.hex", "-intel", "-o", "copy.hex", "-intel"}, run.Folder().Path());
     EXPECT_EQ(accepted.exitCode, 0) << accepted.err;
-    const auto same = testsupport::RunProgram({cmp, "a.hex", "-intel", "a.txt", "-ti_txt"},
-                                              run.Folder().Path());
+    const auto same =
+        testsupport::RunProgram({cmp, "a.hex", "-intel", "a.txt", "-ti_txt"}, run.Folder().Path());
     EXPECT_EQ(same.exitCode, 0) << same.out << same.err;
 }
 

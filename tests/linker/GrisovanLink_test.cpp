@@ -12,8 +12,7 @@ using linktest::CrLf;
 using linktest::LinkerRun;
 using linktest::TestObjectBuilder;
 
-TestObjectBuilder ObjectWithSection(const std::string& name, std::size_t size)
-{
+TestObjectBuilder ObjectWithSection(const std::string& name, std::size_t size) {
     TestObjectBuilder object("./s.asm");
     object.AddSection(name, 0, std::vector<std::uint8_t>(size, 0x11));
     return object;
@@ -32,8 +31,7 @@ protected:
     LinkerRun run;
 };
 
-TEST_P(GrisovanLinkErrors, StopTheLinkWithTheirMessage)
-{
+TEST_P(GrisovanLinkErrors, StopTheLinkWithTheirMessage) {
     const LinkErrorCase& c = GetParam();
     run.WriteObject("s.obj", ObjectWithSection(c.sectionName, c.sectionSize));
     std::vector<std::string> args{"-t", "s.obj"};
@@ -52,49 +50,58 @@ const char* const kRom = "MEMORY {\nROM: origin=0F000h length=01000h\n}\n";
 INSTANTIATE_TEST_SUITE_P(
     Placement, GrisovanLinkErrors,
     ::testing::Values(
-        LinkErrorCase{"SectionWithoutEntry", "", ".const", 4,
-                      "Error L3006:  No matching SECTIONS directive for section .const in file s.obj\n"
-                      "1 errors, 0 warnings\n"},
+        LinkErrorCase{
+            "SectionWithoutEntry", "", ".const", 4,
+            "Error L3006:  No matching SECTIONS directive for section .const in file s.obj\n"
+            "1 errors, 0 warnings\n"},
         LinkErrorCase{"FixedSectionPastTheAddressSpace",
                       std::string(kRom) + "SECTIONS {\nInt_Vect: load=0FFF0h\n}\n", "Int_Vect", 32,
                       "Error L3007:  Allocation in section Int_Vect exceeds physical memory\n"
                       "1 errors, 0 warnings\n"},
-        LinkErrorCase{"RangeTooSmall", "MEMORY {\nROM: origin=0F000h length=10h\n}\nSECTIONS {\n.text: load=ROM\n}\n",
-                      ".text", 17,
-                      "Error L3007:  Allocation exceeds MEMORY directive ROM in x.cmd\n"
-                      "1 errors, 0 warnings\n"},
-        LinkErrorCase{"FixedSectionOutsideEveryRange", "SECTIONS {\nboot: load=0E000h\n}\n", "boot", 2,
+        LinkErrorCase{
+            "RangeTooSmall",
+            "MEMORY {\nROM: origin=0F000h length=10h\n}\nSECTIONS {\n.text: load=ROM\n}\n", ".text",
+            17,
+            "Error L3007:  Allocation exceeds MEMORY directive ROM in x.cmd\n"
+            "1 errors, 0 warnings\n"},
+        LinkErrorCase{"FixedSectionOutsideEveryRange", "SECTIONS {\nboot: load=0E000h\n}\n", "boot",
+                      2,
                       "Error L3008:  Section boot not contained in any defined MEMORY range (avoid "
                       "fixed section locations)\n"
                       "1 errors, 0 warnings\n"},
-        LinkErrorCase{"FixedSectionOverTheEndOfARange",
-                      "MEMORY {\nROM: origin=0F000h length=0FF0h\n}\nSECTIONS {\nInt_Vect: load=0FFE0h\n}\n",
-                      "Int_Vect", 32,
-                      "Error L3008:  Section Int_Vect overlaps end of MEMORY range ROM (avoid fixed "
-                      "section locations)\n"
-                      "1 errors, 0 warnings\n"},
-        LinkErrorCase{"RangeNameIsCaseSensitive", "SECTIONS {\n.text: load=rom\n}\n", ".text", 2,
-                      "Error L3004:  Section .text in x.cmd has no corresponding defined memory range\n"
-                      "1 errors, 0 warnings\n"},
-        LinkErrorCase{"EntryWithoutLoad", "SECTIONS {\n.text:\n}\n", ".text", 2,
-                      "Error L3005, file x.cmd:  SECTIONS directive .text invalid (No defined load "
-                      "location)\n"
-                      "Error L3004:  Section .text in x.cmd has no corresponding defined memory range\n"
-                      "2 errors, 0 warnings\n"},
-        LinkErrorCase{"TwoEntriesOfOneName", "SECTIONS {\n.text: load=ROM\n.text: load=RAM\n}\n", ".text", 2,
-                      "Error L3006, file x.cmd:  SECTIONS directive .text conflicts with .text in x.cmd\n"
-                      "Error L3000:  Link halted\n"
-                      "2 errors, 0 warnings\n"},
+        LinkErrorCase{
+            "FixedSectionOverTheEndOfARange",
+            "MEMORY {\nROM: origin=0F000h length=0FF0h\n}\nSECTIONS {\nInt_Vect: load=0FFE0h\n}\n",
+            "Int_Vect", 32,
+            "Error L3008:  Section Int_Vect overlaps end of MEMORY range ROM (avoid fixed "
+            "section locations)\n"
+            "1 errors, 0 warnings\n"},
+        LinkErrorCase{
+            "RangeNameIsCaseSensitive", "SECTIONS {\n.text: load=rom\n}\n", ".text", 2,
+            "Error L3004:  Section .text in x.cmd has no corresponding defined memory range\n"
+            "1 errors, 0 warnings\n"},
+        LinkErrorCase{
+            "EntryWithoutLoad", "SECTIONS {\n.text:\n}\n", ".text", 2,
+            "Error L3005, file x.cmd:  SECTIONS directive .text invalid (No defined load "
+            "location)\n"
+            "Error L3004:  Section .text in x.cmd has no corresponding defined memory range\n"
+            "2 errors, 0 warnings\n"},
+        LinkErrorCase{
+            "TwoEntriesOfOneName", "SECTIONS {\n.text: load=ROM\n.text: load=RAM\n}\n", ".text", 2,
+            "Error L3006, file x.cmd:  SECTIONS directive .text conflicts with .text in x.cmd\n"
+            "Error L3000:  Link halted\n"
+            "2 errors, 0 warnings\n"},
         // The failed entry is dropped, so the default entries place .text;
         // the error still halts the link.
         LinkErrorCase{"EntrySyntax", "SECTIONS { .text load=ROM }\n", ".text", 2,
                       "Error L3005, file s.obj:  Syntax error on line 1: Expected ':'\n"
                       "Error L3000:  Link halted\n"
                       "2 errors, 0 warnings\n"}),
-    [](const ::testing::TestParamInfo<LinkErrorCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LinkErrorCase>& info) {
+        return std::string(info.param.name);
+    });
 
-TEST(GrisovanPlacement, AFixedEntryOverARangeEntryOverlaps)
-{
+TEST(GrisovanPlacement, AFixedEntryOverARangeEntryOverlaps) {
     LinkerRun run;
     TestObjectBuilder object("./s.asm");
     object.AddSection(".text", 0, std::vector<std::uint8_t>(4, 0x11));
@@ -102,12 +109,12 @@ TEST(GrisovanPlacement, AFixedEntryOverARangeEntryOverlaps)
     run.WriteObject("s.obj", object);
     run.Write("x.cmd", "SECTIONS {\n.text: load=ROM\nboot: load=0F002h\n}\n");
     const auto result = run.Run({"s.obj", "x.cmd"});
-    EXPECT_EQ(result.err, "Error L3008:  Section .text overlaps boot (avoid fixed section locations)\n"
-                          "1 errors, 0 warnings\n");
+    EXPECT_EQ(result.err,
+              "Error L3008:  Section .text overlaps boot (avoid fixed section locations)\n"
+              "1 errors, 0 warnings\n");
 }
 
-TEST(GrisovanPlacement, SectionsArePackedInEntryAndObjectOrderWithoutAlignment)
-{
+TEST(GrisovanPlacement, SectionsArePackedInEntryAndObjectOrderWithoutAlignment) {
     LinkerRun run;
     TestObjectBuilder first("./a.asm");
     first.AddSection(".text", 0, {0x01, 0x02, 0x03});
@@ -125,8 +132,7 @@ TEST(GrisovanPlacement, SectionsArePackedInEntryAndObjectOrderWithoutAlignment)
     EXPECT_EQ(run.Read("a.txt"), CrLf({"@F000", "01 02 03 04 D1 D2 D3 ", "q"}));
 }
 
-TEST(GrisovanPlacement, IntelHexRecordsFollowTheImageBlocksOfSixteenBytes)
-{
+TEST(GrisovanPlacement, IntelHexRecordsFollowTheImageBlocksOfSixteenBytes) {
     LinkerRun run;
     TestObjectBuilder object("./s.asm");
     std::vector<std::uint8_t> bytes(20);
@@ -151,8 +157,7 @@ struct RelocationErrorCase {
 
 class GrisovanRelocationErrors : public ::testing::TestWithParam<RelocationErrorCase> {};
 
-TEST_P(GrisovanRelocationErrors, HaltTheLink)
-{
+TEST_P(GrisovanRelocationErrors, HaltTheLink) {
     const RelocationErrorCase& c = GetParam();
     LinkerRun run;
     TestObjectBuilder object("./r.asm");
@@ -169,15 +174,17 @@ TEST_P(GrisovanRelocationErrors, HaltTheLink)
 INSTANTIATE_TEST_SUITE_P(
     Relocation, GrisovanRelocationErrors,
     ::testing::Values(
-        RelocationErrorCase{"WordAtTheLastByte", 0, 3, "", "Corrupted address for symbol index 65535"},
+        RelocationErrorCase{"WordAtTheLastByte", 0, 3, "",
+                            "Corrupted address for symbol index 65535"},
         RelocationErrorCase{"WordPastTheEnd", 0, 4, "", "Corrupted address for symbol index 65535"},
         RelocationErrorCase{"AddressBelowTheSection", 0x100, 0x0FE, "",
                             "Corrupted address for symbol index 65535"},
         RelocationErrorCase{"UndefinedExternal", 0, 2, "nowhere", "Unable to find symbol nowhere"}),
-    [](const ::testing::TestParamInfo<RelocationErrorCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RelocationErrorCase>& info) {
+        return std::string(info.param.name);
+    });
 
-TEST(GrisovanRelocation, SectionSymbolsGlobalsAndTheFirstOfTwoDefinitions)
-{
+TEST(GrisovanRelocation, SectionSymbolsGlobalsAndTheFirstOfTwoDefinitions) {
     LinkerRun run;
     // a.obj: .text with words relocated by its own section symbol (assembled
     // address 2), by a global START and by the section itself; a section
@@ -204,25 +211,24 @@ TEST(GrisovanRelocation, SectionSymbolsGlobalsAndTheFirstOfTwoDefinitions)
     run.Write("x.cmd", "SECTIONS {\n.text: load=ROM\ncode: load=0F100h\nother: load=0F200h\n}\n");
     const auto result = run.Run({"-t", "a.obj", "b.obj", "c.obj", "x.cmd"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(run.Read("a.txt"), CrLf({"@F000", "02 F0 01 F1 06 F0 ", "@F100", "AA BB CC DD ", "@F200",
-                                       "EE EE ", "q"}));
+    EXPECT_EQ(run.Read("a.txt"), CrLf({"@F000", "02 F0 01 F1 06 F0 ", "@F100", "AA BB CC DD ",
+                                       "@F200", "EE EE ", "q"}));
 }
 
-TEST(GrisovanOutputs, AMissingImageFolderHaltsBeforeTheMapAndDebugFiles)
-{
+TEST(GrisovanOutputs, AMissingImageFolderHaltsBeforeTheMapAndDebugFiles) {
     LinkerRun run;
     run.Write("a.dbg", "old");
     const auto result = run.Run({"-tnodir/a.txt", "-m", "-g"});
     const std::string prefix = "Error L3010:  ";
     ASSERT_EQ(result.err.compare(0, prefix.size(), prefix), 0) << result.err;
-    EXPECT_NE(result.err.find("\nError L3000:  Link halted\n2 errors, 0 warnings\n"), std::string::npos)
+    EXPECT_NE(result.err.find("\nError L3000:  Link halted\n2 errors, 0 warnings\n"),
+              std::string::npos)
         << result.err;
     EXPECT_FALSE(run.Exists("a.map"));
     EXPECT_EQ(run.Read("a.dbg"), "old");
 }
 
-TEST(GrisovanOutputs, AFailedWriteLeavesNoPartialFile)
-{
+TEST(GrisovanOutputs, AFailedWriteLeavesNoPartialFile) {
     LinkerRun run;
     // The map's target is a folder: the finished map cannot replace it.
     run.Folder().MakeFolder("a.map");
@@ -238,8 +244,7 @@ TEST(GrisovanOutputs, AFailedWriteLeavesNoPartialFile)
     EXPECT_EQ(names, (std::vector<std::string>{"a.map", "a.txt"}));
 }
 
-TEST(GrisovanOutputs, DerivedNamesFollowTheOutputNameInItsFolder)
-{
+TEST(GrisovanOutputs, DerivedNamesFollowTheOutputNameInItsFolder) {
     LinkerRun run;
     run.Folder().MakeFolder("obj.d");
     const auto result = run.Run({"-m", "-oobj.d\\blink"});

@@ -7,19 +7,20 @@
 
 namespace {
 
-TEST(OutputNames, ReplaceTheExtensionOfTheLastComponentOnly)
-{
+TEST(OutputNames, ReplaceTheExtensionOfTheLastComponentOnly) {
     const char* const cases[][2] = {
-        {"blink.obj", "blink.map"},  {"prog", "prog.map"},
-        {"a.b.c", "a.b.map"},        {"obj.d/blink", "obj.d/blink.map"},
-        {"obj\\blink.obj", "obj/blink.map"}, {"../x.y/z.obj", "../x.y/z.map"},
+        {"blink.obj", "blink.map"},
+        {"prog", "prog.map"},
+        {"a.b.c", "a.b.map"},
+        {"obj.d/blink", "obj.d/blink.map"},
+        {"obj\\blink.obj", "obj/blink.map"},
+        {"../x.y/z.obj", "../x.y/z.map"},
     };
     for (const auto& [output, derived] : cases)
         EXPECT_EQ(CLinkerMSP430::DeriveOutputName(output, ".map"), derived) << output;
 }
 
-TEST(IntelHexRecord, CountAddressTypeBytesAndChecksum)
-{
+TEST(IntelHexRecord, CountAddressTypeBytesAndChecksum) {
     const struct {
         std::vector<std::uint8_t> bytes;
         std::uint32_t address;

@@ -10,15 +10,15 @@ namespace linktest {
 
 class LinkerRun {
 public:
-    testsupport::ProgramResult Run(const std::vector<std::string>& args) const
-    {
+    testsupport::ProgramResult Run(const std::vector<std::string>& args) const {
         std::vector<std::string> argv{testsupport::StagedProgram("grisovan")};
         argv.insert(argv.end(), args.begin(), args.end());
         return testsupport::RunProgram(argv, m_folder.Path());
     }
-    void Write(const std::string& name, const std::string& bytes) const { m_folder.WriteFile(name, bytes); }
-    void WriteObject(const std::string& name, const TestObjectBuilder& object) const
-    {
+    void Write(const std::string& name, const std::string& bytes) const {
+        m_folder.WriteFile(name, bytes);
+    }
+    void WriteObject(const std::string& name, const TestObjectBuilder& object) const {
         m_folder.WriteFile(name, object.BuildText());
     }
     std::string Read(const std::string& name) const { return m_folder.ReadFile(name); }
@@ -30,13 +30,13 @@ private:
 };
 
 // The map's "Linked <date> at <time>" line with its digits masked.
-inline std::string MaskMapTime(std::string map)
-{
+inline std::string MaskMapTime(std::string map) {
     const std::string start = "\nLinked ";
     const std::size_t at = map.find(start);
     if (at == std::string::npos)
         return map;
-    for (std::size_t i = at + start.size(); i < map.size() && map[i] != '\r' && map[i] != '\n'; ++i) {
+    for (std::size_t i = at + start.size(); i < map.size() && map[i] != '\r' && map[i] != '\n';
+         ++i) {
         if (map[i] >= '0' && map[i] <= '9')
             map[i] = '#';
     }
@@ -44,8 +44,7 @@ inline std::string MaskMapTime(std::string map)
 }
 
 // Lines joined with CR LF, as the linker's outputs are on disk.
-inline std::string CrLf(const std::vector<std::string>& lines)
-{
+inline std::string CrLf(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines)
         text += line + "\r\n";

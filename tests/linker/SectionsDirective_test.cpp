@@ -9,8 +9,7 @@ namespace {
 
 // Feeds the lines to a fresh directive; false with the directive's error.
 bool ParseDirective(const std::vector<std::string>& lines, CArrayCommandSection& entries,
-                    std::string& error)
-{
+                    std::string& error) {
     CDirectiveSECTIONS directive(&entries, "link.cmd");
     directive.Begin();
     bool done = false;
@@ -24,13 +23,12 @@ bool ParseDirective(const std::vector<std::string>& lines, CArrayCommandSection&
     return done;
 }
 
-TEST(SectionsDirective, EntriesNameARangeOrAFixedAddress)
-{
+TEST(SectionsDirective, EntriesNameARangeOrAFixedAddress) {
     CArrayCommandSection entries;
     std::string error;
     ASSERT_TRUE(ParseDirective({"SECTIONS", "{", "  .text: load=ROM", "Int_Vect:load=0FFE0h",
-                                ".data: run=RAM align=2 load=ROM, more", ".const: load=RAM load=0200h",
-                                "last: load=RAM }"},
+                                ".data: run=RAM align=2 load=ROM, more",
+                                ".const: load=RAM load=0200h", "last: load=RAM }"},
                                entries, error))
         << error;
     ASSERT_EQ(entries.GetSize(), 5u);
@@ -54,8 +52,7 @@ TEST(SectionsDirective, EntriesNameARangeOrAFixedAddress)
     EXPECT_EQ(entries.FindByName("int_vect"), nullptr);
 }
 
-TEST(SectionsDirective, AnEntryWithoutLoadIsKeptForValidation)
-{
+TEST(SectionsDirective, AnEntryWithoutLoadIsKeptForValidation) {
     CArrayCommandSection entries;
     std::string error;
     ASSERT_TRUE(ParseDirective({"SECTIONS {", ".text:", "}"}, entries, error)) << error;
@@ -72,8 +69,7 @@ struct SyntaxCase {
 
 class SectionsSyntax : public ::testing::TestWithParam<SyntaxCase> {};
 
-TEST_P(SectionsSyntax, FailsWithTheLineNumber)
-{
+TEST_P(SectionsSyntax, FailsWithTheLineNumber) {
     CArrayCommandSection entries;
     std::string error;
     EXPECT_FALSE(ParseDirective(GetParam().lines, entries, error));
@@ -82,20 +78,18 @@ TEST_P(SectionsSyntax, FailsWithTheLineNumber)
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, SectionsSyntax,
-    ::testing::Values(SyntaxCase{{"SECT {"}, "Syntax error on line 1: Expected 'SECTIONS'"},
-                      SyntaxCase{{"SECTIONS x"}, "Syntax error on line 1: Expected '{'"},
-                      SyntaxCase{{"SECTIONS {", ": load=ROM"},
-                                 "Syntax error on line 2: Expected memory range name"},
-                      SyntaxCase{{"SECTIONS {", "", ".text load=ROM"},
-                                 "Syntax error on line 3: Expected ':'"},
-                      SyntaxCase{{"SECTIONS {", ".text: load ROM"},
-                                 "Syntax error on line 2: Expected '='"},
-                      SyntaxCase{{"SECTIONS {", ".text: load=99999999999h"},
-                                 "Syntax error on line 2: Could not convert value 99999999999h"},
-                      SyntaxCase{{"SECTIONS {", std::string(1024, 'x')}, "Token exceeds maximum size 1024"}));
+    ::testing::Values(
+        SyntaxCase{{"SECT {"}, "Syntax error on line 1: Expected 'SECTIONS'"},
+        SyntaxCase{{"SECTIONS x"}, "Syntax error on line 1: Expected '{'"},
+        SyntaxCase{{"SECTIONS {", ": load=ROM"},
+                   "Syntax error on line 2: Expected memory range name"},
+        SyntaxCase{{"SECTIONS {", "", ".text load=ROM"}, "Syntax error on line 3: Expected ':'"},
+        SyntaxCase{{"SECTIONS {", ".text: load ROM"}, "Syntax error on line 2: Expected '='"},
+        SyntaxCase{{"SECTIONS {", ".text: load=99999999999h"},
+                   "Syntax error on line 2: Could not convert value 99999999999h"},
+        SyntaxCase{{"SECTIONS {", std::string(1024, 'x')}, "Token exceeds maximum size 1024"}));
 
-TEST(CommandSection, FixedEntriesPackUpToTheEndOfTheAddressSpace)
-{
+TEST(CommandSection, FixedEntriesPackUpToTheEndOfTheAddressSpace) {
     CCommandSection entry("Int_Vect", "link.cmd");
     entry.SetLoadAddress(0xFFE0);
     std::uint32_t address = 0;
@@ -111,8 +105,7 @@ TEST(CommandSection, FixedEntriesPackUpToTheEndOfTheAddressSpace)
     EXPECT_FALSE(huge.AllocateBlock(0xFFFFFFF0u, &address));
 }
 
-TEST(CommandSection, EntriesWithoutBytesOverlapNothing)
-{
+TEST(CommandSection, EntriesWithoutBytesOverlapNothing) {
     CCommandSection a("a", "x");
     a.SetLoadAddress(0);
     ASSERT_TRUE(a.Allocate());
@@ -124,8 +117,7 @@ TEST(CommandSection, EntriesWithoutBytesOverlapNothing)
     EXPECT_TRUE(b.IsDisjoint(a));
 }
 
-TEST(ArrayCommandSection, DefaultsPlaceBssTextAndData)
-{
+TEST(ArrayCommandSection, DefaultsPlaceBssTextAndData) {
     CArrayCommandSection entries;
     entries.Add(std::make_unique<CCommandSection>("old", "x"));
     entries.AddDefaults();

@@ -49,13 +49,10 @@ struct TestSymbol {
 class TestObjectBuilder {
 public:
     explicit TestObjectBuilder(std::string sourcePath = std::string())
-        : m_sourcePath(std::move(sourcePath))
-    {
-    }
+        : m_sourcePath(std::move(sourcePath)) {}
 
     // Sections are numbered from 1 in the order added.
-    int AddSection(const std::string& name, std::uint32_t base, std::vector<std::uint8_t> data)
-    {
+    int AddSection(const std::string& name, std::uint32_t base, std::vector<std::uint8_t> data) {
         TestSection section;
         section.name = name;
         section.base = base;
@@ -64,8 +61,7 @@ public:
         m_sections.push_back(std::move(section));
         return int(m_sections.size());
     }
-    int AddUninitialised(const std::string& name, std::uint32_t base, std::uint32_t size)
-    {
+    int AddUninitialised(const std::string& name, std::uint32_t base, std::uint32_t size) {
         TestSection section;
         section.name = name;
         section.base = base;
@@ -75,37 +71,32 @@ public:
         return int(m_sections.size());
     }
     TestSection& Section(int number) { return m_sections.at(std::size_t(number - 1)); }
-    void AddRelocation(int section, std::uint32_t address, const std::string& target)
-    {
+    void AddRelocation(int section, std::uint32_t address, const std::string& target) {
         Section(section).relocations.push_back({address, target});
     }
-    void AddLine(int section, std::uint32_t address, std::uint16_t line)
-    {
+    void AddLine(int section, std::uint32_t address, std::uint16_t line) {
         Section(section).lines.push_back({address, line});
     }
     void AddSymbol(TestSymbol symbol) { m_symbols.push_back(std::move(symbol)); }
-    void AddGlobal(const std::string& name, int section, std::uint32_t value)
-    {
+    void AddGlobal(const std::string& name, int section, std::uint32_t value) {
         AddSymbol({name, value, std::int16_t(section), 2, std::nullopt, {}});
     }
-    void AddLocal(const std::string& name, int section, std::uint32_t value)
-    {
+    void AddLocal(const std::string& name, int section, std::uint32_t value) {
         AddSymbol({name, value, std::int16_t(section), 6, std::nullopt, {}});
     }
     void AddExternal(const std::string& name) { AddSymbol({name, 0, 0, 5, std::nullopt, {}}); }
     void AddTypedLabel(const std::string& name, int section, std::uint32_t value, std::uint8_t cls,
-                       std::uint32_t size, const std::string& type)
-    {
+                       std::uint32_t size, const std::string& type) {
         AddSymbol({name, value, std::int16_t(section), cls, size, type});
     }
-    void AddRegisterAlias(const std::string& name, std::uint32_t reg)
-    {
+    void AddRegisterAlias(const std::string& name, std::uint32_t reg) {
         AddSymbol({name, reg, 0, 4, std::nullopt, {}});
     }
-    void AddDependency(const std::string& name, std::uint8_t cls) { AddSymbol({name, 0, 0, cls, std::nullopt, {}}); }
+    void AddDependency(const std::string& name, std::uint8_t cls) {
+        AddSymbol({name, 0, 0, cls, std::nullopt, {}});
+    }
 
-    std::vector<std::uint8_t> Build() const
-    {
+    std::vector<std::uint8_t> Build() const {
         // Symbol indexes: ".file" and its auxiliary entry take 0 and 1.
         std::map<std::string, std::uint32_t> index;
         std::uint32_t next = 2;
@@ -237,8 +228,7 @@ public:
         return out.Data();
     }
 
-    std::string BuildText() const
-    {
+    std::string BuildText() const {
         const std::vector<std::uint8_t> bytes = Build();
         return std::string(bytes.begin(), bytes.end());
     }
