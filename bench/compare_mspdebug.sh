@@ -6,7 +6,11 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 bench="${1:-$here/../build/bench/bench_processor}"
-steps="${2:-20000000}"
+steps="${2:-100000000}"
+runs="${RUNS:-5}"
+# Both run on one processor, so that a busy machine moves neither between cores.
+pin=()
+command -v taskset >/dev/null && pin=(taskset -c "${CPU:-0}")
 command -v mspdebug >/dev/null || { echo "mspdebug is not installed (apt-get install mspdebug)" >&2; exit 1; }
 [ -x "$bench" ] || { echo "no benchmark program at $bench" >&2; exit 1; }
 
@@ -18,19 +22,19 @@ seconds() { date +%s.%N; }
 run_mspdebug() {
   local start end
   start=$(seconds)
-  (cd "$work" && mspdebug -n -q sim "prog loop.txt" "step $1" >/dev/null 2>&1)
+  (cd "$work" && "${pin[@]}" mspdebug -n -q sim "prog loop.txt" "step $1" >/dev/null 2>&1)
   end=$(seconds)
   awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f\n", b - a }' 
 }
 
-# The best of three runs each, less the time of a run of one step (start-up
-# and loading), so that only stepping is counted.
+# The best of several runs each, less the time of a run of one step
+# (start-up and loading), so that only stepping is counted.
 best() { sort -g | head -n 1; }
-startup=$(for _ in 1 2 3; do run_mspdebug 1; done | best)
-total=$(for _ in 1 2 3; do run_mspdebug "$steps"; done | best)
+startup=$(for _ in $(seq "$runs"); do run_mspdebug 1; done | best)
+total=$(for _ in $(seq "$runs"); do run_mspdebug "$steps"; done | best)
 mspdebug_rate=$(awk -v n="$steps" -v t="$total" -v s="$startup" 'BEGIN { printf "%.0f\n", n / (t - s) }')
 
-ours_rate=$("$bench" --benchmark_filter='BM_StepBatchUnderLock$' --benchmark_repetitions=3 \
+ours_rate=$("${pin[@]}" "$bench" --benchmark_filter='BM_StepBatchUnderLock$' --benchmark_repetitions="$runs" \
               --benchmark_format=csv 2>/dev/null |
             awk -F, '/^"BM_StepBatchUnderLock"/ { print $(NF-3) }' | sort -g | tail -n 1)
 # Column layout of the csv: name,iterations,real_time,cpu_time,time_unit,

@@ -448,7 +448,14 @@ template <unsigned Op>
             StoreRegister(destinationRegister, static_cast<uint16_t>(result & width.mask));
         return true;
     }
+    return ExecuteFormat1Decoded<Op>(opcode);
+}
 
+template <unsigned Op>
+bool CMSP430::ExecuteFormat1Decoded(uint16_t opcode)
+{
+    constexpr bool kStores = Op != 0x9 && Op != 0xB;
+    const Width width = WidthOf((opcode & 0x0040) != 0);
     uint16_t source = 0;
     uint16_t destination = 0;
     const bool decoded = DecodeFormat1(opcode, source, destination);

@@ -261,6 +261,8 @@ private:
     // constant operands with a register destination skip the decoder; every
     // other form goes through it. Both give the same results and cycles.
     template <unsigned Op> [[gnu::always_inline]] bool ExecuteFormat1(uint16_t opcode);
+    // The forms with memory operands or extension words, through the decoder.
+    template <unsigned Op> [[gnu::noinline]] bool ExecuteFormat1Decoded(uint16_t opcode);
     template <unsigned Op>
     [[gnu::always_inline]] bool ComputeFormat1(uint32_t s, uint32_t d, const Width& width, uint32_t& result,
                         uint16_t& flagMask, uint16_t& flags);
