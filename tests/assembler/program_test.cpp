@@ -570,6 +570,19 @@ TEST_F(Tormexal, MacroArgumentErrorsAreReportedAtTheCall)
         << rest;
 }
 
+TEST_F(Tormexal, ArgumentsHoldingPatternsAreReplacedOnce)
+{
+    // An argument may name a later parameter, which is then replaced too;
+    // one naming its own parameter is left as it is, and reported.
+    const std::string definition = "pair\t.macro a,b\n\t.word :a:\n\t.endm\n";
+    EXPECT_EQ(TextOf(definition + "\tpair :b:,7\n"), "07 00");
+    Write("main.asm", definition + "\tpair :b:,7\n\tpair :a:,7\n");
+    const ProgramResult result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 5);
+    EXPECT_EQ(result.err.substr(0, result.err.find('\n') + 1),
+              ErrorLine(1005, "main.asm", 5, "Unable to replace all parameters"));
+}
+
 TEST_F(Tormexal, ArgumentOf127CharactersIsAccepted)
 {
     std::string sum = "1";
@@ -690,17 +703,21 @@ TEST_F(Tormexal, GoldenProgramWithIncludesMacrosAndConditionals)
 
 TEST_F(Tormexal, ListingShowsMainFileLinesOnlyOnce)
 {
-    Write("main.asm",
-          "; comment\n\t.include \"i.inc\"\n\t.if 0\n\t.word 1\n\t.endif\n"
-          "m\t.macro\n\t.word 2\n\t.endm\n\tm\n");
+    // Lines of included files and expanded lines are not listed; lines of a
+    // macro definition, directives acting within it included, once each.
+    const char* lines[] = {"; comment", "\t.include \"i.inc\"", "\t.if 0", "\t.word 1", "\t.endif",
+                           "m\t.macro", "\t.if C", "\t.word 2", "\t.else", "\t.word 3",
+                           "\t.endif", "D\t.equ 4", "\t.unknown", "\t.endm", "\tm"};
+    std::string source;
+    for (const char* text : lines)
+        source += std::string(text) + "\n";
+    Write("main.asm", source);
     Write("i.inc", "C\t.equ 3\n\t.if C\n\t.endif\n");
     const ProgramResult result = Run({"-l", "main.asm"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::string listing = dir.ReadFile("main.lst");
     const std::string blank(18, ' ');
     std::string expected;
-    const char* lines[] = {"; comment", "\t.include \"i.inc\"", "\t.if 0", "\t.word 1", "\t.endif",
-                           "m\t.macro", "\t.word 2", "\t.endm", "\tm"};
     int number = 1;
     for (const char* text : lines) {
         char head[16];
