@@ -3,3 +3,5 @@ msp_add_gtest(assembler_program_tests SOURCES program_test.cpp ObjectReader.cpp 
 if(TARGET tormexal)
   add_dependencies(assembler_program_tests tormexal)
 endif()
+# The driver in-process, as the benchmark and the fuzz target use it.
+msp_add_gtest(assembler_driver_tests SOURCES driver_test.cpp LIBS assembler)
