@@ -669,41 +669,51 @@ bool CMSP430::ExecuteRETI(uint16_t opcode)
     return true;
 }
 
+bool CMSP430::ExecuteInvalid(CMSP430& cpu, uint16_t opcode)
+{
+    cpu.FailInvalidInstruction(opcode);
+    return false;
+}
+
+bool CMSP430::ExecuteFormat2Entry(CMSP430& cpu, uint16_t opcode)
+{
+    return cpu.ExecuteFormat2(opcode);
+}
+
+bool CMSP430::ExecuteJumpEntry(CMSP430& cpu, uint16_t opcode)
+{
+    return cpu.ExecuteJump(opcode);
+}
+
+template <unsigned Op>
+bool CMSP430::ExecuteFormat1Entry(CMSP430& cpu, uint16_t opcode)
+{
+    const bool executed = cpu.ExecuteFormat1<Op>(opcode);
+    // RET: the exact word of MOV @SP+,PC ends a call level.
+    if (Op == 0x4 && opcode == 0x4130)
+        cpu.LeaveCall();
+    return executed;
+}
+
+// One small function per opcode group, so that the common path of each keeps
+// its values in registers.
+const CMSP430::Executor CMSP430::kExecutors[16] = {
+    &CMSP430::ExecuteInvalid,            &CMSP430::ExecuteFormat2Entry,
+    &CMSP430::ExecuteJumpEntry,          &CMSP430::ExecuteJumpEntry,
+    &CMSP430::ExecuteFormat1Entry<0x4>,  &CMSP430::ExecuteFormat1Entry<0x5>,
+    &CMSP430::ExecuteFormat1Entry<0x6>,  &CMSP430::ExecuteFormat1Entry<0x7>,
+    &CMSP430::ExecuteFormat1Entry<0x8>,  &CMSP430::ExecuteFormat1Entry<0x9>,
+    &CMSP430::ExecuteFormat1Entry<0xA>,  &CMSP430::ExecuteFormat1Entry<0xB>,
+    &CMSP430::ExecuteFormat1Entry<0xC>,  &CMSP430::ExecuteFormat1Entry<0xD>,
+    &CMSP430::ExecuteFormat1Entry<0xE>,  &CMSP430::ExecuteFormat1Entry<0xF>,
+};
+
 bool CMSP430::Step()
 {
     std::lock_guard lock(m_lock);
     m_srChanged = false;
     const uint16_t opcode = Fetch();
-    bool executed = false;
-    switch (opcode >> 12) {
-    case 0x0:
-        FailInvalidInstruction(opcode);
-        break;
-    case 0x1:
-        executed = ExecuteFormat2(opcode);
-        break;
-    case 0x2:
-    case 0x3:
-        executed = ExecuteJump(opcode);
-        break;
-    case 0x4:
-        executed = ExecuteFormat1<0x4>(opcode);
-        // RET: the exact word of MOV @SP+,PC ends a call level.
-        if (opcode == 0x4130)
-            LeaveCall();
-        break;
-    case 0x5: executed = ExecuteFormat1<0x5>(opcode); break;
-    case 0x6: executed = ExecuteFormat1<0x6>(opcode); break;
-    case 0x7: executed = ExecuteFormat1<0x7>(opcode); break;
-    case 0x8: executed = ExecuteFormat1<0x8>(opcode); break;
-    case 0x9: executed = ExecuteFormat1<0x9>(opcode); break;
-    case 0xA: executed = ExecuteFormat1<0xA>(opcode); break;
-    case 0xB: executed = ExecuteFormat1<0xB>(opcode); break;
-    case 0xC: executed = ExecuteFormat1<0xC>(opcode); break;
-    case 0xD: executed = ExecuteFormat1<0xD>(opcode); break;
-    case 0xE: executed = ExecuteFormat1<0xE>(opcode); break;
-    default: executed = ExecuteFormat1<0xF>(opcode); break;
-    }
+    const bool executed = kExecutors[opcode >> 12](*this, opcode);
     ++m_instructions;
     // One test of the switch for the three events: a run at full speed does
     // no listener work.

@@ -257,6 +257,13 @@ private:
     [[gnu::cold, gnu::noinline]] void FailInvalidInstruction(uint16_t opcode);
     [[gnu::noinline]] void NotifyStep();
 
+    using Executor = bool (*)(CMSP430&, uint16_t);
+    static const Executor kExecutors[16];
+    static bool ExecuteInvalid(CMSP430& cpu, uint16_t opcode);
+    static bool ExecuteFormat2Entry(CMSP430& cpu, uint16_t opcode);
+    static bool ExecuteJumpEntry(CMSP430& cpu, uint16_t opcode);
+    template <unsigned Op> static bool ExecuteFormat1Entry(CMSP430& cpu, uint16_t opcode);
+
     // Format I: one executor per opcode (4 MOV to 15 AND). Register and
     // constant operands with a register destination skip the decoder; every
     // other form goes through it. Both give the same results and cycles.
