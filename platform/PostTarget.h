@@ -41,6 +41,8 @@ public:
     bool Post(uint32_t message, uint64_t wParam = 0, int64_t lParam = 0,
               std::unique_ptr<std::string> text = nullptr) const;
     bool IsAlive() const;
+    // Whether a target was given at all (it may be gone since).
+    bool IsSet() const { return m_slot != nullptr; }
     explicit operator bool() const { return IsAlive(); }
 
 private:

@@ -5,6 +5,7 @@
 #include "engine/ArrayTypedLabel.h"
 #include "engine/DebugInfo.h"
 #include "platform/ManualResetEvent.h"
+#include "platform/PostTarget.h"
 #include "platform/WorkerThread.h"
 #include "project/ArrayProjectSourceFile.h"
 
@@ -13,6 +14,8 @@
 #include <string>
 #include <vector>
 
+class CAppEnvironment;
+class CBuildQueue;
 class CProjectDialogs;
 
 class CProjectMSP430 {
@@ -88,6 +91,16 @@ public:
     // The Edit Watch Items dialog over the debug information's labels.
     bool SelectWatchLabels(CProjectDialogs& dialogs, bool& changed);
 
+    // Assembles one source file of the project on the build thread, which
+    // reports to window with cookie as every post's lParam.
+    bool Assemble(const std::string& fullPath, platform::PostTarget window, uint64_t cookie);
+    // Writes the object list, assembles every source file and links.
+    bool RebuildAll(platform::PostTarget window, uint64_t cookie);
+    // The object list: one quoted object name per source file, in project order.
+    bool WriteFilesCmd(const std::string& path);
+    // <project folder><name>Files.cmd
+    std::string GetFilesCmdPath() const;
+
     // A running build: stops it and waits for its thread.
     bool IsBuilding();
     bool StopBuild();
@@ -95,6 +108,9 @@ public:
 
 private:
     static void SetError(std::string text);
+    std::unique_ptr<CBuildQueue> StartBuildQueue(platform::PostTarget window, uint64_t cookie);
+    bool AddAssemblerRun(CBuildQueue& queue, const CProjectSourceFile& file,
+                         const CAppEnvironment& environment);
     bool ResolveProjectPath(const std::string& path);
     bool ReadProjectFile(const std::vector<std::string>& lines);
     std::string ProjectFileText() const;

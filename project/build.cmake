@@ -2,4 +2,5 @@ list(APPEND PROJECT_SOURCES
   AsmTool.cpp
   BuildQueue.cpp
   CmdLineTool.cpp
-  LinkTool.cpp)
+  LinkTool.cpp
+  ProjectMSP430Build.cpp)

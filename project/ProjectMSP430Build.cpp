@@ -1,0 +1,127 @@
+// The project's builds: Assemble of one source file and Rebuild All, run by
+// a build queue on the project's build thread.
+#include "project/ProjectMSP430.h"
+
+#include "platform/Format.h"
+#include "platform/MessageHook.h"
+#include "platform/Path.h"
+#include "platform/TextFile.h"
+#include "project/AppEnvironment.h"
+#include "project/AsmTool.h"
+#include "project/BuildQueue.h"
+#include "project/LinkTool.h"
+
+namespace {
+
+// What the system's open-failure message is cut to.
+constexpr std::size_t kMaxOpenFailureText = 1024;
+
+// "\"<name>\" <args> -i\"<include folder>\"": the assembler's arguments for one file.
+std::string AssemblerArguments(const CProjectSourceFile& file, const CAppEnvironment& environment) {
+    const std::string options =
+        file.GetArgs() + " -i\"" + environment.GetIncludeFolder() + "\"";
+    return platform::Format("\"%s\" %s", file.GetName().c_str(), options.c_str());
+}
+
+} // namespace
+
+std::string CProjectMSP430::GetFilesCmdPath() const {
+    return InProjectFolder(m_name + "Files.cmd");
+}
+
+bool CProjectMSP430::WriteFilesCmd(const std::string& path) {
+    platform::TextFileWriter writer;
+    bool ok = writer.Open(path);
+    const int count = m_sourceFiles ? m_sourceFiles->GetSize() : 0;
+    for (int i = 0; ok && i < count; ++i)
+        ok = writer.WriteLine("\"" + m_sourceFiles->GetAt(i)->GetObjName() + "\"");
+    ok = ok && writer.Commit();
+    if (!ok)
+        SetError((path + ": " + writer.Error()).substr(0, kMaxOpenFailureText));
+    return ok;
+}
+
+std::unique_ptr<CBuildQueue> CProjectMSP430::StartBuildQueue(platform::PostTarget window,
+                                                             uint64_t cookie) {
+    if (IsBuilding()) {
+        SetError("Already building, cannot start a new build thread");
+        return nullptr;
+    }
+    if (!window.IsSet()) {
+        SetError("Unable to get main application window");
+        return nullptr;
+    }
+    if (!window.IsAlive()) {
+        SetError("Unable to use main application window");
+        return nullptr;
+    }
+    m_stopEvent = std::make_shared<platform::ManualResetEvent>();
+    m_doneEvent = std::make_shared<platform::ManualResetEvent>();
+    return std::make_unique<CBuildQueue>(std::move(window), cookie, m_stopEvent, m_doneEvent);
+}
+
+bool CProjectMSP430::AddAssemblerRun(CBuildQueue& queue, const CProjectSourceFile& file,
+                                     const CAppEnvironment& environment) {
+    auto tool = std::make_unique<CAsmTool>(&queue);
+    tool->SetExecutable(environment.GetAssemblerPath());
+    tool->SetArguments(AssemblerArguments(file, environment));
+    tool->SetSourceName(file.GetName());
+    queue.AddTool(std::move(tool));
+    return true;
+}
+
+bool CProjectMSP430::Assemble(const std::string& fullPath, platform::PostTarget window,
+                              uint64_t cookie) {
+    CProjectSourceFile* file =
+        m_sourceFiles ? m_sourceFiles->FindByFullPath(platform::NormalizePath(fullPath)) : nullptr;
+    if (file == nullptr) {
+        SetError(platform::Format("%s not part of project %s", fullPath.c_str(), m_title.c_str()));
+        return false;
+    }
+    m_rebuildRequired = true;
+    const CAppEnvironment* environment = GetAppEnvironment();
+    if (environment == nullptr) {
+        SetError(platform::ReportCriticalError("CProjectMSP430", "Assemble",
+                                               "Could not get application environment"));
+        return false;
+    }
+    std::unique_ptr<CBuildQueue> queue = StartBuildQueue(std::move(window), cookie);
+    if (!queue)
+        return false;
+    AddAssemblerRun(*queue, *file, *environment);
+    return CBuildQueue::Start(std::move(queue), m_projectFolder, m_buildThread);
+}
+
+bool CProjectMSP430::RebuildAll(platform::PostTarget window, uint64_t cookie) {
+    m_rebuildRequired = true;
+    // Checked before the object list is written, so a running link never
+    // sees its list change under it.
+    if (IsBuilding()) {
+        SetError("Already building, cannot start a new build thread");
+        return false;
+    }
+    const std::string filesCmd = GetFilesCmdPath();
+    if (!WriteFilesCmd(filesCmd))
+        return false;
+    if (GetSourceFileCount() == 0) {
+        SetError("No files in project, rebuild cancelled");
+        return false;
+    }
+    const CAppEnvironment* environment = GetAppEnvironment();
+    if (environment == nullptr) {
+        SetError(platform::ReportCriticalError("CProjectMSP430", "RebuildAll",
+                                               "Could not get application environment"));
+        return false;
+    }
+    std::unique_ptr<CBuildQueue> queue = StartBuildQueue(std::move(window), cookie);
+    if (!queue)
+        return false;
+    for (int i = 0; i < m_sourceFiles->GetSize(); ++i)
+        AddAssemblerRun(*queue, *m_sourceFiles->GetAt(i), *environment);
+    auto linker = std::make_unique<CLinkTool>(queue.get());
+    linker->SetExecutable(environment->GetLinkerPath());
+    linker->SetArguments(platform::Format("%s \"%s\" \"%s\" -o\"%s.obj\"", m_linkerArgs.c_str(),
+                                          m_cmdFile.c_str(), filesCmd.c_str(), m_name.c_str()));
+    queue->AddTool(std::move(linker));
+    return CBuildQueue::Start(std::move(queue), m_projectFolder, m_buildThread);
+}

@@ -1,0 +1,238 @@
+// Assemble and Rebuild All of a project with the real tools, and with stub
+// tools installed in a folder of the test's own where a case needs one.
+#include "engine/WindowMessages.h"
+#include "platform/BinaryIO.h"
+#include "project/AppEnvironment.h"
+#include "project/ProjectMSP430.h"
+#include "tests/project/ProfileFixture.h"
+#include "tests/support/RunProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+using platform::PostedMessage;
+
+const std::string kExample = std::string(MSP_SOURCE_DIR) + "/examples/blink/";
+
+struct Post {
+    uint32_t message;
+    uint16_t code;
+    uint16_t flags;
+    std::string text;
+    bool operator==(const Post&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Post& post) {
+    return out << "{" << post.message - platform::WM_USER << "," << post.code << "," << post.flags
+               << ",\"" << post.text << "\"}";
+}
+
+Post Action(uint16_t code, uint16_t flags = 0) { return {msg::WM_BUILD_ACTION, code, flags, ""}; }
+Post Tool(uint16_t code, uint16_t flags = 0) { return {msg::WM_BUILD_TOOL_STATUS, code, flags, ""}; }
+Post Output(std::string text) { return {msg::WM_BUILD_OUTPUT, 0, 0, std::move(text)}; }
+
+std::string ReadWholeFile(const std::string& path) {
+    std::vector<uint8_t> data;
+    std::string error;
+    EXPECT_TRUE(platform::ReadBinaryFile(path, data, error)) << path << ": " << error;
+    return std::string(data.begin(), data.end());
+}
+
+std::string ProjectError() {
+    std::string error;
+    CProjectMSP430::GetError(error);
+    return error;
+}
+
+class ProjectBuildTest : public ProfileFixture {
+protected:
+    void SetUp() override {
+        ProfileFixture::SetUp();
+        UseInstallation(platform::PathDirectory(MSP_STAGE_BIN));
+        m_folder.MakeFolder("proj");
+        for (const char* name : {"blink.asm", "timer.asm", "msp430.h", "blink.cmd"})
+            m_folder.WriteFile(std::string("proj/") + name,
+                               ReadWholeFile(kExample + name));
+        m_folder.WriteFile("proj/blink.prj",
+                           "ProjectTitle=Blink\nDebugFile=blink.dbg\nProcessor=MSP430F149\n"
+                           "IntFile=MSP430F149.int\nCmdFile=blink.cmd\nLinkArgs=-g -m -t -x -e93\n"
+                           "AsmCount=2\nAsm1=blink.asm\nArgs1=-l -e93\nAsm2=timer.asm\nArgs2=-l -e93\n");
+    }
+    void TearDown() override {
+        m_project.reset();
+        SetAppEnvironment(m_previous);
+        ProfileFixture::TearDown();
+    }
+    void UseInstallation(const std::string& folder) {
+        WriteProfile("[Folders]\nInstall=" + folder + "\n");
+        m_environment.LoadSettings(std::string());
+        m_previous = SetAppEnvironment(&m_environment);
+    }
+    // An installation whose assembler is a shell script.
+    void UseStubAssembler(const std::string& body) {
+        m_folder.WriteFile("stubinstall/BIN/tormexal", "#!/bin/sh\n" + body + "\n");
+        chmod(m_folder.File("stubinstall/BIN/tormexal").c_str(), 0755);
+        m_folder.MakeFolder("stubinstall/Include");
+        SetAppEnvironment(m_previous);
+        UseInstallation(m_folder.File("stubinstall"));
+    }
+    void Open() {
+        m_project = CProjectMSP430::OpenProject(m_folder.File("proj/blink.prj"));
+        ASSERT_NE(m_project, nullptr) << ProjectError();
+    }
+    std::vector<Post> Collect() {
+        std::vector<Post> posts;
+        PostedMessage message;
+        while (m_window.Pop(message, 60000)) {
+            EXPECT_EQ(message.lParam, 77);
+            posts.push_back({message.message, msg::LowWord(message.wParam),
+                             msg::HighWord(message.wParam), message.text ? *message.text : ""});
+            if (message.message == msg::WM_BUILD_ACTION && posts.back().code == msg::BUILD_FINISHED)
+                break;
+        }
+        while (m_project->IsBuilding()) {
+        }
+        return posts;
+    }
+    void ExpectNoCaptureFiles() {
+        EXPECT_NE(std::system(("ls '" + m_folder.File("proj") + "' | grep -q '^MSP'").c_str()), 0);
+    }
+
+    CAppEnvironment m_environment;
+    CAppEnvironment* m_previous = nullptr;
+    platform::MessageQueue m_window;
+    std::unique_ptr<CProjectMSP430> m_project;
+};
+
+} // namespace
+
+TEST_F(ProjectBuildTest, CleanRebuildAllAssemblesLinksAndWritesTheObjectList) {
+    Open();
+    ASSERT_TRUE(m_project->RebuildAll(m_window.Target(), 77)) << ProjectError();
+    const std::vector<Post> expected = {
+        Action(msg::BUILD_STARTED),
+        Tool(msg::TOOL_STARTED), Output("Assembling blink.asm"), Tool(msg::TOOL_FINISHED),
+        Tool(msg::TOOL_STARTED), Output("Assembling timer.asm"), Tool(msg::TOOL_FINISHED),
+        Tool(msg::TOOL_STARTED), Output("Linking..."), Tool(msg::TOOL_FINISHED),
+        Output("0 errors, 0 warnings"), Action(msg::BUILD_FINISHED),
+    };
+    EXPECT_EQ(Collect(), expected);
+    EXPECT_EQ(m_folder.ReadFile("proj/blinkFiles.cmd"), "\"blink.obj\"\n\"timer.obj\"\n");
+    for (const char* output : {"blink.obj", "timer.obj", "blink.lst", "blink.txt", "blink.dbg", "blink.map"})
+        EXPECT_TRUE(m_folder.Exists(std::string("proj/") + output)) << output;
+    EXPECT_TRUE(m_project->IsRebuildRequired()); // the frame clears it on a good BUILD_FINISHED
+    ExpectNoCaptureFiles();
+}
+
+TEST_F(ProjectBuildTest, AssemblerErrorsSkipTheLinker) {
+    m_folder.WriteFile("proj/timer.asm", "            .text\n            bogus r5\n");
+    Open();
+    ASSERT_TRUE(m_project->RebuildAll(m_window.Target(), 77));
+    const std::vector<Post> posts = Collect();
+    ASSERT_GE(posts.size(), 8u);
+    EXPECT_EQ(posts[posts.size() - 4], Output("Errors encountered, linker skipped"));
+    EXPECT_EQ(posts[posts.size() - 2].text.find(" errors, 0 warnings"), 1u);
+    EXPECT_NE(posts[posts.size() - 2].text[0], '0');
+    EXPECT_EQ(posts.back(), Action(msg::BUILD_FINISHED, msg::BUILD_FLAG_ERRORS));
+    bool sawErrorLine = false;
+    for (const Post& post : posts)
+        sawErrorLine |= post.text.rfind("Error A", 0) == 0 && post.text.find("timer.asm") != std::string::npos;
+    EXPECT_TRUE(sawErrorLine);
+    EXPECT_FALSE(m_folder.Exists("proj/blink.txt"));
+}
+
+TEST_F(ProjectBuildTest, AssembleRunsOneFileAndFindsItByItsExactFullPath) {
+    Open();
+    const std::string wrongCase = m_folder.File("proj/Blink.asm");
+    EXPECT_FALSE(m_project->Assemble(wrongCase, m_window.Target(), 77));
+    EXPECT_EQ(ProjectError(), wrongCase + " not part of project Blink");
+    ASSERT_TRUE(m_project->Assemble(m_folder.File("proj/timer.asm"), m_window.Target(), 77));
+    const std::vector<Post> expected = {
+        Action(msg::BUILD_STARTED), Tool(msg::TOOL_STARTED), Output("Assembling timer.asm"),
+        Tool(msg::TOOL_FINISHED), Output("0 errors, 0 warnings"), Action(msg::BUILD_FINISHED),
+    };
+    EXPECT_EQ(Collect(), expected);
+    EXPECT_TRUE(m_folder.Exists("proj/timer.obj"));
+    EXPECT_FALSE(m_folder.Exists("proj/blinkFiles.cmd")); // only Rebuild All writes it
+}
+
+TEST_F(ProjectBuildTest, EmptyProjectWritesAnEmptyObjectListAndStartsNothing) {
+    m_folder.WriteFile("proj/blink.prj",
+                       "ProjectTitle=Blink\nDebugFile=blink.dbg\nProcessor=MSP430F149\n"
+                       "IntFile=MSP430F149.int\nCmdFile=blink.cmd\nLinkArgs=-g\nAsmCount=0\n");
+    Open();
+    EXPECT_FALSE(m_project->RebuildAll(m_window.Target(), 77));
+    EXPECT_EQ(ProjectError(), "No files in project, rebuild cancelled");
+    EXPECT_EQ(m_folder.ReadFile("proj/blinkFiles.cmd"), "");
+    EXPECT_FALSE(m_project->IsBuilding());
+    PostedMessage none;
+    EXPECT_FALSE(m_window.Pop(none, 50));
+}
+
+TEST_F(ProjectBuildTest, NoWindowNoBuild) {
+    Open();
+    EXPECT_FALSE(m_project->RebuildAll(platform::PostTarget(), 77));
+    EXPECT_EQ(ProjectError(), "Unable to get main application window");
+    platform::PostTarget gone;
+    {
+        platform::MessageQueue closed;
+        gone = closed.Target();
+    }
+    EXPECT_FALSE(m_project->RebuildAll(gone, 77));
+    EXPECT_EQ(ProjectError(), "Unable to use main application window");
+}
+
+TEST_F(ProjectBuildTest, SecondBuildIsRefusedWhileOneRunsAndStopCancelsTheRest) {
+    // The stub assembler waits for a go-ahead file, so the build is still on.
+    UseStubAssembler("while [ ! -e go ]; do sleep 0.01; done\n"
+                     "echo 1; echo 2; echo 3; echo 4; echo \"$1 -> $*\"; echo '0 errors, 0 warnings'");
+    Open();
+    ASSERT_TRUE(m_project->RebuildAll(m_window.Target(), 77)) << ProjectError();
+    EXPECT_TRUE(m_project->IsBuilding());
+    m_folder.WriteFile("proj/blinkFiles.cmd", "unchanged");
+    EXPECT_FALSE(m_project->RebuildAll(m_window.Target(), 77));
+    EXPECT_EQ(ProjectError(), "Already building, cannot start a new build thread");
+    EXPECT_EQ(m_folder.ReadFile("proj/blinkFiles.cmd"), "unchanged");
+    EXPECT_FALSE(m_project->Assemble(m_folder.File("proj/blink.asm"), m_window.Target(), 77));
+    EXPECT_EQ(ProjectError(), "Already building, cannot start a new build thread");
+
+    // Stop once the first tool runs: it is waited for, then the rest is cancelled.
+    std::vector<Post> posts;
+    PostedMessage message;
+    while (posts.size() < 3 && m_window.Pop(message, 10000))
+        posts.push_back({message.message, msg::LowWord(message.wParam),
+                         msg::HighWord(message.wParam), message.text ? *message.text : ""});
+    m_folder.WriteFile("proj/go", "");
+    EXPECT_TRUE(m_project->StopBuild());
+    EXPECT_FALSE(m_project->IsBuilding());
+    for (const Post& post : Collect())
+        posts.push_back(post);
+    const std::string include = m_folder.File("stubinstall/Include");
+    const std::vector<Post> expected = {
+        Action(msg::BUILD_STARTED), Tool(msg::TOOL_STARTED), Output("Assembling blink.asm"),
+        Output("blink.asm -> blink.asm -l -e93 -i" + include), Tool(msg::TOOL_FINISHED),
+        Action(msg::BUILD_CANCELLED, msg::BUILD_FLAG_CANCELLED), Output("0 errors, 0 warnings"),
+        Action(msg::BUILD_FINISHED, msg::BUILD_FLAG_CANCELLED),
+    };
+    EXPECT_EQ(posts, expected);
+    ExpectNoCaptureFiles();
+}
+
+TEST_F(ProjectBuildTest, MissingToolEndsTheBuildWithItsMessage) {
+    m_folder.MakeFolder("empty/BIN");
+    SetAppEnvironment(m_previous);
+    UseInstallation(m_folder.File("empty"));
+    Open();
+    ASSERT_TRUE(m_project->RebuildAll(m_window.Target(), 77));
+    const std::vector<Post> expected = {
+        Action(msg::BUILD_STARTED), Tool(msg::TOOL_STARTED), Output("Assembling blink.asm"),
+        {msg::WM_BUILD_ERROR, 0, 0, "Unable to launch tool process " + m_folder.File("empty/BIN/tormexal")},
+        Tool(msg::TOOL_FINISHED), Output("0 errors, 0 warnings"),
+        Action(msg::BUILD_FINISHED, msg::BUILD_FLAG_ERRORS),
+    };
+    EXPECT_EQ(Collect(), expected);
+    ExpectNoCaptureFiles();
+}
