@@ -1,6 +1,9 @@
 #include "linker/ArrayCommandSection.h"
 
+#include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "linker/ArrayMemoryRange.h"
 #include "linker/ArrayObjectFile.h"
@@ -36,6 +39,12 @@ void CArrayCommandSection::AddDefaults() {
 }
 
 bool CArrayCommandSection::Validate() {
+    // The entries of each name in list order, so that repeated names are
+    // found without comparing every pair.
+    std::unordered_map<std::string_view, std::vector<std::size_t>> byName;
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        byName[m_entries[i]->GetName()].push_back(i);
+
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         CCommandSection& entry = *m_entries[i];
         const ScopedCurrentFile file(entry.GetSource());
@@ -46,13 +55,13 @@ bool CArrayCommandSection::Validate() {
                 return false;
             continue;
         }
-        for (std::size_t j = i + 1; j < m_entries.size(); ++j) {
-            const CCommandSection& later = *m_entries[j];
-            if (later.GetName() != entry.GetName())
-                continue;
+        const std::vector<std::size_t>& sameName = byName[entry.GetName()];
+        for (auto later = std::upper_bound(sameName.begin(), sameName.end(), i);
+             later != sameName.end(); ++later) {
+            const CCommandSection& other = *m_entries[*later];
             const std::string text = platform::Format(
                 "SECTIONS directive %s conflicts with %s in %s", entry.GetName().c_str(),
-                later.GetName().c_str(), later.GetSource().c_str());
+                other.GetName().c_str(), other.GetSource().c_str());
             if (!ReportError(LinkerCode::kMatching, text))
                 return false;
         }
@@ -108,7 +117,39 @@ bool CArrayCommandSection::Relocate(const CArrayObjectSymbol& globals) {
     return true;
 }
 
+std::size_t CArrayCommandSection::FindFirstOverlapping() const {
+    // Sorted by start, an entry shares an address with an earlier one when it
+    // starts before the furthest end so far, and with a later one when the
+    // next one starts before its own end.
+    std::vector<const CCommandSection*> byStart;
+    byStart.reserve(m_entries.size());
+    for (const auto& entry : m_entries)
+        if (entry->GetSize() != 0)
+            byStart.push_back(entry.get());
+    std::stable_sort(byStart.begin(), byStart.end(),
+                     [](const CCommandSection* a, const CCommandSection* b) {
+                         return a->GetStart() < b->GetStart();
+                     });
+    std::unordered_set<const CCommandSection*> overlapping;
+    std::uint64_t furthestLast = 0;
+    for (std::size_t p = 0; p < byStart.size(); ++p) {
+        const CCommandSection& entry = *byStart[p];
+        const std::uint64_t last = std::uint64_t(entry.GetStart()) + entry.GetSize() - 1;
+        if ((p > 0 && entry.GetStart() <= furthestLast) ||
+            (p + 1 < byStart.size() && byStart[p + 1]->GetStart() <= last))
+            overlapping.insert(&entry);
+        furthestLast = std::max(furthestLast, last);
+    }
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        if (overlapping.count(m_entries[i].get()) != 0)
+            return i;
+    return m_entries.size();
+}
+
 bool CArrayCommandSection::CheckPlacement(CArrayMemoryRange& ranges) {
+    // No entry before this one shares an address with any other, so only
+    // this one's later entries need comparing.
+    const std::size_t firstOverlapping = FindFirstOverlapping();
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         const CCommandSection& entry = *m_entries[i];
         if (!ranges.CheckContains(entry.GetStart(), entry.GetSize())) {
@@ -117,6 +158,8 @@ bool CArrayCommandSection::CheckPlacement(CArrayMemoryRange& ranges) {
             ReportError(LinkerCode::kPlacement, m_error.Get(), kPlacementHint);
             return false;
         }
+        if (i != firstOverlapping)
+            continue;
         for (std::size_t j = i + 1; j < m_entries.size(); ++j) {
             const CCommandSection& later = *m_entries[j];
             if (entry.IsDisjoint(later))

@@ -54,6 +54,10 @@ public:
     const std::string& GetError() const { return m_error.Get(); }
 
 private:
+    // Index of the first entry that shares an address with any other, or
+    // the size when none does.
+    std::size_t FindFirstOverlapping() const;
+
     std::vector<std::unique_ptr<CCommandSection>> m_entries;
     platform::ErrorText m_error;
 };

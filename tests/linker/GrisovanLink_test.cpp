@@ -114,6 +114,21 @@ TEST(GrisovanPlacement, AFixedEntryOverARangeEntryOverlaps) {
               "1 errors, 0 warnings\n");
 }
 
+TEST(GrisovanPlacement, TheFirstEntryInListOrderThatOverlapsIsReportedWithItsFirstPartner) {
+    LinkerRun run;
+    TestObjectBuilder object("./s.asm");
+    for (const auto& [name, size] : {std::pair{"a", 2}, {"b", 2}, {"c", 2}, {"d", 1}, {"e", 2}})
+        object.AddSection(name, 0, std::vector<std::uint8_t>(std::size_t(size), 0x11));
+    run.WriteObject("s.obj", object);
+    // b overlaps e and d; d comes first in list order. c, at the end of a,
+    // does not touch it.
+    run.Write("x.cmd", "SECTIONS {\na: load=0F100h\nb: load=0F200h\nc: load=0F102h\n"
+                       "d: load=0F201h\ne: load=0F1FFh\n}\n");
+    const auto result = run.Run({"s.obj", "x.cmd"});
+    EXPECT_EQ(result.err, "Error L3008:  Section b overlaps d (avoid fixed section locations)\n"
+                          "1 errors, 0 warnings\n");
+}
+
 TEST(GrisovanPlacement, SectionsArePackedInEntryAndObjectOrderWithoutAlignment) {
     LinkerRun run;
     TestObjectBuilder first("./a.asm");
