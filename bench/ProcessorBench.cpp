@@ -12,8 +12,8 @@
 namespace {
 
 constexpr uint16_t kStart = 0xF000;
-constexpr uint16_t kLoopProgram[] = {0x403E, 0x03E8, 0x430F, 0x831F, 0x23FE,
-                                     0x831E, 0x23FC, 0x3FFF};
+constexpr uint16_t kLoopProgram[] = {0x403E, 0x03E8, 0x430F, 0x831F,
+                                     0x23FE, 0x831E, 0x23FC, 0x3FFF};
 constexpr uint16_t kEnd = kStart + 14; // the jmp $
 
 class CountingListener final : public CListenerMSP430 {
@@ -26,8 +26,7 @@ public:
     long m_events = 0;
 };
 
-std::unique_ptr<CMSP430> MakeLoopProcessor()
-{
+std::unique_ptr<CMSP430> MakeLoopProcessor() {
     auto cpu = std::make_unique<CMSP430>();
     uint16_t address = kStart;
     for (uint16_t word : kLoopProgram) {
@@ -39,15 +38,13 @@ std::unique_ptr<CMSP430> MakeLoopProcessor()
     return cpu;
 }
 
-void Restart(CMSP430& cpu)
-{
+void Restart(CMSP430& cpu) {
     if (cpu.GetPC() == kEnd)
         cpu.SetPC(kStart);
 }
 
 // Each step takes the lock on its own (Step Into, or a caller without a batch).
-void BM_StepSuspended(benchmark::State& state)
-{
+void BM_StepSuspended(benchmark::State& state) {
     auto cpu = MakeLoopProcessor();
     cpu->SuspendNotifications();
     for (auto _ : state) {
@@ -60,8 +57,7 @@ void BM_StepSuspended(benchmark::State& state)
 BENCHMARK(BM_StepSuspended);
 
 // As run control does it: the lock held across a batch of steps.
-void BM_StepBatchUnderLock(benchmark::State& state)
-{
+void BM_StepBatchUnderLock(benchmark::State& state) {
     auto cpu = MakeLoopProcessor();
     cpu->SuspendNotifications();
     for (auto _ : state) {
@@ -75,8 +71,7 @@ void BM_StepBatchUnderLock(benchmark::State& state)
 BENCHMARK(BM_StepBatchUnderLock);
 
 // Notifications on: every step reports PC and the counters to the listener.
-void BM_StepNotifying(benchmark::State& state)
-{
+void BM_StepNotifying(benchmark::State& state) {
     auto cpu = MakeLoopProcessor();
     for (auto _ : state) {
         for (int i = 0; i < 1000; ++i)

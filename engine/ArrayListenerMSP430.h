@@ -22,25 +22,24 @@ public:
     std::unique_ptr<CListenerMSP430> Remove(const CListenerMSP430* listener);
     void DeleteAll() { m_listeners.clear(); }
     int GetSize() const { return static_cast<int>(m_listeners.size()); }
-    CListenerMSP430* GetAt(int index) const { return m_listeners[static_cast<std::size_t>(index)].get(); }
+    CListenerMSP430* GetAt(int index) const {
+        return m_listeners[static_cast<std::size_t>(index)].get();
+    }
 
     void Disable(uint32_t /*unused*/ = 0) { m_enabled.store(false, std::memory_order_relaxed); }
     void Enable() { m_enabled.store(true, std::memory_order_relaxed); }
     bool IsEnabled() const { return m_enabled.load(std::memory_order_relaxed); }
 
-    void OnCountersChanged(uint32_t cycles, uint32_t instructions)
-    {
+    void OnCountersChanged(uint32_t cycles, uint32_t instructions) {
         if (IsEnabled())
             BroadcastCounters(cycles, instructions);
     }
-    void OnMemoryChanged(uint16_t address, uint16_t value, bool isByte)
-    {
+    void OnMemoryChanged(uint16_t address, uint16_t value, bool isByte) {
         if (IsEnabled())
             BroadcastMemory(address, value, isByte);
     }
     void OnMemoryUsed(uint32_t address, uint16_t value);
-    void OnRegisterChanged(uint16_t index, uint16_t value)
-    {
+    void OnRegisterChanged(uint16_t index, uint16_t value) {
         if (IsEnabled())
             BroadcastRegister(index, value);
     }

@@ -21,8 +21,7 @@ constexpr unsigned kRegisterCount = 16;
 CMSP430::CMSP430()
     : m_singleOperand(std::make_unique<CMSP430_SingleOperand>(*this)),
       m_doubleOperand(std::make_unique<CMSP430_DoubleOperand>(*this)),
-      m_breakpointManager(std::make_unique<CBreakpointManager>(*this))
-{
+      m_breakpointManager(std::make_unique<CBreakpointManager>(*this)) {
     m_image.fill(0xFF);
     for (unsigned index = 0; index < kRegisterCount; ++index)
         SetRegister(static_cast<uint16_t>(index), 0);
@@ -30,45 +29,38 @@ CMSP430::CMSP430()
     m_memory = m_image;
 }
 
-CMSP430::~CMSP430()
-{
+CMSP430::~CMSP430() {
     // A run still going is stopped first; listeners still registered then go
     // with the processor (the list owns them).
     m_breakpointManager.reset();
 }
 
-void CMSP430::GetError(std::string& out) const
-{
+void CMSP430::GetError(std::string& out) const {
     std::lock_guard lock(m_lock);
     out = m_error.Get();
 }
 
-void CMSP430::SetErrorString(std::string text)
-{
+void CMSP430::SetErrorString(std::string text) {
     std::lock_guard lock(m_lock);
     m_error.Set(std::move(text));
 }
 
-CListenerMSP430* CMSP430::AddListener(std::unique_ptr<CListenerMSP430> listener)
-{
+CListenerMSP430* CMSP430::AddListener(std::unique_ptr<CListenerMSP430> listener) {
     std::lock_guard lock(m_lock);
     return m_listeners.Add(std::move(listener));
 }
 
-std::unique_ptr<CListenerMSP430> CMSP430::RemoveListener(const CListenerMSP430* listener)
-{
+std::unique_ptr<CListenerMSP430> CMSP430::RemoveListener(const CListenerMSP430* listener) {
     std::lock_guard lock(m_lock);
     return m_listeners.Remove(listener);
 }
 
-bool CMSP430::SuspendNotifications()
-{
+bool CMSP430::SuspendNotifications() {
     m_listeners.Disable();
     return true;
 }
 
-bool CMSP430::ResumeNotifications()
-{
+bool CMSP430::ResumeNotifications() {
     std::lock_guard lock(m_lock);
     m_listeners.Enable();
     for (unsigned index = 0; index < kRegisterCount; ++index) {
@@ -79,14 +71,12 @@ bool CMSP430::ResumeNotifications()
     return true;
 }
 
-void CMSP430::ReportRegisterIndexError() const
-{
+void CMSP430::ReportRegisterIndexError() const {
     // The box names SetRegister for reads as well: one text for both.
     platform::ReportCriticalError(kClassName, "SetRegister", "Invalid register index");
 }
 
-uint16_t CMSP430::GetRegister(uint16_t index) const
-{
+uint16_t CMSP430::GetRegister(uint16_t index) const {
     std::lock_guard lock(m_lock);
     if (index >= kRegisterCount) {
         ReportRegisterIndexError();
@@ -95,8 +85,7 @@ uint16_t CMSP430::GetRegister(uint16_t index) const
     return m_registers[index];
 }
 
-void CMSP430::SetRegister(uint16_t index, uint16_t value)
-{
+void CMSP430::SetRegister(uint16_t index, uint16_t value) {
     std::lock_guard lock(m_lock);
     if (index >= kRegisterCount) {
         ReportRegisterIndexError();
@@ -105,116 +94,133 @@ void CMSP430::SetRegister(uint16_t index, uint16_t value)
     StoreRegister(index, value);
 }
 
-bool CMSP430::SetPC(uint16_t value)
-{
+bool CMSP430::SetPC(uint16_t value) {
     std::lock_guard lock(m_lock);
     m_registers[0] = value;
     m_listeners.OnRegisterChanged(0, value);
     return true;
 }
 
-bool CMSP430::SetSR(uint16_t value)
-{
+bool CMSP430::SetSR(uint16_t value) {
     std::lock_guard lock(m_lock);
     m_registers[2] = value;
     m_listeners.OnRegisterChanged(2, value);
     return true;
 }
 
-uint16_t CMSP430::GetPC() const
-{
+uint16_t CMSP430::GetPC() const {
     std::lock_guard lock(m_lock);
     return m_registers[0];
 }
 
-uint16_t CMSP430::GetSR() const
-{
+uint16_t CMSP430::GetSR() const {
     std::lock_guard lock(m_lock);
     return m_registers[2];
 }
 
-void CMSP430::SetC() { std::lock_guard lock(m_lock); SetFlagBits(kFlagC, true); }
-void CMSP430::ClearC() { std::lock_guard lock(m_lock); SetFlagBits(kFlagC, false); }
-void CMSP430::SetZ() { std::lock_guard lock(m_lock); SetFlagBits(kFlagZ, true); }
-void CMSP430::ClearZ() { std::lock_guard lock(m_lock); SetFlagBits(kFlagZ, false); }
-void CMSP430::SetN() { std::lock_guard lock(m_lock); SetFlagBits(kFlagN, true); }
-void CMSP430::ClearN() { std::lock_guard lock(m_lock); SetFlagBits(kFlagN, false); }
-void CMSP430::SetV() { std::lock_guard lock(m_lock); SetFlagBits(kFlagV, true); }
-void CMSP430::ClearV() { std::lock_guard lock(m_lock); SetFlagBits(kFlagV, false); }
-bool CMSP430::GetC() const { return (GetSR() & kFlagC) != 0; }
-bool CMSP430::GetZ() const { return (GetSR() & kFlagZ) != 0; }
-bool CMSP430::GetN() const { return (GetSR() & kFlagN) != 0; }
-bool CMSP430::GetV() const { return (GetSR() & kFlagV) != 0; }
+void CMSP430::SetC() {
+    std::lock_guard lock(m_lock);
+    SetFlagBits(kFlagC, true);
+}
+void CMSP430::ClearC() {
+    std::lock_guard lock(m_lock);
+    SetFlagBits(kFlagC, false);
+}
+void CMSP430::SetZ() {
+    std::lock_guard lock(m_lock);
+    SetFlagBits(kFlagZ, true);
+}
+void CMSP430::ClearZ() {
+    std::lock_guard lock(m_lock);
+    SetFlagBits(kFlagZ, false);
+}
+void CMSP430::SetN() {
+    std::lock_guard lock(m_lock);
+    SetFlagBits(kFlagN, true);
+}
+void CMSP430::ClearN() {
+    std::lock_guard lock(m_lock);
+    SetFlagBits(kFlagN, false);
+}
+void CMSP430::SetV() {
+    std::lock_guard lock(m_lock);
+    SetFlagBits(kFlagV, true);
+}
+void CMSP430::ClearV() {
+    std::lock_guard lock(m_lock);
+    SetFlagBits(kFlagV, false);
+}
+bool CMSP430::GetC() const {
+    return (GetSR() & kFlagC) != 0;
+}
+bool CMSP430::GetZ() const {
+    return (GetSR() & kFlagZ) != 0;
+}
+bool CMSP430::GetN() const {
+    return (GetSR() & kFlagN) != 0;
+}
+bool CMSP430::GetV() const {
+    return (GetSR() & kFlagV) != 0;
+}
 
-bool CMSP430::ReadByte(uint16_t address, uint8_t& out) const
-{
+bool CMSP430::ReadByte(uint16_t address, uint8_t& out) const {
     std::lock_guard lock(m_lock);
     out = LoadByte(address);
     return true;
 }
 
-bool CMSP430::ReadWord(uint16_t address, uint16_t& out) const
-{
+bool CMSP430::ReadWord(uint16_t address, uint16_t& out) const {
     std::lock_guard lock(m_lock);
     out = LoadWord(address);
     return true;
 }
 
-bool CMSP430::WriteByte(uint16_t address, uint8_t value)
-{
+bool CMSP430::WriteByte(uint16_t address, uint8_t value) {
     std::lock_guard lock(m_lock);
     StoreByte(address, value);
     return true;
 }
 
-bool CMSP430::WriteWord(uint16_t address, uint16_t value)
-{
+bool CMSP430::WriteWord(uint16_t address, uint16_t value) {
     std::lock_guard lock(m_lock);
     StoreWord(address, value);
     return true;
 }
 
-bool CMSP430::FetchWord(uint16_t& out)
-{
+bool CMSP430::FetchWord(uint16_t& out) {
     std::lock_guard lock(m_lock);
     out = Fetch();
     return true;
 }
 
-void CMSP430::PushWord(uint16_t value)
-{
+void CMSP430::PushWord(uint16_t value) {
     StoreRegister(1, static_cast<uint16_t>(m_registers[1] - 2));
     StoreWord(m_registers[1], value);
 }
 
-uint16_t CMSP430::PopWord()
-{
+uint16_t CMSP430::PopWord() {
     const uint16_t value = LoadWord(m_registers[1]);
     StoreRegister(1, static_cast<uint16_t>(m_registers[1] + 2));
     return value;
 }
 
-bool CMSP430::Push(uint16_t value)
-{
+bool CMSP430::Push(uint16_t value) {
     std::lock_guard lock(m_lock);
     PushWord(value);
     return true;
 }
 
-bool CMSP430::Pop(uint16_t& out)
-{
+bool CMSP430::Pop(uint16_t& out) {
     std::lock_guard lock(m_lock);
     out = PopWord();
     return true;
 }
 
-int CMSP430::EnterCall()
-{
+int CMSP430::EnterCall() {
     return m_callDepth.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
-int CMSP430::LeaveCall()
-{
+int CMSP430::LeaveCall() {
     // Only execution writes the depth (under the lock); other threads only read it.
     int depth = m_callDepth.load(std::memory_order_relaxed) - 1;
     if (depth < 0)
@@ -223,25 +229,21 @@ int CMSP430::LeaveCall()
     return depth;
 }
 
-uint32_t CMSP430::GetCycles() const
-{
+uint32_t CMSP430::GetCycles() const {
     std::lock_guard lock(m_lock);
     return m_cycles;
 }
 
-uint32_t CMSP430::GetInstructions() const
-{
+uint32_t CMSP430::GetInstructions() const {
     std::lock_guard lock(m_lock);
     return m_instructions;
 }
 
-bool CMSP430::IsImageLoaded() const
-{
+bool CMSP430::IsImageLoaded() const {
     return m_imageLoaded.load(std::memory_order_relaxed);
 }
 
-const CDebugInfo* CMSP430::GetDebugInfo() const
-{
+const CDebugInfo* CMSP430::GetDebugInfo() const {
     std::lock_guard lock(m_lock);
     return m_debugInfo;
 }
@@ -249,31 +251,20 @@ const CDebugInfo* CMSP430::GetDebugInfo() const
 // ---------------------------------------------------------------------------
 // Instruction execution
 
-void CMSP430::SetErrorText(const char* text)
-{
+void CMSP430::SetErrorText(const char* text) {
     m_error.Set(text);
 }
 
-void CMSP430::FailInvalidInstruction(uint16_t opcode)
-{
+void CMSP430::FailInvalidInstruction(uint16_t opcode) {
     const unsigned long address = static_cast<uint16_t>(m_registers[0] - 2);
     m_error.Set(platform::Format("Invalid instruction %04lX at %04lX",
                                  static_cast<unsigned long>(opcode), address));
 }
 
-void CMSP430::SetLogicFlags(uint32_t result, const Width& width)
-{
-    const bool zero = (result & width.mask) == 0;
-    SetFlagBits(kFlagZ, zero);
-    SetFlagBits(kFlagC, !zero);
-    SetFlagBits(kFlagN, (result & width.sign) != 0);
-}
-
 namespace {
 
 // Z and N of a result of the given width.
-inline uint16_t ZeroNegativeFlags(uint32_t result, uint32_t mask, uint32_t sign)
-{
+inline uint16_t ZeroNegativeFlags(uint32_t result, uint32_t mask, uint32_t sign) {
     uint16_t flags = 0;
     if ((result & mask) == 0)
         flags |= CMSP430::kFlagZ;
@@ -284,8 +275,7 @@ inline uint16_t ZeroNegativeFlags(uint32_t result, uint32_t mask, uint32_t sign)
 
 // The nibbles of a binary-coded decimal value as a number; false when a
 // nibble is not a decimal digit.
-bool DecimalFromBcd(uint32_t bcd, int digits, uint32_t& number)
-{
+bool DecimalFromBcd(uint32_t bcd, int digits, uint32_t& number) {
     number = 0;
     uint32_t scale = 1;
     for (int digit = 0; digit < digits; ++digit) {
@@ -298,8 +288,7 @@ bool DecimalFromBcd(uint32_t bcd, int digits, uint32_t& number)
     return true;
 }
 
-uint32_t BcdFromDecimal(uint32_t number, int digits)
-{
+uint32_t BcdFromDecimal(uint32_t number, int digits) {
     uint32_t bcd = 0;
     for (int digit = 0; digit < digits; ++digit) {
         bcd |= (number % 10) << (4 * digit);
@@ -308,34 +297,29 @@ uint32_t BcdFromDecimal(uint32_t number, int digits)
     return bcd;
 }
 
-constexpr uint16_t kArithmeticFlags = CMSP430::kFlagC | CMSP430::kFlagZ | CMSP430::kFlagN |
-                                      CMSP430::kFlagV;
+constexpr uint16_t kArithmeticFlags =
+    CMSP430::kFlagC | CMSP430::kFlagZ | CMSP430::kFlagN | CMSP430::kFlagV;
 
 } // namespace
 
-void CMSP430::FailDecimalOperand(const char* which, uint32_t value)
-{
-    m_error.Set(platform::Format("Invalid decimally-coded value for %s parameter %04X", which,
-                                 value));
+void CMSP430::FailDecimalOperand(const char* which, uint32_t value) {
+    m_error.Set(
+        platform::Format("Invalid decimally-coded value for %s parameter %04X", which, value));
 }
 
-bool CMSP430::DecodeFormat1(uint16_t opcode, uint16_t& source, uint16_t& destination)
-{
+bool CMSP430::DecodeFormat1(uint16_t opcode, uint16_t& source, uint16_t& destination) {
     return m_doubleOperand->Decode(opcode, source, destination);
 }
 
-bool CMSP430::StoreFormat1(uint16_t value)
-{
+bool CMSP430::StoreFormat1(uint16_t value) {
     return m_doubleOperand->StoreDestination(value);
 }
 
-bool CMSP430::IsFormat1DestinationSR() const
-{
+bool CMSP430::IsFormat1DestinationSR() const {
     return m_doubleOperand->IsDestinationSR();
 }
 
-int CMSP430::Format1Cycles() const
-{
+int CMSP430::Format1Cycles() const {
     return m_doubleOperand->GetCycles();
 }
 
@@ -345,8 +329,7 @@ int CMSP430::Format1Cycles() const
 template <unsigned Op>
 [[gnu::always_inline]] inline bool CMSP430::ComputeFormat1(uint32_t s, uint32_t d,
                                                            const Width& width, uint32_t& result,
-                                                           uint16_t& flagMask, uint16_t& flags)
-{
+                                                           uint16_t& flagMask, uint16_t& flags) {
     flagMask = kArithmeticFlags;
     if constexpr (Op == 0x4) { // MOV
         result = s;
@@ -392,7 +375,7 @@ template <unsigned Op>
         if (carry)
             flags |= kFlagC;
         flagMask = kFlagC | kFlagZ | kFlagN; // V unchanged
-    } else if constexpr (Op == 0xC) { // BIC
+    } else if constexpr (Op == 0xC) {        // BIC
         result = d & ~s & width.mask;
         flagMask = 0;
     } else if constexpr (Op == 0xD) { // BIS
@@ -409,9 +392,7 @@ template <unsigned Op>
     return true;
 }
 
-template <unsigned Op>
-[[gnu::always_inline]] inline bool CMSP430::ExecuteFormat1(uint16_t opcode)
-{
+template <unsigned Op> [[gnu::always_inline]] inline bool CMSP430::ExecuteFormat1(uint16_t opcode) {
     constexpr bool kStores = Op != 0x9 && Op != 0xB; // CMP and BIT only set flags
     const unsigned sourceMode = (opcode >> 4) & 3;
     const unsigned sourceRegister = (opcode >> 8) & 0xF;
@@ -419,15 +400,13 @@ template <unsigned Op>
     const Width width = WidthOf((opcode & 0x0040) != 0);
     // Register destinations (not the constant generator) with a register or
     // constant-generator source: no memory, no extension word.
-    const bool constantSource =
-        sourceRegister == 3 || (sourceRegister == 2 && sourceMode >= 2);
-    if ((opcode & 0x0080) == 0 && destinationRegister != 3 &&
-        (sourceMode == 0 || constantSource)) {
+    const bool constantSource = sourceRegister == 3 || (sourceRegister == 2 && sourceMode >= 2);
+    if ((opcode & 0x0080) == 0 && destinationRegister != 3 && (sourceMode == 0 || constantSource)) {
         static constexpr uint16_t kConstants[2][4] = {{0, 0, 4, 8}, {0, 1, 2, 0xFFFF}};
         uint32_t s = 0;
         if (sourceRegister == 2 || sourceRegister == 3) {
             s = sourceMode == 0 && sourceRegister == 2 ? m_registers[2]
-                                                        : kConstants[sourceRegister - 2][sourceMode];
+                                                       : kConstants[sourceRegister - 2][sourceMode];
         } else {
             s = m_registers[sourceRegister];
         }
@@ -451,9 +430,7 @@ template <unsigned Op>
     return ExecuteFormat1Decoded<Op>(opcode);
 }
 
-template <unsigned Op>
-bool CMSP430::ExecuteFormat1Decoded(uint16_t opcode)
-{
+template <unsigned Op> bool CMSP430::ExecuteFormat1Decoded(uint16_t opcode) {
     constexpr bool kStores = Op != 0x9 && Op != 0xB;
     const Width width = WidthOf((opcode & 0x0040) != 0);
     uint16_t source = 0;
@@ -482,8 +459,7 @@ namespace {
 
 // For each jump condition (opcode bits 12-10), a 16-bit mask of the flag
 // combinations (index V N Z C, one bit each) under which the jump is taken.
-constexpr std::array<uint16_t, 8> MakeJumpMasks()
-{
+constexpr std::array<uint16_t, 8> MakeJumpMasks() {
     std::array<uint16_t, 8> masks{};
     for (unsigned flags = 0; flags < 16; ++flags) {
         const bool c = flags & 1, z = flags & 2, n = flags & 4, v = flags & 8;
@@ -500,8 +476,7 @@ constexpr std::array<uint16_t, 8> kJumpMasks = MakeJumpMasks();
 
 } // namespace
 
-[[gnu::always_inline]] inline bool CMSP430::ExecuteJump(uint16_t opcode)
-{
+[[gnu::always_inline]] inline bool CMSP430::ExecuteJump(uint16_t opcode) {
     // The flags as they are before the jump: C, Z, N in bits 0-2, V from bit 8.
     const uint16_t sr = m_registers[2];
     const unsigned flags = (sr & 0x0007) | ((sr >> 5) & 0x0008);
@@ -517,8 +492,7 @@ constexpr std::array<uint16_t, 8> kJumpMasks = MakeJumpMasks();
     return true;
 }
 
-bool CMSP430::ExecuteFormat2(uint16_t opcode)
-{
+bool CMSP430::ExecuteFormat2(uint16_t opcode) {
     bool executed = false;
     switch (opcode & 0x0F80) {
     case 0x000:
@@ -556,8 +530,7 @@ bool CMSP430::ExecuteFormat2(uint16_t opcode)
     return executed;
 }
 
-bool CMSP430::StoreShiftResult(uint16_t result, bool carry, bool overflow)
-{
+bool CMSP430::StoreShiftResult(uint16_t result, bool carry, bool overflow) {
     if (!m_singleOperand->IsDestinationSR()) {
         const Width width = WidthOf(m_singleOperand->IsByte());
         uint16_t flags = ZeroNegativeFlags(result, width.mask, width.sign);
@@ -570,8 +543,7 @@ bool CMSP430::StoreShiftResult(uint16_t result, bool carry, bool overflow)
     return m_singleOperand->StoreDestination(result);
 }
 
-bool CMSP430::ExecuteRRC(uint16_t opcode)
-{
+bool CMSP430::ExecuteRRC(uint16_t opcode) {
     uint16_t operand = 0;
     if (!m_singleOperand->Decode(opcode, operand))
         return false;
@@ -585,8 +557,7 @@ bool CMSP430::ExecuteRRC(uint16_t opcode)
     return StoreShiftResult(static_cast<uint16_t>(result), (value & 1) != 0, overflow);
 }
 
-bool CMSP430::ExecuteRRA(uint16_t opcode)
-{
+bool CMSP430::ExecuteRRA(uint16_t opcode) {
     uint16_t operand = 0;
     if (!m_singleOperand->Decode(opcode, operand))
         return false;
@@ -596,8 +567,7 @@ bool CMSP430::ExecuteRRA(uint16_t opcode)
     return StoreShiftResult(static_cast<uint16_t>(result), (value & 1) != 0, false);
 }
 
-bool CMSP430::ExecuteSWPB(uint16_t opcode)
-{
+bool CMSP430::ExecuteSWPB(uint16_t opcode) {
     uint16_t operand = 0;
     if (!m_singleOperand->Decode(opcode, operand))
         return false;
@@ -605,11 +575,11 @@ bool CMSP430::ExecuteSWPB(uint16_t opcode)
         SetErrorText("Invalid use of SWPB.B");
         return false;
     }
-    return m_singleOperand->StoreDestination(static_cast<uint16_t>((operand >> 8) | (operand << 8)));
+    return m_singleOperand->StoreDestination(
+        static_cast<uint16_t>((operand >> 8) | (operand << 8)));
 }
 
-bool CMSP430::ExecuteSXT(uint16_t opcode)
-{
+bool CMSP430::ExecuteSXT(uint16_t opcode) {
     uint16_t operand = 0;
     if (!m_singleOperand->Decode(opcode, operand))
         return false;
@@ -629,8 +599,7 @@ bool CMSP430::ExecuteSXT(uint16_t opcode)
     return m_singleOperand->StoreDestination(result);
 }
 
-bool CMSP430::ExecutePUSH(uint16_t opcode)
-{
+bool CMSP430::ExecutePUSH(uint16_t opcode) {
     uint16_t operand = 0;
     if (!m_singleOperand->Decode(opcode, operand))
         return false;
@@ -642,8 +611,7 @@ bool CMSP430::ExecutePUSH(uint16_t opcode)
     return true;
 }
 
-bool CMSP430::ExecuteCALL(uint16_t opcode)
-{
+bool CMSP430::ExecuteCALL(uint16_t opcode) {
     uint16_t target = 0;
     if (!m_singleOperand->Decode(opcode, target))
         return false;
@@ -657,8 +625,7 @@ bool CMSP430::ExecuteCALL(uint16_t opcode)
     return true;
 }
 
-bool CMSP430::ExecuteRETI(uint16_t opcode)
-{
+bool CMSP430::ExecuteRETI(uint16_t opcode) {
     if (opcode != 0x1300) {
         m_error.Set(platform::Format("Invalid opcode %04X", static_cast<unsigned>(opcode)));
         return false;
@@ -669,25 +636,20 @@ bool CMSP430::ExecuteRETI(uint16_t opcode)
     return true;
 }
 
-bool CMSP430::ExecuteInvalid(CMSP430& cpu, uint16_t opcode)
-{
+bool CMSP430::ExecuteInvalid(CMSP430& cpu, uint16_t opcode) {
     cpu.FailInvalidInstruction(opcode);
     return false;
 }
 
-bool CMSP430::ExecuteFormat2Entry(CMSP430& cpu, uint16_t opcode)
-{
+bool CMSP430::ExecuteFormat2Entry(CMSP430& cpu, uint16_t opcode) {
     return cpu.ExecuteFormat2(opcode);
 }
 
-bool CMSP430::ExecuteJumpEntry(CMSP430& cpu, uint16_t opcode)
-{
+bool CMSP430::ExecuteJumpEntry(CMSP430& cpu, uint16_t opcode) {
     return cpu.ExecuteJump(opcode);
 }
 
-template <unsigned Op>
-bool CMSP430::ExecuteFormat1Entry(CMSP430& cpu, uint16_t opcode)
-{
+template <unsigned Op> bool CMSP430::ExecuteFormat1Entry(CMSP430& cpu, uint16_t opcode) {
     const bool executed = cpu.ExecuteFormat1<Op>(opcode);
     // RET: the exact word of MOV @SP+,PC ends a call level.
     if (Op == 0x4 && opcode == 0x4130)
@@ -698,18 +660,17 @@ bool CMSP430::ExecuteFormat1Entry(CMSP430& cpu, uint16_t opcode)
 // One small function per opcode group, so that the common path of each keeps
 // its values in registers.
 const CMSP430::Executor CMSP430::kExecutors[16] = {
-    &CMSP430::ExecuteInvalid,            &CMSP430::ExecuteFormat2Entry,
-    &CMSP430::ExecuteJumpEntry,          &CMSP430::ExecuteJumpEntry,
-    &CMSP430::ExecuteFormat1Entry<0x4>,  &CMSP430::ExecuteFormat1Entry<0x5>,
-    &CMSP430::ExecuteFormat1Entry<0x6>,  &CMSP430::ExecuteFormat1Entry<0x7>,
-    &CMSP430::ExecuteFormat1Entry<0x8>,  &CMSP430::ExecuteFormat1Entry<0x9>,
-    &CMSP430::ExecuteFormat1Entry<0xA>,  &CMSP430::ExecuteFormat1Entry<0xB>,
-    &CMSP430::ExecuteFormat1Entry<0xC>,  &CMSP430::ExecuteFormat1Entry<0xD>,
-    &CMSP430::ExecuteFormat1Entry<0xE>,  &CMSP430::ExecuteFormat1Entry<0xF>,
+    &CMSP430::ExecuteInvalid,           &CMSP430::ExecuteFormat2Entry,
+    &CMSP430::ExecuteJumpEntry,         &CMSP430::ExecuteJumpEntry,
+    &CMSP430::ExecuteFormat1Entry<0x4>, &CMSP430::ExecuteFormat1Entry<0x5>,
+    &CMSP430::ExecuteFormat1Entry<0x6>, &CMSP430::ExecuteFormat1Entry<0x7>,
+    &CMSP430::ExecuteFormat1Entry<0x8>, &CMSP430::ExecuteFormat1Entry<0x9>,
+    &CMSP430::ExecuteFormat1Entry<0xA>, &CMSP430::ExecuteFormat1Entry<0xB>,
+    &CMSP430::ExecuteFormat1Entry<0xC>, &CMSP430::ExecuteFormat1Entry<0xD>,
+    &CMSP430::ExecuteFormat1Entry<0xE>, &CMSP430::ExecuteFormat1Entry<0xF>,
 };
 
-bool CMSP430::Step()
-{
+bool CMSP430::Step() {
     std::lock_guard lock(m_lock);
     m_srChanged = false;
     const uint16_t opcode = Fetch();
@@ -722,8 +683,7 @@ bool CMSP430::Step()
     return executed;
 }
 
-void CMSP430::NotifyStep()
-{
+void CMSP430::NotifyStep() {
     m_listeners.OnRegisterChanged(0, m_registers[0]);
     if (m_srChanged)
         m_listeners.OnRegisterChanged(2, m_registers[2]);
@@ -733,22 +693,19 @@ void CMSP430::NotifyStep()
 // ---------------------------------------------------------------------------
 // Program image, reset and interrupts
 
-bool CMSP430::ClearImage()
-{
+bool CMSP430::ClearImage() {
     std::lock_guard lock(m_lock);
     m_image.fill(0xFF);
     return true;
 }
 
-bool CMSP430::ClearImage(const std::string& path)
-{
+bool CMSP430::ClearImage(const std::string& path) {
     std::lock_guard lock(m_lock);
     ClearImage();
     return LoadHexImage(path);
 }
 
-bool CMSP430::LoadHexImage(const std::string& path)
-{
+bool CMSP430::LoadHexImage(const std::string& path) {
     std::lock_guard lock(m_lock);
     CTextHexFile file;
     if (!file.Open(path, CHexImageFile::kOpenRead)) {
@@ -778,8 +735,7 @@ namespace {
 
 // What tells one version of a file from another: its size and modification
 // time to the nanosecond; empty when the file cannot be examined.
-std::string FileIdentity(const std::string& path)
-{
+std::string FileIdentity(const std::string& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0)
         return std::string();
@@ -790,8 +746,7 @@ std::string FileIdentity(const std::string& path)
 
 } // namespace
 
-bool CMSP430::LoadImage(CDebugInfo* info)
-{
+bool CMSP430::LoadImage(CDebugInfo* info) {
     std::lock_guard lock(m_lock);
     if (info == nullptr) {
         m_debugInfo = nullptr;
@@ -816,8 +771,7 @@ bool CMSP430::LoadImage(CDebugInfo* info)
     return true;
 }
 
-bool CMSP430::ResetState()
-{
+bool CMSP430::ResetState() {
     std::lock_guard lock(m_lock);
     for (unsigned index = 0; index < kRegisterCount; ++index)
         StoreRegister(index, 0);
@@ -825,8 +779,7 @@ bool CMSP430::ResetState()
     return true;
 }
 
-bool CMSP430::Reset()
-{
+bool CMSP430::Reset() {
     std::lock_guard lock(m_lock);
     ResetState();
     SetPC(LoadWord(kResetVector));
@@ -837,8 +790,7 @@ bool CMSP430::Reset()
     return true;
 }
 
-bool CMSP430::GenerateInterrupt(uint16_t vector)
-{
+bool CMSP430::GenerateInterrupt(uint16_t vector) {
     std::lock_guard lock(m_lock);
     if (vector < 0xFFE0 || (vector & 1) != 0) {
         m_error.Set(platform::Format("Attempted use of invalid interrupt vector %04X",

@@ -9,10 +9,10 @@
 // unlocked accessors below: the lock is taken once per instruction and
 // nothing is allocated on the way.
 #include <array>
-#include <bit>
-#include <cstring>
 #include <atomic>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -34,8 +34,7 @@ public:
     // Lockable requirements (std::lock_guard, std::unique_lock).
     class RecursiveLock {
     public:
-        void lock()
-        {
+        void lock() {
             const std::uintptr_t self = ThreadTag();
             if (m_owner.load(std::memory_order_relaxed) == self) {
                 ++m_depth;
@@ -45,8 +44,7 @@ public:
             m_owner.store(self, std::memory_order_relaxed);
             m_depth = 1;
         }
-        bool try_lock()
-        {
+        bool try_lock() {
             const std::uintptr_t self = ThreadTag();
             if (m_owner.load(std::memory_order_relaxed) == self) {
                 ++m_depth;
@@ -58,8 +56,7 @@ public:
             m_depth = 1;
             return true;
         }
-        void unlock()
-        {
+        void unlock() {
             if (--m_depth == 0) {
                 m_owner.store(0, std::memory_order_relaxed);
                 m_mutex.unlock();
@@ -68,8 +65,7 @@ public:
 
     private:
         // A value unique to the calling thread while it lives (never 0).
-        static std::uintptr_t ThreadTag()
-        {
+        static std::uintptr_t ThreadTag() {
             static thread_local char tag;
             return reinterpret_cast<std::uintptr_t>(&tag);
         }
@@ -182,26 +178,21 @@ private:
         uint32_t sign;
         uint32_t carry;
     };
-    static constexpr Width kWordWidth{0xFFFF, 0x8000, 0x10000};
-    static constexpr Width kByteWidth{0xFF, 0x80, 0x100};
-    static Width WidthOf(bool isByte)
-    {
+    static Width WidthOf(bool isByte) {
         const uint32_t shift = isByte ? 8 : 0;
         return Width{0xFFFFu >> shift, 0x8000u >> shift, 0x10000u >> shift};
     }
 
     // Unlocked accessors: the caller holds the lock.
     uint16_t Reg(unsigned index) const { return m_registers[index]; }
-    void StoreRegister(unsigned index, uint16_t value)
-    {
+    void StoreRegister(unsigned index, uint16_t value) {
         m_registers[index] = value;
         if (index == 2)
             m_srChanged = true;
         m_listeners.OnRegisterChanged(static_cast<uint16_t>(index), value);
     }
     uint8_t LoadByte(uint16_t address) const { return m_memory[address]; }
-    uint16_t LoadWord(uint16_t address) const
-    {
+    uint16_t LoadWord(uint16_t address) const {
         // A word at 0xFFFF takes its high byte from 0x0000.
         if (address == 0xFFFF) [[unlikely]]
             return static_cast<uint16_t>(m_memory[0xFFFF] | (m_memory[0] << 8));
@@ -212,44 +203,34 @@ private:
         }
         return static_cast<uint16_t>(m_memory[address] | (m_memory[address + 1u] << 8));
     }
-    void StoreByte(uint16_t address, uint8_t value)
-    {
+    void StoreByte(uint16_t address, uint8_t value) {
         m_memory[address] = value;
         m_listeners.OnMemoryChanged(address, value, true);
     }
-    void StoreWord(uint16_t address, uint16_t value)
-    {
+    void StoreWord(uint16_t address, uint16_t value) {
         m_memory[address] = static_cast<uint8_t>(value);
         m_memory[(address + 1u) & 0xFFFFu] = static_cast<uint8_t>(value >> 8);
         m_listeners.OnMemoryChanged(address, value, false);
     }
-    uint16_t Fetch()
-    {
+    uint16_t Fetch() {
         const uint16_t word = LoadWord(m_registers[0]);
         m_registers[0] = static_cast<uint16_t>(m_registers[0] + 2);
         return word;
     }
     void PushWord(uint16_t value);
     uint16_t PopWord();
-    void SetFlagBits(uint16_t mask, bool on)
-    {
+    void SetFlagBits(uint16_t mask, bool on) {
         m_registers[2] = on ? static_cast<uint16_t>(m_registers[2] | mask)
                             : static_cast<uint16_t>(m_registers[2] & ~mask);
         m_srChanged = true;
     }
     // Replaces C, Z, N and V at once.
-    void StoreArithmeticFlags(uint16_t flags)
-    {
-        m_registers[2] = static_cast<uint16_t>((m_registers[2] & ~(kFlagC | kFlagZ | kFlagN | kFlagV)) | flags);
+    void StoreArithmeticFlags(uint16_t flags) {
+        m_registers[2] =
+            static_cast<uint16_t>((m_registers[2] & ~(kFlagC | kFlagZ | kFlagN | kFlagV)) | flags);
         m_srChanged = true;
     }
     bool FlagC() const { return (m_registers[2] & kFlagC) != 0; }
-    void SetLogicFlagsWord(uint16_t result) { SetLogicFlags(result, kWordWidth); }
-    void SetLogicFlagsByte(uint16_t result) { SetLogicFlags(result, kByteWidth); }
-    void SetLogicFlags(uint32_t result, const Width& width);
-    uint16_t GetNotC() const { return FlagC() ? 0 : 1; }
-    void SetBorrow() { SetFlagBits(kFlagC, false); }
-    void ClearBorrow() { SetFlagBits(kFlagC, true); }
     void NotifyCounters() { m_listeners.OnCountersChanged(m_cycles, m_instructions); }
     void ReportRegisterIndexError() const;
     // The failure paths stay out of line so the step's common path is short.
@@ -264,32 +245,22 @@ private:
     static bool ExecuteJumpEntry(CMSP430& cpu, uint16_t opcode);
     template <unsigned Op> static bool ExecuteFormat1Entry(CMSP430& cpu, uint16_t opcode);
 
-    // Format I: one executor per opcode (4 MOV to 15 AND). Register and
+    // Format I: one executor per opcode (4 MOV, 5 ADD, 6 ADDC, 7 SUBC, 8 SUB,
+    // 9 CMP, 10 DADD, 11 BIT, 12 BIC, 13 BIS, 14 XOR, 15 AND). Register and
     // constant operands with a register destination skip the decoder; every
     // other form goes through it. Both give the same results and cycles.
     template <unsigned Op> [[gnu::always_inline]] bool ExecuteFormat1(uint16_t opcode);
     // The forms with memory operands or extension words, through the decoder.
     template <unsigned Op> [[gnu::noinline]] bool ExecuteFormat1Decoded(uint16_t opcode);
     template <unsigned Op>
-    [[gnu::always_inline]] bool ComputeFormat1(uint32_t s, uint32_t d, const Width& width, uint32_t& result,
-                        uint16_t& flagMask, uint16_t& flags);
+    [[gnu::always_inline]] bool ComputeFormat1(uint32_t s, uint32_t d, const Width& width,
+                                               uint32_t& result, uint16_t& flagMask,
+                                               uint16_t& flags);
     bool DecodeFormat1(uint16_t opcode, uint16_t& source, uint16_t& destination);
     bool StoreFormat1(uint16_t value);
     bool IsFormat1DestinationSR() const;
     int Format1Cycles() const;
     [[gnu::cold, gnu::noinline]] void FailDecimalOperand(const char* which, uint32_t value);
-    bool ExecuteMOV(uint16_t opcode) { return ExecuteFormat1<0x4>(opcode); }
-    bool ExecuteADD(uint16_t opcode) { return ExecuteFormat1<0x5>(opcode); }
-    bool ExecuteADDC(uint16_t opcode) { return ExecuteFormat1<0x6>(opcode); }
-    bool ExecuteSUBC(uint16_t opcode) { return ExecuteFormat1<0x7>(opcode); }
-    bool ExecuteSUB(uint16_t opcode) { return ExecuteFormat1<0x8>(opcode); }
-    bool ExecuteCMP(uint16_t opcode) { return ExecuteFormat1<0x9>(opcode); }
-    bool ExecuteDADD(uint16_t opcode) { return ExecuteFormat1<0xA>(opcode); }
-    bool ExecuteBIT(uint16_t opcode) { return ExecuteFormat1<0xB>(opcode); }
-    bool ExecuteBIC(uint16_t opcode) { return ExecuteFormat1<0xC>(opcode); }
-    bool ExecuteBIS(uint16_t opcode) { return ExecuteFormat1<0xD>(opcode); }
-    bool ExecuteXOR(uint16_t opcode) { return ExecuteFormat1<0xE>(opcode); }
-    bool ExecuteAND(uint16_t opcode) { return ExecuteFormat1<0xF>(opcode); }
     [[gnu::always_inline]] bool ExecuteJump(uint16_t opcode);
     [[gnu::noinline]] bool ExecuteFormat2(uint16_t opcode);
     bool ExecuteRRC(uint16_t opcode);

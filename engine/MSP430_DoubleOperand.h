@@ -30,8 +30,7 @@ public:
     // in the processor; extension words fetched and auto-increments made stay.
     bool Decode(uint16_t opcode, uint16_t& source, uint16_t& destination);
     bool StoreDestination(uint16_t value);
-    bool IsDestinationSR() const
-    {
+    bool IsDestinationSR() const {
         return (m_storageMode == kStoreRegisterWord || m_storageMode == kStoreRegisterByte) &&
                m_destinationRegister == 2;
     }
@@ -67,8 +66,7 @@ struct FormatOneTable {
     uint8_t cycles[4][16][3];
 };
 
-constexpr FormatOneTable MakeFormatOneTable()
-{
+constexpr FormatOneTable MakeFormatOneTable() {
     FormatOneTable table{};
     constexpr uint8_t kRegisterSource[3] = {1, 2, 4};
     constexpr uint8_t kConstantOne[3] = {1, 1, 4};
@@ -81,7 +79,8 @@ constexpr FormatOneTable MakeFormatOneTable()
         for (int column = 0; column < 3; ++column) {
             table.cycles[0][reg][column] = kRegisterSource[column];
             table.cycles[1][reg][column] = reg == 3 ? kConstantOne[column] : kIndexedSource[column];
-            table.cycles[2][reg][column] = constantRegister ? kConstant[column] : kIndirectSource[column];
+            table.cycles[2][reg][column] =
+                constantRegister ? kConstant[column] : kIndirectSource[column];
             table.cycles[3][reg][column] =
                 constantRegister ? kConstant[column] : kAutoIncrementSource[column];
         }
@@ -93,14 +92,13 @@ inline constexpr FormatOneTable kFormatOne = MakeFormatOneTable();
 
 } // namespace msp430_cycles
 
-inline int CMSP430_DoubleOperand::GetCycles() const
-{
+inline int CMSP430_DoubleOperand::GetCycles() const {
     const int column = m_destinationMode != 0 ? 2 : (m_destinationRegister == 0 ? 1 : 0);
     return msp430_cycles::kFormatOne.cycles[m_sourceMode >> 4][m_sourceRegister][column];
 }
 
-[[gnu::always_inline]] inline bool CMSP430_DoubleOperand::Decode(uint16_t opcode, uint16_t& source, uint16_t& destination)
-{
+[[gnu::always_inline]] inline bool CMSP430_DoubleOperand::Decode(uint16_t opcode, uint16_t& source,
+                                                                 uint16_t& destination) {
     source = 0;
     destination = 0;
     m_byteOperation = (opcode & 0x0040) != 0;
@@ -121,8 +119,7 @@ inline int CMSP430_DoubleOperand::GetCycles() const
     return true;
 }
 
-[[gnu::always_inline]] inline uint16_t CMSP430_DoubleOperand::DecodeSource()
-{
+[[gnu::always_inline]] inline uint16_t CMSP430_DoubleOperand::DecodeSource() {
     CMSP430& cpu = m_processor;
     const unsigned reg = m_sourceRegister;
     switch (m_sourceMode) {
@@ -160,8 +157,7 @@ inline int CMSP430_DoubleOperand::GetCycles() const
     }
 }
 
-[[gnu::always_inline]] inline bool CMSP430_DoubleOperand::DecodeDestination(uint16_t& value)
-{
+[[gnu::always_inline]] inline bool CMSP430_DoubleOperand::DecodeDestination(uint16_t& value) {
     CMSP430& cpu = m_processor;
     const unsigned reg = m_destinationRegister;
     if (m_destinationMode == 0) {
@@ -182,13 +178,13 @@ inline int CMSP430_DoubleOperand::GetCycles() const
     }
     const uint16_t base = reg == 2 ? 0 : cpu.Reg(reg);
     m_destinationAddress = static_cast<uint16_t>(base + cpu.Fetch());
-    value = m_byteOperation ? cpu.LoadByte(m_destinationAddress) : cpu.LoadWord(m_destinationAddress);
+    value =
+        m_byteOperation ? cpu.LoadByte(m_destinationAddress) : cpu.LoadWord(m_destinationAddress);
     m_storageMode = m_byteOperation ? kStoreMemoryByte : kStoreMemoryWord;
     return true;
 }
 
-[[gnu::always_inline]] inline bool CMSP430_DoubleOperand::StoreDestination(uint16_t value)
-{
+[[gnu::always_inline]] inline bool CMSP430_DoubleOperand::StoreDestination(uint16_t value) {
     CMSP430& cpu = m_processor;
     switch (m_storageMode) {
     case kStoreRegisterWord:

@@ -27,8 +27,7 @@ public:
     // Fails with a last-error text in the processor when the operand cannot
     // be written (an immediate or a constant).
     bool StoreDestination(uint16_t value);
-    bool IsDestinationSR() const
-    {
+    bool IsDestinationSR() const {
         return (m_storageMode == kStoreRegisterWord || m_storageMode == kStoreRegisterByte) &&
                m_register == 2;
     }
@@ -49,8 +48,7 @@ private:
     static constexpr int kShiftCycles[3] = {1, 4, 3};
     static constexpr int kPushCycles[3] = {3, 5, 4};
     static constexpr int kCallCycles[3] = {4, 5, 5};
-    int CycleRow() const
-    {
+    int CycleRow() const {
         if (m_mode == 0x00 || m_register == 3 || (m_mode != 0x10 && m_register == 2))
             return 0;
         return m_mode == 0x10 ? 1 : 2;
@@ -67,8 +65,7 @@ private:
     int32_t m_storageMode = kStoreNone;
 };
 
-[[gnu::always_inline]] inline bool CMSP430_SingleOperand::Decode(uint16_t opcode, uint16_t& value)
-{
+[[gnu::always_inline]] inline bool CMSP430_SingleOperand::Decode(uint16_t opcode, uint16_t& value) {
     CMSP430& cpu = m_processor;
     value = 0;
     m_storageMode = kStoreNone;
@@ -122,8 +119,7 @@ private:
     return true;
 }
 
-[[gnu::always_inline]] inline bool CMSP430_SingleOperand::StoreDestination(uint16_t value)
-{
+[[gnu::always_inline]] inline bool CMSP430_SingleOperand::StoreDestination(uint16_t value) {
     CMSP430& cpu = m_processor;
     switch (m_storageMode) {
     case kStoreRegisterWord:

@@ -19,8 +19,7 @@ struct InstructionCase {
 
 class ExecutionTest : public ProcessorTest {
 protected:
-    void RunTable(const std::vector<InstructionCase>& cases)
-    {
+    void RunTable(const std::vector<InstructionCase>& cases) {
         for (const InstructionCase& c : cases) {
             SCOPED_TRACE(c.name);
             m_cpu = std::make_unique<CMSP430>();
@@ -37,15 +36,19 @@ protected:
     }
 };
 
-TEST_F(ExecutionTest, AddAndAddWithCarry)
-{
+TEST_F(ExecutionTest, AddAndAddWithCarry) {
     RunTable({
         {"ADD #1,R5 at 0x7FFF overflows", {0x5315}, {{5, 0x7FFF}}, 0, {{5, 0x8000}}, kN | kV, 1},
         {"ADD.B #1,R5 wraps the low byte", {0x5355}, {{5, 0x12FF}}, 0, {{5, 0x0000}}, kZ | kC, 1},
         {"ADD.B 0x80+0x80", {0x5445}, {{4, 0x0080}, {5, 0x0080}}, 0, {{5, 0}}, kZ | kC | kV, 1},
         {"ADD 0xFFFF+1", {0x5405}, {{4, 1}, {5, 0xFFFF}}, kN | kV, {{5, 0}}, kZ | kC, 1},
-        {"ADD negative sum without overflow", {0x5405}, {{4, 0xFFFF}, {5, 0xFFFE}}, 0,
-         {{5, 0xFFFD}}, kN | kC, 1},
+        {"ADD negative sum without overflow",
+         {0x5405},
+         {{4, 0xFFFF}, {5, 0xFFFE}},
+         0,
+         {{5, 0xFFFD}},
+         kN | kC,
+         1},
         {"ADDC adds the carry", {0x6405}, {{4, 1}, {5, 1}}, kC, {{5, 3}}, 0, 1},
         {"ADDC without carry", {0x6405}, {{4, 1}, {5, 1}}, 0, {{5, 2}}, 0, 1},
         {"ADDC.B carry through 0xFF", {0x6445}, {{4, 0x00}, {5, 0x00FF}}, kC, {{5, 0}}, kZ | kC, 1},
@@ -53,13 +56,17 @@ TEST_F(ExecutionTest, AddAndAddWithCarry)
     });
 }
 
-TEST_F(ExecutionTest, SubtractAndCompare)
-{
+TEST_F(ExecutionTest, SubtractAndCompare) {
     RunTable({
         {"SUB R5,R6 borrows", {0x8506}, {{5, 1}, {6, 0}}, kC, {{6, 0xFFFF}}, kN, 1},
         {"SUB 0x8000-1 overflows", {0x8405}, {{4, 1}, {5, 0x8000}}, 0, {{5, 0x7FFF}}, kC | kV, 1},
-        {"SUB 0x7FFF-(-1) overflows", {0x8405}, {{4, 0xFFFF}, {5, 0x7FFF}}, 0, {{5, 0x8000}},
-         kN | kV, 1},
+        {"SUB 0x7FFF-(-1) overflows",
+         {0x8405},
+         {{4, 0xFFFF}, {5, 0x7FFF}},
+         0,
+         {{5, 0x8000}},
+         kN | kV,
+         1},
         {"SUB equal values", {0x8405}, {{4, 0x1234}, {5, 0x1234}}, 0, {{5, 0}}, kZ | kC, 1},
         {"SUBC with C clear takes one more", {0x7405}, {{4, 1}, {5, 5}}, 0, {{5, 3}}, kC, 1},
         {"SUBC with C set", {0x7405}, {{4, 1}, {5, 5}}, kC, {{5, 4}}, kC, 1},
@@ -70,23 +77,31 @@ TEST_F(ExecutionTest, SubtractAndCompare)
     });
 }
 
-TEST_F(ExecutionTest, DecimalAdd)
-{
+TEST_F(ExecutionTest, DecimalAdd) {
     RunTable({
         {"DADD 0999+0001", {0xA405}, {{4, 0x0001}, {5, 0x0999}}, 0, {{5, 0x1000}}, 0, 1},
         {"DADD 9999+0001 carries", {0xA405}, {{4, 0x0001}, {5, 0x9999}}, 0, {{5, 0}}, kZ | kC, 1},
         {"DADD adds the carry", {0xA405}, {{4, 0x0001}, {5, 0x0001}}, kC, {{5, 0x0003}}, 0, 1},
-        {"DADD 4000+5000 is negative", {0xA405}, {{4, 0x5000}, {5, 0x4000}}, 0, {{5, 0x9000}}, kN,
+        {"DADD 4000+5000 is negative",
+         {0xA405},
+         {{4, 0x5000}, {5, 0x4000}},
+         0,
+         {{5, 0x9000}},
+         kN,
          1},
         {"DADD.B 99+01 carries", {0xA445}, {{4, 0x0001}, {5, 0x0099}}, 0, {{5, 0}}, kZ | kC, 1},
-        {"DADD.B 45+38 ignores high bytes", {0xA445}, {{4, 0xAB38}, {5, 0xCD45}}, 0,
-         {{5, 0x0083}}, kN, 1},
+        {"DADD.B 45+38 ignores high bytes",
+         {0xA445},
+         {{4, 0xAB38}, {5, 0xCD45}},
+         0,
+         {{5, 0x0083}},
+         kN,
+         1},
         {"DADD keeps V", {0xA405}, {{4, 0x0001}, {5, 0x0001}}, kV, {{5, 0x0002}}, kV, 1},
     });
 }
 
-TEST_F(ExecutionTest, DecimalAddRefusesInvalidDigits)
-{
+TEST_F(ExecutionTest, DecimalAddRefusesInvalidDigits) {
     const struct {
         uint16_t source, destination;
         const char* text;
@@ -108,64 +123,172 @@ TEST_F(ExecutionTest, DecimalAddRefusesInvalidDigits)
     }
 }
 
-TEST_F(ExecutionTest, LogicInstructions)
-{
+TEST_F(ExecutionTest, LogicInstructions) {
     RunTable({
-        {"BIT sets N and C, clears V", {0xB405}, {{4, 0x8000}, {5, 0x8001}}, kV | kZ,
-         {{5, 0x8001}}, kN | kC, 1},
+        {"BIT sets N and C, clears V",
+         {0xB405},
+         {{4, 0x8000}, {5, 0x8001}},
+         kV | kZ,
+         {{5, 0x8001}},
+         kN | kC,
+         1},
         {"BIT with no common bit", {0xB405}, {{4, 0x0F00}, {5, 0x00F0}}, kC, {{5, 0x00F0}}, kZ, 1},
         {"BIT.B looks at the low byte", {0xB445}, {{4, 0x0180}, {5, 0x01FF}}, 0, {}, kN | kC, 1},
-        {"BIC changes no flag", {0xC405}, {{4, 0x00FF}, {5, 0x1234}}, kV | kN, {{5, 0x1200}},
-         kV | kN, 1},
-        {"BIC.B clears the high byte", {0xC445}, {{4, 0x0001}, {5, 0x12FF}}, 0, {{5, 0x00FE}}, 0, 1},
+        {"BIC changes no flag",
+         {0xC405},
+         {{4, 0x00FF}, {5, 0x1234}},
+         kV | kN,
+         {{5, 0x1200}},
+         kV | kN,
+         1},
+        {"BIC.B clears the high byte",
+         {0xC445},
+         {{4, 0x0001}, {5, 0x12FF}},
+         0,
+         {{5, 0x00FE}},
+         0,
+         1},
         {"BIS changes no flag", {0xD405}, {{4, 0x0F00}, {5, 0x0001}}, kZ, {{5, 0x0F01}}, kZ, 1},
         {"XOR 0x8000^0x8000", {0xE405}, {{4, 0x8000}, {5, 0x8000}}, kC, {{5, 0}}, kZ | kV, 1},
-        {"XOR to a negative result", {0xE405}, {{4, 0x8000}, {5, 0x0001}}, kV, {{5, 0x8001}},
-         kN | kC, 1},
-        {"XOR.B overflow uses bit 7", {0xE445}, {{4, 0x0080}, {5, 0x0081}}, 0, {{5, 0x0001}},
-         kC | kV, 1},
+        {"XOR to a negative result",
+         {0xE405},
+         {{4, 0x8000}, {5, 0x0001}},
+         kV,
+         {{5, 0x8001}},
+         kN | kC,
+         1},
+        {"XOR.B overflow uses bit 7",
+         {0xE445},
+         {{4, 0x0080}, {5, 0x0081}},
+         0,
+         {{5, 0x0001}},
+         kC | kV,
+         1},
         {"AND.B", {0xF445}, {{4, 0x00FF}, {5, 0x1280}}, kV, {{5, 0x0080}}, kN | kC, 1},
         {"AND to zero", {0xF405}, {{4, 0x0F0F}, {5, 0xF0F0}}, kC | kV, {{5, 0}}, kZ, 1},
-        {"MOV changes no flag", {0x4405}, {{4, 0x0000}, {5, 0x1234}}, kN | kC, {{5, 0}}, kN | kC, 1},
-        {"MOV.B to a register clears its high byte", {0x4445}, {{4, 0x1234}, {5, 0xFFFF}},
-         0, {{5, 0x0034}}, 0, 1},
+        {"MOV changes no flag",
+         {0x4405},
+         {{4, 0x0000}, {5, 0x1234}},
+         kN | kC,
+         {{5, 0}},
+         kN | kC,
+         1},
+        {"MOV.B to a register clears its high byte",
+         {0x4445},
+         {{4, 0x1234}, {5, 0xFFFF}},
+         0,
+         {{5, 0x0034}},
+         0,
+         1},
         {"BIS #8,SR", {0xD232}, {}, kC, {{2, kC | 0x0008}}, kC, 1},
         {"BIC #1,SR (CLRC)", {0xC312}, {}, kC | kZ, {{2, kZ}}, kZ, 1},
-        {"XOR to SR stores without flags", {0xE402}, {{4, 0x0104}}, kC, {{2, 0x0105}}, kC | kN | kV,
+        {"XOR to SR stores without flags",
+         {0xE402},
+         {{4, 0x0104}},
+         kC,
+         {{2, 0x0105}},
+         kC | kN | kV,
          1},
     });
 }
 
-TEST_F(ExecutionTest, MemoryOperandsSetTheSameFlags)
-{
+TEST_F(ExecutionTest, MemoryOperandsSetTheSameFlags) {
     RunTable({
-        {"ADD @R4,R5", {0x5425}, {{4, 0x0200}, {5, 1}}, 0, {{5, 0x8000}}, kN | kV, 2,
+        {"ADD @R4,R5",
+         {0x5425},
+         {{4, 0x0200}, {5, 1}},
+         0,
+         {{5, 0x8000}},
+         kN | kV,
+         2,
          {{0x0200, 0x7FFF}}},
-        {"SUB.B @R4,R5 borrows", {0x8465}, {{4, 0x0200}, {5, 0}}, kC, {{5, 0x00FF}}, kN, 2,
+        {"SUB.B @R4,R5 borrows",
+         {0x8465},
+         {{4, 0x0200}, {5, 0}},
+         kC,
+         {{5, 0x00FF}},
+         kN,
+         2,
          {{0x0200, 0x0001}}},
-        {"CMP R5,0(R4) stores nothing", {0x9584, 0x0000}, {{4, 0x0200}, {5, 0x1234}}, 0, {}, kZ | kC,
-         4, {{0x0200, 0x1234}}, {{0x0200, 0x1234}}},
-        {"DADD R5,0(R4)", {0xA584, 0x0000}, {{4, 0x0200}, {5, 0x0001}}, kZ, {}, 0, 4,
-         {{0x0200, 0x0999}}, {{0x0200, 0x1000}}},
-        {"XOR @R4+,R5", {0xE435}, {{4, 0x0200}, {5, 0x8000}}, kC, {{5, 0}, {4, 0x0202}}, kZ | kV, 2,
+        {"CMP R5,0(R4) stores nothing",
+         {0x9584, 0x0000},
+         {{4, 0x0200}, {5, 0x1234}},
+         0,
+         {},
+         kZ | kC,
+         4,
+         {{0x0200, 0x1234}},
+         {{0x0200, 0x1234}}},
+        {"DADD R5,0(R4)",
+         {0xA584, 0x0000},
+         {{4, 0x0200}, {5, 0x0001}},
+         kZ,
+         {},
+         0,
+         4,
+         {{0x0200, 0x0999}},
+         {{0x0200, 0x1000}}},
+        {"XOR @R4+,R5",
+         {0xE435},
+         {{4, 0x0200}, {5, 0x8000}},
+         kC,
+         {{5, 0}, {4, 0x0202}},
+         kZ | kV,
+         2,
          {{0x0200, 0x8000}}},
-        {"AND.B #0x0F,0(R4)", {0xF0F4, 0x000F, 0x0000}, {{4, 0x0200}}, kC, {}, kZ, 5,
-         {{0x0200, 0x12F0}}, {{0x0200, 0x1200}}},
-        {"BIT &0x0200,R5", {0xB215, 0x0200}, {{5, 0x8001}}, kV, {{5, 0x8001}}, kN | kC, 3,
+        {"AND.B #0x0F,0(R4)",
+         {0xF0F4, 0x000F, 0x0000},
+         {{4, 0x0200}},
+         kC,
+         {},
+         kZ,
+         5,
+         {{0x0200, 0x12F0}},
+         {{0x0200, 0x1200}}},
+        {"BIT &0x0200,R5",
+         {0xB215, 0x0200},
+         {{5, 0x8001}},
+         kV,
+         {{5, 0x8001}},
+         kN | kC,
+         3,
          {{0x0200, 0x8000}}},
-        {"BIC @R4,R5 changes no flag", {0xC425}, {{4, 0x0200}, {5, 0xFFFF}}, kN, {{5, 0xF0F0}}, kN, 2,
+        {"BIC @R4,R5 changes no flag",
+         {0xC425},
+         {{4, 0x0200}, {5, 0xFFFF}},
+         kN,
+         {{5, 0xF0F0}},
+         kN,
+         2,
          {{0x0200, 0x0F0F}}},
-        {"MOV @R4,SR", {0x4422}, {{4, 0x0200}}, 0, {{2, 0x0107}}, kC | kZ | kN | kV, 2,
+        {"MOV @R4,SR",
+         {0x4422},
+         {{4, 0x0200}},
+         0,
+         {{2, 0x0107}},
+         kC | kZ | kN | kV,
+         2,
          {{0x0200, 0x0107}}},
-        {"ADD @R4,SR stores without flags", {0x5422}, {{4, 0x0200}}, kC, {{2, 0x0005}}, kC | kN, 2,
+        {"ADD @R4,SR stores without flags",
+         {0x5422},
+         {{4, 0x0200}},
+         kC,
+         {{2, 0x0005}},
+         kC | kN,
+         2,
          {{0x0200, 0x0004}}},
-        {"SUBC &0x0200,R5 with C clear", {0x7215, 0x0200}, {{5, 5}}, 0, {{5, 3}}, kC, 3,
+        {"SUBC &0x0200,R5 with C clear",
+         {0x7215, 0x0200},
+         {{5, 5}},
+         0,
+         {{5, 3}},
+         kC,
+         3,
          {{0x0200, 0x0001}}},
     });
 }
 
-TEST_F(ExecutionTest, ConstantGeneratorDestinationIsNoOperation)
-{
+TEST_F(ExecutionTest, ConstantGeneratorDestinationIsNoOperation) {
     // The assembler's NOP (MOV R3,R3) and any other write to R3 change nothing.
     RunTable({
         {"NOP", {0x4303}, {{3, 0}, {5, 0x1234}}, kC | kN, {{3, 0}, {0, 0x1002}}, kC | kN, 1},
@@ -174,13 +297,17 @@ TEST_F(ExecutionTest, ConstantGeneratorDestinationIsNoOperation)
     });
 }
 
-TEST_F(ExecutionTest, ShiftsSwapAndSignExtend)
-{
+TEST_F(ExecutionTest, ShiftsSwapAndSignExtend) {
     RunTable({
         {"RRC R5 with C in", {0x1005}, {{5, 0x0001}}, kC, {{5, 0x8000}}, kC | kN | kV, 1},
         {"RRC R5 without C", {0x1005}, {{5, 0x8002}}, 0, {{5, 0x4001}}, 0, 1},
-        {"RRC R5 negative operand, C in: no overflow", {0x1005}, {{5, 0x8000}}, kC, {{5, 0xC000}},
-         kN, 1},
+        {"RRC R5 negative operand, C in: no overflow",
+         {0x1005},
+         {{5, 0x8000}},
+         kC,
+         {{5, 0xC000}},
+         kN,
+         1},
         {"RRC.B clears the high byte", {0x1045}, {{5, 0x1201}}, 0, {{5, 0x0000}}, kZ | kC, 1},
         {"RRC.B carry into bit 7", {0x1045}, {{5, 0x0002}}, kC, {{5, 0x0081}}, kN | kV, 1},
         {"RRA keeps the sign", {0x1105}, {{5, 0x8002}}, kV, {{5, 0xC001}}, kN, 1},
@@ -194,31 +321,77 @@ TEST_F(ExecutionTest, ShiftsSwapAndSignExtend)
     });
 }
 
-TEST_F(ExecutionTest, PushAndCall)
-{
+TEST_F(ExecutionTest, PushAndCall) {
     RunTable({
         {"PUSH R5", {0x1205}, {{5, 0x1234}}, 0, {{1, 0x09FE}}, 0, 3, {}, {{0x09FE, 0x1234}}},
-        {"PUSH.B R5 pushes a zero high byte", {0x1245}, {{5, 0x1234}}, 0, {{1, 0x09FE}}, 0, 3,
-         {{0x09FE, 0xFFFF}}, {{0x09FE, 0x0034}}},
-        {"PUSH.B #imm keeps the whole word", {0x1270, 0x1234}, {}, 0, {{1, 0x09FE}, {0, 0x1004}}, 0,
-         4, {}, {{0x09FE, 0x1234}}},
+        {"PUSH.B R5 pushes a zero high byte",
+         {0x1245},
+         {{5, 0x1234}},
+         0,
+         {{1, 0x09FE}},
+         0,
+         3,
+         {{0x09FE, 0xFFFF}},
+         {{0x09FE, 0x0034}}},
+        {"PUSH.B #imm keeps the whole word",
+         {0x1270, 0x1234},
+         {},
+         0,
+         {{1, 0x09FE}, {0, 0x1004}},
+         0,
+         4,
+         {},
+         {{0x09FE, 0x1234}}},
         {"PUSH SP pushes the old SP", {0x1201}, {}, 0, {{1, 0x09FE}}, 0, 3, {}, {{0x09FE, 0x0A00}}},
         {"PUSH @SP", {0x1221}, {}, 0, {{1, 0x09FE}}, 0, 4, {{0x0A00, 0xBEEF}}, {{0x09FE, 0xBEEF}}},
-        {"PUSH @SP+ pops and pushes", {0x1231}, {}, 0, {{1, 0x0A00}}, 0, 4, {{0x0A00, 0xBEEF}},
+        {"PUSH @SP+ pops and pushes",
+         {0x1231},
+         {},
+         0,
+         {{1, 0x0A00}},
+         0,
+         4,
+         {{0x0A00, 0xBEEF}},
          {{0x0A00, 0xBEEF}}},
-        {"CALL #0x2000", {0x12B0, 0x2000}, {}, 0, {{0, 0x2000}, {1, 0x09FE}}, 0, 5, {},
+        {"CALL #0x2000",
+         {0x12B0, 0x2000},
+         {},
+         0,
+         {{0, 0x2000}, {1, 0x09FE}},
+         0,
+         5,
+         {},
          {{0x09FE, 0x1004}}},
-        {"CALL R5", {0x1285}, {{5, 0x3000}}, 0, {{0, 0x3000}, {1, 0x09FE}}, 0, 4, {},
+        {"CALL R5",
+         {0x1285},
+         {{5, 0x3000}},
+         0,
+         {{0, 0x3000}, {1, 0x09FE}},
+         0,
+         4,
+         {},
          {{0x09FE, 0x1002}}},
-        {"CALL &0x0200", {0x1292, 0x0200}, {}, 0, {{0, 0x4444}}, 0, 5, {{0x0200, 0x4444}},
+        {"CALL &0x0200",
+         {0x1292, 0x0200},
+         {},
+         0,
+         {{0, 0x4444}},
+         0,
+         5,
+         {{0x0200, 0x4444}},
          {{0x09FE, 0x1004}}},
-        {"RETI restores SR then PC", {0x1300}, {{1, 0x09FC}}, 0, {{2, 0x0105}, {0, 0x1234}, {1, 0x0A00}},
-         kC | kN | kV, 5, {{0x09FC, 0x0105}, {0x09FE, 0x1234}}},
+        {"RETI restores SR then PC",
+         {0x1300},
+         {{1, 0x09FC}},
+         0,
+         {{2, 0x0105}, {0, 0x1234}, {1, 0x0A00}},
+         kC | kN | kV,
+         5,
+         {{0x09FC, 0x0105}, {0x09FE, 0x1234}}},
     });
 }
 
-TEST_F(ExecutionTest, CallDepthFollowsCallsReturnsAndInterruptReturns)
-{
+TEST_F(ExecutionTest, CallDepthFollowsCallsReturnsAndInterruptReturns) {
     // CALL #0x1100 / ... / 0x1100: CALL #0x1200 / 0x1200: RET, RET.B, RETI
     Load({0x12B0, 0x1100}, {}, 0,
          {{0x1100, 0x12B0}, {0x1102, 0x1200}, {0x1200, 0x4130}, {0x1104, 0x4130}});
@@ -251,8 +424,7 @@ TEST_F(ExecutionTest, CallDepthFollowsCallsReturnsAndInterruptReturns)
     EXPECT_EQ(Cpu().GetCallDepth(), 0);
 }
 
-TEST_F(ExecutionTest, JumpConditions)
-{
+TEST_F(ExecutionTest, JumpConditions) {
     struct JumpCase {
         const char* name;
         uint16_t opcode;
@@ -261,14 +433,22 @@ TEST_F(ExecutionTest, JumpConditions)
     };
     // Offset field 0x010: a taken jump lands at 0x1002 + 0x20.
     const JumpCase cases[] = {
-        {"JNE, Z clear", 0x2010, 0, true},         {"JNE, Z set", 0x2010, kZ, false},
-        {"JEQ, Z set", 0x2410, kZ, true},          {"JEQ, Z clear", 0x2410, kC | kN | kV, false},
-        {"JNC, C clear", 0x2810, kZ, true},        {"JNC, C set", 0x2810, kC, false},
-        {"JC, C set", 0x2C10, kC, true},           {"JC, C clear", 0x2C10, kZ | kN | kV, false},
-        {"JN, N set", 0x3010, kN, true},           {"JN, N clear", 0x3010, kC | kZ | kV, false},
-        {"JGE, N=V=1", 0x3410, kN | kV, true},     {"JGE, N=V=0", 0x3410, 0, true},
-        {"JGE, N=1 V=0", 0x3410, kN, false},       {"JL, N=V=1", 0x3810, kN | kV, false},
-        {"JL, N=1 V=0", 0x3810, kN, true},         {"JL, N=0 V=1", 0x3810, kV, true},
+        {"JNE, Z clear", 0x2010, 0, true},
+        {"JNE, Z set", 0x2010, kZ, false},
+        {"JEQ, Z set", 0x2410, kZ, true},
+        {"JEQ, Z clear", 0x2410, kC | kN | kV, false},
+        {"JNC, C clear", 0x2810, kZ, true},
+        {"JNC, C set", 0x2810, kC, false},
+        {"JC, C set", 0x2C10, kC, true},
+        {"JC, C clear", 0x2C10, kZ | kN | kV, false},
+        {"JN, N set", 0x3010, kN, true},
+        {"JN, N clear", 0x3010, kC | kZ | kV, false},
+        {"JGE, N=V=1", 0x3410, kN | kV, true},
+        {"JGE, N=V=0", 0x3410, 0, true},
+        {"JGE, N=1 V=0", 0x3410, kN, false},
+        {"JL, N=V=1", 0x3810, kN | kV, false},
+        {"JL, N=1 V=0", 0x3810, kN, true},
+        {"JL, N=0 V=1", 0x3810, kV, true},
         {"JMP", 0x3C10, 0, true},
     };
     for (const JumpCase& c : cases) {
@@ -282,8 +462,7 @@ TEST_F(ExecutionTest, JumpConditions)
     }
 }
 
-TEST_F(ExecutionTest, JumpRangeEnds)
-{
+TEST_F(ExecutionTest, JumpRangeEnds) {
     const struct {
         uint16_t opcode;
         uint16_t target;
@@ -317,8 +496,7 @@ struct FailureCase {
     uint16_t pcAfter;
 };
 
-TEST_F(ExecutionTest, InvalidInstructionsFailWithTheirTexts)
-{
+TEST_F(ExecutionTest, InvalidInstructionsFailWithTheirTexts) {
     const FailureCase cases[] = {
         {"opcode 0x0000", {0x0000}, "Invalid instruction 0000 at 1000", 0, 0x1002},
         {"opcode 0x0FFF", {0x0FFF}, "Invalid instruction 0FFF at 1000", 0, 0x1002},
@@ -328,11 +506,20 @@ TEST_F(ExecutionTest, InvalidInstructionsFailWithTheirTexts)
         {"SWPB.B", {0x10C5}, "Invalid use of SWPB.B", 1, 0x1002},
         {"SXT.B after its extension word", {0x11D4, 0x0002}, "Invalid use of SXT.B", 4, 0x1004},
         {"CALL.B", {0x12F0, 0x2000}, "Invalid use of CALL.B", 5, 0x1004},
-        {"R3 indexed destination", {0x4583, 0x0000}, "Invalid use of R3 as a destination operand", 4,
+        {"R3 indexed destination",
+         {0x4583, 0x0000},
+         "Invalid use of R3 as a destination operand",
+         4,
          0x1002},
-        {"RRC #imm has nowhere to store", {0x1030, 0x0005}, "Unrecognized destination storage mode",
-         3, 0x1004},
-        {"RRA R3 has nowhere to store", {0x1103}, "Unrecognized destination storage mode", 1,
+        {"RRC #imm has nowhere to store",
+         {0x1030, 0x0005},
+         "Unrecognized destination storage mode",
+         3,
+         0x1004},
+        {"RRA R3 has nowhere to store",
+         {0x1103},
+         "Unrecognized destination storage mode",
+         1,
          0x1002},
     };
     platform::RecordingMessageHook hook;
@@ -355,8 +542,7 @@ TEST_F(ExecutionTest, InvalidInstructionsFailWithTheirTexts)
     EXPECT_TRUE(hook.Messages().empty());
 }
 
-TEST_F(ExecutionTest, AutoIncrementOfAFailedInstructionStays)
-{
+TEST_F(ExecutionTest, AutoIncrementOfAFailedInstructionStays) {
     // SXT.B @R4+ increments R4 before the byte form is refused.
     Load({0x11F4}, {{4, 0x0200}});
     EXPECT_FALSE(Cpu().Step());
@@ -364,8 +550,7 @@ TEST_F(ExecutionTest, AutoIncrementOfAFailedInstructionStays)
     EXPECT_EQ(Error(), "Invalid use of SXT.B");
 }
 
-TEST_F(ExecutionTest, CountdownLoopRunsToTheEnd)
-{
+TEST_F(ExecutionTest, CountdownLoopRunsToTheEnd) {
     // mov #3,r14 / clr r15 / l: dec r15 / jnz l / dec r14 / jnz l / jmp $
     Load({0x403E, 0x0003, 0x430F, 0x831F, 0x23FE, 0x831E, 0x23FC, 0x3FFF});
     int steps = 0;

@@ -18,28 +18,21 @@
 class RecordingListener final : public CListenerMSP430 {
 public:
     explicit RecordingListener(std::vector<std::string>& events, bool* destroyed = nullptr)
-        : m_events(events), m_destroyed(destroyed)
-    {
-    }
-    ~RecordingListener() override
-    {
+        : m_events(events), m_destroyed(destroyed) {}
+    ~RecordingListener() override {
         if (m_destroyed)
             *m_destroyed = true;
     }
-    void OnCountersChanged(uint32_t cycles, uint32_t instructions) override
-    {
+    void OnCountersChanged(uint32_t cycles, uint32_t instructions) override {
         m_events.push_back(platform::Format("C%u/%u", cycles, instructions));
     }
-    void OnMemoryChanged(uint16_t address, uint16_t value, bool isByte) override
-    {
+    void OnMemoryChanged(uint16_t address, uint16_t value, bool isByte) override {
         m_events.push_back(platform::Format("M%04X=%04X%c", address, value, isByte ? 'b' : 'w'));
     }
-    void OnMemoryUsed(uint32_t address, uint16_t value) override
-    {
+    void OnMemoryUsed(uint32_t address, uint16_t value) override {
         m_events.push_back(platform::Format("U%04X=%04X", address, value));
     }
-    void OnRegisterChanged(uint16_t index, uint16_t value) override
-    {
+    void OnRegisterChanged(uint16_t index, uint16_t value) override {
         m_events.push_back(platform::Format("R%u=%04X", index, value));
     }
     void OnReserved(uint32_t value) override { m_events.push_back(platform::Format("X%u", value)); }
@@ -69,8 +62,7 @@ protected:
     // Program words at 0x1000, PC there, SP at 0x0A00, the given registers,
     // status and memory words; counters and events start from here.
     void Load(const std::vector<uint16_t>& program, const RegisterValues& registers = {},
-              uint16_t sr = 0, const MemoryWords& memory = {})
-    {
+              uint16_t sr = 0, const MemoryWords& memory = {}) {
         uint16_t address = kProgramStart;
         for (uint16_t word : program) {
             m_cpu->WriteWord(address, word);
@@ -87,22 +79,19 @@ protected:
         m_events.clear();
     }
 
-    void Listen()
-    {
+    void Listen() {
         m_cpu->AddListener(std::make_unique<RecordingListener>(m_events));
         m_events.clear();
     }
 
     uint32_t CyclesTaken() const { return m_cpu->GetCycles() - m_startCycles; }
-    uint16_t Word(uint16_t address)
-    {
+    uint16_t Word(uint16_t address) {
         uint16_t value = 0;
         m_cpu->ReadWord(address, value);
         return value;
     }
     uint16_t Flags() { return m_cpu->GetSR() & kFlagMask; }
-    std::string Error()
-    {
+    std::string Error() {
         std::string text;
         m_cpu->GetError(text);
         return text;

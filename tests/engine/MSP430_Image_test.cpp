@@ -10,26 +10,23 @@ namespace {
 
 // MOV #0x0A00,SP at 0xF000, the reset vector pointing there and an interrupt
 // vector at 0xFFF2 pointing to 0xF100.
-constexpr const char* kImage =
-    "@F000\r\n"
-    "31 40 00 0A \r\n"
-    "@FFF2\r\n"
-    "00 F1 \r\n"
-    "@FFFE\r\n"
-    "00 F0 \r\n"
-    "q\r\n";
+constexpr const char* kImage = "@F000\r\n"
+                               "31 40 00 0A \r\n"
+                               "@FFF2\r\n"
+                               "00 F1 \r\n"
+                               "@FFFE\r\n"
+                               "00 F0 \r\n"
+                               "q\r\n";
 
 class ImageTest : public ProcessorTest {
 protected:
-    std::string WriteImage(const std::string& name, const std::string& text)
-    {
+    std::string WriteImage(const std::string& name, const std::string& text) {
         m_folder.WriteFile(name, text);
         return m_folder.File(name);
     }
 
     // A debug-information file naming the image prog.txt, loaded into a new object.
-    std::unique_ptr<CDebugInfo> LoadDebugInfo()
-    {
+    std::unique_ptr<CDebugInfo> LoadDebugInfo() {
         m_folder.WriteFile("prog.dbg", "[TextFile]\r\nText=./prog.txt\r\n[SourceFiles]\r\n"
                                        "FileCount=0\r\n[TypedLabels]\r\n[LineNumbers]\r\n");
         auto info = std::make_unique<CDebugInfo>(nullptr);
@@ -40,8 +37,7 @@ protected:
 
     // Rewrites prog.txt with a reset vector of 0xF0nn, keeping its size and,
     // when asked, its modification time.
-    void WriteProgram(uint8_t vectorLow, bool keepTime = false)
-    {
+    void WriteProgram(uint8_t vectorLow, bool keepTime = false) {
         const std::string path = m_folder.File("prog.txt");
         std::filesystem::file_time_type time{};
         if (keepTime)
@@ -51,8 +47,7 @@ protected:
             std::filesystem::last_write_time(path, time);
     }
 
-    uint16_t ResetVectorAfterReset()
-    {
+    uint16_t ResetVectorAfterReset() {
         Cpu().Reset();
         return Cpu().GetPC();
     }
@@ -60,8 +55,7 @@ protected:
     testsupport::TemporaryFolder m_folder;
 };
 
-TEST_F(ImageTest, ResetStartsAtTheResetVectorWithPristineMemory)
-{
+TEST_F(ImageTest, ResetStartsAtTheResetVectorWithPristineMemory) {
     ASSERT_TRUE(Cpu().ClearImage(WriteImage("main.txt", kImage))) << Error();
     // Loading fills only the program image; memory changes at the reset.
     EXPECT_EQ(Word(0xF000), 0xFFFF);
@@ -92,16 +86,14 @@ TEST_F(ImageTest, ResetStartsAtTheResetVectorWithPristineMemory)
     EXPECT_EQ(Cpu().GetRegister(1), 0);
 }
 
-TEST_F(ImageTest, ResetWithoutAnImageReadsTheErasedVector)
-{
+TEST_F(ImageTest, ResetWithoutAnImageReadsTheErasedVector) {
     Cpu().WriteWord(0x0200, 0x1234);
     ASSERT_TRUE(Cpu().Reset());
     EXPECT_EQ(Cpu().GetPC(), 0xFFFF);
     EXPECT_EQ(Word(0x0200), 0xFFFF);
 }
 
-TEST_F(ImageTest, ClearImageForgetsTheBytesOfThePreviousImage)
-{
+TEST_F(ImageTest, ClearImageForgetsTheBytesOfThePreviousImage) {
     ASSERT_TRUE(Cpu().ClearImage(WriteImage("first.txt", kImage)));
     ASSERT_TRUE(Cpu().ClearImage(WriteImage("second.txt", "@0200\r\n01 02 \r\nq\r\n")));
     Cpu().Reset();
@@ -110,11 +102,11 @@ TEST_F(ImageTest, ClearImageForgetsTheBytesOfThePreviousImage)
     EXPECT_EQ(Cpu().GetPC(), 0xFFFF);
 }
 
-TEST_F(ImageTest, LoadHexImageMergesIntoWhatIsThere)
-{
+TEST_F(ImageTest, LoadHexImageMergesIntoWhatIsThere) {
     ASSERT_TRUE(Cpu().ClearImage(WriteImage("main.txt", kImage)));
     // Lower case and LF line ends; a byte past 0xFFFF does not wrap to 0x0000.
-    ASSERT_TRUE(Cpu().LoadHexImage(WriteImage("more.txt", "@f004\n0a 0b\n@FFFC\n01 02 03 04 05\nq\n")))
+    ASSERT_TRUE(
+        Cpu().LoadHexImage(WriteImage("more.txt", "@f004\n0a 0b\n@FFFC\n01 02 03 04 05\nq\n")))
         << Error();
     Cpu().Reset();
     EXPECT_EQ(Word(0xF000), 0x4031);
@@ -124,8 +116,7 @@ TEST_F(ImageTest, LoadHexImageMergesIntoWhatIsThere)
     EXPECT_EQ(Word(0x0000), 0xFFFF);
 }
 
-TEST_F(ImageTest, UnreadableImagesFailWithTheFilesText)
-{
+TEST_F(ImageTest, UnreadableImagesFailWithTheFilesText) {
     EXPECT_FALSE(Cpu().LoadHexImage(m_folder.File("missing.txt")));
     EXPECT_NE(Error(), "No error");
     EXPECT_FALSE(Error().empty());
@@ -137,8 +128,7 @@ TEST_F(ImageTest, UnreadableImagesFailWithTheFilesText)
     EXPECT_FALSE(Cpu().LoadHexImage(m_folder.File("folder.txt")));
 }
 
-TEST_F(ImageTest, InterruptPushesPcAndSrAndKeepsOnlyBitSeven)
-{
+TEST_F(ImageTest, InterruptPushesPcAndSrAndKeepsOnlyBitSeven) {
     ASSERT_TRUE(Cpu().ClearImage(WriteImage("main.txt", kImage)));
     Cpu().Reset();
     Cpu().SetRegister(1, 0x0A00);
@@ -167,15 +157,15 @@ TEST_F(ImageTest, InterruptPushesPcAndSrAndKeepsOnlyBitSeven)
     EXPECT_EQ(Cpu().GetCallDepth(), 0);
 }
 
-TEST_F(ImageTest, InterruptVectorsOutsideTheTableChangeNothing)
-{
+TEST_F(ImageTest, InterruptVectorsOutsideTheTableChangeNothing) {
     const uint16_t bad[] = {0xFFF3, 0xFFDE, 0xFFE1, 0x0000, 0xFFFF};
     for (uint16_t vector : bad) {
         SCOPED_TRACE(vector);
         Load({});
         Listen();
         EXPECT_FALSE(Cpu().GenerateInterrupt(vector));
-        EXPECT_EQ(Error(), platform::Format("Attempted use of invalid interrupt vector %04X", vector));
+        EXPECT_EQ(Error(),
+                  platform::Format("Attempted use of invalid interrupt vector %04X", vector));
         EXPECT_TRUE(m_events.empty());
         EXPECT_EQ(Cpu().GetRegister(1), kStackTop);
         EXPECT_EQ(Cpu().GetCallDepth(), 0);
@@ -187,8 +177,7 @@ TEST_F(ImageTest, InterruptVectorsOutsideTheTableChangeNothing)
     EXPECT_EQ(Cpu().GetCallDepth(), 2);
 }
 
-TEST_F(ImageTest, LoadImageReadsTheImageTheDebugInformationNames)
-{
+TEST_F(ImageTest, LoadImageReadsTheImageTheDebugInformationNames) {
     WriteProgram(0x10);
     auto info = LoadDebugInfo();
     ASSERT_TRUE(Cpu().LoadImage(info.get())) << Error();
@@ -207,8 +196,7 @@ TEST_F(ImageTest, LoadImageReadsTheImageTheDebugInformationNames)
     Cpu().LoadImage(nullptr);
 }
 
-TEST_F(ImageTest, LoadImageSkipsOnlyTheSameLoadOfAnUnchangedImage)
-{
+TEST_F(ImageTest, LoadImageSkipsOnlyTheSameLoadOfAnUnchangedImage) {
     WriteProgram(0x10);
     auto info = LoadDebugInfo();
     ASSERT_TRUE(Cpu().LoadImage(info.get()));
@@ -234,8 +222,7 @@ TEST_F(ImageTest, LoadImageSkipsOnlyTheSameLoadOfAnUnchangedImage)
     Cpu().LoadImage(nullptr);
 }
 
-TEST_F(ImageTest, FailedLoadImageLeavesTheProcessorUnbound)
-{
+TEST_F(ImageTest, FailedLoadImageLeavesTheProcessorUnbound) {
     WriteProgram(0x10);
     auto info = LoadDebugInfo();
     ASSERT_TRUE(Cpu().LoadImage(info.get()));

@@ -18,8 +18,7 @@ struct ModeCase {
 
 class OperandTest : public ProcessorTest {
 protected:
-    void RunTable(const std::vector<ModeCase>& cases)
-    {
+    void RunTable(const std::vector<ModeCase>& cases) {
         for (const ModeCase& c : cases) {
             SCOPED_TRACE(c.name);
             m_cpu = std::make_unique<CMSP430>();
@@ -36,8 +35,7 @@ protected:
 
 // One case per cell of the format I cycle table: source row x destination
 // column (register, PC, memory).
-TEST_F(OperandTest, FormatOneModesAndCycles)
-{
+TEST_F(OperandTest, FormatOneModesAndCycles) {
     RunTable({
         // register source
         {"MOV R4,R5", {0x4405}, 1, {{5, 0x0200}, {0, 0x1002}}},
@@ -81,8 +79,7 @@ TEST_F(OperandTest, FormatOneModesAndCycles)
     });
 }
 
-TEST_F(OperandTest, ByteOperandsAndStores)
-{
+TEST_F(OperandTest, ByteOperandsAndStores) {
     RunTable({
         {"MOV.B @R4+,R5 from an odd address", {0x4475}, 2, {{5, 0x0011}, {4, 0x0201}}},
         {"MOV.B @SP+ moves SP by a word", {0x4175}, 2, {{1, 0x0A02}, {5, 0x00FF}}},
@@ -93,26 +90,31 @@ TEST_F(OperandTest, ByteOperandsAndStores)
     });
 }
 
-TEST_F(OperandTest, SourceIsDecodedBeforeTheDestination)
-{
+TEST_F(OperandTest, SourceIsDecodedBeforeTheDestination) {
     RunTable({
         // The destination is read after the source's auto-increment: R4 = 0x0202 by then.
-        {"ADD @R4+,0(R4)", {0x54B4, 0x0000}, 5, {{4, 0x0202}}, {{0x0200, 0x1111}, {0x0202, 0x3333}}},
+        {"ADD @R4+,0(R4)",
+         {0x54B4, 0x0000},
+         5,
+         {{4, 0x0202}},
+         {{0x0200, 0x1111}, {0x0202, 0x3333}}},
         // The destination's symbolic base is its own extension word, after the source's.
         {"MOV #0x4321,0x10(PC)", {0x40B0, 0x4321, 0x0010}, 5, {{0, 0x1006}}, {{0x1014, 0x4321}}},
         {"MOV 2(R4),&0x0300", {0x4492, 0x0002, 0x0300}, 6, {}, {{0x0300, 0x2222}}},
     });
 }
 
-TEST_F(OperandTest, FormatTwoModesAndCycles)
-{
+TEST_F(OperandTest, FormatTwoModesAndCycles) {
     RunTable({
         // shift row: register, indexed, indirect, auto-increment
         {"RRA R5", {0x1105}, 1, {{5, 0x2AAA}}},
         {"RRA 2(R4)", {0x1114, 0x0002}, 4, {{0, 0x1004}}, {{0x0202, 0x1111}}},
         {"RRA &0x0204", {0x1112, 0x0204}, 4, {}, {{0x0204, 0x1A2B}}},
         {"RRA @R4", {0x1124}, 3, {{4, 0x0200}}, {{0x0200, 0x0888}}},
-        {"RRA @R4+ stores at the old address", {0x1134}, 3, {{4, 0x0202}},
+        {"RRA @R4+ stores at the old address",
+         {0x1134},
+         3,
+         {{4, 0x0202}},
          {{0x0200, 0x0888}, {0x0202, 0x2222}}},
         {"RRA.B @R4+ steps one byte", {0x1174}, 3, {{4, 0x0201}}, {{0x0200, 0x1108}}},
         {"SWPB &0x0204", {0x1092, 0x0204}, 4, {}, {{0x0204, 0x5634}}},
@@ -133,8 +135,7 @@ TEST_F(OperandTest, FormatTwoModesAndCycles)
     });
 }
 
-TEST_F(OperandTest, FormatTwoConstantGeneratorForms)
-{
+TEST_F(OperandTest, FormatTwoConstantGeneratorForms) {
     // R3 gives the constants 0, 1, 2 and -1 in every format II instruction;
     // R2 in modes 2 and 3 stays an ordinary pointer, as on the device.
     RunTable({
@@ -166,8 +167,7 @@ TEST_F(OperandTest, FormatTwoConstantGeneratorForms)
     EXPECT_EQ(CyclesTaken(), 4u);
 }
 
-TEST_F(OperandTest, OperandEventsComeInInstructionOrder)
-{
+TEST_F(OperandTest, OperandEventsComeInInstructionOrder) {
     const struct {
         const char* name;
         std::vector<uint16_t> program;
@@ -180,7 +180,9 @@ TEST_F(OperandTest, OperandEventsComeInInstructionOrder)
         {"JMP $ sets PC, then the step reports it", {0x3FFF}, {"R0=1000", "R0=1000", "C2/1"}},
         {"JEQ not taken", {0x2410}, {"R0=1002", "C2/1"}},
         {"CALL R5", {0x1285}, {"R1=09FE", "M09FE=1002w", "R0=5555", "R0=5555", "C4/1"}},
-        {"RETI", {0x1300}, {"R1=0A02", "R2=1111", "R1=0A04", "R0=2222", "R0=2222", "R2=1111", "C5/1"}},
+        {"RETI",
+         {0x1300},
+         {"R1=0A02", "R2=1111", "R1=0A04", "R0=2222", "R0=2222", "R2=1111", "C5/1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -11,8 +11,7 @@ namespace {
 
 using StateTest = ProcessorTest;
 
-TEST_F(StateTest, NewProcessorIsBlank)
-{
+TEST_F(StateTest, NewProcessorIsBlank) {
     for (uint16_t index = 0; index < 16; ++index)
         EXPECT_EQ(Cpu().GetRegister(index), 0) << index;
     EXPECT_EQ(Cpu().GetCycles(), 0u);
@@ -27,8 +26,7 @@ TEST_F(StateTest, NewProcessorIsBlank)
     }
 }
 
-TEST_F(StateTest, WordsAreLittleEndianAtAnyAddress)
-{
+TEST_F(StateTest, WordsAreLittleEndianAtAnyAddress) {
     Cpu().WriteByte(0x1001, 0x34);
     Cpu().WriteByte(0x1002, 0x12);
     EXPECT_EQ(Word(0x1001), 0x1234);
@@ -40,8 +38,7 @@ TEST_F(StateTest, WordsAreLittleEndianAtAnyAddress)
     EXPECT_EQ(high, 0xAB);
 }
 
-TEST_F(StateTest, WordAtTheTopWrapsToAddressZero)
-{
+TEST_F(StateTest, WordAtTheTopWrapsToAddressZero) {
     Cpu().WriteWord(0xFFFF, 0x5AA5);
     uint8_t top = 0, bottom = 0;
     Cpu().ReadByte(0xFFFF, top);
@@ -51,8 +48,7 @@ TEST_F(StateTest, WordAtTheTopWrapsToAddressZero)
     EXPECT_EQ(Word(0xFFFF), 0x5AA5);
 }
 
-TEST_F(StateTest, AccessorsRaiseTheirEvents)
-{
+TEST_F(StateTest, AccessorsRaiseTheirEvents) {
     Listen();
     Cpu().WriteByte(0x0200, 0x41);
     Cpu().WriteWord(0x0200, 0x1234);
@@ -69,16 +65,15 @@ TEST_F(StateTest, AccessorsRaiseTheirEvents)
     EXPECT_EQ(popped, 0xBEEF);
     EXPECT_EQ(Cpu().GetPC(), 0xF002);
     const std::vector<std::string> expected = {
-        "M0200=0041b", "M0200=1234w", "R3=0007", "R2=0103", "R0=F000",
-        "R1=FFFE",     "MFFFE=BEEFw", "R1=0000",
+        "M0200=0041b", "M0200=1234w", "R3=0007",     "R2=0103",
+        "R0=F000",     "R1=FFFE",     "MFFFE=BEEFw", "R1=0000",
     };
     EXPECT_EQ(m_events, expected);
     EXPECT_TRUE(Cpu().GetC());
     EXPECT_FALSE(Cpu().GetZ());
 }
 
-TEST_F(StateTest, FlagOperationsTouchOnlyTheirBit)
-{
+TEST_F(StateTest, FlagOperationsTouchOnlyTheirBit) {
     const struct {
         void (CMSP430::*set)();
         void (CMSP430::*clear)();
@@ -101,8 +96,7 @@ TEST_F(StateTest, FlagOperationsTouchOnlyTheirBit)
     }
 }
 
-TEST_F(StateTest, FlagChangeIsReportedAtTheEndOfTheNextStepOnlyWhenMade)
-{
+TEST_F(StateTest, FlagChangeIsReportedAtTheEndOfTheNextStepOnlyWhenMade) {
     // BIS #8,SR reports SR; MOV R4,R5 does not.
     Load({0xD232, 0x4405});
     Listen();
@@ -113,8 +107,7 @@ TEST_F(StateTest, FlagChangeIsReportedAtTheEndOfTheNextStepOnlyWhenMade)
     EXPECT_EQ(m_events, expected);
 }
 
-TEST_F(StateTest, SuspendedNotificationsAreReannouncedOnResume)
-{
+TEST_F(StateTest, SuspendedNotificationsAreReannouncedOnResume) {
     Load({0x5315}, {{5, 0x7FFF}, {15, 0x00FF}});
     Listen();
     EXPECT_TRUE(Cpu().SuspendNotifications());
@@ -126,15 +119,14 @@ TEST_F(StateTest, SuspendedNotificationsAreReannouncedOnResume)
     EXPECT_EQ(Cpu().GetRegister(5), 0x8000);
     EXPECT_TRUE(Cpu().ResumeNotifications());
     const std::vector<std::string> expected = {
-        "R0=1002", "R1=0A00", "R2=0104", "R4=0444", "R5=8000", "R6=0000",  "R7=0000",
-        "R8=0000", "R9=0000", "R10=0000", "R11=0000", "R12=0000", "R13=0000", "R14=0000",
-        "R15=00FF", "C1/1",
+        "R0=1002",  "R1=0A00",  "R2=0104",  "R4=0444",  "R5=8000",  "R6=0000",
+        "R7=0000",  "R8=0000",  "R9=0000",  "R10=0000", "R11=0000", "R12=0000",
+        "R13=0000", "R14=0000", "R15=00FF", "C1/1",
     };
     EXPECT_EQ(m_events, expected);
 }
 
-TEST_F(StateTest, ListenersHearEventsInRegistrationOrder)
-{
+TEST_F(StateTest, ListenersHearEventsInRegistrationOrder) {
     std::vector<std::string> first, second;
     Cpu().AddListener(std::make_unique<RecordingListener>(first));
     Cpu().AddListener(std::make_unique<RecordingListener>(second));
@@ -143,8 +135,7 @@ TEST_F(StateTest, ListenersHearEventsInRegistrationOrder)
     EXPECT_EQ(second, std::vector<std::string>{"R7=0077"});
 }
 
-TEST_F(StateTest, RemovedListenerReturnsToItsOwnerAndRegisteredOneDiesWithTheProcessor)
-{
+TEST_F(StateTest, RemovedListenerReturnsToItsOwnerAndRegisteredOneDiesWithTheProcessor) {
     std::vector<std::string> events;
     bool keptDestroyed = false, registeredDestroyed = false;
     CListenerMSP430* kept =
@@ -162,8 +153,7 @@ TEST_F(StateTest, RemovedListenerReturnsToItsOwnerAndRegisteredOneDiesWithThePro
     EXPECT_TRUE(keptDestroyed);
 }
 
-TEST_F(StateTest, CallDepthNeverGoesBelowZero)
-{
+TEST_F(StateTest, CallDepthNeverGoesBelowZero) {
     EXPECT_EQ(Cpu().LeaveCall(), 0);
     EXPECT_EQ(Cpu().EnterCall(), 1);
     EXPECT_EQ(Cpu().EnterCall(), 2);
@@ -171,8 +161,7 @@ TEST_F(StateTest, CallDepthNeverGoesBelowZero)
     EXPECT_EQ(Cpu().GetCallDepth(), 1);
 }
 
-TEST_F(StateTest, RegisterIndexAboveFifteenIsACriticalError)
-{
+TEST_F(StateTest, RegisterIndexAboveFifteenIsACriticalError) {
     platform::RecordingMessageHook hook;
     platform::ScopedMessageHook scope(hook);
     Listen();
@@ -190,8 +179,7 @@ TEST_F(StateTest, RegisterIndexAboveFifteenIsACriticalError)
     }
 }
 
-TEST_F(StateTest, EditsFromAnotherThreadLandBetweenWholeInstructions)
-{
+TEST_F(StateTest, EditsFromAnotherThreadLandBetweenWholeInstructions) {
     // A tight loop (ADD #1,R5 / JMP $-2) on one thread and register writes on
     // another: every write lands between two steps, and nothing races.
     Load({0x5315, 0x3FFE});
@@ -211,8 +199,7 @@ TEST_F(StateTest, EditsFromAnotherThreadLandBetweenWholeInstructions)
     EXPECT_TRUE(pc == 0x1000 || pc == 0x1002) << pc;
 }
 
-TEST_F(StateTest, DestroyingTheProcessorStopsItsRunFirst)
-{
+TEST_F(StateTest, DestroyingTheProcessorStopsItsRunFirst) {
     std::vector<std::string> events;
     bool destroyed = false;
     Load({0x5315, 0x3FFE}); // ADD #1,R5 / JMP $-2
