@@ -392,12 +392,13 @@ template <unsigned Op>
     return true;
 }
 
-template <unsigned Op> [[gnu::always_inline]] inline bool CMSP430::ExecuteFormat1(uint16_t opcode) {
+template <unsigned Op, bool Byte>
+[[gnu::always_inline]] inline bool CMSP430::ExecuteFormat1(uint16_t opcode) {
     constexpr bool kStores = Op != 0x9 && Op != 0xB; // CMP and BIT only set flags
     const unsigned sourceMode = (opcode >> 4) & 3;
     const unsigned sourceRegister = (opcode >> 8) & 0xF;
     const unsigned destinationRegister = opcode & 0xF;
-    const Width width = WidthOf((opcode & 0x0040) != 0);
+    constexpr Width width = Byte ? Width{0xFF, 0x80, 0x100} : Width{0xFFFF, 0x8000, 0x10000};
     // Register destinations (not the constant generator) with a register or
     // constant-generator source: no memory, no extension word.
     const bool constantSource = sourceRegister == 3 || (sourceRegister == 2 && sourceMode >= 2);
@@ -649,32 +650,34 @@ bool CMSP430::ExecuteJumpEntry(CMSP430& cpu, uint16_t opcode) {
     return cpu.ExecuteJump(opcode);
 }
 
-template <unsigned Op> bool CMSP430::ExecuteFormat1Entry(CMSP430& cpu, uint16_t opcode) {
-    const bool executed = cpu.ExecuteFormat1<Op>(opcode);
+template <unsigned Op, bool Byte> bool CMSP430::ExecuteFormat1Entry(CMSP430& cpu, uint16_t opcode) {
+    const bool executed = cpu.ExecuteFormat1<Op, Byte>(opcode);
     // RET: the exact word of MOV @SP+,PC ends a call level.
     if (Op == 0x4 && opcode == 0x4130)
         cpu.LeaveCall();
     return executed;
 }
 
-// One small function per opcode group, so that the common path of each keeps
-// its values in registers.
-const CMSP430::Executor CMSP430::kExecutors[16] = {
-    &CMSP430::ExecuteInvalid,           &CMSP430::ExecuteFormat2Entry,
-    &CMSP430::ExecuteJumpEntry,         &CMSP430::ExecuteJumpEntry,
-    &CMSP430::ExecuteFormat1Entry<0x4>, &CMSP430::ExecuteFormat1Entry<0x5>,
-    &CMSP430::ExecuteFormat1Entry<0x6>, &CMSP430::ExecuteFormat1Entry<0x7>,
-    &CMSP430::ExecuteFormat1Entry<0x8>, &CMSP430::ExecuteFormat1Entry<0x9>,
-    &CMSP430::ExecuteFormat1Entry<0xA>, &CMSP430::ExecuteFormat1Entry<0xB>,
-    &CMSP430::ExecuteFormat1Entry<0xC>, &CMSP430::ExecuteFormat1Entry<0xD>,
-    &CMSP430::ExecuteFormat1Entry<0xE>, &CMSP430::ExecuteFormat1Entry<0xF>,
+// One small function per opcode group and operand width (bit 6), so that the
+// common path of each keeps its values in registers and its width constant.
+#define MSP_FORMAT1_ENTRIES(op)                                                                    \
+    &CMSP430::ExecuteFormat1Entry<op, false>, &CMSP430::ExecuteFormat1Entry<op, true>
+const CMSP430::Executor CMSP430::kExecutors[32] = {
+    &CMSP430::ExecuteInvalid,      &CMSP430::ExecuteInvalid,   &CMSP430::ExecuteFormat2Entry,
+    &CMSP430::ExecuteFormat2Entry, &CMSP430::ExecuteJumpEntry, &CMSP430::ExecuteJumpEntry,
+    &CMSP430::ExecuteJumpEntry,    &CMSP430::ExecuteJumpEntry, MSP_FORMAT1_ENTRIES(0x4),
+    MSP_FORMAT1_ENTRIES(0x5),      MSP_FORMAT1_ENTRIES(0x6),   MSP_FORMAT1_ENTRIES(0x7),
+    MSP_FORMAT1_ENTRIES(0x8),      MSP_FORMAT1_ENTRIES(0x9),   MSP_FORMAT1_ENTRIES(0xA),
+    MSP_FORMAT1_ENTRIES(0xB),      MSP_FORMAT1_ENTRIES(0xC),   MSP_FORMAT1_ENTRIES(0xD),
+    MSP_FORMAT1_ENTRIES(0xE),      MSP_FORMAT1_ENTRIES(0xF),
 };
+#undef MSP_FORMAT1_ENTRIES
 
 bool CMSP430::Step() {
     std::lock_guard lock(m_lock);
     m_srChanged = false;
     const uint16_t opcode = Fetch();
-    const bool executed = kExecutors[opcode >> 12](*this, opcode);
+    const bool executed = kExecutors[((opcode >> 11) & 0x1E) | ((opcode >> 6) & 1)](*this, opcode);
     ++m_instructions;
     // One test of the switch for the three events: a run at full speed does
     // no listener work.

@@ -239,17 +239,18 @@ private:
     [[gnu::noinline]] void NotifyStep();
 
     using Executor = bool (*)(CMSP430&, uint16_t);
-    static const Executor kExecutors[16];
+    static const Executor kExecutors[32];
     static bool ExecuteInvalid(CMSP430& cpu, uint16_t opcode);
     static bool ExecuteFormat2Entry(CMSP430& cpu, uint16_t opcode);
     static bool ExecuteJumpEntry(CMSP430& cpu, uint16_t opcode);
-    template <unsigned Op> static bool ExecuteFormat1Entry(CMSP430& cpu, uint16_t opcode);
+    template <unsigned Op, bool Byte>
+    static bool ExecuteFormat1Entry(CMSP430& cpu, uint16_t opcode);
 
     // Format I: one executor per opcode (4 MOV, 5 ADD, 6 ADDC, 7 SUBC, 8 SUB,
     // 9 CMP, 10 DADD, 11 BIT, 12 BIC, 13 BIS, 14 XOR, 15 AND). Register and
     // constant operands with a register destination skip the decoder; every
     // other form goes through it. Both give the same results and cycles.
-    template <unsigned Op> [[gnu::always_inline]] bool ExecuteFormat1(uint16_t opcode);
+    template <unsigned Op, bool Byte> [[gnu::always_inline]] bool ExecuteFormat1(uint16_t opcode);
     // The forms with memory operands or extension words, through the decoder.
     template <unsigned Op> [[gnu::noinline]] bool ExecuteFormat1Decoded(uint16_t opcode);
     template <unsigned Op>
