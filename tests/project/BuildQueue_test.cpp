@@ -173,12 +173,13 @@ TEST_F(BuildQueueTest, StopBetweenToolsCancelsTheRest) {
     AddTool<CLinkTool>(*queue, fast);
     CBuildQueue::Start(std::move(queue), folder.Path(), thread);
     PostedMessage message;
-    ASSERT_TRUE(window.Pop(message, 5000)); // started
+    ASSERT_TRUE(window.Pop(message, 5000)); // BUILD_STARTED
+    ASSERT_TRUE(window.Pop(message, 5000)); // the first tool has begun
     stop->Set();
     folder.WriteFile("go", "");
     const std::vector<Post> posts = CollectUntilFinished();
     const std::vector<Post> expected = {
-        Tool(msg::TOOL_STARTED), Output("Assembling one.asm"), Tool(msg::TOOL_FINISHED, msg::BUILD_FLAG_WARNINGS),
+        Output("Assembling one.asm"), Tool(msg::TOOL_FINISHED, msg::BUILD_FLAG_WARNINGS),
         Action(msg::BUILD_CANCELLED, msg::BUILD_FLAG_CANCELLED | msg::BUILD_FLAG_WARNINGS),
         Output("0 errors, 1 warnings"),
         Action(msg::BUILD_FINISHED, msg::BUILD_FLAG_CANCELLED | msg::BUILD_FLAG_WARNINGS),
