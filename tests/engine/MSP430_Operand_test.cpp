@@ -167,6 +167,37 @@ TEST_F(OperandTest, FormatTwoConstantGeneratorForms) {
     EXPECT_EQ(CyclesTaken(), 4u);
 }
 
+TEST_F(OperandTest, FormatTwoCycleTableEveryRow) {
+    // Every row of the format II table for the shift, PUSH and CALL columns,
+    // failed instructions included (RRA of a constant has nowhere to store).
+    const struct {
+        const char* row;
+        uint16_t modeAndRegister;
+        uint32_t shift, push, call;
+    } rows[] = {
+        {"register", 0x05, 1, 3, 4},          {"R3 register", 0x03, 1, 3, 4},
+        {"R3 indexed", 0x13, 1, 3, 4},        {"indexed", 0x14, 4, 5, 5},
+        {"absolute", 0x12, 4, 5, 5},          {"R2 indirect", 0x22, 1, 3, 4},
+        {"R3 indirect", 0x23, 1, 3, 4},       {"indirect", 0x24, 3, 4, 5},
+        {"R2 auto-increment", 0x32, 1, 3, 4}, {"R3 auto-increment", 0x33, 1, 3, 4},
+        {"auto-increment", 0x34, 3, 4, 5},    {"immediate", 0x30, 3, 4, 5},
+    };
+    for (const auto& row : rows) {
+        const struct {
+            uint16_t base;
+            uint32_t cycles;
+        } columns[] = {{0x1100, row.shift}, {0x1200, row.push}, {0x1280, row.call}};
+        for (const auto& column : columns) {
+            SCOPED_TRACE(platform::Format("%s %04X", row.row, column.base));
+            m_cpu = std::make_unique<CMSP430>();
+            Load({static_cast<uint16_t>(column.base | row.modeAndRegister), 0x0002}, kPointers, 0,
+                 kData);
+            Cpu().Step();
+            EXPECT_EQ(CyclesTaken(), column.cycles);
+        }
+    }
+}
+
 TEST_F(OperandTest, OperandEventsComeInInstructionOrder) {
     const struct {
         const char* name;
