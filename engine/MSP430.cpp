@@ -674,7 +674,7 @@ const CMSP430::Executor CMSP430::kExecutors[32] = {
 #undef MSP_FORMAT1_ENTRIES
 
 bool CMSP430::Step() {
-    std::lock_guard lock(m_lock);
+    RecursiveLock::ScopedHold hold(m_lock);
     m_srChanged = false;
     const uint16_t opcode = Fetch();
     const bool executed = kExecutors[((opcode >> 11) & 0x1E) | ((opcode >> 6) & 1)](*this, opcode);

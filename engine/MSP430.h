@@ -63,6 +63,31 @@ public:
             }
         }
 
+        // Holds the lock for a scope without counting when the thread holds
+        // it already (the steps of a run): no memory is written then.
+        class ScopedHold {
+        public:
+            explicit ScopedHold(RecursiveLock& lock)
+                : m_lock(lock), m_taken(!lock.IsHeldByCaller()) {
+                if (m_taken)
+                    m_lock.lock();
+            }
+            ~ScopedHold() {
+                if (m_taken)
+                    m_lock.unlock();
+            }
+            ScopedHold(const ScopedHold&) = delete;
+            ScopedHold& operator=(const ScopedHold&) = delete;
+
+        private:
+            RecursiveLock& m_lock;
+            const bool m_taken;
+        };
+
+        bool IsHeldByCaller() const {
+            return m_owner.load(std::memory_order_relaxed) == ThreadTag();
+        }
+
     private:
         // A value unique to the calling thread while it lives (never 0).
         static std::uintptr_t ThreadTag() {

@@ -179,6 +179,38 @@ TEST_F(StateTest, RegisterIndexAboveFifteenIsACriticalError) {
     }
 }
 
+TEST_F(StateTest, LockIsRecursiveAndExcludesOtherThreads) {
+    CMSP430::RecursiveLock& lock = Cpu().GetLock();
+    auto otherThreadGetsIt = [&lock] {
+        bool got = false;
+        std::thread other([&] {
+            got = lock.try_lock();
+            if (got)
+                lock.unlock();
+        });
+        other.join();
+        return got;
+    };
+    lock.lock();
+    lock.lock();
+    {
+        // A hold inside the thread's own lock neither counts nor releases it.
+        CMSP430::RecursiveLock::ScopedHold hold(lock);
+        EXPECT_TRUE(lock.IsHeldByCaller());
+    }
+    lock.unlock();
+    EXPECT_TRUE(lock.IsHeldByCaller());
+    EXPECT_FALSE(otherThreadGetsIt());
+    lock.unlock();
+    EXPECT_FALSE(lock.IsHeldByCaller());
+    EXPECT_TRUE(otherThreadGetsIt());
+    {
+        CMSP430::RecursiveLock::ScopedHold hold(lock);
+        EXPECT_FALSE(otherThreadGetsIt());
+    }
+    EXPECT_TRUE(otherThreadGetsIt());
+}
+
 TEST_F(StateTest, EditsFromAnotherThreadLandBetweenWholeInstructions) {
     // A tight loop (ADD #1,R5 / JMP $-2) on one thread and register writes on
     // another: every write lands between two steps, and nothing races.
