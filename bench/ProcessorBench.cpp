@@ -70,6 +70,30 @@ void BM_StepBatchUnderLock(benchmark::State& state) {
 }
 BENCHMARK(BM_StepBatchUnderLock);
 
+// A copy loop through the operand decoder (memory operands, extension words):
+//   s: mov #0x0200,r4 / mov #0x0300,r5
+//   l: mov @r4+,0(r5) / add #2,r5 / cmp #0x0280,r4 / jne l / jmp s
+void BM_CopyLoopUnderLock(benchmark::State& state) {
+    auto cpu = std::make_unique<CMSP430>();
+    constexpr uint16_t kCopyProgram[] = {0x4034, 0x0200, 0x4035, 0x0300, 0x44B5, 0x0000,
+                                         0x5325, 0x9034, 0x0280, 0x23FA, 0x3FF5};
+    uint16_t address = kStart;
+    for (uint16_t word : kCopyProgram) {
+        cpu->WriteWord(address, word);
+        address = static_cast<uint16_t>(address + 2);
+    }
+    cpu->SetPC(kStart);
+    cpu->AddListener(std::make_unique<CountingListener>());
+    cpu->SuspendNotifications();
+    for (auto _ : state) {
+        std::lock_guard lock(cpu->GetLock());
+        for (int i = 0; i < 1000; ++i)
+            benchmark::DoNotOptimize(cpu->Step());
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_CopyLoopUnderLock);
+
 // Notifications on: every step reports PC and the counters to the listener.
 void BM_StepNotifying(benchmark::State& state) {
     auto cpu = MakeLoopProcessor();
