@@ -13,6 +13,11 @@ class CSourceLine;
 
 class CArraySourceFilter {
 public:
+    // Every line passes through every open block, so open blocks are
+    // limited: far beyond what any program nests, low enough that a source
+    // of nothing but .if lines cannot make the assembler crawl.
+    static constexpr int kMaxDepth = 256;
+
     explicit CArraySourceFilter(CMacroExpander* owner) : m_owner(owner) {}
     CArraySourceFilter(const CArraySourceFilter&) = delete;
     CArraySourceFilter& operator=(const CArraySourceFilter&) = delete;

@@ -477,6 +477,9 @@ int CMacroExpander::IncludeFile(CSourceLine& line)
 int CMacroExpander::PushConditional(CSourceLine& line, int kind)
 {
     line.List();
+    if (m_filters->GetSize() >= CArraySourceFilter::kMaxDepth)
+        return line.Error(1006, platform::Format("Blocks nested deeper than %d levels",
+                                                 CArraySourceFilter::kMaxDepth));
     auto filter = std::make_unique<CIfFilter>(m_assembler->GetContext(), line);
     switch (kind) {
     case kIf:

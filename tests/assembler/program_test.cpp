@@ -466,6 +466,29 @@ TEST_F(Tormexal, BlocksOpenedInTheMainFileMayEndInAnIncludeFile)
     EXPECT_EQ(TextOf(dir.ReadFile("main.asm")), "01 00 02 00 05 00 05 00");
 }
 
+TEST_F(Tormexal, BlocksNestUpTo256Levels)
+{
+    auto nested = [](int levels) {
+        std::string source;
+        for (int level = 0; level < levels; ++level)
+            source += "\t.if 1\n";
+        source += "\t.word 1\n";
+        for (int level = 0; level < levels; ++level)
+            source += "\t.endif\n";
+        return source;
+    };
+    EXPECT_EQ(TextOf(nested(256)), "01 00");
+    Write("main.asm", nested(257));
+    const ProgramResult result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 5);
+    // The refused block is treated like a failed .if: its lines are
+    // assembled and its .endif is ignored.
+    EXPECT_EQ(result.err.substr(0, result.err.find('\n') + 1),
+              ErrorLine(1006, "main.asm", 257, "Blocks nested deeper than 256 levels"));
+    EXPECT_NE(result.err.find("Errors prevent writing object file\n2 errors, "), std::string::npos)
+        << result.err;
+}
+
 TEST_F(Tormexal, UnreadableConditionIsError1008AndTheBlockIsAssembled)
 {
     Write("main.asm", "\t.if UNKNOWN\n\t.word 1\n\t.else\n\t.word 2\n\t.endif\n");
