@@ -240,7 +240,7 @@ bool CMacroExpander::Assemble()
     SetMainSourceName(file->GetPath());
     file->SetMainFile(true);
     if (!ProcessFile(file) || !ReportUnclosedBlocks()) {
-        CloseSourceFile(file);
+        CloseSourceFile(file, true);
         DeleteAssembler();
         return false;
     }
@@ -372,9 +372,9 @@ CSourceFile* CMacroExpander::OpenSourceFile(const std::string& name)
     return file;
 }
 
-int CMacroExpander::CloseSourceFile(CSourceFile* file)
+int CMacroExpander::CloseSourceFile(CSourceFile* file, bool stopped)
 {
-    const int goOn = CloseLocalBlock(file->GetName(), file->GetLineCounter());
+    const int goOn = stopped ? 0 : CloseLocalBlock(file->GetName(), file->GetLineCounter());
     m_sourceFiles->CloseFile(file);
     return goOn;
 }
@@ -470,7 +470,7 @@ int CMacroExpander::IncludeFile(CSourceLine& line)
         return 0;
     m_assembler->AddDependency(file->GetPath());
     const bool processed = ProcessFile(file);
-    const int closed = CloseSourceFile(file);
+    const int closed = CloseSourceFile(file, !processed);
     return processed && closed ? 1 : 0;
 }
 

@@ -48,8 +48,9 @@ public:
     void DeleteAssembler();
     CSourceFile* OpenSourceFile(const std::string& name);
     // Closes the file in any case; answers stop when closing its local-label
-    // block reached the error limit.
-    int CloseSourceFile(CSourceFile* file);
+    // block reached the error limit. Once the run has stopped, the block is
+    // dropped unresolved: its errors would come after the limit.
+    int CloseSourceFile(CSourceFile* file, bool stopped = false);
     bool ProcessFile(CSourceFile* file);
     // Blocks and definitions still open when the main file ends.
     int ReportUnclosedBlocks();

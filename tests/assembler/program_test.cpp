@@ -379,6 +379,13 @@ TEST_F(Tormexal, LocalLabelBlockEndsAtEveryFileBoundaryAndStopsAtTheLimit)
             << limit << ": " << result.err;
         EXPECT_TRUE(result.err.ends_with(Summary(errors, 0))) << result.err;
     }
+
+    // A run stopped at the limit leaves its open local block unresolved.
+    Write("main.asm", "\tjmp $1\n\t.word\n");
+    result = Run({"-c1", "main.asm"});
+    EXPECT_EQ(result.err,
+              ErrorLine(1208, "main.asm", 2, "Directive .word must have at least one value listed") +
+                  Summary(1, 0));
 }
 
 TEST_F(Tormexal, SymbolClassOptionNamesEveryInclusion)
