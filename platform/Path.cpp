@@ -83,7 +83,7 @@ std::string CurrentDirectory() {
     std::vector<char> buffer(4096);
     while (getcwd(buffer.data(), buffer.size()) == nullptr) {
         if (errno != ERANGE)
-            return std::string("/");
+            return std::string();
         buffer.resize(buffer.size() * 2);
     }
     return std::string(buffer.data());

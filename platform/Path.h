@@ -17,9 +17,11 @@ std::string NormalizePath(std::string_view path);
 bool IsAbsolutePath(std::string_view path);
 // path against base (path absolute: path alone), normalised.
 std::string JoinPath(std::string_view base, std::string_view path);
-// path against the current folder, normalised.
+// path against the current folder, normalised (path alone when that folder
+// cannot be read).
 std::string AbsolutePath(std::string_view path);
 
+// Empty when the current folder cannot be read (it was removed, say).
 std::string CurrentDirectory();
 bool ChangeDirectory(const std::string& path, std::string& error);
 

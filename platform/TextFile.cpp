@@ -31,15 +31,23 @@ bool TextFileReader::Open(const std::string& path) {
     m_failed = false;
     m_lineNumber = 0;
     m_error.clear();
-    m_file = std::fopen(path.c_str(), "rb");
-    if (m_file == nullptr) {
+    // Opened without blocking, so a named pipe is refused instead of waiting for a writer.
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
         m_error = SystemErrorText(errno);
         return false;
     }
     struct stat info {};
-    if (fstat(fileno(m_file), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
         m_error = S_ISDIR(info.st_mode) ? "Is a directory" : "Not a regular file";
-        Close();
+        close(descriptor);
+        return false;
+    }
+    fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    m_file = fdopen(descriptor, "rb");
+    if (m_file == nullptr) {
+        m_error = SystemErrorText(errno);
+        close(descriptor);
         return false;
     }
     return true;
@@ -149,12 +157,12 @@ bool AtomicFileWriter::Write(const void* data, std::size_t size) {
 
 bool AtomicFileWriter::Write(std::string_view bytes) { return Write(bytes.data(), bytes.size()); }
 
+// No fsync: the rename replaces the file as a whole, and a tool run that
+// synced every object and listing would spend most of its time waiting on the disk.
 bool AtomicFileWriter::Commit() {
     if (m_file == nullptr)
         return Fail(m_error.empty() ? "File is not open" : m_error);
     if (!m_failed && std::fflush(m_file) != 0)
-        Fail(SystemErrorText(errno));
-    if (!m_failed && fsync(fileno(m_file)) != 0 && errno != EINVAL)
         Fail(SystemErrorText(errno));
     const int closed = std::fclose(m_file);
     m_file = nullptr;

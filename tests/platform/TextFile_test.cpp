@@ -108,3 +108,14 @@ TEST_F(TextFileTest, CreatesTemporaryFilesWithPrefix) {
     EXPECT_TRUE(GetFileStatus(first).regular);
     EXPECT_FALSE(CreateTemporaryFile(PathOf("no/such"), "MSP", first, error));
 }
+
+TEST_F(TextFileTest, RefusesANamedPipeWithoutWaitingForAWriter) {
+    ASSERT_EQ(mkfifo(PathOf("pipe").c_str(), 0600), 0);
+    TextFileReader reader;
+    EXPECT_FALSE(reader.Open(PathOf("pipe")));
+    EXPECT_EQ(reader.Error(), "Not a regular file");
+    std::vector<uint8_t> data;
+    std::string error;
+    EXPECT_FALSE(ReadBinaryFile(PathOf("pipe"), data, error));
+    EXPECT_EQ(error, "Not a regular file");
+}
