@@ -11,9 +11,11 @@
 
 namespace {
 
-// F000 mov #count,R5; F004 dec R5 (sub #1); F006 jnz F004; F008 word 0 (ends the run).
-void PlaceCountdown(CMSP430& processor, uint16_t count) {
-    const uint16_t words[] = {0x4035, count, 0x8315, 0x23FE, 0x0000};
+// About 13 million instructions, then a word that is no instruction ends the run:
+//   F000 mov #outer,R14 / F004 mov #-1,R15 / F006 dec R15 / F008 jnz F006
+//   F00A dec R14 / F00C jnz F004 / F00E word 0
+void PlaceCountdown(CMSP430& processor, uint16_t outer) {
+    const uint16_t words[] = {0x403E, outer, 0x433F, 0x831F, 0x23FE, 0x831E, 0x23FB, 0x0000};
     uint16_t address = 0xF000;
     for (uint16_t word : words) {
         processor.WriteWord(address, word);
@@ -36,13 +38,13 @@ void BM_GoWithBreakpoints(benchmark::State& state) {
     manager.SetNotify(queue.Target(), msg::WM_RUN_NOTIFY);
     for (int i = 0; i < state.range(0); ++i) {
         // Register breakpoints that never hold: the cost of testing them is what is measured.
-        auto breakpoint = std::make_unique<CBreakpointRegister>(15);
+        auto breakpoint = std::make_unique<CBreakpointRegister>(13);
         breakpoint->SetValue(uint16_t(0x1000 + i));
         manager.AddBreakpoint(std::move(breakpoint));
     }
     uint64_t instructions = 0;
     for (auto _ : state) {
-        PlaceCountdown(processor, 0xFFFF);
+        PlaceCountdown(processor, 100);
         const uint32_t before = processor.GetInstructions();
         manager.Go();
         WaitForFinish(queue);
