@@ -4,6 +4,7 @@
 #include "project/AsmTool.h"
 #include "project/BuildQueue.h"
 #include "project/LinkTool.h"
+#include "tests/project/BuildPosts.h"
 #include "tests/support/RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -16,24 +17,7 @@ using platform::PostedMessage;
 
 const std::string kBanner = "echo 'TOOL Version 1'; echo 'Copyright'; echo; echo";
 
-// One post as the frame sees it: message, low word, high word, text.
-struct Post {
-    uint32_t message;
-    uint16_t code;
-    uint16_t flags;
-    std::string text;
-    bool operator==(const Post&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Post& post) {
-    return out << "{" << post.message - platform::WM_USER << "," << post.code << "," << post.flags
-               << ",\"" << post.text << "\"}";
-}
-
-Post Action(uint16_t code, uint16_t flags = 0) { return {msg::WM_BUILD_ACTION, code, flags, ""}; }
-Post Tool(uint16_t code, uint16_t flags = 0) { return {msg::WM_BUILD_TOOL_STATUS, code, flags, ""}; }
-Post Output(std::string text) { return {msg::WM_BUILD_OUTPUT, 0, 0, std::move(text)}; }
-Post Error(std::string text) { return {msg::WM_BUILD_ERROR, 0, 0, std::move(text)}; }
+using namespace buildposts;
 
 class BuildQueueTest : public ::testing::Test {
 protected:
@@ -66,8 +50,7 @@ protected:
         PostedMessage message;
         while (window.Pop(message, 20000)) {
             EXPECT_EQ(message.lParam, int64_t(kCookie));
-            posts.push_back({message.message, msg::LowWord(message.wParam),
-                             msg::HighWord(message.wParam), message.text ? *message.text : ""});
+            posts.push_back(FromMessage(message));
             if (message.message == msg::WM_BUILD_ACTION && posts.back().code == msg::BUILD_FINISHED)
                 break;
         }

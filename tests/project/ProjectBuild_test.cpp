@@ -5,6 +5,7 @@
 #include "project/AppEnvironment.h"
 #include "project/ProjectMSP430.h"
 #include "tests/project/ProfileFixture.h"
+#include "tests/project/BuildPosts.h"
 #include "tests/support/RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -17,22 +18,7 @@ using platform::PostedMessage;
 
 const std::string kExample = std::string(MSP_SOURCE_DIR) + "/examples/blink/";
 
-struct Post {
-    uint32_t message;
-    uint16_t code;
-    uint16_t flags;
-    std::string text;
-    bool operator==(const Post&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Post& post) {
-    return out << "{" << post.message - platform::WM_USER << "," << post.code << "," << post.flags
-               << ",\"" << post.text << "\"}";
-}
-
-Post Action(uint16_t code, uint16_t flags = 0) { return {msg::WM_BUILD_ACTION, code, flags, ""}; }
-Post Tool(uint16_t code, uint16_t flags = 0) { return {msg::WM_BUILD_TOOL_STATUS, code, flags, ""}; }
-Post Output(std::string text) { return {msg::WM_BUILD_OUTPUT, 0, 0, std::move(text)}; }
+using namespace buildposts;
 
 std::string ReadWholeFile(const std::string& path) {
     std::vector<uint8_t> data;
@@ -88,8 +74,7 @@ protected:
         PostedMessage message;
         while (m_window.Pop(message, 60000)) {
             EXPECT_EQ(message.lParam, 77);
-            posts.push_back({message.message, msg::LowWord(message.wParam),
-                             msg::HighWord(message.wParam), message.text ? *message.text : ""});
+            posts.push_back(FromMessage(message));
             if (message.message == msg::WM_BUILD_ACTION && posts.back().code == msg::BUILD_FINISHED)
                 break;
         }
@@ -203,8 +188,7 @@ TEST_F(ProjectBuildTest, SecondBuildIsRefusedWhileOneRunsAndStopCancelsTheRest) 
     std::vector<Post> posts;
     PostedMessage message;
     while (posts.size() < 3 && m_window.Pop(message, 10000))
-        posts.push_back({message.message, msg::LowWord(message.wParam),
-                         msg::HighWord(message.wParam), message.text ? *message.text : ""});
+        posts.push_back(FromMessage(message));
     m_folder.WriteFile("proj/go", "");
     EXPECT_TRUE(m_project->StopBuild());
     EXPECT_FALSE(m_project->IsBuilding());
