@@ -3,6 +3,7 @@
 # simulator of Debian's mspdebug package, on the same countdown loop:
 #   mov #1000,r14 / clr r15 / l: dec r15 / jnz l / dec r14 / jnz l / jmp $
 # Usage: bench/compare_mspdebug.sh [path of bench_processor] [steps]
+# With bench_runcontrol beside it, a Go run with one breakpoint is compared too.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 bench="${1:-$here/../build/bench/bench_processor}"
@@ -45,4 +46,16 @@ awk -v m="$mspdebug_rate" -v o="$ours_rate" 'BEGIN {
   printf "mspdebug sim:    %6.1f M instructions/s\n", m / 1e6
   printf "processor model: %6.1f M instructions/s\n", o / 1e6
   printf "ratio:           %6.2f\n", o / m
-}' 
+}'
+
+# The same against a Go run on the run thread with one breakpoint set.
+runcontrol="${RUNCONTROL_BENCH:-$(dirname "$bench")/bench_runcontrol}"
+if [ -x "$runcontrol" ]; then
+  go_rate=$("${pin[@]}" "$runcontrol" --benchmark_filter='BM_GoWithBreakpoints/1/' \
+              --benchmark_repetitions="$runs" --benchmark_format=json 2>/dev/null |
+            sed -n 's/.*"instructions\/s": \([0-9.e+]*\).*/\1/p' | sort -g | tail -n 1)
+  [ -n "$go_rate" ] && awk -v m="$mspdebug_rate" -v g="$go_rate" 'BEGIN {
+    printf "Go, 1 breakpoint: %5.1f M instructions/s\n", g / 1e6
+    printf "ratio:           %6.2f\n", g / m
+  }'
+fi
