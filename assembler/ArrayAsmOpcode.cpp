@@ -142,8 +142,8 @@ CAsmOpcode* CArrayAsmOpcode::Find(std::string_view mnemonic, std::string_view op
         return Fail("No opcode");
     CAsmOpcode* row = ParseMnemonic(mnemonic) ? FindByName(m_parsedMnemonic) : nullptr;
     if (!row)
-        return Fail(platform::Format("Unrecognized opcode %.*s", int(mnemonic.size()),
-                                     mnemonic.data()));
+        return Fail(
+            platform::Format("Unrecognized opcode %.*s", int(mnemonic.size()), mnemonic.data()));
     if (!row->Prepare(m_sizeLetter, operands))
         return Fail(row->GetError());
     return row;
@@ -156,9 +156,8 @@ CAsmOpcode* CArrayAsmOpcode::FindByName(std::string_view mnemonic) const {
                 return row.get();
         return nullptr;
     }
-    auto it = std::lower_bound(m_rows.begin(), m_rows.end(), mnemonic,
-                               [](const auto& row, std::string_view name) {
-                                   return row->GetMnemonic() < name;
-                               });
+    auto it = std::lower_bound(
+        m_rows.begin(), m_rows.end(), mnemonic,
+        [](const auto& row, std::string_view name) { return row->GetMnemonic() < name; });
     return it != m_rows.end() && (*it)->GetMnemonic() == mnemonic ? it->get() : nullptr;
 }

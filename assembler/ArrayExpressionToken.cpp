@@ -12,46 +12,54 @@ namespace {
 
 constexpr int kNone = CExpressionToken::kNone;
 
-int SingleCharacterClass(char c)
-{
+int SingleCharacterClass(char c) {
     switch (c) {
-    case '(': return kTokenOpen;
-    case ')': return kTokenClose;
-    case '+': return kTokenPlus;
-    case '-': return kTokenMinus;
-    case '~': return kTokenInvert;
-    case '*': return kTokenMultiply;
-    case '/': return kTokenDivide;
-    case '%': return kTokenModulo;
-    case '&': return kTokenAnd;
-    case '^': return kTokenXor;
-    case '|': return kTokenOr;
-    default: return 0;
+    case '(':
+        return kTokenOpen;
+    case ')':
+        return kTokenClose;
+    case '+':
+        return kTokenPlus;
+    case '-':
+        return kTokenMinus;
+    case '~':
+        return kTokenInvert;
+    case '*':
+        return kTokenMultiply;
+    case '/':
+        return kTokenDivide;
+    case '%':
+        return kTokenModulo;
+    case '&':
+        return kTokenAnd;
+    case '^':
+        return kTokenXor;
+    case '|':
+        return kTokenOr;
+    default:
+        return 0;
     }
 }
 
-bool MakesUnaryMinus(int previousClass)
-{
+bool MakesUnaryMinus(int previousClass) {
     // An opening parenthesis also makes a following "-" unary, so that a
     // parenthesised negative value such as (-1) can be written.
-    return previousClass == kTokenOpen || (previousClass >= kTokenPlus && previousClass <= kTokenOr);
+    return previousClass == kTokenOpen ||
+           (previousClass >= kTokenPlus && previousClass <= kTokenOr);
 }
 
 } // namespace
 
-CArrayExpressionToken::CArrayExpressionToken()
-{
+CArrayExpressionToken::CArrayExpressionToken() {
     m_token.reserve(kMaxTokenLength + 1);
 }
 
-bool CArrayExpressionToken::Fail(std::string message)
-{
+bool CArrayExpressionToken::Fail(std::string message) {
     m_lastError.Set(std::move(message));
     return false;
 }
 
-void CArrayExpressionToken::RemoveAll()
-{
+void CArrayExpressionToken::RemoveAll() {
     m_tokens.clear();
     m_root = kNone;
     m_current = kNone;
@@ -62,13 +70,11 @@ void CArrayExpressionToken::RemoveAll()
 // ---------------------------------------------------------------------------
 // Tokenizer
 
-bool CArrayExpressionToken::IsOperatorCharacter(char c)
-{
+bool CArrayExpressionToken::IsOperatorCharacter(char c) {
     return SingleCharacterClass(c) != 0 || c == '!' || c == '<' || c == '>' || c == '=';
 }
 
-bool CArrayExpressionToken::Tokenize(std::string_view text)
-{
+bool CArrayExpressionToken::Tokenize(std::string_view text) {
     RemoveAll();
     // The text ends at its first NUL, as the C string it stands for would.
     const std::size_t end = text.find('\0');
@@ -85,8 +91,7 @@ bool CArrayExpressionToken::Tokenize(std::string_view text)
     return BuildTree() && CheckParentheses();
 }
 
-bool CArrayExpressionToken::FeedCharacter(char c)
-{
+bool CArrayExpressionToken::FeedCharacter(char c) {
     switch (m_state) {
     case State::Start:
         return FeedStart(c);
@@ -117,8 +122,7 @@ bool CArrayExpressionToken::FeedCharacter(char c)
     return Fail(platform::Format("Unrecognized character %c in expression", c));
 }
 
-bool CArrayExpressionToken::FeedStart(char c)
-{
+bool CArrayExpressionToken::FeedStart(char c) {
     if (c == '\0' || CAsmSyntax::IsBlank(c))
         return true;
     if (CAsmSyntax::IsNameStart(c)) {
@@ -134,23 +138,30 @@ bool CArrayExpressionToken::FeedStart(char c)
     return Fail(platform::Format("Unrecognized character %c in expression", c));
 }
 
-bool CArrayExpressionToken::FeedOperator(char c)
-{
+bool CArrayExpressionToken::FeedOperator(char c) {
     m_state = State::Start;
     switch (c) {
-    case '!': m_state = State::Bang; return true;
-    case '<': m_state = State::Less; return true;
-    case '>': m_state = State::Greater; return true;
-    case '=': m_state = State::Equals; return true;
-    default: break;
+    case '!':
+        m_state = State::Bang;
+        return true;
+    case '<':
+        m_state = State::Less;
+        return true;
+    case '>':
+        m_state = State::Greater;
+        return true;
+    case '=':
+        m_state = State::Equals;
+        return true;
+    default:
+        break;
     }
     const char text[2] = {c, '\0'};
     AppendToken(SingleCharacterClass(c), std::string_view(text, 1));
     return true;
 }
 
-bool CArrayExpressionToken::FeedPendingOperator(char c)
-{
+bool CArrayExpressionToken::FeedPendingOperator(char c) {
     const State pending = m_state;
     m_state = State::Start;
     struct Pair {
@@ -160,9 +171,12 @@ bool CArrayExpressionToken::FeedPendingOperator(char c)
         const char* text;
     };
     static constexpr Pair kPairs[] = {
-        {State::Bang, '=', kTokenNotEqual, "!="},     {State::Less, '<', kTokenShiftLeft, "<<"},
-        {State::Less, '=', kTokenLessEqual, "<="},    {State::Less, '>', kTokenNotEqual, "<>"},
-        {State::Greater, '=', kTokenGreaterEqual, ">="}, {State::Greater, '>', kTokenShiftRight, ">>"},
+        {State::Bang, '=', kTokenNotEqual, "!="},
+        {State::Less, '<', kTokenShiftLeft, "<<"},
+        {State::Less, '=', kTokenLessEqual, "<="},
+        {State::Less, '>', kTokenNotEqual, "<>"},
+        {State::Greater, '=', kTokenGreaterEqual, ">="},
+        {State::Greater, '>', kTokenShiftRight, ">>"},
         {State::Equals, '=', kTokenEqual, "=="},
     };
     for (const Pair& pair : kPairs) {
@@ -172,16 +186,23 @@ bool CArrayExpressionToken::FeedPendingOperator(char c)
         }
     }
     switch (pending) {
-    case State::Bang: AppendToken(kTokenNot, "!"); break;
-    case State::Less: AppendToken(kTokenLess, "<"); break;
-    case State::Greater: AppendToken(kTokenGreater, ">"); break;
-    default: AppendToken(kTokenEqual, "="); break;
+    case State::Bang:
+        AppendToken(kTokenNot, "!");
+        break;
+    case State::Less:
+        AppendToken(kTokenLess, "<");
+        break;
+    case State::Greater:
+        AppendToken(kTokenGreater, ">");
+        break;
+    default:
+        AppendToken(kTokenEqual, "=");
+        break;
     }
     return FeedStart(c);
 }
 
-bool CArrayExpressionToken::AddToToken(char c)
-{
+bool CArrayExpressionToken::AddToToken(char c) {
     if (m_token.size() >= kMaxTokenLength)
         return Fail(platform::Format("Maximum expression token size of %d exceeded",
                                      int(kMaxTokenLength + 1)));
@@ -189,16 +210,14 @@ bool CArrayExpressionToken::AddToToken(char c)
     return true;
 }
 
-bool CArrayExpressionToken::EndName()
-{
+bool CArrayExpressionToken::EndName() {
     AppendToken(kTokenName, m_token);
     m_token.clear();
     m_state = State::Start;
     return true;
 }
 
-bool CArrayExpressionToken::EndNumber()
-{
+bool CArrayExpressionToken::EndNumber() {
     CAsmSyntax syntax;
     uint32_t value = 0;
     const bool parsed = syntax.ParseNumber(m_token, value);
@@ -211,16 +230,14 @@ bool CArrayExpressionToken::EndNumber()
     return true;
 }
 
-void CArrayExpressionToken::AppendToken(int tokenClass, std::string_view text)
-{
+void CArrayExpressionToken::AppendToken(int tokenClass, std::string_view text) {
     m_tokens.emplace_back(tokenClass, text);
 }
 
 // ---------------------------------------------------------------------------
 // Tree
 
-void CArrayExpressionToken::ClassifyTokens()
-{
+void CArrayExpressionToken::ClassifyTokens() {
     int previousClass = 0;
     for (std::size_t i = 0; i < m_tokens.size(); ++i) {
         CExpressionToken& token = m_tokens[i];
@@ -232,8 +249,7 @@ void CArrayExpressionToken::ClassifyTokens()
     }
 }
 
-bool CArrayExpressionToken::BuildTree()
-{
+bool CArrayExpressionToken::BuildTree() {
     if (m_tokens.empty())
         return Fail("Unrecognized null expression");
     // A close parenthesis with nothing before it can match nothing.
@@ -254,8 +270,7 @@ bool CArrayExpressionToken::BuildTree()
     return true;
 }
 
-bool CArrayExpressionToken::AttachClose(int close)
-{
+bool CArrayExpressionToken::AttachClose(int close) {
     for (int n = m_current; n != kNone; n = m_tokens[std::size_t(n)].m_parent) {
         CExpressionToken& node = m_tokens[std::size_t(n)];
         if (node.GetClass() == kTokenOpen && node.m_right == kNone) {
@@ -268,8 +283,7 @@ bool CArrayExpressionToken::AttachClose(int close)
     return Fail("Unmatched close parentheses");
 }
 
-bool CArrayExpressionToken::AttachToken(int t)
-{
+bool CArrayExpressionToken::AttachToken(int t) {
     CExpressionToken& token = m_tokens[std::size_t(t)];
     CExpressionToken& current = m_tokens[std::size_t(m_current)];
     const auto syntaxError = [&] {
@@ -304,8 +318,7 @@ bool CArrayExpressionToken::AttachToken(int t)
     return true;
 }
 
-void CArrayExpressionToken::ReplaceChild(int parent, int oldChild, int newChild)
-{
+void CArrayExpressionToken::ReplaceChild(int parent, int oldChild, int newChild) {
     CExpressionToken& node = m_tokens[std::size_t(parent)];
     if (node.m_left == oldChild)
         node.m_left = newChild;
@@ -313,8 +326,7 @@ void CArrayExpressionToken::ReplaceChild(int parent, int oldChild, int newChild)
         node.m_right = newChild;
 }
 
-void CArrayExpressionToken::InsertOperator(int op)
-{
+void CArrayExpressionToken::InsertOperator(int op) {
     const int below = m_current;
     const int above = m_tokens[std::size_t(below)].m_parent;
     CExpressionToken& inserted = m_tokens[std::size_t(op)];
@@ -344,8 +356,7 @@ void CArrayExpressionToken::InsertOperator(int op)
     }
 }
 
-bool CArrayExpressionToken::CheckParentheses()
-{
+bool CArrayExpressionToken::CheckParentheses() {
     for (const CExpressionToken& token : m_tokens) {
         if (token.GetClass() == kTokenOpen && token.m_right == kNone)
             return Fail("Unmatched open parentheses");
@@ -353,8 +364,7 @@ bool CArrayExpressionToken::CheckParentheses()
     return true;
 }
 
-void CArrayExpressionToken::CollectPostOrder()
-{
+void CArrayExpressionToken::CollectPostOrder() {
     // Node, right, left taken from a stack and then reversed gives left,
     // right, node: the order in which a recursive walk would finish them.
     m_order.clear();
@@ -379,49 +389,83 @@ void CArrayExpressionToken::CollectPostOrder()
 // ---------------------------------------------------------------------------
 // Evaluation
 
-uint32_t CArrayExpressionToken::OperandValue(int index) const
-{
+uint32_t CArrayExpressionToken::OperandValue(int index) const {
     return index == kNone ? 0 : m_tokens[std::size_t(index)].GetValue();
 }
 
-bool CArrayExpressionToken::Compute(int tokenClass, uint32_t left, uint32_t right, uint32_t& result)
-{
+bool CArrayExpressionToken::Compute(int tokenClass, uint32_t left, uint32_t right,
+                                    uint32_t& result) {
     switch (tokenClass) {
-    case kTokenPlus: result = left + right; break;
-    case kTokenMinus: result = left - right; break;
-    case kTokenNegate: result = 0u - right; break;
-    case kTokenInvert: result = ~right; break;
-    case kTokenNot: result = right == 0 ? 1 : 0; break;
-    case kTokenMultiply: result = left * right; break;
+    case kTokenPlus:
+        result = left + right;
+        break;
+    case kTokenMinus:
+        result = left - right;
+        break;
+    case kTokenNegate:
+        result = 0u - right;
+        break;
+    case kTokenInvert:
+        result = ~right;
+        break;
+    case kTokenNot:
+        result = right == 0 ? 1 : 0;
+        break;
+    case kTokenMultiply:
+        result = left * right;
+        break;
     case kTokenDivide:
     case kTokenModulo:
         if (right == 0)
             return false;
         result = tokenClass == kTokenDivide ? left / right : left % right;
         break;
-    case kTokenShiftLeft: result = left << (right % 32); break;
-    case kTokenShiftRight: result = left >> (right % 32); break;
-    case kTokenLess: result = left < right; break;
-    case kTokenLessEqual: result = left <= right; break;
-    case kTokenGreater: result = left > right; break;
-    case kTokenGreaterEqual: result = left >= right; break;
-    case kTokenEqual: result = left == right; break;
-    case kTokenNotEqual: result = left != right; break;
-    case kTokenAnd: result = left & right; break;
-    case kTokenXor: result = left ^ right; break;
-    case kTokenOr: result = left | right; break;
-    default: break; // operands and ")" keep their value
+    case kTokenShiftLeft:
+        result = left << (right % 32);
+        break;
+    case kTokenShiftRight:
+        result = left >> (right % 32);
+        break;
+    case kTokenLess:
+        result = left < right;
+        break;
+    case kTokenLessEqual:
+        result = left <= right;
+        break;
+    case kTokenGreater:
+        result = left > right;
+        break;
+    case kTokenGreaterEqual:
+        result = left >= right;
+        break;
+    case kTokenEqual:
+        result = left == right;
+        break;
+    case kTokenNotEqual:
+        result = left != right;
+        break;
+    case kTokenAnd:
+        result = left & right;
+        break;
+    case kTokenXor:
+        result = left ^ right;
+        break;
+    case kTokenOr:
+        result = left | right;
+        break;
+    default:
+        break; // operands and ")" keep their value
     }
     return true;
 }
 
-bool CArrayExpressionToken::EvaluateConstant(const CArrayAsmSymbol* constants, uint32_t& value)
-{
+bool CArrayExpressionToken::EvaluateConstant(const CArrayAsmSymbol* constants, uint32_t& value) {
     value = 0;
     for (CExpressionToken& token : m_tokens) {
         if (token.GetClass() != kTokenName)
             continue;
-        const CAsmSymbol* symbol = constants != nullptr ? constants->Find(token.GetText()) : nullptr;
+        const CAsmSymbol* symbol =
+            constants != nullptr ? constants->Find(token.GetText()) : nullptr;
         if (symbol == nullptr)
             return Fail(platform::Format("Symbol %s not defined", token.GetText().c_str()));
         if (symbol->GetKind() != CAsmSymbol::kConstant)
@@ -440,7 +484,8 @@ bool CArrayExpressionToken::EvaluateConstant(const CArrayAsmSymbol* constants, u
             continue;
         }
         uint32_t result = 0;
-        if (!Compute(node.GetClass(), OperandValue(node.m_left), OperandValue(node.m_right), result))
+        if (!Compute(node.GetClass(), OperandValue(node.m_left), OperandValue(node.m_right),
+                     result))
             return Fail("Divide by zero");
         node.SetValue(result);
     }
@@ -448,8 +493,7 @@ bool CArrayExpressionToken::EvaluateConstant(const CArrayAsmSymbol* constants, u
     return true;
 }
 
-void CArrayExpressionToken::SubstituteConstants(const CArrayAsmSymbol* constants)
-{
+void CArrayExpressionToken::SubstituteConstants(const CArrayAsmSymbol* constants) {
     if (constants == nullptr)
         return;
     for (CExpressionToken& token : m_tokens) {
@@ -461,8 +505,7 @@ void CArrayExpressionToken::SubstituteConstants(const CArrayAsmSymbol* constants
     }
 }
 
-bool CArrayExpressionToken::BindLabels(const CArrayAsmSymbol* labels)
-{
+bool CArrayExpressionToken::BindLabels(const CArrayAsmSymbol* labels) {
     for (CExpressionToken& token : m_tokens) {
         if (token.GetClass() != kTokenName)
             continue;
@@ -474,14 +517,12 @@ bool CArrayExpressionToken::BindLabels(const CArrayAsmSymbol* labels)
     return true;
 }
 
-bool CArrayExpressionToken::FailReduce(CExpressionToken& node, std::string message)
-{
+bool CArrayExpressionToken::FailReduce(CExpressionToken& node, std::string message) {
     node.m_lastError = std::move(message);
     return false;
 }
 
-bool CArrayExpressionToken::ReduceAdd(CExpressionToken& node)
-{
+bool CArrayExpressionToken::ReduceAdd(CExpressionToken& node) {
     if (node.m_left == kNone)
         return FailReduce(node, "Operator + must have a left operand");
     if (node.m_right == kNone)
@@ -497,8 +538,7 @@ bool CArrayExpressionToken::ReduceAdd(CExpressionToken& node)
     return true;
 }
 
-bool CArrayExpressionToken::ReduceSubtract(CExpressionToken& node)
-{
+bool CArrayExpressionToken::ReduceSubtract(CExpressionToken& node) {
     if (node.m_left == kNone)
         return FailReduce(node, "Operator - must have a left operand");
     if (node.m_right == kNone)
@@ -515,35 +555,40 @@ bool CArrayExpressionToken::ReduceSubtract(CExpressionToken& node)
         };
         for (const CAsmSymbol* s : {leftSymbol, rightSymbol}) {
             if (!usable(*s))
-                return FailReduce(node, platform::Format("Unable to use symbol %s", s->GetName().c_str()));
+                return FailReduce(
+                    node, platform::Format("Unable to use symbol %s", s->GetName().c_str()));
         }
         const char* rightName = rightSymbol->GetName().c_str();
         const char* leftName = leftSymbol->GetName().c_str();
         if (leftSymbol->IsDefinedLabel() != rightSymbol->IsDefinedLabel())
-            return FailReduce(node, platform::Format(
-                                        "Unable to subtract symbol %s from symbol %s, different linkage",
-                                        rightName, leftName));
+            return FailReduce(
+                node,
+                platform::Format("Unable to subtract symbol %s from symbol %s, different linkage",
+                                 rightName, leftName));
         // Where two external symbols lie is known only to the linker, and
         // the object format cannot carry their difference.
         if (!leftSymbol->IsDefinedLabel())
-            return FailReduce(node, platform::Format(
-                                        "Unable to subtract symbol %s from symbol %s, both are external references",
-                                        rightName, leftName));
+            return FailReduce(
+                node,
+                platform::Format(
+                    "Unable to subtract symbol %s from symbol %s, both are external references",
+                    rightName, leftName));
         if (leftSymbol->GetSection() != rightSymbol->GetSection())
-            return FailReduce(node, platform::Format(
-                                        "Unable to subtract symbol %s from symbol %s, different sections",
-                                        rightName, leftName));
+            return FailReduce(
+                node,
+                platform::Format("Unable to subtract symbol %s from symbol %s, different sections",
+                                 rightName, leftName));
         return true;
     }
     if (rightSymbol != nullptr)
-        return FailReduce(node, platform::Format("Unable to subtract symbol %s from value %s",
-                                                 rightSymbol->GetName().c_str(), left.GetText().c_str()));
+        return FailReduce(node,
+                          platform::Format("Unable to subtract symbol %s from value %s",
+                                           rightSymbol->GetName().c_str(), left.GetText().c_str()));
     node.m_symbol = leftSymbol;
     return true;
 }
 
-bool CArrayExpressionToken::ReduceNode(CExpressionToken& node)
-{
+bool CArrayExpressionToken::ReduceNode(CExpressionToken& node) {
     switch (node.GetClass()) {
     case kTokenName:
     case kTokenNumber:
@@ -570,8 +615,9 @@ bool CArrayExpressionToken::ReduceNode(CExpressionToken& node)
             continue;
         const CAsmSymbol* symbol = m_tokens[std::size_t(operand)].GetSymbol();
         if (symbol != nullptr)
-            return FailReduce(node, platform::Format("operator %s cannot be used with symbol %s",
-                                                     node.GetText().c_str(), symbol->GetName().c_str()));
+            return FailReduce(node,
+                              platform::Format("operator %s cannot be used with symbol %s",
+                                               node.GetText().c_str(), symbol->GetName().c_str()));
     }
     uint32_t result = 0;
     if (!Compute(node.GetClass(), OperandValue(node.m_left), OperandValue(node.m_right), result))
@@ -582,8 +628,7 @@ bool CArrayExpressionToken::ReduceNode(CExpressionToken& node)
     return true;
 }
 
-bool CArrayExpressionToken::Reduce(CAsmSymbol*& symbol, uint32_t& value)
-{
+bool CArrayExpressionToken::Reduce(CAsmSymbol*& symbol, uint32_t& value) {
     symbol = nullptr;
     value = 0;
     if (m_root == kNone)

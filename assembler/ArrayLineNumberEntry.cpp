@@ -1,7 +1,6 @@
 #include "assembler/ArrayLineNumberEntry.h"
 
-bool CArrayLineNumberEntry::Write(platform::ByteWriter& file)
-{
+bool CArrayLineNumberEntry::Write(platform::ByteWriter& file) {
     for (CLineNumberEntry& entry : m_entries) {
         if (!entry.Write(file)) {
             m_lastError.Set(CLineNumberEntry::GetError());

@@ -3,27 +3,23 @@
 #include "assembler/SourceLine.h"
 #include "platform/Format.h"
 
-void CArrayMacroDefinition::Add(std::unique_ptr<CMacroDefinition> definition)
-{
+void CArrayMacroDefinition::Add(std::unique_ptr<CMacroDefinition> definition) {
     m_byName.try_emplace(definition->GetName(), definition.get());
     m_definitions.push_back(std::move(definition));
 }
 
-CMacroDefinition* CArrayMacroDefinition::Find(const std::string& name) const
-{
+CMacroDefinition* CArrayMacroDefinition::Find(const std::string& name) const {
     if (m_byName.empty())
         return nullptr;
     const auto found = m_byName.find(name);
     return found != m_byName.end() ? found->second : nullptr;
 }
 
-int CArrayMacroDefinition::ExpandCall(CSourceLine& line, bool& wasCall)
-{
+int CArrayMacroDefinition::ExpandCall(CSourceLine& line, bool& wasCall) {
     return Expand(line, wasCall, true);
 }
 
-int CArrayMacroDefinition::Expand(CSourceLine& line, bool& wasCall, bool listCall)
-{
+int CArrayMacroDefinition::Expand(CSourceLine& line, bool& wasCall, bool listCall) {
     wasCall = false;
     CMacroDefinition* definition = line.HasMnemonic() ? Find(line.GetMnemonic()) : nullptr;
     if (definition == nullptr)
@@ -45,16 +41,14 @@ int CArrayMacroDefinition::Expand(CSourceLine& line, bool& wasCall, bool listCal
     return 1;
 }
 
-int CArrayMacroDefinition::DispatchExpandedLine(CSourceLine& line)
-{
+int CArrayMacroDefinition::DispatchExpandedLine(CSourceLine& line) {
     bool wasCall = false;
     if (!Expand(line, wasCall, false))
         return 0;
     return wasCall ? 1 : line.Assemble();
 }
 
-int CArrayMacroDefinition::CountExpandedLine(CSourceLine& call)
-{
+int CArrayMacroDefinition::CountExpandedLine(CSourceLine& call) {
     if (++m_expandedLines <= kMaxExpandedLines)
         return 1;
     const std::string message =
@@ -64,8 +58,7 @@ int CArrayMacroDefinition::CountExpandedLine(CSourceLine& call)
     return 0;
 }
 
-void CArrayMacroDefinition::RemoveAll()
-{
+void CArrayMacroDefinition::RemoveAll() {
     m_byName.clear();
     m_definitions.clear();
 }

@@ -4,8 +4,7 @@
 
 namespace {
 
-std::string_view Trim(std::string_view text)
-{
+std::string_view Trim(std::string_view text) {
     while (!text.empty() && CAsmSyntax::IsBlank(text.front()))
         text.remove_prefix(1);
     while (!text.empty() && CAsmSyntax::IsBlank(text.back()))
@@ -15,8 +14,7 @@ std::string_view Trim(std::string_view text)
 
 } // namespace
 
-bool CArrayMacroParameter::Parse(std::string_view text, Mode mode)
-{
+bool CArrayMacroParameter::Parse(std::string_view text, Mode mode) {
     RemoveAll();
     text = Trim(text);
     if (text.empty())
@@ -36,8 +34,7 @@ bool CArrayMacroParameter::Parse(std::string_view text, Mode mode)
     }
 }
 
-bool CArrayMacroParameter::AddParameter(std::string_view item, Mode mode)
-{
+bool CArrayMacroParameter::AddParameter(std::string_view item, Mode mode) {
     std::string text;
     if (mode == Mode::Names) {
         std::string error;

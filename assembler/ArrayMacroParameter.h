@@ -22,8 +22,7 @@ public:
     bool AddParameter(std::string_view item, Mode mode);
 
     int GetSize() const { return static_cast<int>(m_parameters.size()); }
-    const CMacroParameter& GetAt(int index) const
-    {
+    const CMacroParameter& GetAt(int index) const {
         return *m_parameters[static_cast<std::size_t>(index)];
     }
     void RemoveAll() { m_parameters.clear(); }

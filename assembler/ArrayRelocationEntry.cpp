@@ -2,19 +2,16 @@
 
 #include <algorithm>
 
-CRelocationEntry* CArrayRelocationEntry::Add(std::unique_ptr<CRelocationEntry> entry)
-{
+CRelocationEntry* CArrayRelocationEntry::Add(std::unique_ptr<CRelocationEntry> entry) {
     m_entries.push_back(std::move(entry));
     return m_entries.back().get();
 }
 
-CRelocationEntry* CArrayRelocationEntry::Add(uint32_t address, std::string_view expression)
-{
+CRelocationEntry* CArrayRelocationEntry::Add(uint32_t address, std::string_view expression) {
     return Add(std::make_unique<CRelocationEntry>(address, expression));
 }
 
-bool CArrayRelocationEntry::Write(platform::ByteWriter& file)
-{
+bool CArrayRelocationEntry::Write(platform::ByteWriter& file) {
     for (const auto& entry : m_entries) {
         if (!entry->Write(file)) {
             m_lastError.Set(CRelocationEntry::GetError());
@@ -24,8 +21,7 @@ bool CArrayRelocationEntry::Write(platform::ByteWriter& file)
     return true;
 }
 
-void CArrayRelocationEntry::RemoveAbsolute()
-{
+void CArrayRelocationEntry::RemoveAbsolute() {
     std::erase_if(m_entries, [](const std::unique_ptr<CRelocationEntry>& entry) {
         return entry->IsAbsolute();
     });

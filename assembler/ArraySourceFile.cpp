@@ -14,8 +14,7 @@ namespace {
 
 // The process's current folder; false when it cannot be read (it was
 // removed, or a folder above it cannot be searched).
-bool ReadCurrentDirectory(std::string& folder)
-{
+bool ReadCurrentDirectory(std::string& folder) {
     std::vector<char> buffer(4096);
     while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
         if (errno != ERANGE)
@@ -26,14 +25,12 @@ bool ReadCurrentDirectory(std::string& folder)
     return true;
 }
 
-bool Exists(const std::string& path)
-{
+bool Exists(const std::string& path) {
     return platform::GetFileStatus(path).exists;
 }
 
 // The one entry of folder named like component apart from letter case.
-std::string FindEntryIgnoringCase(const std::string& folder, const std::string& component)
-{
+std::string FindEntryIgnoringCase(const std::string& folder, const std::string& component) {
     DIR* directory = ::opendir(folder.empty() ? "." : folder.c_str());
     if (directory == nullptr)
         return std::string();
@@ -51,8 +48,7 @@ std::string FindEntryIgnoringCase(const std::string& folder, const std::string& 
 
 } // namespace
 
-std::string ResolvePathIgnoringCase(const std::string& path)
-{
+std::string ResolvePathIgnoringCase(const std::string& path) {
     if (Exists(path))
         return path;
     std::string resolved = path.starts_with('/') ? "/" : "";
@@ -81,13 +77,11 @@ std::string ResolvePathIgnoringCase(const std::string& path)
     return Exists(resolved) ? resolved : std::string();
 }
 
-CArraySourceFile::~CArraySourceFile()
-{
+CArraySourceFile::~CArraySourceFile() {
     RemoveAll();
 }
 
-bool CArraySourceFile::RecordStartDirectory()
-{
+bool CArraySourceFile::RecordStartDirectory() {
     std::string current;
     if (!ReadCurrentDirectory(current)) {
         m_lastError.Set("Unable to get current directory");
@@ -99,21 +93,18 @@ bool CArraySourceFile::RecordStartDirectory()
     return true;
 }
 
-void CArraySourceFile::AddIncludeFolder(const std::string& folder)
-{
+void CArraySourceFile::AddIncludeFolder(const std::string& folder) {
     m_includeFolders.push_back(folder);
 }
 
-std::string CArraySourceFile::LookIn(const std::string& folder, const std::string& name) const
-{
+std::string CArraySourceFile::LookIn(const std::string& folder, const std::string& name) const {
     const std::string path = platform::JoinPath(folder, name);
     if (Exists(path))
         return path;
     return ResolvePathIgnoringCase(path);
 }
 
-bool CArraySourceFile::FindFile(const std::string& name, std::string& fullPath)
-{
+bool CArraySourceFile::FindFile(const std::string& name, std::string& fullPath) {
     m_previousDirectory = m_currentDirectory;
     fullPath = LookIn(m_currentDirectory, name);
     if (!fullPath.empty())
@@ -134,8 +125,7 @@ bool CArraySourceFile::FindFile(const std::string& name, std::string& fullPath)
     return false;
 }
 
-CSourceFile* CArraySourceFile::OpenFile(const std::string& name)
-{
+CSourceFile* CArraySourceFile::OpenFile(const std::string& name) {
     const std::string slashed = platform::NormalizePath(name);
     std::string fullPath;
     if (slashed.empty() || !FindFile(slashed, fullPath)) {
@@ -145,7 +135,8 @@ CSourceFile* CArraySourceFile::OpenFile(const std::string& name)
     // The search may have made another folder current; a refused file must
     // leave the search where it was.
     const std::string returnDirectory = m_previousDirectory;
-    if (FindByPath(fullPath) != nullptr || FindByIdentity(IdentifySourceFile(fullPath)) != nullptr) {
+    if (FindByPath(fullPath) != nullptr ||
+        FindByIdentity(IdentifySourceFile(fullPath)) != nullptr) {
         m_currentDirectory = returnDirectory;
         m_lastError.Set(platform::Format("File '%s' already on include stack", name.c_str()));
         return nullptr;
@@ -162,12 +153,10 @@ CSourceFile* CArraySourceFile::OpenFile(const std::string& name)
     return m_files.back().get();
 }
 
-void CArraySourceFile::CloseFile(CSourceFile* file)
-{
-    auto found = std::find_if(m_files.begin(), m_files.end(),
-                              [file](const std::unique_ptr<CSourceFile>& open) {
-                                  return open.get() == file;
-                              });
+void CArraySourceFile::CloseFile(CSourceFile* file) {
+    auto found = std::find_if(
+        m_files.begin(), m_files.end(),
+        [file](const std::unique_ptr<CSourceFile>& open) { return open.get() == file; });
     if (found == m_files.end())
         return;
     m_currentDirectory = (*found)->GetReturnDirectory();
@@ -175,29 +164,25 @@ void CArraySourceFile::CloseFile(CSourceFile* file)
     m_files.erase(found);
 }
 
-void CArraySourceFile::RestoreStartDirectory()
-{
+void CArraySourceFile::RestoreStartDirectory() {
     m_currentDirectory = m_startDirectory;
 }
 
-CSourceFile* CArraySourceFile::FindByPath(const std::string& path) const
-{
+CSourceFile* CArraySourceFile::FindByPath(const std::string& path) const {
     for (const auto& file : m_files)
         if (file->IsPath(path))
             return file.get();
     return nullptr;
 }
 
-CSourceFile* CArraySourceFile::FindByIdentity(const SourceFileIdentity& identity) const
-{
+CSourceFile* CArraySourceFile::FindByIdentity(const SourceFileIdentity& identity) const {
     for (const auto& file : m_files)
         if (file->GetIdentity().SameFileAs(identity))
             return file.get();
     return nullptr;
 }
 
-void CArraySourceFile::RemoveAll()
-{
+void CArraySourceFile::RemoveAll() {
     for (auto it = m_files.rbegin(); it != m_files.rend(); ++it)
         (*it)->Close();
     m_files.clear();

@@ -4,8 +4,7 @@
 #include "assembler/SourceLine.h"
 #include "platform/Format.h"
 
-int CArraySourceFilter::FilterLine(CSourceLine& line)
-{
+int CArraySourceFilter::FilterLine(CSourceLine& line) {
     ++m_depth;
     const int passed = PassLine(line, GetSize());
     const int nested = CheckNesting(line);
@@ -14,21 +13,18 @@ int CArraySourceFilter::FilterLine(CSourceLine& line)
     return passed && nested ? 1 : 0;
 }
 
-int CArraySourceFilter::PassLine(CSourceLine& line, int index)
-{
+int CArraySourceFilter::PassLine(CSourceLine& line, int index) {
     if (index > 0)
         return m_filters[static_cast<std::size_t>(index - 1)]->FilterSourceLine(line);
     return m_owner != nullptr ? m_owner->DispatchLine(line) : 1;
 }
 
-void CArraySourceFilter::Push(std::unique_ptr<CSourceFilter> filter)
-{
+void CArraySourceFilter::Push(std::unique_ptr<CSourceFilter> filter) {
     filter->SetStack(this, GetSize());
     m_filters.push_back(std::move(filter));
 }
 
-void CArraySourceFilter::Pop()
-{
+void CArraySourceFilter::Pop() {
     if (m_filters.empty())
         return;
     if (m_depth > 0)
@@ -36,8 +32,7 @@ void CArraySourceFilter::Pop()
     m_filters.pop_back();
 }
 
-int CArraySourceFilter::CheckNesting(CSourceLine& line)
-{
+int CArraySourceFilter::CheckNesting(CSourceLine& line) {
     if (m_filters.empty())
         return 1;
     if (m_filters.back()->IsFinished())
@@ -48,7 +43,8 @@ int CArraySourceFilter::CheckNesting(CSourceLine& line)
         if (!filter->IsFinished())
             continue;
         foundFinished = true;
-        if (!line.Error(1006, platform::Format("Nesting error with %s", filter->GetName().c_str()))) {
+        if (!line.Error(1006,
+                        platform::Format("Nesting error with %s", filter->GetName().c_str()))) {
             goOn = 0;
             break;
         }
@@ -58,8 +54,7 @@ int CArraySourceFilter::CheckNesting(CSourceLine& line)
     return goOn;
 }
 
-void CArraySourceFilter::RemoveAll()
-{
+void CArraySourceFilter::RemoveAll() {
     // Top first, so a filter never outlives one stacked above it.
     while (!m_filters.empty())
         Pop();

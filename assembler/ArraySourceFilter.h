@@ -36,7 +36,9 @@ public:
 
     int GetSize() const { return static_cast<int>(m_filters.size()); }
     bool IsEmpty() const { return m_filters.empty(); }
-    CSourceFilter* GetAt(int index) const { return m_filters[static_cast<std::size_t>(index)].get(); }
+    CSourceFilter* GetAt(int index) const {
+        return m_filters[static_cast<std::size_t>(index)].get();
+    }
     CMacroExpander* GetOwner() const { return m_owner; }
     std::string GetError() { return m_lastError.Take(); }
 

@@ -46,18 +46,22 @@ struct RegisterName {
 
 // Every spelling of the named registers; other spellings are no registers.
 constexpr RegisterName kNamedRegisters[] = {
-    {{"pc", "pC", "Pc", "PC"}, 0},    {{"sp", "sP", "Sp", "SP"}, 1},
-    {{"sr", "sR", "Sr", "SR"}, 2},    {{"cg1", "cG1", "Cg1", "CG1"}, 2},
+    {{"pc", "pC", "Pc", "PC"}, 0},     {{"sp", "sP", "Sp", "SP"}, 1},
+    {{"sr", "sR", "Sr", "SR"}, 2},     {{"cg1", "cG1", "Cg1", "CG1"}, 2},
     {{"cg2", "cG2", "Cg2", "CG2"}, 3},
 };
 
-std::string Keyword(const CSourceLine& line) { return line.GetMnemonic(); }
+std::string Keyword(const CSourceLine& line) {
+    return line.GetMnemonic();
+}
 
 } // namespace
 
 CAsm430::CAsm430() = default;
 
-CAsm430::~CAsm430() { Close(); }
+CAsm430::~CAsm430() {
+    Close();
+}
 
 bool CAsm430::Fail(std::string message) {
     m_lastError.Set(std::move(message));
@@ -254,11 +258,11 @@ bool CAsm430::AddCommandLineDefine(std::string_view defineText) {
         name = defineText.substr(0, equals);
         const std::string_view valueText = defineText.substr(equals + 1);
         if (name.empty())
-            return Fail(platform::Format("Command line define '%s' missing symbol name",
-                                         whole.c_str()));
+            return Fail(
+                platform::Format("Command line define '%s' missing symbol name", whole.c_str()));
         if (valueText.empty())
-            return Fail(platform::Format("Command line define '%s' missing symbol value",
-                                         whole.c_str()));
+            return Fail(
+                platform::Format("Command line define '%s' missing symbol value", whole.c_str()));
         CAsmSyntax syntax;
         if (!syntax.ParseNumber(valueText, value))
             return Fail(CAsmSyntax::GetError());
@@ -346,7 +350,9 @@ bool CAsm430::EncodeInstruction(const CAsmOpcode& opcode) {
     return EncodeJump();
 }
 
-bool CAsm430::EmitFailed() { return Fail(m_currentSection->GetError()); }
+bool CAsm430::EmitFailed() {
+    return Fail(m_currentSection->GetError());
+}
 
 bool CAsm430::EncodeSingleOperand() {
     if (m_operands.GetCount() != 1)
@@ -392,8 +398,7 @@ bool CAsm430::EncodeDoubleOperand() {
 bool CAsm430::EncodeJump() {
     if (m_operands.GetCount() != 1)
         return Fail("Invalid number of operands");
-    if (!m_currentSection->EmitJump(m_operands.GetOperand(0), m_instructionWord,
-                                    m_codeLineNumber))
+    if (!m_currentSection->EmitJump(m_operands.GetOperand(0), m_instructionWord, m_codeLineNumber))
         return EmitFailed();
     return true;
 }
@@ -484,7 +489,9 @@ bool CAsm430::CloseLocalBlockOrStop() {
     return false;
 }
 
-bool CAsm430::SplitLineOperands(CSourceLine& line) { return SplitOperands(line.GetOperands()); }
+bool CAsm430::SplitLineOperands(CSourceLine& line) {
+    return SplitOperands(line.GetOperands());
+}
 
 bool CAsm430::DirectiveDeclare(CSourceLine& line) {
     m_directiveError = kDeclarationError;
@@ -605,8 +612,7 @@ bool CAsm430::EvaluateAddress(const std::string& text, uint32_t& value) {
     return true;
 }
 
-bool CAsm430::ParseAllocation(const std::string* argument, std::string& typeText,
-                              uint32_t& size) {
+bool CAsm430::ParseAllocation(const std::string* argument, std::string& typeText, uint32_t& size) {
     CTypedAllocation allocation(m_context.get());
     if (!allocation.Parse(argument, typeText, size))
         return Fail(allocation.GetError());
@@ -702,8 +708,8 @@ bool CAsm430::EmitByteList(CSourceLine& line) {
     if (!SplitLineOperands(line))
         return false;
     if (m_operands.GetCount() == 0)
-        return Fail(platform::Format("Directive %s must have at least one value listed",
-                                     keyword.c_str()));
+        return Fail(
+            platform::Format("Directive %s must have at least one value listed", keyword.c_str()));
     for (int i = 0; i < m_operands.GetCount(); ++i)
         if (!EmitByteItem(m_operands.GetOperand(i), keyword))
             return false;
@@ -720,9 +726,8 @@ bool CAsm430::EmitByteItem(const std::string& operand, const std::string& keywor
     if (quoted) {
         for (char c : text)
             if (!m_currentSection->EmitByteValue(uint8_t(c)))
-                return Fail(platform::Format("%s in directive %s",
-                                             m_currentSection->GetError().c_str(),
-                                             keyword.c_str()));
+                return Fail(platform::Format(
+                    "%s in directive %s", m_currentSection->GetError().c_str(), keyword.c_str()));
         return true;
     }
     if (!m_currentSection->EmitByte(operand))
@@ -742,7 +747,7 @@ bool CAsm430::DirectiveWord(CSourceLine& line) {
         return Fail("Directive .word must have at least one value listed");
     for (int i = 0; i < m_operands.GetCount(); ++i)
         if (!m_currentSection->EmitWord(m_operands.GetOperand(i)))
-            return Fail(platform::Format("%s in directive .word",
-                                         m_currentSection->GetError().c_str()));
+            return Fail(
+                platform::Format("%s in directive .word", m_currentSection->GetError().c_str()));
     return m_currentSection->EndWordList();
 }

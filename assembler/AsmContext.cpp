@@ -7,36 +7,31 @@
 
 namespace {
 
-std::string Named(const char* format, std::string_view name)
-{
+std::string Named(const char* format, std::string_view name) {
     return platform::Format(format, std::string(name).c_str());
 }
 
 } // namespace
 
-CAsmContext::CAsmContext()
-{
+CAsmContext::CAsmContext() {
     Open();
 }
 
 CAsmContext::~CAsmContext() = default;
 
-bool CAsmContext::Fail(std::string message)
-{
+bool CAsmContext::Fail(std::string message) {
     m_lastError.Set(std::move(message));
     return false;
 }
 
-void CAsmContext::Open()
-{
+void CAsmContext::Open() {
     m_constants = std::make_unique<CArrayAsmSymbol>();
     m_registers = std::make_unique<CArrayAsmSymbol>();
     m_labels = std::make_unique<CArrayAsmSymbol>();
     m_dependencies.clear();
 }
 
-std::string CAsmContext::ExistingNameMessage(const CAsmSymbol& existing, std::string_view name)
-{
+std::string CAsmContext::ExistingNameMessage(const CAsmSymbol& existing, std::string_view name) {
     switch (existing.GetKind()) {
     case CAsmSymbol::kConstant:
         return Named("Label %s already defined as constant", name);
@@ -57,8 +52,7 @@ std::string CAsmContext::ExistingNameMessage(const CAsmSymbol& existing, std::st
     }
 }
 
-bool CAsmContext::DefineRegister(std::string_view name, uint32_t number, bool builtIn)
-{
+bool CAsmContext::DefineRegister(std::string_view name, uint32_t number, bool builtIn) {
     if (m_registers->Find(name) != nullptr)
         return Fail(Named("Register %s already exists", name));
     auto symbol = std::make_unique<CAsmSymbol>(
@@ -69,8 +63,7 @@ bool CAsmContext::DefineRegister(std::string_view name, uint32_t number, bool bu
     return true;
 }
 
-bool CAsmContext::GetRegister(std::string_view name, uint32_t& number)
-{
+bool CAsmContext::GetRegister(std::string_view name, uint32_t& number) {
     const CAsmSymbol* symbol = m_registers->Find(name);
     if (symbol == nullptr)
         return Fail(Named("Register %s is not defined", name));
@@ -78,8 +71,7 @@ bool CAsmContext::GetRegister(std::string_view name, uint32_t& number)
     return true;
 }
 
-bool CAsmContext::DefineConstant(std::string_view name, std::string_view valueText)
-{
+bool CAsmContext::DefineConstant(std::string_view name, std::string_view valueText) {
     if (m_constants->Find(name) != nullptr)
         return Fail(Named("Symbol %s already defined", name));
     if (const CAsmSymbol* reg = m_registers->Find(valueText))
@@ -92,8 +84,7 @@ bool CAsmContext::DefineConstant(std::string_view name, std::string_view valueTe
     return true;
 }
 
-bool CAsmContext::DefineConstantValue(std::string_view name, uint32_t value)
-{
+bool CAsmContext::DefineConstantValue(std::string_view name, uint32_t value) {
     if (const CAsmSymbol* existing = FindSymbol(name))
         return Fail(ExistingNameMessage(*existing, name));
     if (!m_constants->AddConstant(name, value))
@@ -101,18 +92,15 @@ bool CAsmContext::DefineConstantValue(std::string_view name, uint32_t value)
     return true;
 }
 
-bool CAsmContext::IsConstant(std::string_view name) const
-{
+bool CAsmContext::IsConstant(std::string_view name) const {
     return m_constants->Find(name) != nullptr;
 }
 
-CAsmSymbol* CAsmContext::FindLabel(std::string_view name) const
-{
+CAsmSymbol* CAsmContext::FindLabel(std::string_view name) const {
     return m_labels->Find(name);
 }
 
-CAsmSymbol* CAsmContext::FindSymbol(std::string_view name) const
-{
+CAsmSymbol* CAsmContext::FindSymbol(std::string_view name) const {
     if (CAsmSymbol* symbol = m_constants->Find(name))
         return symbol;
     if (CAsmSymbol* symbol = m_registers->Find(name))
@@ -120,8 +108,7 @@ CAsmSymbol* CAsmContext::FindSymbol(std::string_view name) const
     return m_labels->Find(name);
 }
 
-bool CAsmContext::Declare(std::string_view name, int kind)
-{
+bool CAsmContext::Declare(std::string_view name, int kind) {
     if (const CAsmSymbol* existing = FindSymbol(name))
         return Fail(ExistingNameMessage(*existing, name));
     if (m_labels->Add(std::make_unique<CAsmSymbol>(name, kind, 0)) < 0)
@@ -129,23 +116,20 @@ bool CAsmContext::Declare(std::string_view name, int kind)
     return true;
 }
 
-bool CAsmContext::DeclareDef(std::string_view name)
-{
+bool CAsmContext::DeclareDef(std::string_view name) {
     return Declare(name, CAsmSymbol::kInternalDeclaration);
 }
 
-bool CAsmContext::DeclareRef(std::string_view name)
-{
+bool CAsmContext::DeclareRef(std::string_view name) {
     return Declare(name, CAsmSymbol::kExternalReference);
 }
 
-bool CAsmContext::DeclareGlobal(std::string_view name)
-{
+bool CAsmContext::DeclareGlobal(std::string_view name) {
     return Declare(name, CAsmSymbol::kGlobalDeclaration);
 }
 
-CAsmSymbol* CAsmContext::DefineLabelSymbol(std::string_view name, uint32_t address, uint16_t section)
-{
+CAsmSymbol* CAsmContext::DefineLabelSymbol(std::string_view name, uint32_t address,
+                                           uint16_t section) {
     if (CAsmSymbol* existing = FindSymbol(name)) {
         const int kind = existing->GetKind();
         if (kind != CAsmSymbol::kInternalDeclaration && kind != CAsmSymbol::kGlobalDeclaration) {
@@ -164,14 +148,12 @@ CAsmSymbol* CAsmContext::DefineLabelSymbol(std::string_view name, uint32_t addre
     return m_labels->Find(name);
 }
 
-bool CAsmContext::DefineLabel(std::string_view name, uint32_t address, uint16_t section)
-{
+bool CAsmContext::DefineLabel(std::string_view name, uint32_t address, uint16_t section) {
     return DefineLabelSymbol(name, address, section) != nullptr;
 }
 
 bool CAsmContext::DefineTypedLabel(std::string_view name, uint32_t address, uint16_t section,
-                                   std::string_view typeText, uint32_t size)
-{
+                                   std::string_view typeText, uint32_t size) {
     CAsmSymbol* symbol = DefineLabelSymbol(name, address, section);
     if (symbol == nullptr)
         return false;
@@ -179,8 +161,7 @@ bool CAsmContext::DefineTypedLabel(std::string_view name, uint32_t address, uint
     return true;
 }
 
-bool CAsmContext::ConvertGlobals()
-{
+bool CAsmContext::ConvertGlobals() {
     for (const auto& symbol : *m_labels) {
         if (symbol->GetKind() == CAsmSymbol::kGlobalDeclaration)
             symbol->SetKind(CAsmSymbol::kExternalReference);
@@ -188,8 +169,7 @@ bool CAsmContext::ConvertGlobals()
     return true;
 }
 
-bool CAsmContext::EvaluateConstant(std::string_view text, uint32_t& value)
-{
+bool CAsmContext::EvaluateConstant(std::string_view text, uint32_t& value) {
     value = 0;
     if (!m_expression.Tokenize(text) || !m_expression.EvaluateConstant(m_constants.get(), value)) {
         value = 0;
@@ -198,8 +178,7 @@ bool CAsmContext::EvaluateConstant(std::string_view text, uint32_t& value)
     return true;
 }
 
-bool CAsmContext::Evaluate(std::string_view text, CAsmSymbol*& symbol, uint32_t& constant)
-{
+bool CAsmContext::Evaluate(std::string_view text, CAsmSymbol*& symbol, uint32_t& constant) {
     symbol = nullptr;
     constant = 0;
     if (CAsmSymbol* label = m_labels->Find(text)) {
@@ -207,8 +186,8 @@ bool CAsmContext::Evaluate(std::string_view text, CAsmSymbol*& symbol, uint32_t&
         return true;
     }
     const auto inExpression = [&](const std::string& message) {
-        return Fail(platform::Format("%s in expression '%s'", message.c_str(),
-                                     std::string(text).c_str()));
+        return Fail(
+            platform::Format("%s in expression '%s'", message.c_str(), std::string(text).c_str()));
     };
     if (!m_expression.Tokenize(text))
         return inExpression(m_expression.GetError());
@@ -224,13 +203,11 @@ bool CAsmContext::Evaluate(std::string_view text, CAsmSymbol*& symbol, uint32_t&
     return true;
 }
 
-void CAsmContext::AddDependency(std::string_view fileName)
-{
+void CAsmContext::AddDependency(std::string_view fileName) {
     m_dependencies.emplace_back(fileName);
 }
 
-bool CAsmContext::WriteSymbols(CSymbolCache& cache, uint8_t dependencyClass)
-{
+bool CAsmContext::WriteSymbols(CSymbolCache& cache, uint8_t dependencyClass) {
     if (!m_labels->WriteAll(cache))
         return Fail(m_labels->GetError());
     if (!m_registers->WriteAll(cache))

@@ -51,7 +51,8 @@ bool CAsmOpcode::ExpandOperands(std::string_view text) {
         return true;
     case NoOperands:
         if (!text.empty())
-            return Fail(platform::Format("Invalid operand(s) '%.*s'", int(text.size()), text.data()));
+            return Fail(
+                platform::Format("Invalid operand(s) '%.*s'", int(text.size()), text.data()));
         m_operandText = m_template;
         return true;
     default:

@@ -131,8 +131,8 @@ bool CAsmOperand::ParseSymbolic(std::string_view text) {
     if (CSourceLine* line = GetCurrentLine()) {
         const int size = int(text.size());
         const char* data = text.data();
-        const std::string message = platform::Format(
-            "Possible unintentional use of symbolic mode with '%.*s'", size, data);
+        const std::string message =
+            platform::Format("Possible unintentional use of symbolic mode with '%.*s'", size, data);
         const std::string hint = platform::Format(
             "Recommend absolute mode '&%.*s', immediate mode '#%.*s', or indexed mode %.*s(PC)",
             size, data, size, data, size, data);

@@ -16,7 +16,7 @@ public:
     // Addressing modes as the As field encodes them.
     static constexpr int kNoMode = -1;
     static constexpr int kRegisterMode = 0;
-    static constexpr int kIndexedMode = 1;     // also absolute and symbolic
+    static constexpr int kIndexedMode = 1; // also absolute and symbolic
     static constexpr int kIndirectMode = 2;
     static constexpr int kAutoIncrementMode = 3; // also immediate
     static constexpr std::size_t kMaxTextLength = 1024;

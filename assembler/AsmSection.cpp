@@ -28,7 +28,9 @@ constexpr int32_t kShortestJump = -1022;
 constexpr int32_t kLongestJump = 1024;
 constexpr uint16_t kJumpOffsetMask = 0x03FF;
 
-bool IsBlockLabel(std::string_view name) { return !name.empty() && name[0] == '$'; }
+bool IsBlockLabel(std::string_view name) {
+    return !name.empty() && name[0] == '$';
+}
 
 void AppendHex(std::string& text, unsigned value, int digits) {
     char buffer[12];
@@ -412,7 +414,7 @@ bool CAsmSection::WriteHeader(platform::ByteWriter& file) {
     header.size = GetSize();
     header.relocationCount = uint16_t(m_relocations->GetSize());
     header.lineNumberCount = uint16_t(m_lineNumbers->GetSize());
-    header.flags = !m_initialised     ? coff::kSectionFlagUninitialised
+    header.flags = !m_initialised      ? coff::kSectionFlagUninitialised
                    : m_name == ".data" ? coff::kSectionFlagData
                                        : coff::kSectionFlagText;
     const coff::SectionHeaderBytes bytes = coff::EncodeSectionHeader(header);

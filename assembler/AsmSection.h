@@ -37,8 +37,7 @@ public:
     // Error number of a local block that cannot be closed.
     static constexpr int kLocalBlockError = 1201;
 
-    CAsmSection(CArrayAsmSection* owner, CAsmContext* context, std::string name,
-                bool initialised);
+    CAsmSection(CArrayAsmSection* owner, CAsmContext* context, std::string name, bool initialised);
     ~CAsmSection();
     CAsmSection(const CAsmSection&) = delete;
     CAsmSection& operator=(const CAsmSection&) = delete;

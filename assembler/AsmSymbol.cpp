@@ -4,30 +4,31 @@
 #include "assembler/SymbolCache.h"
 
 CAsmSymbol::CAsmSymbol(std::string_view name, int kind, uint16_t section)
-    : m_name(name), m_kind(kind), m_section(section)
-{
-}
+    : m_name(name), m_kind(kind), m_section(section) {}
 
-void CAsmSymbol::SetType(std::string_view typeText, uint32_t size)
-{
+void CAsmSymbol::SetType(std::string_view typeText, uint32_t size) {
     m_typeText.assign(typeText);
     m_size = size;
 }
 
-uint8_t CAsmSymbol::GetStorageClass() const
-{
+uint8_t CAsmSymbol::GetStorageClass() const {
     switch (m_kind) {
-    case kRegisterAlias: return coff::kClassRegisterAlias;
-    case kExportedLabel: return coff::kClassExportedLabel;
-    case kExternalReference: return coff::kClassExternalReference;
-    case kLabel: return coff::kClassLabel;
-    case kSection: return coff::kClassSection;
-    default: return 0;
+    case kRegisterAlias:
+        return coff::kClassRegisterAlias;
+    case kExportedLabel:
+        return coff::kClassExportedLabel;
+    case kExternalReference:
+        return coff::kClassExternalReference;
+    case kLabel:
+        return coff::kClassLabel;
+    case kSection:
+        return coff::kClassSection;
+    default:
+        return 0;
     }
 }
 
-bool CAsmSymbol::Write(CSymbolCache& cache)
-{
+bool CAsmSymbol::Write(CSymbolCache& cache) {
     if (m_kind != kRegisterAlias && m_kind != kExportedLabel && m_kind != kExternalReference &&
         m_kind != kLabel)
         return true;
@@ -35,6 +36,7 @@ bool CAsmSymbol::Write(CSymbolCache& cache)
     // A typed-label entry needs a type text: without one the entry would be
     // read back as pointing into the string table.
     if (m_size != 0 && !m_typeText.empty())
-        return cache.AddTypedSymbol(m_name, m_section, m_value, GetStorageClass(), m_typeText, m_size);
+        return cache.AddTypedSymbol(m_name, m_section, m_value, GetStorageClass(), m_typeText,
+                                    m_size);
     return cache.AddSimpleSymbol(m_name, m_section, m_value, GetStorageClass());
 }

@@ -17,7 +17,7 @@ public:
     static constexpr int kInternalDeclaration = 5; // .def, not yet defined
     static constexpr int kExternalReference = 6;
     static constexpr int kLabel = 7;
-    static constexpr int kGlobalDeclaration = 8;   // .global, not yet defined
+    static constexpr int kGlobalDeclaration = 8; // .global, not yet defined
     static constexpr int kSection = 9;
 
     // Value 0, index -1, no type.

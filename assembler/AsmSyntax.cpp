@@ -9,14 +9,12 @@ namespace {
 
 // One text for the whole class: the readers are used without keeping an
 // instance around.
-platform::ErrorText& ClassError()
-{
+platform::ErrorText& ClassError() {
     static platform::ErrorText text;
     return text;
 }
 
-std::string_view TrimBlanks(std::string_view text)
-{
+std::string_view TrimBlanks(std::string_view text) {
     while (!text.empty() && CAsmSyntax::IsBlank(text.front()))
         text.remove_prefix(1);
     while (!text.empty() && CAsmSyntax::IsBlank(text.back()))
@@ -24,15 +22,13 @@ std::string_view TrimBlanks(std::string_view text)
     return text;
 }
 
-std::string_view TrimLeadingBlanks(std::string_view text)
-{
+std::string_view TrimLeadingBlanks(std::string_view text) {
     while (!text.empty() && CAsmSyntax::IsBlank(text.front()))
         text.remove_prefix(1);
     return text;
 }
 
-std::string_view TrimTrailingBlanks(std::string_view text)
-{
+std::string_view TrimTrailingBlanks(std::string_view text) {
     while (!text.empty() && CAsmSyntax::IsBlank(text.back()))
         text.remove_suffix(1);
     return text;
@@ -43,17 +39,20 @@ struct NumberBase {
     const char* name;
 };
 
-NumberBase BaseOfSuffix(char suffix, bool& hasSuffix)
-{
+NumberBase BaseOfSuffix(char suffix, bool& hasSuffix) {
     hasSuffix = true;
     switch (suffix) {
-    case 'B': case 'b':
+    case 'B':
+    case 'b':
         return {2, "binary"};
-    case 'Q': case 'q':
+    case 'Q':
+    case 'q':
         return {8, "octal"};
-    case 'H': case 'h':
+    case 'H':
+    case 'h':
         return {16, "hexadecimal"};
-    case 'D': case 'd':
+    case 'D':
+    case 'd':
         return {10, "decimal"};
     default:
         hasSuffix = false;
@@ -62,8 +61,7 @@ NumberBase BaseOfSuffix(char suffix, bool& hasSuffix)
 }
 
 // The digit's value, or -1 when the character is no digit of the radix.
-int DigitValue(char c, uint32_t radix)
-{
+int DigitValue(char c, uint32_t radix) {
     int value = -1;
     if (c >= '0' && c <= '9')
         value = c - '0';
@@ -76,28 +74,23 @@ int DigitValue(char c, uint32_t radix)
 
 } // namespace
 
-CAsmSyntax::CAsmSyntax()
-{
+CAsmSyntax::CAsmSyntax() {
     ClassError().Clear();
 }
 
-void CAsmSyntax::SetError(std::string text)
-{
+void CAsmSyntax::SetError(std::string text) {
     ClassError().Set(std::move(text));
 }
 
-void CAsmSyntax::GetError(std::string& out)
-{
+void CAsmSyntax::GetError(std::string& out) {
     out = ClassError().Take();
 }
 
-std::string CAsmSyntax::GetError()
-{
+std::string CAsmSyntax::GetError() {
     return ClassError().Take();
 }
 
-bool CAsmSyntax::ParseLabel(std::string_view text, std::string& label, std::string& error)
-{
+bool CAsmSyntax::ParseLabel(std::string_view text, std::string& label, std::string& error) {
     label.clear();
     error.clear();
     const std::string_view trimmed = TrimBlanks(text);
@@ -106,7 +99,8 @@ bool CAsmSyntax::ParseLabel(std::string_view text, std::string& label, std::stri
         return false;
     }
     if (trimmed.size() > kMaxLabelLength) {
-        error = platform::Format("Labels must be no longer than %d characters", int(kMaxLabelLength));
+        error =
+            platform::Format("Labels must be no longer than %d characters", int(kMaxLabelLength));
         return false;
     }
     if (!IsNameStart(trimmed.front())) {
@@ -123,8 +117,7 @@ bool CAsmSyntax::ParseLabel(std::string_view text, std::string& label, std::stri
     return true;
 }
 
-bool CAsmSyntax::ParseNumber(std::string_view text, uint32_t& value)
-{
+bool CAsmSyntax::ParseNumber(std::string_view text, uint32_t& value) {
     ClassError().Clear();
     value = 0;
     m_number.assign(text);
@@ -149,8 +142,7 @@ bool CAsmSyntax::ParseNumber(std::string_view text, uint32_t& value)
     return true;
 }
 
-bool CAsmSyntax::SplitQuoted(std::string& out, std::string_view text, bool& quoted)
-{
+bool CAsmSyntax::SplitQuoted(std::string& out, std::string_view text, bool& quoted) {
     quoted = false;
     out.clear();
     if (text.empty())
@@ -176,8 +168,7 @@ bool CAsmSyntax::SplitQuoted(std::string& out, std::string_view text, bool& quot
     return true;
 }
 
-bool CAsmSyntax::ParseQuotedString(std::string& out, std::string_view text, bool& quoted)
-{
+bool CAsmSyntax::ParseQuotedString(std::string& out, std::string_view text, bool& quoted) {
     if (text.empty() || text.front() != '"') {
         quoted = false;
         return true;

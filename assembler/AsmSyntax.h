@@ -23,21 +23,24 @@ public:
     static bool ParseLabel(std::string_view text, std::string& label, std::string& error);
 
     static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-    static bool IsNameStart(char c)
-    {
+    static bool IsNameStart(char c) {
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '$';
     }
     static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
     static bool IsNameChar(char c) { return IsNameStart(c) || IsDigit(c); }
-    static bool IsHexDigit(char c)
-    {
+    static bool IsHexDigit(char c) {
         return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
     }
-    static bool IsNumberSuffix(char c)
-    {
+    static bool IsNumberSuffix(char c) {
         switch (c) {
-        case 'B': case 'D': case 'H': case 'Q':
-        case 'b': case 'd': case 'h': case 'q':
+        case 'B':
+        case 'D':
+        case 'H':
+        case 'Q':
+        case 'b':
+        case 'd':
+        case 'h':
+        case 'q':
             return true;
         default:
             return false;

@@ -20,28 +20,24 @@ struct RunState {
     std::string mainSourceName;
 };
 
-RunState& State()
-{
+RunState& State() {
     static RunState state;
     return state;
 }
 
-void WriteToStandardError(const std::string& text)
-{
+void WriteToStandardError(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
 }
 
-std::string HintPart(const char* hint)
-{
+std::string HintPart(const char* hint) {
     if (hint == nullptr || *hint == '\0')
         return std::string();
     return platform::Format("\n\tHint:  %s", hint);
 }
 
 std::string MessageLine(const char* kind, int number, std::string_view file, int line,
-                        std::string_view message, const char* hint)
-{
+                        std::string_view message, const char* hint) {
     return platform::Format("%s A%04d, file %.*s, line %d:  %.*s%s\n", kind, number,
                             int(file.size()), file.data(), line, int(message.size()),
                             message.data(), HintPart(hint).c_str());
@@ -49,14 +45,12 @@ std::string MessageLine(const char* kind, int number, std::string_view file, int
 
 } // namespace
 
-void InitGlobals()
-{
+void InitGlobals() {
     State() = RunState();
 }
 
 int ReportError(int number, std::string_view file, int line, std::string_view message,
-                const char* hint)
-{
+                const char* hint) {
     RunState& state = State();
     WriteToStandardError(MessageLine("Error", number, file, line, message, hint));
     state.exitCode = kExitErrors;
@@ -65,15 +59,13 @@ int ReportError(int number, std::string_view file, int line, std::string_view me
 }
 
 int ReportWarning(int number, std::string_view file, int line, std::string_view message,
-                  const char* hint)
-{
+                  const char* hint) {
     WriteToStandardError(MessageLine("Warning", number, file, line, message, hint));
     ++State().warningCount;
     return 1;
 }
 
-int ReportCommandLineError(std::string_view message, int kind)
-{
+int ReportCommandLineError(std::string_view message, int kind) {
     RunState& state = State();
     ++state.errorCount;
     if (kind == kCommandLineErrorParsing) {
@@ -87,13 +79,11 @@ int ReportCommandLineError(std::string_view message, int kind)
     return 1;
 }
 
-std::string BannerFirstLine()
-{
+std::string BannerFirstLine() {
     return platform::Format("TORMEXAL MSP430 Macro Assembler, %s %s", kVersion, kDate);
 }
 
-void PrintBanner()
-{
+void PrintBanner() {
     // The environment drops the first four lines of the captured output, so
     // the banner must be out before anything reaches standard error.
     std::printf("%s\n", BannerFirstLine().c_str());
@@ -103,20 +93,39 @@ void PrintBanner()
     std::fflush(stdout);
 }
 
-void PrintSummary()
-{
+void PrintSummary() {
     const RunState& state = State();
     WriteToStandardError(
         platform::Format("%d errors, %d warnings\n", state.errorCount, state.warningCount));
 }
 
-int GetErrorCount() { return State().errorCount; }
-int GetWarningCount() { return State().warningCount; }
-void SetErrorLimit(int limit) { State().errorLimit = limit; }
-int GetErrorLimit() { return State().errorLimit; }
-int GetExitCode() { return State().exitCode; }
-void SetExitCode(int code) { State().exitCode = code; }
-void SetCurrentLine(CSourceLine* line) { State().currentLine = line; }
-CSourceLine* GetCurrentLine() { return State().currentLine; }
-void SetMainSourceName(std::string name) { State().mainSourceName = std::move(name); }
-const std::string& GetMainSourceName() { return State().mainSourceName; }
+int GetErrorCount() {
+    return State().errorCount;
+}
+int GetWarningCount() {
+    return State().warningCount;
+}
+void SetErrorLimit(int limit) {
+    State().errorLimit = limit;
+}
+int GetErrorLimit() {
+    return State().errorLimit;
+}
+int GetExitCode() {
+    return State().exitCode;
+}
+void SetExitCode(int code) {
+    State().exitCode = code;
+}
+void SetCurrentLine(CSourceLine* line) {
+    State().currentLine = line;
+}
+CSourceLine* GetCurrentLine() {
+    return State().currentLine;
+}
+void SetMainSourceName(std::string name) {
+    State().mainSourceName = std::move(name);
+}
+const std::string& GetMainSourceName() {
+    return State().mainSourceName;
+}

@@ -16,7 +16,7 @@ class CSourceLine;
 // Exit codes of the process; the last one set wins.
 enum AssemblerExitCode : int {
     kExitSuccess = 0,
-    kExitLibraryFailure = 1,   // keeps its number; no start-up step can fail this way here
+    kExitLibraryFailure = 1, // keeps its number; no start-up step can fail this way here
     kExitNoCurrentDirectory = 2,
     kExitCommandLine = 3,      // command-line error of kind 1
     kExitErrors = 4,           // an error line was reported

@@ -3,8 +3,7 @@
 #include "assembler/AssemblerMain.h"
 #include "assembler/MacroExpander.h"
 
-int AssemblerProgramMain(int argc, const char* const* argv)
-{
+int AssemblerProgramMain(int argc, const char* const* argv) {
     InitGlobals();
     PrintBanner();
     CMacroExpander::Run(argc, argv);

@@ -29,25 +29,28 @@ namespace coff {
 // ---------------------------------------------------------------------------
 // Little-endian field access.
 
-inline uint16_t GetU16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-inline uint32_t GetU32(const uint8_t* p)
-{
+inline uint16_t GetU16(const uint8_t* p) {
+    return uint16_t(p[0] | (p[1] << 8));
+}
+inline uint32_t GetU32(const uint8_t* p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
-inline int16_t GetI16(const uint8_t* p) { return int16_t(GetU16(p)); }
-inline void PutU16(uint8_t* p, uint16_t v)
-{
+inline int16_t GetI16(const uint8_t* p) {
+    return int16_t(GetU16(p));
+}
+inline void PutU16(uint8_t* p, uint16_t v) {
     p[0] = uint8_t(v);
     p[1] = uint8_t(v >> 8);
 }
-inline void PutU32(uint8_t* p, uint32_t v)
-{
+inline void PutU32(uint8_t* p, uint32_t v) {
     p[0] = uint8_t(v);
     p[1] = uint8_t(v >> 8);
     p[2] = uint8_t(v >> 16);
     p[3] = uint8_t(v >> 24);
 }
-inline void PutI16(uint8_t* p, int16_t v) { PutU16(p, uint16_t(v)); }
+inline void PutI16(uint8_t* p, int16_t v) {
+    PutU16(p, uint16_t(v));
+}
 
 // ---------------------------------------------------------------------------
 // Sizes and fixed values.
@@ -162,7 +165,7 @@ inline constexpr std::size_t kStringOffset = 4;
 
 namespace typed_aux {
 inline constexpr std::size_t kSize = 0;
-inline constexpr std::size_t kTypeText = 4;     // short form: text in place, 14 bytes
+inline constexpr std::size_t kTypeText = 4; // short form: text in place, 14 bytes
 inline constexpr std::size_t kTypeTextSize = 14;
 inline constexpr std::size_t kMarker = 4;       // long form: 00 01 02 03
 inline constexpr std::size_t kStringOffset = 8; // long form: string-table offset
@@ -245,30 +248,26 @@ struct TypedLabelAux {
 // Fixed-width text fields.
 
 // A name field: up to width characters, NUL-padded, no terminator when full.
-inline void PutFixedText(uint8_t* p, std::size_t width, std::string_view text)
-{
+inline void PutFixedText(uint8_t* p, std::size_t width, std::string_view text) {
     for (std::size_t i = 0; i < width; ++i)
         p[i] = i < text.size() ? uint8_t(text[i]) : 0;
 }
 // Text of a fixed field: up to its first NUL or the end of the field.
-inline std::string GetFixedText(const uint8_t* p, std::size_t width)
-{
+inline std::string GetFixedText(const uint8_t* p, std::size_t width) {
     std::size_t length = 0;
     while (length < width && p[length] != 0)
         ++length;
     return std::string(reinterpret_cast<const char*>(p), length);
 }
 
-inline bool NameFitsInPlace(std::string_view name)
-{
+inline bool NameFitsInPlace(std::string_view name) {
     return !name.empty() && name.size() <= kNameFieldSize;
 }
 
 // ---------------------------------------------------------------------------
 // Encoding.
 
-inline FileHeaderBytes EncodeFileHeader(const FileHeader& h)
-{
+inline FileHeaderBytes EncodeFileHeader(const FileHeader& h) {
     FileHeaderBytes b{};
     PutU16(&b[file_header::kMagic], h.magic);
     PutU16(&b[file_header::kSectionCount], h.sectionCount);
@@ -280,8 +279,7 @@ inline FileHeaderBytes EncodeFileHeader(const FileHeader& h)
     return b;
 }
 
-inline SectionHeaderBytes EncodeSectionHeader(const SectionHeader& h)
-{
+inline SectionHeaderBytes EncodeSectionHeader(const SectionHeader& h) {
     SectionHeaderBytes b{};
     PutFixedText(&b[section_header::kName], kNameFieldSize, h.name);
     PutU32(&b[section_header::kPhysicalAddress], h.physicalAddress);
@@ -298,8 +296,7 @@ inline SectionHeaderBytes EncodeSectionHeader(const SectionHeader& h)
     return b;
 }
 
-inline RelocationBytes EncodeRelocation(const RelocationRecord& r)
-{
+inline RelocationBytes EncodeRelocation(const RelocationRecord& r) {
     RelocationBytes b{};
     PutU32(&b[relocation::kAddress], r.address);
     PutU16(&b[relocation::kSymbolIndex], r.symbolIndex);
@@ -308,16 +305,14 @@ inline RelocationBytes EncodeRelocation(const RelocationRecord& r)
     return b;
 }
 
-inline LineNumberBytes EncodeLineNumber(const LineNumberRecord& r)
-{
+inline LineNumberBytes EncodeLineNumber(const LineNumberRecord& r) {
     LineNumberBytes b{};
     PutU32(&b[line_number::kAddress], r.address);
     PutU16(&b[line_number::kLine], r.line);
     return b;
 }
 
-inline SymbolBytes EncodeSymbol(const SymbolRecord& s)
-{
+inline SymbolBytes EncodeSymbol(const SymbolRecord& s) {
     SymbolBytes b{};
     if (s.longName) {
         PutU32(&b[symbol::kNameZero], 0);
@@ -333,8 +328,7 @@ inline SymbolBytes EncodeSymbol(const SymbolRecord& s)
     return b;
 }
 
-inline AuxEntryBytes EncodeSectionAux(const SectionAux& a)
-{
+inline AuxEntryBytes EncodeSectionAux(const SectionAux& a) {
     AuxEntryBytes b{};
     PutU32(&b[section_aux::kSize], a.size);
     PutU16(&b[section_aux::kRelocationCount], a.relocationCount);
@@ -342,15 +336,13 @@ inline AuxEntryBytes EncodeSectionAux(const SectionAux& a)
     return b;
 }
 
-inline AuxEntryBytes EncodeFileAux(uint32_t pathStringOffset)
-{
+inline AuxEntryBytes EncodeFileAux(uint32_t pathStringOffset) {
     AuxEntryBytes b{};
     PutU32(&b[file_aux::kStringOffset], pathStringOffset);
     return b;
 }
 
-inline AuxEntryBytes EncodeTypedLabelAux(const TypedLabelAux& a)
-{
+inline AuxEntryBytes EncodeTypedLabelAux(const TypedLabelAux& a) {
     AuxEntryBytes b{};
     PutU32(&b[typed_aux::kSize], a.size);
     if (a.longText) {
@@ -366,8 +358,7 @@ inline AuxEntryBytes EncodeTypedLabelAux(const TypedLabelAux& a)
 // ---------------------------------------------------------------------------
 // Decoding. Each fails when the span is shorter than the record.
 
-inline bool DecodeFileHeader(std::span<const uint8_t> b, FileHeader& h)
-{
+inline bool DecodeFileHeader(std::span<const uint8_t> b, FileHeader& h) {
     if (b.size() < kFileHeaderSize)
         return false;
     h.magic = GetU16(&b[file_header::kMagic]);
@@ -380,8 +371,7 @@ inline bool DecodeFileHeader(std::span<const uint8_t> b, FileHeader& h)
     return true;
 }
 
-inline bool DecodeSectionHeader(std::span<const uint8_t> b, SectionHeader& h)
-{
+inline bool DecodeSectionHeader(std::span<const uint8_t> b, SectionHeader& h) {
     if (b.size() < kSectionHeaderSize)
         return false;
     h.name = GetFixedText(&b[section_header::kName], kNameFieldSize);
@@ -399,8 +389,7 @@ inline bool DecodeSectionHeader(std::span<const uint8_t> b, SectionHeader& h)
     return true;
 }
 
-inline bool DecodeRelocation(std::span<const uint8_t> b, RelocationRecord& r)
-{
+inline bool DecodeRelocation(std::span<const uint8_t> b, RelocationRecord& r) {
     if (b.size() < kRelocationSize)
         return false;
     r.address = GetU32(&b[relocation::kAddress]);
@@ -410,8 +399,7 @@ inline bool DecodeRelocation(std::span<const uint8_t> b, RelocationRecord& r)
     return true;
 }
 
-inline bool DecodeLineNumber(std::span<const uint8_t> b, LineNumberRecord& r)
-{
+inline bool DecodeLineNumber(std::span<const uint8_t> b, LineNumberRecord& r) {
     if (b.size() < kLineNumberSize)
         return false;
     r.address = GetU32(&b[line_number::kAddress]);
@@ -421,8 +409,7 @@ inline bool DecodeLineNumber(std::span<const uint8_t> b, LineNumberRecord& r)
 
 // The name is in place when byte 0 is not 0; otherwise longName is set and
 // stringOffset holds bytes 4 to 7.
-inline bool DecodeSymbol(std::span<const uint8_t> b, SymbolRecord& s)
-{
+inline bool DecodeSymbol(std::span<const uint8_t> b, SymbolRecord& s) {
     if (b.size() < kSymbolSize)
         return false;
     s.longName = b[symbol::kName] == 0;
@@ -441,8 +428,7 @@ inline bool DecodeSymbol(std::span<const uint8_t> b, SymbolRecord& s)
     return true;
 }
 
-inline bool DecodeSectionAux(std::span<const uint8_t> b, SectionAux& a)
-{
+inline bool DecodeSectionAux(std::span<const uint8_t> b, SectionAux& a) {
     if (b.size() < kAuxEntrySize)
         return false;
     a.size = GetU32(&b[section_aux::kSize]);
@@ -452,8 +438,7 @@ inline bool DecodeSectionAux(std::span<const uint8_t> b, SectionAux& a)
 }
 
 // A typed label's entry is in long form when byte 4 is 0.
-inline bool DecodeTypedLabelAux(std::span<const uint8_t> b, TypedLabelAux& a)
-{
+inline bool DecodeTypedLabelAux(std::span<const uint8_t> b, TypedLabelAux& a) {
     if (b.size() < kAuxEntrySize)
         return false;
     a.size = GetU32(&b[typed_aux::kSize]);
@@ -473,8 +458,7 @@ inline bool DecodeTypedLabelAux(std::span<const uint8_t> b, TypedLabelAux& a)
 
 // The text at offset: up to its NUL or the end of the table. False (text
 // emptied) when the offset does not lie inside the table's strings.
-inline bool GetStringTableText(std::span<const uint8_t> table, uint32_t offset, std::string& text)
-{
+inline bool GetStringTableText(std::span<const uint8_t> table, uint32_t offset, std::string& text) {
     text.clear();
     if (offset < kFirstStringOffset || offset >= table.size())
         return false;

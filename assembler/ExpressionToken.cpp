@@ -3,33 +3,27 @@
 #include "assembler/AsmSymbol.h"
 
 CExpressionToken::CExpressionToken(int tokenClass, std::string_view text)
-    : m_text(text), m_class(tokenClass)
-{
-}
+    : m_text(text), m_class(tokenClass) {}
 
-void CExpressionToken::SetSymbol(CAsmSymbol* symbol)
-{
+void CExpressionToken::SetSymbol(CAsmSymbol* symbol) {
     m_symbol = symbol;
     if (symbol != nullptr)
         m_value = symbol->GetValue();
 }
 
-void CExpressionToken::MakeNumber(uint32_t value)
-{
+void CExpressionToken::MakeNumber(uint32_t value) {
     m_value = value;
     m_symbol = nullptr;
     Classify(kTokenNumber);
 }
 
-void CExpressionToken::Classify(int tokenClass)
-{
+void CExpressionToken::Classify(int tokenClass) {
     m_class = tokenClass;
     m_role = tokenClass == kTokenName || tokenClass == kTokenNumber ? kRoleOperand : kRoleOperator;
     m_precedence = PrecedenceOf(tokenClass);
 }
 
-int CExpressionToken::PrecedenceOf(int tokenClass)
-{
+int CExpressionToken::PrecedenceOf(int tokenClass) {
     switch (tokenClass) {
     case kTokenNegate:
     case kTokenInvert:

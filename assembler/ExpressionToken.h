@@ -13,13 +13,13 @@ class CAsmSymbol;
 enum ExpressionTokenClass : int {
     kTokenName = 1,
     kTokenNumber = 2,
-    kTokenOpen = 3,          // (
-    kTokenClose = 4,         // )
+    kTokenOpen = 3,  // (
+    kTokenClose = 4, // )
     kTokenPlus = 5,
-    kTokenMinus = 6,         // binary -
-    kTokenNegate = 7,        // unary -
-    kTokenInvert = 8,        // ~
-    kTokenNot = 9,           // !
+    kTokenMinus = 6,  // binary -
+    kTokenNegate = 7, // unary -
+    kTokenInvert = 8, // ~
+    kTokenNot = 9,    // !
     kTokenMultiply = 10,
     kTokenDivide = 11,
     kTokenModulo = 12,
@@ -29,8 +29,8 @@ enum ExpressionTokenClass : int {
     kTokenLessEqual = 16,
     kTokenGreater = 17,
     kTokenGreaterEqual = 18,
-    kTokenEqual = 19,        // == and =
-    kTokenNotEqual = 20,     // != and <>
+    kTokenEqual = 19,    // == and =
+    kTokenNotEqual = 20, // != and <>
     kTokenAnd = 21,
     kTokenXor = 22,
     kTokenOr = 23,
@@ -65,8 +65,7 @@ public:
     void Classify(int tokenClass);
 
     bool IsBinaryOperator() const { return IsBinaryClass(m_class); }
-    static bool IsBinaryClass(int tokenClass)
-    {
+    static bool IsBinaryClass(int tokenClass) {
         return tokenClass == kTokenPlus || tokenClass == kTokenMinus ||
                (tokenClass >= kTokenMultiply && tokenClass <= kTokenOr);
     }

@@ -5,8 +5,7 @@
 
 namespace {
 
-bool OpensBlock(const CSourceLine& line)
-{
+bool OpensBlock(const CSourceLine& line) {
     return line.IsDirective(Directive::If) || line.IsDirective(Directive::Ifdef) ||
            line.IsDirective(Directive::Ifndef);
 }
@@ -14,12 +13,9 @@ bool OpensBlock(const CSourceLine& line)
 } // namespace
 
 CIfFilter::CIfFilter(CAsmContext* context, const CSourceLine& origin)
-    : CSourceFilter(std::string(), origin), m_context(context)
-{
-}
+    : CSourceFilter(std::string(), origin), m_context(context) {}
 
-int CIfFilter::FilterSourceLine(CSourceLine& line)
-{
+int CIfFilter::FilterSourceLine(CSourceLine& line) {
     if (m_skipping && m_skippedDepth > 0) {
         line.List();
         if (OpensBlock(line))
@@ -48,13 +44,11 @@ int CIfFilter::FilterSourceLine(CSourceLine& line)
     return PassDown(line);
 }
 
-std::string CIfFilter::UnclosedMessage() const
-{
+std::string CIfFilter::UnclosedMessage() const {
     return "Conditional block not closed: .endif missing";
 }
 
-bool CIfFilter::SetCondition(const std::string& text)
-{
+bool CIfFilter::SetCondition(const std::string& text) {
     uint32_t value = 0;
     if (m_context == nullptr || !m_context->EvaluateConstant(text, value)) {
         m_lastError.Set(m_context != nullptr ? m_context->GetError() : std::string());
@@ -65,14 +59,12 @@ bool CIfFilter::SetCondition(const std::string& text)
     return true;
 }
 
-int CIfFilter::SetDefined(const std::string& name)
-{
+int CIfFilter::SetDefined(const std::string& name) {
     m_skipping = m_context == nullptr || !m_context->IsConstant(name);
     return 1;
 }
 
-int CIfFilter::SetNotDefined(const std::string& name)
-{
+int CIfFilter::SetNotDefined(const std::string& name) {
     m_skipping = m_context != nullptr && m_context->IsConstant(name);
     return 1;
 }

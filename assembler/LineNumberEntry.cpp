@@ -9,31 +9,27 @@
 
 namespace {
 
-platform::ErrorText& ClassError()
-{
+platform::ErrorText& ClassError() {
     static platform::ErrorText text;
     return text;
 }
 
 } // namespace
 
-CLineNumberEntry::CLineNumberEntry(uint32_t address, uint32_t line) : m_address(address), m_line(line)
-{
+CLineNumberEntry::CLineNumberEntry(uint32_t address, uint32_t line)
+    : m_address(address), m_line(line) {
     ClassError().Clear();
 }
 
-void CLineNumberEntry::GetError(std::string& out)
-{
+void CLineNumberEntry::GetError(std::string& out) {
     out = ClassError().Take();
 }
 
-std::string CLineNumberEntry::GetError()
-{
+std::string CLineNumberEntry::GetError() {
     return ClassError().Take();
 }
 
-bool CLineNumberEntry::Write(platform::ByteWriter& file)
-{
+bool CLineNumberEntry::Write(platform::ByteWriter& file) {
     // The record has 16 bits for the line: a cut number would point the
     // debugger at the wrong line.
     if (m_line > std::numeric_limits<uint16_t>::max()) {

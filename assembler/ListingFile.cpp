@@ -19,9 +19,13 @@ CListingFile::~CListingFile() {
         g_currentListing = nullptr;
 }
 
-CListingFile* CListingFile::GetCurrent() { return g_currentListing; }
+CListingFile* CListingFile::GetCurrent() {
+    return g_currentListing;
+}
 
-void CListingFile::SetCurrent(CListingFile* listing) { g_currentListing = listing; }
+void CListingFile::SetCurrent(CListingFile* listing) {
+    g_currentListing = listing;
+}
 
 bool CListingFile::Open(const std::string& name) {
     if (m_open)
@@ -62,9 +66,9 @@ void CListingFile::CorrectReferences() {
         if (!reference.IsPlaced() || !reference.HasValue())
             continue;
         const std::size_t width = reference.IsWord() ? 4 : 2;
-        std::snprintf(digits, sizeof digits, reference.IsWord() ? "%04X" : "%02X",
-                      unsigned(reference.IsWord() ? reference.GetValue()
-                                                  : reference.GetValue() & 0xFFu));
+        std::snprintf(
+            digits, sizeof digits, reference.IsWord() ? "%04X" : "%02X",
+            unsigned(reference.IsWord() ? reference.GetValue() : reference.GetValue() & 0xFFu));
         if (reference.GetPosition() + width <= m_text.size())
             m_text.replace(std::size_t(reference.GetPosition()), width, digits, width);
     }
@@ -97,4 +101,6 @@ CListingFileReference* CListingFile::AddReference(int column, bool word) {
     return m_references.Add(column, word);
 }
 
-void CListingFile::DiscardPendingReferences() { m_firstPending = m_references.GetSize(); }
+void CListingFile::DiscardPendingReferences() {
+    m_firstPending = m_references.GetSize();
+}

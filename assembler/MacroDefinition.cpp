@@ -5,8 +5,7 @@
 #include "assembler/SourceLine.h"
 #include "platform/Format.h"
 
-bool CMacroDefinition::Init(std::string_view name, std::string_view parameterText)
-{
+bool CMacroDefinition::Init(std::string_view name, std::string_view parameterText) {
     Clear();
     std::string error;
     if (!CAsmSyntax::ParseLabel(name, m_name, error)) {
@@ -20,27 +19,23 @@ bool CMacroDefinition::Init(std::string_view name, std::string_view parameterTex
     return true;
 }
 
-int CMacroDefinition::AddLine(const CSourceLine& line)
-{
+int CMacroDefinition::AddLine(const CSourceLine& line) {
     m_body.Add(line.Clone());
     return 1;
 }
 
-int CMacroDefinition::AddToList(std::unique_ptr<CMacroDefinition> definition)
-{
+int CMacroDefinition::AddToList(std::unique_ptr<CMacroDefinition> definition) {
     CArrayMacroDefinition* list = definition->m_macroList;
     if (list != nullptr)
         list->Add(std::move(definition));
     return 1;
 }
 
-bool CMacroDefinition::IsNamed(const CSourceLine& line) const
-{
+bool CMacroDefinition::IsNamed(const CSourceLine& line) const {
     return line.IsMnemonic(m_name);
 }
 
-int CMacroDefinition::Expand(CSourceLine& call)
-{
+int CMacroDefinition::Expand(CSourceLine& call) {
     CArrayMacroParameter arguments;
     if (!arguments.Parse(call.GetOperands(), CArrayMacroParameter::Mode::Arguments))
         return call.Error(1005, arguments.GetError());
@@ -64,8 +59,7 @@ int CMacroDefinition::Expand(CSourceLine& call)
 }
 
 int CMacroDefinition::Substitute(CSourceLine& carrier, const std::string& text,
-                                 const CArrayMacroParameter& arguments)
-{
+                                 const CArrayMacroParameter& arguments) {
     m_expanded = text;
     if (m_parameters.GetSize() > 0 && m_expanded.find(':') != std::string::npos) {
         for (int index = 0; index < m_parameters.GetSize(); ++index)
@@ -77,8 +71,7 @@ int CMacroDefinition::Substitute(CSourceLine& carrier, const std::string& text,
     return carrier.SetText(m_expanded);
 }
 
-void CMacroDefinition::Clear()
-{
+void CMacroDefinition::Clear() {
     m_parameters.RemoveAll();
     m_body.RemoveAll();
 }

@@ -25,8 +25,7 @@ constexpr int kHighestSymbolClass = 254;
 // What the C library's "%d" scan accepts: blanks, a sign and at least one
 // digit; anything after the digits is ignored. A value beyond int stops at
 // its limit.
-bool ScanDecimal(const std::string& text, int& value)
-{
+bool ScanDecimal(const std::string& text, int& value) {
     std::size_t position = 0;
     while (position < text.size() &&
            (text[position] == ' ' || (text[position] >= '\t' && text[position] <= '\r')))
@@ -50,16 +49,14 @@ bool ScanDecimal(const std::string& text, int& value)
 // A name from the command line: "\" read as "/", made absolute against the
 // folder the assembler started in. Empty when a relative name has nothing to
 // be made absolute against.
-std::string CommandLinePath(const std::string& startFolder, const std::string& name)
-{
+std::string CommandLinePath(const std::string& startFolder, const std::string& name) {
     const std::string slashed = platform::NormalizePath(name);
     if (!platform::IsAbsolutePath(slashed) && startFolder.empty())
         return std::string();
     return platform::JoinPath(startFolder, slashed);
 }
 
-bool SameFile(const std::string& first, const std::string& second)
-{
+bool SameFile(const std::string& first, const std::string& second) {
     return first == second || IdentifySourceFile(first).SameFileAs(IdentifySourceFile(second));
 }
 
@@ -69,14 +66,12 @@ enum ConditionalKind { kIf, kIfDef, kIfNDef };
 
 CMacroExpander::CMacroExpander() = default;
 
-CMacroExpander::~CMacroExpander()
-{
+CMacroExpander::~CMacroExpander() {
     DeleteAssembler();
     Release();
 }
 
-int CMacroExpander::Run(int argc, const char* const* argv)
-{
+int CMacroExpander::Run(int argc, const char* const* argv) {
     auto driver = std::make_unique<CMacroExpander>();
     if (!driver->Initialize())
         return GetExitCode();
@@ -91,15 +86,13 @@ int CMacroExpander::Run(int argc, const char* const* argv)
     return GetExitCode();
 }
 
-bool CMacroExpander::CommandLineError(const std::string& message)
-{
+bool CMacroExpander::CommandLineError(const std::string& message) {
     m_lastError.Set(message);
     ReportCommandLineError(message, kCommandLineErrorParsing);
     return false;
 }
 
-bool CMacroExpander::Initialize()
-{
+bool CMacroExpander::Initialize() {
     Release();
     m_listingRequested = false;
     m_symbolClass = 0;
@@ -121,8 +114,7 @@ bool CMacroExpander::Initialize()
     return true;
 }
 
-bool CMacroExpander::ParseArgument(const std::string& argument)
-{
+bool CMacroExpander::ParseArgument(const std::string& argument) {
     if (argument.empty())
         return CommandLineError("Zero length option attempted");
     if (argument[0] == '-') {
@@ -146,13 +138,13 @@ bool CMacroExpander::ParseArgument(const std::string& argument)
     return true;
 }
 
-bool CMacroExpander::ParseOption(const std::string& argument, bool& isOption)
-{
+bool CMacroExpander::ParseOption(const std::string& argument, bool& isOption) {
     isOption = !argument.empty() && argument[0] == '-';
     if (!isOption)
         return true;
     if (argument.size() < 2)
-        return CommandLineError("Option flag '-' must be followed by the option name and parameters");
+        return CommandLineError(
+            "Option flag '-' must be followed by the option name and parameters");
     const std::string parameter = argument.substr(2);
     switch (argument[1]) {
     case 'c':
@@ -170,8 +162,7 @@ bool CMacroExpander::ParseOption(const std::string& argument, bool& isOption)
     }
 }
 
-bool CMacroExpander::SetErrorLimit(const std::string& parameter)
-{
+bool CMacroExpander::SetErrorLimit(const std::string& parameter) {
     int limit = 0;
     if (!ScanDecimal(parameter, limit))
         return CommandLineError(
@@ -180,32 +171,29 @@ bool CMacroExpander::SetErrorLimit(const std::string& parameter)
     return true;
 }
 
-bool CMacroExpander::AddDefine(const std::string& parameter)
-{
+bool CMacroExpander::AddDefine(const std::string& parameter) {
     if (parameter.empty())
         return CommandLineError("Missing -d option parameter");
     m_defines.push_back(parameter);
     return true;
 }
 
-bool CMacroExpander::SetSymbolClass(const std::string& parameter)
-{
+bool CMacroExpander::SetSymbolClass(const std::string& parameter) {
     int symbolClass = 0;
     if (!ScanDecimal(parameter, symbolClass))
         return CommandLineError(
             platform::Format("Unable to parse -e option parameter '%s'", parameter.c_str()));
     if (symbolClass < kLowestSymbolClass)
-        return CommandLineError(platform::Format(
-            "-e option parameter '%s' must be greater than 21", parameter.c_str()));
+        return CommandLineError(platform::Format("-e option parameter '%s' must be greater than 21",
+                                                 parameter.c_str()));
     if (symbolClass > kHighestSymbolClass)
-        return CommandLineError(platform::Format(
-            "-e option parameter '%s' must be less than 255", parameter.c_str()));
+        return CommandLineError(
+            platform::Format("-e option parameter '%s' must be less than 255", parameter.c_str()));
     m_symbolClass = static_cast<uint8_t>(symbolClass);
     return true;
 }
 
-bool CMacroExpander::AddIncludeFolder(const std::string& parameter)
-{
+bool CMacroExpander::AddIncludeFolder(const std::string& parameter) {
     std::string folder = platform::NormalizePath(parameter);
     if (!folder.ends_with('/'))
         folder += '/';
@@ -217,8 +205,7 @@ bool CMacroExpander::AddIncludeFolder(const std::string& parameter)
     return true;
 }
 
-bool CMacroExpander::SetListing(const std::string& parameter)
-{
+bool CMacroExpander::SetListing(const std::string& parameter) {
     if (!parameter.empty())
         return CommandLineError(
             platform::Format("Unable to parse -l option parameter '%s'", parameter.c_str()));
@@ -226,8 +213,7 @@ bool CMacroExpander::SetListing(const std::string& parameter)
     return true;
 }
 
-bool CMacroExpander::Assemble()
-{
+bool CMacroExpander::Assemble() {
     if (!ResolveFileNames())
         return false;
     if (!CreateAssembler())
@@ -256,25 +242,22 @@ bool CMacroExpander::Assemble()
     return true;
 }
 
-bool CMacroExpander::ResolveFileNames()
-{
+bool CMacroExpander::ResolveFileNames() {
     return ResolveInputPath() && ResolveObjectPath() && ResolveListingPath() &&
            RefuseOverlappingFiles();
 }
 
-bool CMacroExpander::ResolveInputPath()
-{
+bool CMacroExpander::ResolveInputPath() {
     if (m_inputArgument.empty())
         return CommandLineError("Input file not defined");
     m_inputPath = CommandLinePath(m_sourceFiles->GetStartDirectory(), m_inputArgument);
     if (m_inputPath.empty())
-        return CommandLineError(platform::Format(
-            "Unable to find absolute path for input file '%s'", m_inputArgument.c_str()));
+        return CommandLineError(platform::Format("Unable to find absolute path for input file '%s'",
+                                                 m_inputArgument.c_str()));
     return true;
 }
 
-bool CMacroExpander::ResolveObjectPath()
-{
+bool CMacroExpander::ResolveObjectPath() {
     if (m_objectArgument.empty()) {
         m_objectPath = platform::ReplaceExtension(m_inputPath, ".obj");
         return true;
@@ -286,8 +269,7 @@ bool CMacroExpander::ResolveObjectPath()
     return true;
 }
 
-bool CMacroExpander::ResolveListingPath()
-{
+bool CMacroExpander::ResolveListingPath() {
     m_listingPath.clear();
     if (!m_listingArgument.empty()) {
         m_listingPath = CommandLinePath(m_sourceFiles->GetStartDirectory(), m_listingArgument);
@@ -302,8 +284,7 @@ bool CMacroExpander::ResolveListingPath()
 
 // Writing an output over the source (or both outputs into one file) would
 // destroy what the user has; such a run is refused before anything is written.
-bool CMacroExpander::RefuseOverlappingFiles()
-{
+bool CMacroExpander::RefuseOverlappingFiles() {
     if (SameFile(m_objectPath, m_inputPath))
         return CommandLineError(
             platform::Format("Output file '%s' is the input file", m_objectPath.c_str()));
@@ -318,8 +299,7 @@ bool CMacroExpander::RefuseOverlappingFiles()
     return true;
 }
 
-bool CMacroExpander::CreateAssembler()
-{
+bool CMacroExpander::CreateAssembler() {
     DeleteAssembler();
     m_assembler = std::make_unique<CAsm430>();
     if (!m_assembler->Open(m_listingPath)) {
@@ -338,8 +318,7 @@ bool CMacroExpander::CreateAssembler()
     return true;
 }
 
-void CMacroExpander::DeleteAssembler()
-{
+void CMacroExpander::DeleteAssembler() {
     if (m_assembler == nullptr)
         return;
     // Closing completes the listing; a listing that could not be written
@@ -352,8 +331,7 @@ void CMacroExpander::DeleteAssembler()
 // The sections report each local jump they cannot resolve themselves, with
 // the line of the jump; a failure that comes back after such a report hit
 // the error limit is a stop, not one more error.
-int CMacroExpander::CloseLocalBlock(const std::string& fileName, int lineNumber)
-{
+int CMacroExpander::CloseLocalBlock(const std::string& fileName, int lineNumber) {
     if (m_assembler == nullptr || m_assembler->CloseLocalBlock())
         return 1;
     const std::string message = m_assembler->GetError();
@@ -362,8 +340,7 @@ int CMacroExpander::CloseLocalBlock(const std::string& fileName, int lineNumber)
     return ReportError(1007, fileName, lineNumber, message);
 }
 
-CSourceFile* CMacroExpander::OpenSourceFile(const std::string& name)
-{
+CSourceFile* CMacroExpander::OpenSourceFile(const std::string& name) {
     if (!CloseLocalBlock(name, 1))
         return nullptr;
     CSourceFile* file = m_sourceFiles->OpenFile(name);
@@ -372,15 +349,13 @@ CSourceFile* CMacroExpander::OpenSourceFile(const std::string& name)
     return file;
 }
 
-int CMacroExpander::CloseSourceFile(CSourceFile* file, bool stopped)
-{
+int CMacroExpander::CloseSourceFile(CSourceFile* file, bool stopped) {
     const int goOn = stopped ? 0 : CloseLocalBlock(file->GetName(), file->GetLineCounter());
     m_sourceFiles->CloseFile(file);
     return goOn;
 }
 
-bool CMacroExpander::ProcessFile(CSourceFile* file)
-{
+bool CMacroExpander::ProcessFile(CSourceFile* file) {
     CSourceLine line(this, file->GetName());
     for (;;) {
         bool endOfFile = false;
@@ -400,8 +375,7 @@ bool CMacroExpander::ProcessFile(CSourceFile* file)
     }
 }
 
-int CMacroExpander::ReportUnclosedBlocks()
-{
+int CMacroExpander::ReportUnclosedBlocks() {
     int goOn = 1;
     for (int index = 0; index < m_filters->GetSize() && goOn; ++index) {
         goOn = m_filters->GetAt(index)->ReportUnclosed();
@@ -410,8 +384,7 @@ int CMacroExpander::ReportUnclosedBlocks()
     return goOn;
 }
 
-int CMacroExpander::DispatchLine(CSourceLine& line)
-{
+int CMacroExpander::DispatchLine(CSourceLine& line) {
     switch (line.GetDirective()) {
     case Directive::Copy:
     case Directive::Include:
@@ -436,18 +409,15 @@ int CMacroExpander::DispatchLine(CSourceLine& line)
     return wasCall ? 1 : AssembleLine(line);
 }
 
-int CMacroExpander::AssembleLine(CSourceLine& line)
-{
+int CMacroExpander::AssembleLine(CSourceLine& line) {
     return m_assembler->AssembleLine(line);
 }
 
-int CMacroExpander::ListLine(CSourceLine& line)
-{
+int CMacroExpander::ListLine(CSourceLine& line) {
     return m_assembler != nullptr ? m_assembler->ListLine(line) : 1;
 }
 
-int CMacroExpander::DefineConstant(CSourceLine& line)
-{
+int CMacroExpander::DefineConstant(CSourceLine& line) {
     line.List();
     // A constant needs a name; the context would otherwise file one under "".
     if (!line.HasLabel())
@@ -458,8 +428,7 @@ int CMacroExpander::DefineConstant(CSourceLine& line)
     return 1;
 }
 
-int CMacroExpander::IncludeFile(CSourceLine& line)
-{
+int CMacroExpander::IncludeFile(CSourceLine& line) {
     line.List();
     std::string name;
     bool quoted = false;
@@ -474,8 +443,7 @@ int CMacroExpander::IncludeFile(CSourceLine& line)
     return processed && closed ? 1 : 0;
 }
 
-int CMacroExpander::PushConditional(CSourceLine& line, int kind)
-{
+int CMacroExpander::PushConditional(CSourceLine& line, int kind) {
     line.List();
     if (m_filters->GetSize() >= CArraySourceFilter::kMaxDepth)
         return line.Error(1006, platform::Format("Blocks nested deeper than %d levels",
@@ -497,23 +465,19 @@ int CMacroExpander::PushConditional(CSourceLine& line, int kind)
     return 1;
 }
 
-int CMacroExpander::BeginIf(CSourceLine& line)
-{
+int CMacroExpander::BeginIf(CSourceLine& line) {
     return PushConditional(line, kIf);
 }
 
-int CMacroExpander::BeginIfDef(CSourceLine& line)
-{
+int CMacroExpander::BeginIfDef(CSourceLine& line) {
     return PushConditional(line, kIfDef);
 }
 
-int CMacroExpander::BeginIfNDef(CSourceLine& line)
-{
+int CMacroExpander::BeginIfNDef(CSourceLine& line) {
     return PushConditional(line, kIfNDef);
 }
 
-int CMacroExpander::BeginMacro(CSourceLine& line)
-{
+int CMacroExpander::BeginMacro(CSourceLine& line) {
     line.List();
     auto definition = std::make_unique<CMacroDefinition>(m_macros.get());
     if (!definition->Init(line.GetLabel(), line.GetOperands()))
@@ -525,15 +489,13 @@ int CMacroExpander::BeginMacro(CSourceLine& line)
     return 1;
 }
 
-bool CMacroExpander::ResolveReferences()
-{
+bool CMacroExpander::ResolveReferences() {
     if (m_assembler->ResolveReferences())
         return true;
     return CommandLineError(m_assembler->GetError());
 }
 
-bool CMacroExpander::WriteOutputs(const std::string& objectPath)
-{
+bool CMacroExpander::WriteOutputs(const std::string& objectPath) {
     m_sourceFiles->RestoreStartDirectory();
     if (m_assembler->WriteObjectFile(objectPath, m_symbolClass))
         return true;
@@ -543,8 +505,7 @@ bool CMacroExpander::WriteOutputs(const std::string& objectPath)
     return false;
 }
 
-void CMacroExpander::Release()
-{
+void CMacroExpander::Release() {
     if (m_filters != nullptr) {
         m_filters->RemoveAll();
         m_filters.reset();

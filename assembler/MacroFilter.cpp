@@ -5,14 +5,11 @@
 #include "platform/Format.h"
 
 CMacroFilter::CMacroFilter(std::unique_ptr<CMacroDefinition> definition, const CSourceLine& origin)
-    : CSourceFilter(definition->GetName(), origin), m_pDefinition(std::move(definition))
-{
-}
+    : CSourceFilter(definition->GetName(), origin), m_pDefinition(std::move(definition)) {}
 
 CMacroFilter::~CMacroFilter() = default;
 
-bool CMacroFilter::IsBodyDirective(int directive)
-{
+bool CMacroFilter::IsBodyDirective(int directive) {
     switch (directive) {
     case Directive::Word:
     case Directive::Byte:
@@ -34,8 +31,7 @@ bool CMacroFilter::IsBodyDirective(int directive)
     }
 }
 
-int CMacroFilter::FilterSourceLine(CSourceLine& line)
-{
+int CMacroFilter::FilterSourceLine(CSourceLine& line) {
     const int directive = line.GetDirective();
     // A directive handed down is listed where it takes effect; listing it
     // here as well would show it twice.
@@ -63,14 +59,12 @@ int CMacroFilter::FilterSourceLine(CSourceLine& line)
     }
 }
 
-bool CMacroFilter::PassesDown(int directive)
-{
+bool CMacroFilter::PassesDown(int directive) {
     return directive != Directive::None && !IsBodyDirective(directive) &&
            directive != Directive::Endm && directive != Directive::Exitm &&
            directive != Directive::Macro;
 }
 
-std::string CMacroFilter::UnclosedMessage() const
-{
+std::string CMacroFilter::UnclosedMessage() const {
     return platform::Format("Macro %s not closed: .endm missing", GetName().c_str());
 }

@@ -13,7 +13,9 @@ CMemoryBlock::CMemoryBlock(uint32_t root, uint32_t maximum) : m_root(root), m_ma
     g_memoryBlockError.clear();
 }
 
-std::string CMemoryBlock::GetError() { return std::exchange(g_memoryBlockError, std::string()); }
+std::string CMemoryBlock::GetError() {
+    return std::exchange(g_memoryBlockError, std::string());
+}
 
 CMemoryBlock::Page* CMemoryBlock::PageFor(uint32_t address, bool create) {
     if (address < m_root) {
@@ -22,9 +24,9 @@ CMemoryBlock::Page* CMemoryBlock::PageFor(uint32_t address, bool create) {
         return nullptr;
     }
     if (address > m_maximum) {
-        g_memoryBlockError = platform::Format(
-            "Requested address %08X overflows maximum address %08X", unsigned(address),
-            unsigned(m_maximum));
+        g_memoryBlockError =
+            platform::Format("Requested address %08X overflows maximum address %08X",
+                             unsigned(address), unsigned(m_maximum));
         return nullptr;
     }
     const std::size_t index = (address - m_root) / kPageSize;

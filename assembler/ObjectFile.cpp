@@ -14,19 +14,16 @@
 
 CObjectFile::CObjectFile() = default;
 
-CObjectFile::~CObjectFile()
-{
+CObjectFile::~CObjectFile() {
     Close();
 }
 
-bool CObjectFile::Fail(std::string message)
-{
+bool CObjectFile::Fail(std::string message) {
     m_lastError.Set(std::move(message));
     return false;
 }
 
-void CObjectFile::Close()
-{
+void CObjectFile::Close() {
     if (m_symbolCache) {
         m_symbolCache->Close();
         m_symbolCache.reset();
@@ -38,8 +35,7 @@ void CObjectFile::Close()
     m_sections = nullptr;
 }
 
-bool CObjectFile::Open(std::string_view name)
-{
+bool CObjectFile::Open(std::string_view name) {
     Close();
     m_symbolTableOffset = 0;
     m_symbolCount = 0;
@@ -65,8 +61,7 @@ bool CObjectFile::Open(std::string_view name)
     return true;
 }
 
-bool CObjectFile::Write(CAsmContext* context, CArrayAsmSection* sections, uint8_t dependencyClass)
-{
+bool CObjectFile::Write(CAsmContext* context, CArrayAsmSection* sections, uint8_t dependencyClass) {
     if (!m_symbolCache || !m_file.IsOpen())
         return Fail("Object file is not open");
     m_sections = sections;
@@ -83,8 +78,7 @@ bool CObjectFile::Write(CAsmContext* context, CArrayAsmSection* sections, uint8_
            WriteSectionData() && WriteSymbolTable() && Commit();
 }
 
-bool CObjectFile::WriteFileHeader(uint16_t sectionCount)
-{
+bool CObjectFile::WriteFileHeader(uint16_t sectionCount) {
     coff::FileHeader header;
     header.sectionCount = sectionCount;
     header.timeStamp = m_fixedTimeStamp ? m_timeStamp : uint32_t(std::time(nullptr));
@@ -93,8 +87,7 @@ bool CObjectFile::WriteFileHeader(uint16_t sectionCount)
     return true;
 }
 
-bool CObjectFile::WriteSectionHeaders()
-{
+bool CObjectFile::WriteSectionHeaders() {
     // Section symbols are numbered only now, behind every label, register
     // and file symbol and before any relocation names them.
     for (const auto& section : *m_sections) {
@@ -108,8 +101,7 @@ bool CObjectFile::WriteSectionHeaders()
     return true;
 }
 
-bool CObjectFile::WriteSectionData()
-{
+bool CObjectFile::WriteSectionData() {
     for (const auto& section : *m_sections) {
         if (!section->WriteData(m_image))
             return Fail(section->GetError());
@@ -117,8 +109,7 @@ bool CObjectFile::WriteSectionData()
     return true;
 }
 
-bool CObjectFile::WriteSymbolTable()
-{
+bool CObjectFile::WriteSymbolTable() {
     if (m_image.Size() > std::numeric_limits<uint32_t>::max())
         return Fail("Object file exceeds 4 GB");
     m_symbolTableOffset = uint32_t(m_image.Size());
@@ -130,8 +121,7 @@ bool CObjectFile::WriteSymbolTable()
     return true;
 }
 
-bool CObjectFile::Commit()
-{
+bool CObjectFile::Commit() {
     if (!m_file.Write(m_image.Data().data(), m_image.Size()) || !m_file.Commit())
         return Fail(m_file.Error());
     return true;

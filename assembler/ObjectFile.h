@@ -49,8 +49,7 @@ public:
 
     // Time stamp written into the header; the current time unless a test
     // fixes it.
-    void SetTimeStamp(uint32_t timeStamp)
-    {
+    void SetTimeStamp(uint32_t timeStamp) {
         m_timeStamp = timeStamp;
         m_fixedTimeStamp = true;
     }

@@ -4,7 +4,9 @@
 
 namespace {
 
-bool IsSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
+bool IsSpaceOrTab(char c) {
+    return c == ' ' || c == '\t';
+}
 
 void TrimBlanks(std::string& text) {
     std::size_t end = text.size();

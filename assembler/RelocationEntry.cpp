@@ -12,8 +12,7 @@
 
 namespace {
 
-platform::ErrorText& ClassError()
-{
+platform::ErrorText& ClassError() {
     static platform::ErrorText text;
     return text;
 }
@@ -21,29 +20,24 @@ platform::ErrorText& ClassError()
 } // namespace
 
 CRelocationEntry::CRelocationEntry(uint32_t address, std::string_view expression)
-    : m_address(address), m_expression(expression)
-{
+    : m_address(address), m_expression(expression) {
     ClassError().Clear();
 }
 
-bool CRelocationEntry::Fail(std::string message)
-{
+bool CRelocationEntry::Fail(std::string message) {
     ClassError().Set(std::move(message));
     return false;
 }
 
-void CRelocationEntry::GetError(std::string& out)
-{
+void CRelocationEntry::GetError(std::string& out) {
     out = ClassError().Take();
 }
 
-std::string CRelocationEntry::GetError()
-{
+std::string CRelocationEntry::GetError() {
     return ClassError().Take();
 }
 
-void CRelocationEntry::SetSourcePosition()
-{
+void CRelocationEntry::SetSourcePosition() {
     const CSourceLine* line = GetCurrentLine();
     if (line == nullptr)
         SetSourcePosition("Unknown", 0);
@@ -51,14 +45,12 @@ void CRelocationEntry::SetSourcePosition()
         SetSourcePosition(line->GetFileName(), line->GetLineNumber());
 }
 
-void CRelocationEntry::SetSourcePosition(std::string_view file, int line)
-{
+void CRelocationEntry::SetSourcePosition(std::string_view file, int line) {
     m_sourceFile.assign(file);
     m_sourceLine = line;
 }
 
-bool CRelocationEntry::Write(platform::ByteWriter& file)
-{
+bool CRelocationEntry::Write(platform::ByteWriter& file) {
     if (m_symbol == nullptr)
         return Fail(platform::Format("Cannot resolve symbolic reference %s", m_expression.c_str()));
     const int index = m_symbol->GetIndex();

@@ -5,8 +5,7 @@
 #include "assembler/SourceLine.h"
 #include "platform/Path.h"
 
-SourceFileIdentity IdentifySourceFile(const std::string& path)
-{
+SourceFileIdentity IdentifySourceFile(const std::string& path) {
     SourceFileIdentity identity;
     struct stat status {};
     if (::stat(path.c_str(), &status) == 0) {
@@ -17,8 +16,7 @@ SourceFileIdentity IdentifySourceFile(const std::string& path)
     return identity;
 }
 
-bool CSourceFile::Open(const std::string& path)
-{
+bool CSourceFile::Open(const std::string& path) {
     Close();
     m_lineCounter = 1;
     m_lastLineNumber = 0;
@@ -39,13 +37,11 @@ bool CSourceFile::Open(const std::string& path)
     return true;
 }
 
-void CSourceFile::Close()
-{
+void CSourceFile::Close() {
     m_file.Close();
 }
 
-int CSourceFile::ReadLine(CSourceLine& line, bool& endOfFile)
-{
+int CSourceFile::ReadLine(CSourceLine& line, bool& endOfFile) {
     endOfFile = false;
     const int number = m_lineCounter++;
     line.SetMainFile(m_mainFile);

@@ -17,8 +17,7 @@ struct SourceFileIdentity {
     ino_t inode = 0;
     bool known = false;
 
-    bool SameFileAs(const SourceFileIdentity& other) const
-    {
+    bool SameFileAs(const SourceFileIdentity& other) const {
         return known && other.known && device == other.device && inode == other.inode;
     }
 };

@@ -4,18 +4,14 @@
 #include "assembler/SourceLine.h"
 
 CSourceFilter::CSourceFilter(std::string name, const CSourceLine& origin)
-    : m_name(std::move(name)), m_origin(origin.CloneOrigin())
-{
-}
+    : m_name(std::move(name)), m_origin(origin.CloneOrigin()) {}
 
 CSourceFilter::~CSourceFilter() = default;
 
-int CSourceFilter::ReportUnclosed()
-{
+int CSourceFilter::ReportUnclosed() {
     return m_origin->Error(1006, UnclosedMessage());
 }
 
-int CSourceFilter::PassDown(CSourceLine& line)
-{
+int CSourceFilter::PassDown(CSourceLine& line) {
     return m_stack != nullptr ? m_stack->PassLine(line, m_index) : 1;
 }

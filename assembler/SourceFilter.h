@@ -31,8 +31,7 @@ public:
     bool IsFinished() const { return m_finished; }
     const std::string& GetName() const { return m_name; }
     int GetIndex() const { return m_index; }
-    void SetStack(CArraySourceFilter* stack, int index)
-    {
+    void SetStack(CArraySourceFilter* stack, int index) {
         m_stack = stack;
         m_index = index;
     }

@@ -13,13 +13,14 @@ namespace {
 
 // In index order; index 0 is the unknown word.
 constexpr std::array<std::string_view, Count + 1> kKeywords = {
-    "", ".align", ".asg", ".break", ".bss", ".byte", ".copy", ".data", ".def", ".else",
-    ".elseif", ".emsg", ".end", ".endif", ".endloop", ".endm", ".endstruct", ".equ", ".eval",
-    ".even", ".exitm", ".fclist", ".fcnolist", ".field", ".global", ".if", ".ifdef", ".ifndef",
-    ".include", ".label", ".length", ".list", ".loop", ".macro", ".mlib", ".mlist", ".mmsg",
-    ".mnolist", ".newblock", ".nolist", ".option", ".page", ".ref", ".sect", ".set", ".space",
-    ".sslist", ".ssnolist", ".string", ".struct", ".tag", ".text", ".title", ".usect", ".var",
-    ".width", ".wmsg", ".word",
+    "",           ".align",  ".asg",    ".break",  ".bss",     ".byte",    ".copy",     ".data",
+    ".def",       ".else",   ".elseif", ".emsg",   ".end",     ".endif",   ".endloop",  ".endm",
+    ".endstruct", ".equ",    ".eval",   ".even",   ".exitm",   ".fclist",  ".fcnolist", ".field",
+    ".global",    ".if",     ".ifdef",  ".ifndef", ".include", ".label",   ".length",   ".list",
+    ".loop",      ".macro",  ".mlib",   ".mlist",  ".mmsg",    ".mnolist", ".newblock", ".nolist",
+    ".option",    ".page",   ".ref",    ".sect",   ".set",     ".space",   ".sslist",   ".ssnolist",
+    ".string",    ".struct", ".tag",    ".text",   ".title",   ".usect",   ".var",      ".width",
+    ".wmsg",      ".word",
 };
 
 constexpr bool KeywordsSorted() {
@@ -47,7 +48,9 @@ int FindKeyword(std::string_view word) {
 
 namespace {
 
-bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsSeparator(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 } // namespace
 

@@ -5,14 +5,12 @@
 
 #include "platform/BinaryIO.h"
 
-bool CSymbolCache::Fail(std::string message)
-{
+bool CSymbolCache::Fail(std::string message) {
     m_lastError.Set(std::move(message));
     return false;
 }
 
-bool CSymbolCache::Open()
-{
+bool CSymbolCache::Open() {
     Close();
     m_count = 0;
     m_stringTableSize = coff::kStringTableSizeField;
@@ -20,8 +18,7 @@ bool CSymbolCache::Open()
     return true;
 }
 
-void CSymbolCache::Close()
-{
+void CSymbolCache::Close() {
     m_symbols.clear();
     m_symbols.shrink_to_fit();
     m_strings.clear();
@@ -29,21 +26,18 @@ void CSymbolCache::Close()
     m_open = false;
 }
 
-bool CSymbolCache::CheckOpen()
-{
+bool CSymbolCache::CheckOpen() {
     return m_open || Fail("Symbol cache is not open");
 }
 
-bool CSymbolCache::CountRecord()
-{
+bool CSymbolCache::CountRecord() {
     if (m_count == std::numeric_limits<uint32_t>::max())
         return Fail("Too many symbol table entries");
     ++m_count;
     return true;
 }
 
-bool CSymbolCache::AddString(std::string_view text)
-{
+bool CSymbolCache::AddString(std::string_view text) {
     if (!CheckOpen())
         return false;
     const uint64_t grown = uint64_t(m_stringTableSize) + text.size() + 1;
@@ -55,9 +49,8 @@ bool CSymbolCache::AddString(std::string_view text)
     return true;
 }
 
-bool CSymbolCache::AddSymbol(std::string_view name, uint32_t value, uint16_t section,
-                             uint16_t type, uint8_t storageClass, uint8_t auxCount)
-{
+bool CSymbolCache::AddSymbol(std::string_view name, uint32_t value, uint16_t section, uint16_t type,
+                             uint8_t storageClass, uint8_t auxCount) {
     if (!CheckOpen())
         return false;
     coff::SymbolRecord record;
@@ -81,8 +74,7 @@ bool CSymbolCache::AddSymbol(std::string_view name, uint32_t value, uint16_t sec
     return true;
 }
 
-bool CSymbolCache::AddAuxEntry(const coff::AuxEntryBytes& record)
-{
+bool CSymbolCache::AddAuxEntry(const coff::AuxEntryBytes& record) {
     if (!CheckOpen() || !CountRecord())
         return false;
     m_symbols.insert(m_symbols.end(), record.begin(), record.end());
@@ -90,14 +82,12 @@ bool CSymbolCache::AddAuxEntry(const coff::AuxEntryBytes& record)
 }
 
 bool CSymbolCache::AddSimpleSymbol(std::string_view name, uint16_t section, uint32_t value,
-                                   uint8_t storageClass)
-{
+                                   uint8_t storageClass) {
     return AddSymbol(name, value, section, 0, storageClass, 0);
 }
 
 bool CSymbolCache::AddTypedSymbol(std::string_view name, uint16_t section, uint32_t value,
-                                  uint8_t storageClass, std::string_view typeText, uint32_t size)
-{
+                                  uint8_t storageClass, std::string_view typeText, uint32_t size) {
     if (!AddSymbol(name, value, section, 0, storageClass, 1))
         return false;
     coff::TypedLabelAux aux;
@@ -114,8 +104,7 @@ bool CSymbolCache::AddTypedSymbol(std::string_view name, uint16_t section, uint3
 }
 
 bool CSymbolCache::AddSectionSymbol(std::string_view name, uint16_t section, uint32_t base,
-                                    uint32_t size, uint16_t relocationCount, uint16_t lineCount)
-{
+                                    uint32_t size, uint16_t relocationCount, uint16_t lineCount) {
     if (!AddSymbol(name, base, section, 0, coff::kClassSection, 1))
         return false;
     coff::SectionAux aux;
@@ -125,8 +114,7 @@ bool CSymbolCache::AddSectionSymbol(std::string_view name, uint16_t section, uin
     return AddAuxEntry(coff::EncodeSectionAux(aux));
 }
 
-bool CSymbolCache::AddFileSymbol(std::string_view sourceName)
-{
+bool CSymbolCache::AddFileSymbol(std::string_view sourceName) {
     if (!AddSymbol(coff::kFileSymbolName, 0, uint16_t(coff::kSectionDebug), 0, coff::kClassFile, 1))
         return false;
     const uint32_t offset = m_stringTableSize;
@@ -135,8 +123,7 @@ bool CSymbolCache::AddFileSymbol(std::string_view sourceName)
     return AddAuxEntry(coff::EncodeFileAux(offset));
 }
 
-bool CSymbolCache::CopyTo(platform::ByteWriter& file)
-{
+bool CSymbolCache::CopyTo(platform::ByteWriter& file) {
     if (!CheckOpen())
         return false;
     file.Bytes(m_symbols.data(), m_symbols.size());

@@ -8,7 +8,9 @@ namespace {
 constexpr int kMaxNestingLevels = 2;
 constexpr uint64_t kSizeCeiling = 0xFFFFFFFFu;
 
-uint32_t CappedSize(uint64_t size) { return uint32_t(size > kSizeCeiling ? kSizeCeiling : size); }
+uint32_t CappedSize(uint64_t size) {
+    return uint32_t(size > kSizeCeiling ? kSizeCeiling : size);
+}
 
 } // namespace
 
@@ -109,9 +111,15 @@ bool CTypedAllocation::Step(char c) {
         return true;
     case Element:
         switch (c) {
-        case 'b': case 'c': case 's': case 'z':
-        case 'i': case 't': case 'w':
-        case 'd': case 'n':
+        case 'b':
+        case 'c':
+        case 's':
+        case 'z':
+        case 'i':
+        case 't':
+        case 'w':
+        case 'd':
+        case 'n':
         case 'q':
             return ElementLetter(c);
         case 'p':
@@ -156,10 +164,13 @@ bool CTypedAllocation::ElementLetter(char c) {
     m_typeText.push_back(c);
     if (m_pointerLevels == 0) {
         switch (c) {
-        case 'i': case 't': case 'w':
+        case 'i':
+        case 't':
+        case 'w':
             Multiply(2);
             break;
-        case 'd': case 'n':
+        case 'd':
+        case 'n':
             Multiply(4);
             break;
         case 'q':

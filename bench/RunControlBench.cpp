@@ -54,7 +54,12 @@ void BM_GoWithBreakpoints(benchmark::State& state) {
     state.counters["instructions/s"] =
         benchmark::Counter(double(instructions), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_GoWithBreakpoints)->Arg(0)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GoWithBreakpoints)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(16)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_StopToRunFinished(benchmark::State& state) {
     CMSP430 processor;

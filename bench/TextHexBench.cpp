@@ -52,8 +52,12 @@ void ReadImage(benchmark::State& state, bool descending) {
     state.SetBytesProcessed(state.iterations() * 0x10000);
 }
 
-void BM_ReadImageAscending(benchmark::State& state) { ReadImage(state, false); }
-void BM_ReadImageDescending(benchmark::State& state) { ReadImage(state, true); }
+void BM_ReadImageAscending(benchmark::State& state) {
+    ReadImage(state, false);
+}
+void BM_ReadImageDescending(benchmark::State& state) {
+    ReadImage(state, true);
+}
 
 void BM_WriteImage(benchmark::State& state) {
     const std::string path = ScratchPath("out");

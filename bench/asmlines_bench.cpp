@@ -33,10 +33,18 @@ std::vector<std::string> Generate(int lines) {
         source.push_back((group % kGroupsPerSection == kGroupsPerSection - 1 ? "\tjmp " + label
                                                                              : "\tjne " + next));
         switch (group % 4) {
-        case 0: source.push_back("\tadd #8,r6"); break;
-        case 1: source.push_back("\t.word " + next + "," + label + "+2"); break;
-        case 2: source.push_back("\tpush #1234h"); break;
-        default: source.push_back("\tcmp.b @r7,r8"); break;
+        case 0:
+            source.push_back("\tadd #8,r6");
+            break;
+        case 1:
+            source.push_back("\t.word " + next + "," + label + "+2");
+            break;
+        case 2:
+            source.push_back("\tpush #1234h");
+            break;
+        default:
+            source.push_back("\tcmp.b @r7,r8");
+            break;
         }
     }
     source.push_back("L" + std::to_string(groups) + "\tret");
@@ -69,9 +77,9 @@ void BM_AssembleLines(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * int64_t(source.size()));
     state.counters["lines"] = double(source.size());
-    state.counters["ns_per_line"] = benchmark::Counter(
-        double(state.iterations()) * double(source.size()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_line"] =
+        benchmark::Counter(double(state.iterations()) * double(source.size()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["peak_rss_kb"] = double(PeakResidentKilobytes());
 }
 

@@ -22,8 +22,7 @@ struct GeneratedSource {
 };
 
 // sections x linesPerSection source lines, every section well below 64 KB.
-GeneratedSource Generate(int sections, int linesPerSection)
-{
+GeneratedSource Generate(int sections, int linesPerSection) {
     GeneratedSource generated;
     char pattern[] = "/tmp/asmbench-XXXXXX";
     if (::mkdtemp(pattern) == nullptr)
@@ -47,22 +46,37 @@ GeneratedSource Generate(int sections, int linesPerSection)
         for (int index = 0; index < linesPerSection; ++index) {
             const std::string tag = std::to_string(section) + "_" + std::to_string(index);
             switch (index % 8) {
-            case 0: line("L" + tag + "\tmov r5,r6"); break;
-            case 1: line("\tadd #LIMIT+" + std::to_string(index % 50) + ",r7 ; constant"); break;
-            case 2: line("\tjmp L" + std::to_string(section) + "_" + std::to_string(index - 2)); break;
-            case 3: line("\t.word " + std::to_string(index) + ",LIMIT*2"); break;
-            case 4: line("\tpair r8,r9"); break;
-            case 5: line("\t.if LIMIT > 5"); break;
-            case 6: line("\tcmp @r4+,r10"); break;
-            default: line("\t.endif"); break;
+            case 0:
+                line("L" + tag + "\tmov r5,r6");
+                break;
+            case 1:
+                line("\tadd #LIMIT+" + std::to_string(index % 50) + ",r7 ; constant");
+                break;
+            case 2:
+                line("\tjmp L" + std::to_string(section) + "_" + std::to_string(index - 2));
+                break;
+            case 3:
+                line("\t.word " + std::to_string(index) + ",LIMIT*2");
+                break;
+            case 4:
+                line("\tpair r8,r9");
+                break;
+            case 5:
+                line("\t.if LIMIT > 5");
+                break;
+            case 6:
+                line("\tcmp @r4+,r10");
+                break;
+            default:
+                line("\t.endif");
+                break;
             }
         }
     }
     return generated;
 }
 
-void BM_AssembleLargeSource(benchmark::State& state)
-{
+void BM_AssembleLargeSource(benchmark::State& state) {
     const GeneratedSource generated = Generate(8, static_cast<int>(state.range(0)));
     const std::string folder = generated.folder.string();
     const char* argv[] = {"tormexal", generated.source.c_str(), generated.object.c_str()};

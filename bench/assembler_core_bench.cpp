@@ -11,8 +11,7 @@
 
 namespace {
 
-std::vector<std::string> SymbolNames(int count, bool shuffled)
-{
+std::vector<std::string> SymbolNames(int count, bool shuffled) {
     std::vector<std::string> names;
     names.reserve(std::size_t(count));
     for (int i = 0; i < count; ++i)
@@ -24,8 +23,7 @@ std::vector<std::string> SymbolNames(int count, bool shuffled)
     return names;
 }
 
-void InsertSymbols(benchmark::State& state, bool shuffled)
-{
+void InsertSymbols(benchmark::State& state, bool shuffled) {
     const std::vector<std::string> names = SymbolNames(int(state.range(0)), shuffled);
     for (auto _ : state) {
         CArrayAsmSymbol list;
@@ -36,11 +34,14 @@ void InsertSymbols(benchmark::State& state, bool shuffled)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_InsertSymbolsInSourceOrder(benchmark::State& state) { InsertSymbols(state, false); }
-void BM_InsertSymbolsShuffled(benchmark::State& state) { InsertSymbols(state, true); }
+void BM_InsertSymbolsInSourceOrder(benchmark::State& state) {
+    InsertSymbols(state, false);
+}
+void BM_InsertSymbolsShuffled(benchmark::State& state) {
+    InsertSymbols(state, true);
+}
 
-void BM_FindSymbols(benchmark::State& state)
-{
+void BM_FindSymbols(benchmark::State& state) {
     const std::vector<std::string> names = SymbolNames(int(state.range(0)), true);
     CArrayAsmSymbol list;
     for (const std::string& name : names)
@@ -53,8 +54,7 @@ void BM_FindSymbols(benchmark::State& state)
 }
 
 // Ten tokens with constants and a label, as an indexed operand would have.
-void BM_EvaluateExpression(benchmark::State& state)
-{
+void BM_EvaluateExpression(benchmark::State& state) {
     CAsmContext context;
     context.DefineConstantValue("SIZE", 16);
     context.DefineConstantValue("OFFSET", 4);
@@ -66,8 +66,7 @@ void BM_EvaluateExpression(benchmark::State& state)
     }
 }
 
-void BM_EvaluateConstantExpression(benchmark::State& state)
-{
+void BM_EvaluateConstantExpression(benchmark::State& state) {
     CAsmContext context;
     context.DefineConstantValue("SIZE", 16);
     context.DefineConstantValue("OFFSET", 4);

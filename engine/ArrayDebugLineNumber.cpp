@@ -39,8 +39,9 @@ bool CArrayDebugLineNumber::FindAddress(std::uint32_t address, int& file, int& l
         if (found != m_entries.end() && (*found)->GetAddress() != address)
             found = m_entries.end();
     } else {
-        found = std::find_if(m_entries.begin(), m_entries.end(),
-                             [address](const auto& entry) { return entry->GetAddress() == address; });
+        found = std::find_if(m_entries.begin(), m_entries.end(), [address](const auto& entry) {
+            return entry->GetAddress() == address;
+        });
     }
     if (found == m_entries.end())
         return false;

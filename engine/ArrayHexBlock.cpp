@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-bool CArrayHexBlock::AddData(const std::uint8_t* data, std::uint32_t address,
-                             std::uint32_t count) {
+bool CArrayHexBlock::AddData(const std::uint8_t* data, std::uint32_t address, std::uint32_t count) {
     if (count > 0 && data == nullptr)
         return false;
     for (std::uint32_t offset = 0; offset < count; offset += CHexBlock::kMaxBytes) {

@@ -28,11 +28,11 @@ int CArrayTypedLabel::Add(std::unique_ptr<CTypedLabel> label) {
 void CArrayTypedLabel::Sort(int mode) {
     // A stable merge sort orders exactly as an insertion sort that moves a
     // label only before one it compares below, without the quadratic time.
-    std::stable_sort(m_children.begin(), m_children.end(),
-                     [mode](const std::unique_ptr<CWatchItem>& a,
-                            const std::unique_ptr<CWatchItem>& b) {
-                         return AsLabel(a).Compare(AsLabel(b), mode) < 0;
-                     });
+    std::stable_sort(
+        m_children.begin(), m_children.end(),
+        [mode](const std::unique_ptr<CWatchItem>& a, const std::unique_ptr<CWatchItem>& b) {
+            return AsLabel(a).Compare(AsLabel(b), mode) < 0;
+        });
 }
 
 void CArrayTypedLabel::SetAllWatched(bool watched) {

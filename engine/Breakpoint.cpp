@@ -1,3 +1,5 @@
 #include "engine/Breakpoint.h"
 
-bool CBreakpoint::Test(CMSP430&) { return false; }
+bool CBreakpoint::Test(CMSP430&) {
+    return false;
+}

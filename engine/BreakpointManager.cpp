@@ -15,7 +15,9 @@ constexpr int kStepsPerLockHold = 256;
 
 CBreakpointManager::CBreakpointManager(CMSP430& processor) : m_processor(processor) {}
 
-CBreakpointManager::~CBreakpointManager() { StopRunThread(); }
+CBreakpointManager::~CBreakpointManager() {
+    StopRunThread();
+}
 
 void CBreakpointManager::SetNotify(platform::PostTarget target, uint32_t message) {
     m_notifyTarget = std::move(target);

@@ -97,8 +97,8 @@ bool CDebugInfo::FindSection(const char* header, std::size_t& next) {
             return true;
         }
     }
-    return Fail(platform::Format("Did not find section header %s in %s", header,
-                                 m_debugPath.c_str()));
+    return Fail(
+        platform::Format("Did not find section header %s in %s", header, m_debugPath.c_str()));
 }
 
 bool CDebugInfo::ReadKey(const char* section, const char* key, std::size_t& next,
@@ -189,10 +189,9 @@ bool CDebugInfo::ReadTypedLabelsSection() {
             return Fail(platform::Format("Error parsing typed label %s", row.c_str()));
         // File numbers count from 1; no other number may match a project
         // file that the debug information does not name.
-        const CProjectSourceFile* file =
-            (m_paSourceFiles != nullptr && label->GetFileIndex() >= 1)
-                ? m_paSourceFiles->FindByIndex(label->GetFileIndex())
-                : nullptr;
+        const CProjectSourceFile* file = (m_paSourceFiles != nullptr && label->GetFileIndex() >= 1)
+                                             ? m_paSourceFiles->FindByIndex(label->GetFileIndex())
+                                             : nullptr;
         if (file == nullptr)
             return Fail(platform::Format("Could not find source file %d in debug information",
                                          label->GetFileIndex()));
@@ -227,8 +226,8 @@ bool CDebugInfo::FindSourceLine(std::uint16_t address, CProjectSourceFile*& file
                                     ? m_paSourceFiles->FindByIndex(fileIndex)
                                     : nullptr;
     if (found == nullptr)
-        return Fail(platform::Format("Could not find source file %d in debug information",
-                                     fileIndex));
+        return Fail(
+            platform::Format("Could not find source file %d in debug information", fileIndex));
     file = found;
     line = lineNumber;
     return true;

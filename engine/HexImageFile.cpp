@@ -28,8 +28,7 @@ void CHexImageFile::Close() {
     m_path.clear();
 }
 
-bool CHexImageFile::AddData(const std::uint8_t* data, std::uint32_t address,
-                            std::uint32_t count) {
+bool CHexImageFile::AddData(const std::uint8_t* data, std::uint32_t address, std::uint32_t count) {
     if (!m_blocks)
         return CriticalError("ExtractBlock", "Called while file closed");
     if (!m_blocks->AddData(data, address, count)) {
@@ -39,7 +38,9 @@ bool CHexImageFile::AddData(const std::uint8_t* data, std::uint32_t address,
     return true;
 }
 
-int CHexImageFile::GetBlockCount() const { return m_blocks ? m_blocks->GetSize() : 0; }
+int CHexImageFile::GetBlockCount() const {
+    return m_blocks ? m_blocks->GetSize() : 0;
+}
 
 CHexBlock* CHexImageFile::GetBlock(int index) const {
     return m_blocks ? m_blocks->GetAt(index) : nullptr;

@@ -87,8 +87,7 @@ bool CTextHexFile::ParseDataLine(const std::string& upper, std::string& failure)
         const int high = HexDigitValue(upper[start]);
         const int low = length == 2 ? HexDigitValue(upper[start + 1]) : 0;
         if (length > 2 || high < 0 || low < 0) {
-            failure =
-                platform::Format("Unable to parse bytes from source line\n%s", upper.c_str());
+            failure = platform::Format("Unable to parse bytes from source line\n%s", upper.c_str());
             return false;
         }
         bytes[count++] = static_cast<std::uint8_t>(length == 2 ? high * 16 + low : high);

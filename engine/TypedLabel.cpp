@@ -6,15 +6,18 @@
 
 namespace {
 
-int Sign(int value) { return (value > 0) - (value < 0); }
+int Sign(int value) {
+    return (value > 0) - (value < 0);
+}
 
-template <typename T>
-int ThreeWay(const T& a, const T& b) {
+template <typename T> int ThreeWay(const T& a, const T& b) {
     return (b < a) - (a < b);
 }
 
 // Byte-wise comparison, as the C library's strcmp orders.
-int CompareExact(const std::string& a, const std::string& b) { return Sign(a.compare(b)); }
+int CompareExact(const std::string& a, const std::string& b) {
+    return Sign(a.compare(b));
+}
 
 } // namespace
 
@@ -89,9 +92,13 @@ int CTypedLabel::Compare(const CTypedLabel& other, int mode) const {
     }
 }
 
-int CTypedLabel::CompareFileIndex(int index) const { return ThreeWay(m_fileIndex, index); }
+int CTypedLabel::CompareFileIndex(int index) const {
+    return ThreeWay(m_fileIndex, index);
+}
 
-std::unique_ptr<CWatchItem> CTypedLabel::Clone() const { return CloneLabel(); }
+std::unique_ptr<CWatchItem> CTypedLabel::Clone() const {
+    return CloneLabel();
+}
 
 std::unique_ptr<CWatchItem> CTypedLabel::CreateNew() const {
     return std::make_unique<CTypedLabel>();

@@ -11,8 +11,8 @@ namespace msg {
 using platform::WM_USER;
 
 // Sent synchronously by the front end's own windows.
-inline constexpr uint32_t WM_CLEAR_LINE_COLUMN = WM_USER + 200;        // 0x4C8
-inline constexpr uint32_t WM_SET_LINE_COLUMN = WM_USER + 201;          // 0x4C9
+inline constexpr uint32_t WM_CLEAR_LINE_COLUMN = WM_USER + 200; // 0x4C8
+inline constexpr uint32_t WM_SET_LINE_COLUMN = WM_USER + 201;   // 0x4C9
 // WM_USER + 202 is not used.
 inline constexpr uint32_t WM_REGISTER_CHANGED = WM_USER + 203;         // 0x4CB, posted
 inline constexpr uint32_t WM_PROJECT_TREE_REQUEST = WM_USER + 204;     // 0x4CC
@@ -61,16 +61,25 @@ inline constexpr uint16_t RUN_BREAK = 3;
 inline constexpr uint16_t RUN_FINISHED = 4;
 
 // Window-parameter packing in the 32-bit form the messages were designed with.
-constexpr uint32_t MakeLong(uint16_t low, uint16_t high) { return uint32_t(low) | (uint32_t(high) << 16); }
-constexpr uint16_t LowWord(uint64_t value) { return uint16_t(value & 0xFFFF); }
-constexpr uint16_t HighWord(uint64_t value) { return uint16_t((value >> 16) & 0xFFFF); }
+constexpr uint32_t MakeLong(uint16_t low, uint16_t high) {
+    return uint32_t(low) | (uint32_t(high) << 16);
+}
+constexpr uint16_t LowWord(uint64_t value) {
+    return uint16_t(value & 0xFFFF);
+}
+constexpr uint16_t HighWord(uint64_t value) {
+    return uint16_t((value >> 16) & 0xFFFF);
+}
 
 // wParam of the build messages: code in the low word, flags in the high word.
-constexpr uint64_t BuildParam(uint16_t code, uint16_t flags) { return MakeLong(code, flags); }
+constexpr uint64_t BuildParam(uint16_t code, uint16_t flags) {
+    return MakeLong(code, flags);
+}
 
 // Flags for counts "so far": errors and warnings above zero.
 constexpr uint16_t CountFlags(int errors, int warnings) {
-    return uint16_t((errors > 0 ? BUILD_FLAG_ERRORS : 0) | (warnings > 0 ? BUILD_FLAG_WARNINGS : 0));
+    return uint16_t((errors > 0 ? BUILD_FLAG_ERRORS : 0) |
+                    (warnings > 0 ? BUILD_FLAG_WARNINGS : 0));
 }
 
 // WM_MEMORY_CHANGED lParam: value written in the low word, 1 (byte) or 0 (word) in the high word.
@@ -78,7 +87,9 @@ constexpr int64_t MemoryChangedParam(uint16_t value, bool isByte) {
     return int64_t(MakeLong(value, isByte ? 1 : 0));
 }
 // WM_MEMORY_USED lParam: the value in the high word, low word 0.
-constexpr int64_t MemoryUsedParam(uint16_t value) { return int64_t(MakeLong(0, value)); }
+constexpr int64_t MemoryUsedParam(uint16_t value) {
+    return int64_t(MakeLong(0, value));
+}
 
 // Build text messages (WM_BUILD_OUTPUT, WM_BUILD_ERROR) carry their line as the
 // posted message's owned text; a message without text is ignored by the receiver.

@@ -8,8 +8,7 @@
 #include "assembler/AsmContext.h"
 #include "assembler/AsmSyntax.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static CAsmContext* context = [] {
         auto* c = new CAsmContext();
         c->DefineConstantValue("K", 7);

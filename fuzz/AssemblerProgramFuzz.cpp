@@ -22,8 +22,7 @@ namespace {
 class AbortingMessageHook final : public platform::MessageHook {
 public:
     void ShowMessage(std::string_view caption, std::string_view text,
-                     platform::MessageIcon) override
-    {
+                     platform::MessageIcon) override {
         std::fprintf(stderr, "unexpected message box %.*s: %.*s\n", int(caption.size()),
                      caption.data(), int(text.size()), text.data());
         std::abort();
@@ -36,13 +35,11 @@ const char* const kOutputNames[] = {"main.obj", "main.lst"};
 
 char g_folder[] = "/tmp/tormexal-fuzz-XXXXXX";
 
-std::string InFolder(const char* name)
-{
+std::string InFolder(const char* name) {
     return std::string(g_folder) + "/" + name;
 }
 
-void RemoveScratchFolder()
-{
+void RemoveScratchFolder() {
     for (const char* name : kSourceNames)
         unlink(InFolder(name).c_str());
     for (const char* name : kOutputNames)
@@ -50,8 +47,7 @@ void RemoveScratchFolder()
     rmdir(g_folder);
 }
 
-void Prepare()
-{
+void Prepare() {
     // The process's current folder stays: the fuzzer reads its corpus
     // through relative names.
     if (mkdtemp(g_folder) == nullptr)
@@ -59,8 +55,7 @@ void Prepare()
     std::atexit(RemoveScratchFolder);
 }
 
-void WriteFile(const std::string& path, std::string_view bytes)
-{
+void WriteFile(const std::string& path, std::string_view bytes) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() ||
         std::fclose(file) != 0)
@@ -68,8 +63,7 @@ void WriteFile(const std::string& path, std::string_view bytes)
 }
 
 // Everything in the folder must be one of the sources or the two outputs.
-void CheckNothingElseWritten()
-{
+void CheckNothingElseWritten() {
     std::set<std::string> allowed(std::begin(kSourceNames), std::end(kSourceNames));
     allowed.insert(std::begin(kOutputNames), std::end(kOutputNames));
     DIR* folder = opendir(g_folder);
@@ -87,8 +81,7 @@ void CheckNothingElseWritten()
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static AbortingMessageHook hook;
     static platform::ScopedMessageHook installed(hook);
     static const bool prepared = (Prepare(), true);
@@ -98,8 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char* name : kSourceNames) {
         const std::string_view::size_type separator = input.find("\n%%\n");
         WriteFile(InFolder(name), input.substr(0, separator));
-        input = separator == std::string_view::npos ? std::string_view()
-                                                    : input.substr(separator + 4);
+        input =
+            separator == std::string_view::npos ? std::string_view() : input.substr(separator + 4);
     }
     for (const char* name : kOutputNames)
         unlink(InFolder(name).c_str());
@@ -108,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string source = InFolder("main.asm");
     const std::string object = InFolder("main.obj");
     const std::string listing = InFolder("main.lst");
-    const char* argv[] = {"tormexal", "-c10", "-dDEFINED=1", include.c_str(),
+    const char* argv[] = {"tormexal",     "-c10",         "-dDEFINED=1",  include.c_str(),
                           source.c_str(), object.c_str(), listing.c_str()};
     InitGlobals();
     CMacroExpander::Run(int(sizeof argv / sizeof argv[0]), argv);

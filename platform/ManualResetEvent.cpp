@@ -24,7 +24,8 @@ bool ManualResetEvent::WaitFor(std::chrono::milliseconds timeout) {
     if (IsSet())
         return true;
     std::unique_lock lock(m_mutex);
-    return m_changed.wait_for(lock, timeout, [this] { return m_set.load(std::memory_order_acquire); });
+    return m_changed.wait_for(lock, timeout,
+                              [this] { return m_set.load(std::memory_order_acquire); });
 }
 
 } // namespace platform

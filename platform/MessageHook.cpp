@@ -13,8 +13,7 @@ ConsoleMessageHook g_consoleHook;
 std::atomic<MessageHook*> g_installedHook{nullptr};
 } // namespace
 
-void ConsoleMessageHook::ShowMessage(std::string_view caption, std::string_view text,
-                                     MessageIcon) {
+void ConsoleMessageHook::ShowMessage(std::string_view caption, std::string_view text, MessageIcon) {
     std::fflush(stdout);
     std::fprintf(stderr, "%.*s: %.*s\n", int(caption.size()), caption.data(), int(text.size()),
                  text.data());
@@ -26,15 +25,20 @@ MessageHook& CurrentMessageHook() {
     return hook != nullptr ? *hook : g_consoleHook;
 }
 
-ScopedMessageHook::ScopedMessageHook(MessageHook& hook) : m_previous(g_installedHook.exchange(&hook)) {}
+ScopedMessageHook::ScopedMessageHook(MessageHook& hook)
+    : m_previous(g_installedHook.exchange(&hook)) {}
 
-ScopedMessageHook::~ScopedMessageHook() { g_installedHook.store(m_previous); }
+ScopedMessageHook::~ScopedMessageHook() {
+    g_installedHook.store(m_previous);
+}
 
 void ShowMessageBox(std::string_view caption, std::string_view text, MessageIcon icon) {
     CurrentMessageHook().ShowMessage(caption, text, icon);
 }
 
-void DefaultBeep() { CurrentMessageHook().Beep(); }
+void DefaultBeep() {
+    CurrentMessageHook().Beep();
+}
 
 std::string CriticalErrorText(std::string_view className, std::string_view operation,
                               std::string_view failure) {

@@ -77,7 +77,9 @@ std::string JoinPath(std::string_view base, std::string_view path) {
     return NormalizePath(joined);
 }
 
-std::string AbsolutePath(std::string_view path) { return JoinPath(CurrentDirectory(), path); }
+std::string AbsolutePath(std::string_view path) {
+    return JoinPath(CurrentDirectory(), path);
+}
 
 std::string CurrentDirectory() {
     std::vector<char> buffer(4096);
@@ -173,7 +175,9 @@ bool CreateTemporaryFile(const std::string& folder, std::string_view prefix, std
     return true;
 }
 
-bool RemoveFile(const std::string& path) { return std::remove(path.c_str()) == 0; }
+bool RemoveFile(const std::string& path) {
+    return std::remove(path.c_str()) == 0;
+}
 
 bool RenameFile(const std::string& from, const std::string& to, std::string& error) {
     if (std::rename(from.c_str(), to.c_str()) != 0) {

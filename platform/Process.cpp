@@ -70,7 +70,8 @@ public:
     SpawnActions(const SpawnActions&) = delete;
     SpawnActions& operator=(const SpawnActions&) = delete;
     bool Prepare(const std::string& workingFolder, int output) {
-        return m_ok && posix_spawn_file_actions_addopen(&m_actions, 0, "/dev/null", O_RDONLY, 0) == 0 &&
+        return m_ok &&
+               posix_spawn_file_actions_addopen(&m_actions, 0, "/dev/null", O_RDONLY, 0) == 0 &&
                posix_spawn_file_actions_adddup2(&m_actions, output, 1) == 0 &&
                posix_spawn_file_actions_adddup2(&m_actions, output, 2) == 0 &&
                (workingFolder.empty() ||
@@ -103,8 +104,8 @@ bool RunProcessAndWait(const std::vector<std::string>& argv, const std::string& 
         pointers.push_back(const_cast<char*>(argument.c_str()));
     pointers.push_back(nullptr);
     pid_t child = 0;
-    const int started = posix_spawn(&child, argv[0].c_str(), actions.Get(), nullptr,
-                                    pointers.data(), environ);
+    const int started =
+        posix_spawn(&child, argv[0].c_str(), actions.Get(), nullptr, pointers.data(), environ);
     if (started != 0) {
         error = SystemErrorText(started);
         return false;

@@ -16,9 +16,9 @@ namespace platform {
 std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 
 struct ProcessOutcome {
-    bool exited = false;   // ended normally with exitCode
+    bool exited = false; // ended normally with exitCode
     int exitCode = -1;
-    int signal = 0;        // the signal that ended it, when it did not exit
+    int signal = 0; // the signal that ended it, when it did not exit
 };
 
 // Runs argv[0] (a path, no PATH search) with argv in workingFolder, both

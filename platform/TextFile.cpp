@@ -18,7 +18,9 @@ std::string SystemErrorText(int errorNumber) {
 
 // ---------------------------------------------------------------- reading
 
-TextFileReader::~TextFileReader() { Close(); }
+TextFileReader::~TextFileReader() {
+    Close();
+}
 
 void TextFileReader::Close() {
     if (m_file != nullptr)
@@ -100,7 +102,9 @@ bool ReadTextFileLines(const std::string& path, std::vector<std::string>& lines,
 
 // ---------------------------------------------------------------- writing
 
-AtomicFileWriter::~AtomicFileWriter() { Discard(); }
+AtomicFileWriter::~AtomicFileWriter() {
+    Discard();
+}
 
 bool AtomicFileWriter::Fail(const std::string& what) {
     m_failed = true;
@@ -155,7 +159,9 @@ bool AtomicFileWriter::Write(const void* data, std::size_t size) {
     return true;
 }
 
-bool AtomicFileWriter::Write(std::string_view bytes) { return Write(bytes.data(), bytes.size()); }
+bool AtomicFileWriter::Write(std::string_view bytes) {
+    return Write(bytes.data(), bytes.size());
+}
 
 // No fsync: the rename replaces the file as a whole, and a tool run that
 // synced every object and listing would spend most of its time waiting on the disk.

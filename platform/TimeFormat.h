@@ -6,6 +6,8 @@ namespace platform {
 
 // strftime in local time.
 std::string FormatLocalTime(const char* format, std::time_t when);
-inline std::time_t CurrentTime() { return std::time(nullptr); }
+inline std::time_t CurrentTime() {
+    return std::time(nullptr);
+}
 
 } // namespace platform

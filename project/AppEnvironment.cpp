@@ -20,7 +20,9 @@ std::atomic<CAppEnvironment*> g_appEnvironment{nullptr};
 
 } // namespace
 
-CAppEnvironment* GetAppEnvironment() { return g_appEnvironment.load(); }
+CAppEnvironment* GetAppEnvironment() {
+    return g_appEnvironment.load();
+}
 
 CAppEnvironment* SetAppEnvironment(CAppEnvironment* environment) {
     return g_appEnvironment.exchange(environment);
@@ -54,7 +56,9 @@ std::string CAppEnvironment::FolderEntryOrDefault(unsigned entryId, const char* 
     return name;
 }
 
-void CAppEnvironment::LoadSettings() { LoadSettings(GetExecutablePath()); }
+void CAppEnvironment::LoadSettings() {
+    LoadSettings(GetExecutablePath());
+}
 
 void CAppEnvironment::LoadSettings(const std::string& executablePath) {
     CRegistry::GetString(m_installFolder, IDS_SECTION_FOLDERS, IDS_ENTRY_INSTALL, std::string());
@@ -70,10 +74,12 @@ void CAppEnvironment::LoadSettings(const std::string& executablePath) {
         platform::ChangeDirectory(m_initialDirectory, ignored);
     }
 
-    CRegistry::GetString(m_lastProject, IDS_SECTION_PROJECTS, IDS_ENTRY_LAST_PROJECT, std::string());
+    CRegistry::GetString(m_lastProject, IDS_SECTION_PROJECTS, IDS_ENTRY_LAST_PROJECT,
+                         std::string());
 
     m_binariesFolder = BelowInstallation(FolderEntryOrDefault(IDS_ENTRY_BINARIES, "BIN"));
-    m_interruptFilesFolder = BelowInstallation(FolderEntryOrDefault(IDS_ENTRY_INT_FILES, "IntFiles"));
+    m_interruptFilesFolder =
+        BelowInstallation(FolderEntryOrDefault(IDS_ENTRY_INT_FILES, "IntFiles"));
     m_includeFolder = BelowInstallation(FolderEntryOrDefault(IDS_ENTRY_INCLUDE, "Include"));
 
     std::string toolName;

@@ -83,7 +83,8 @@ int CBuildQueue::ThreadProc() {
             break;
         }
     }
-    PostText(msg::WM_BUILD_OUTPUT, platform::Format("%d errors, %d warnings", m_errors, m_warnings));
+    PostText(msg::WM_BUILD_OUTPUT,
+             platform::Format("%d errors, %d warnings", m_errors, m_warnings));
     PostStatus(msg::BUILD_FINISHED);
     const int result = m_failed ? 1 : 0;
     m_doneEvent->Set();

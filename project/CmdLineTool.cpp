@@ -203,10 +203,12 @@ bool CCmdLineTool::HandleToolOutputLine(int lineNumber, std::unique_ptr<std::str
 }
 
 void CCmdLineTool::PostToolStatus(uint16_t code) {
-    PostNotify(msg::WM_BUILD_TOOL_STATUS, msg::BuildParam(code, msg::CountFlags(m_errors, m_warnings)));
+    PostNotify(msg::WM_BUILD_TOOL_STATUS,
+               msg::BuildParam(code, msg::CountFlags(m_errors, m_warnings)));
 }
 
-void CCmdLineTool::PostNotify(uint32_t message, uint64_t wParam, std::unique_ptr<std::string> text) {
+void CCmdLineTool::PostNotify(uint32_t message, uint64_t wParam,
+                              std::unique_ptr<std::string> text) {
     if (m_queue != nullptr)
         m_queue->PostNotify(message, wParam, std::move(text));
 }

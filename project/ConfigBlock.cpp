@@ -85,9 +85,13 @@ std::unique_ptr<CConfigBlock> CConfigBlock::Clone() const {
     return clone;
 }
 
-std::unique_ptr<CConfigItem> CConfigBlock::CreateItem() { return std::make_unique<CConfigItem>(); }
+std::unique_ptr<CConfigItem> CConfigBlock::CreateItem() {
+    return std::make_unique<CConfigItem>();
+}
 
-void CConfigBlock::AddItem(std::unique_ptr<CConfigItem> item) { m_items.Add(std::move(item)); }
+void CConfigBlock::AddItem(std::unique_ptr<CConfigItem> item) {
+    m_items.Add(std::move(item));
+}
 
 bool CConfigBlock::Consume(std::unique_ptr<CConfigBlock> block, int takeName) {
     if (!block) {

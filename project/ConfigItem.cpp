@@ -6,8 +6,12 @@ namespace {
 
 constexpr unsigned kAttributeBuckets = 17;
 
-bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
-bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool IsBlankOrTab(char c) {
+    return c == ' ' || c == '\t';
+}
+bool IsWhite(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 std::string_view TrimLeft(std::string_view text) {
     while (!text.empty() && IsWhite(text.front()))
@@ -61,7 +65,8 @@ void AppendFormatted(std::string& out, std::string_view format, std::string_view
 unsigned CConfigItem::AttributeBucket(std::string_view key) {
     std::uint32_t hash = 0;
     for (char c : key)
-        hash = hash * 33u + static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(c)));
+        hash = hash * 33u +
+               static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(c)));
     return hash % kAttributeBuckets;
 }
 
@@ -120,7 +125,8 @@ bool CConfigItem::ParseAttributes(std::string_view text) {
         const auto equals = text.find('=');
         if (equals == std::string_view::npos) {
             if (!TrimLeft(text).empty()) {
-                m_error.Set("Unexpected trailing characters in item definition " + std::string(text));
+                m_error.Set("Unexpected trailing characters in item definition " +
+                            std::string(text));
                 return false;
             }
             return true;

@@ -26,7 +26,9 @@ public:
     // Exact comparison; zero when equal.
     int CompareName(std::string_view name) const { return std::string_view(m_name).compare(name); }
 
-    bool SetAttribute(std::string_view key, std::string_view value) { return AddAttribute(key, value); }
+    bool SetAttribute(std::string_view key, std::string_view value) {
+        return AddAttribute(key, value);
+    }
     // Sets the pair, replacing an earlier value of the same key (keys are case-sensitive).
     virtual bool AddAttribute(std::string_view key, std::string_view value);
     // False, value untouched, when the key is absent.

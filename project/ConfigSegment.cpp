@@ -4,7 +4,9 @@
 
 namespace {
 
-bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool IsWhite(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsWhite(text.front()))
@@ -104,8 +106,12 @@ std::unique_ptr<CConfigBlock> CConfigSegment::CreateBlock(std::string_view name)
     return std::make_unique<CConfigBlock>(name);
 }
 
-bool CConfigSegment::WriteHeader(platform::TextFileWriter&) { return true; }
-bool CConfigSegment::WriteFooter(platform::TextFileWriter&) { return true; }
+bool CConfigSegment::WriteHeader(platform::TextFileWriter&) {
+    return true;
+}
+bool CConfigSegment::WriteFooter(platform::TextFileWriter&) {
+    return true;
+}
 
 std::string CConfigSegment::FormatText(const std::string& section) const {
     std::string text;

@@ -27,8 +27,8 @@ public:
 
     // Project Settings: the dialog edits these in place.
     struct ProjectSettingsFields {
-        CConfigSegment* commandFile = nullptr;           // the loaded linker command file
-        CArrayProjectSourceFile* sourceFiles = nullptr;  // the dialog's own copies
+        CConfigSegment* commandFile = nullptr;          // the loaded linker command file
+        CArrayProjectSourceFile* sourceFiles = nullptr; // the dialog's own copies
         std::string defaultAssemblerArgs;
         std::string projectFolder;
         std::string linkerArgs;

@@ -24,7 +24,9 @@ constexpr std::size_t kMaxSystemErrorText = 1024;
 std::mutex g_errorMutex;
 std::string g_error;
 
-bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool IsWhite(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 std::string Trim(std::string_view text) {
     while (!text.empty() && IsWhite(text.front()))
@@ -39,8 +41,7 @@ bool ScanDecimal(const std::string& text, int& value) {
     const char* p = text.c_str();
     while (IsWhite(*p))
         ++p;
-    if (!((*p >= '0' && *p <= '9') ||
-          ((*p == '-' || *p == '+') && p[1] >= '0' && p[1] <= '9')))
+    if (!((*p >= '0' && *p <= '9') || ((*p == '-' || *p == '+') && p[1] >= '0' && p[1] <= '9')))
         return false;
     errno = 0;
     const long long scanned = std::strtoll(p, nullptr, 10);
@@ -86,15 +87,23 @@ std::string WithForwardSlashes(std::string name) {
     return name;
 }
 
-std::string UpToFirstDot(const std::string& fileName) { return fileName.substr(0, fileName.find('.')); }
+std::string UpToFirstDot(const std::string& fileName) {
+    return fileName.substr(0, fileName.find('.'));
+}
 
-std::string SystemText(const std::string& text) { return text.substr(0, kMaxSystemErrorText); }
+std::string SystemText(const std::string& text) {
+    return text.substr(0, kMaxSystemErrorText);
+}
 
 } // namespace
 
-CProjectMSP430::CProjectMSP430() { SetError(platform::kNoError); }
+CProjectMSP430::CProjectMSP430() {
+    SetError(platform::kNoError);
+}
 
-CProjectMSP430::~CProjectMSP430() { Close(); }
+CProjectMSP430::~CProjectMSP430() {
+    Close();
+}
 
 void CProjectMSP430::SetError(std::string text) {
     const std::lock_guard<std::mutex> lock(g_errorMutex);
@@ -268,7 +277,8 @@ bool CProjectMSP430::ReadProjectFile(const std::vector<std::string>& lines) {
                                       (name == keys.end() ? asmKey : argsKey).c_str()));
             return false;
         }
-        auto file = std::make_unique<CProjectSourceFile>(name->second, InProjectFolder(name->second));
+        auto file =
+            std::make_unique<CProjectSourceFile>(name->second, InProjectFolder(name->second));
         file->SetArgs(args->second);
         m_sourceFiles->Add(std::move(file));
     }
@@ -412,7 +422,8 @@ bool CProjectMSP430::EditSettings(CProjectDialogs& dialogs, bool& changed) {
 int CProjectMSP430::GetMemorySegments(std::vector<MemorySegment>& segments, int max) {
     segments.clear();
     CConfigSegment segment;
-    const CConfigBlock* memory = segment.FindBlock(InProjectFolder(m_cmdFile), std::string(), "MEMORY");
+    const CConfigBlock* memory =
+        segment.FindBlock(InProjectFolder(m_cmdFile), std::string(), "MEMORY");
     if (memory == nullptr) {
         std::string error;
         segment.GetError(error);
@@ -442,7 +453,9 @@ int CProjectMSP430::GetMemorySegments(std::vector<MemorySegment>& segments, int 
 
 // ---------------------------------------------------------------- questions
 
-int CProjectMSP430::GetSourceFileCount() const { return m_sourceFiles ? m_sourceFiles->GetSize() : 0; }
+int CProjectMSP430::GetSourceFileCount() const {
+    return m_sourceFiles ? m_sourceFiles->GetSize() : 0;
+}
 
 std::string CProjectMSP430::GetSourceFileName(int index) const {
     const CProjectSourceFile* file = m_sourceFiles ? m_sourceFiles->GetAt(index) : nullptr;
@@ -528,7 +541,8 @@ bool CProjectMSP430::FindSourceLine(std::uint32_t address, CProjectSourceFile*& 
         SetError(error);
         return false;
     }
-    if (file != nullptr && !file->HasLabels() && !m_debugInfo->RefreshFileTypedLabels(file, false)) {
+    if (file != nullptr && !file->HasLabels() &&
+        !m_debugInfo->RefreshFileTypedLabels(file, false)) {
         m_debugInfo->GetError(error);
         SetError(error);
         return false;

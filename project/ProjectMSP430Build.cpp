@@ -18,8 +18,7 @@ constexpr std::size_t kMaxOpenFailureText = 1024;
 
 // "\"<name>\" <args> -i\"<include folder>\"": the assembler's arguments for one file.
 std::string AssemblerArguments(const CProjectSourceFile& file, const CAppEnvironment& environment) {
-    const std::string options =
-        file.GetArgs() + " -i\"" + environment.GetIncludeFolder() + "\"";
+    const std::string options = file.GetArgs() + " -i\"" + environment.GetIncludeFolder() + "\"";
     return platform::Format("\"%s\" %s", file.GetName().c_str(), options.c_str());
 }
 

@@ -7,7 +7,9 @@
 
 namespace {
 
-int Sign(int value) { return (value > 0) - (value < 0); }
+int Sign(int value) {
+    return (value > 0) - (value < 0);
+}
 
 // Names stored on Windows use "\"; here every stored name uses "/".
 std::string WithForwardSlashes(std::string name) {

@@ -20,19 +20,32 @@ std::string Environment(const char* name) {
 
 std::string CRegistry::LoadText(unsigned id) {
     switch (id) {
-    case IDS_REGISTRY_KEY: return "Quennimar";
-    case IDS_SECTION_PROJECTS: return "Projects";
-    case IDS_ENTRY_LAST_PROJECT: return "LastProject";
-    case IDS_SECTION_FOLDERS: return "Folders";
-    case IDS_ENTRY_INITIAL_DIRECTORY: return "InitialDirectory";
-    case IDS_ENTRY_BINARIES: return "Binaries";
-    case IDS_ENTRY_ASSEMBLER: return "Assembler";
-    case IDS_ENTRY_LINKER: return "Linker";
-    case IDS_SECTION_TOOLS: return "Tools";
-    case IDS_ENTRY_INSTALL: return "Install";
-    case IDS_ENTRY_INT_FILES: return "IntFiles";
-    case IDS_ENTRY_INCLUDE: return "Include";
-    default: return std::string();
+    case IDS_REGISTRY_KEY:
+        return "Quennimar";
+    case IDS_SECTION_PROJECTS:
+        return "Projects";
+    case IDS_ENTRY_LAST_PROJECT:
+        return "LastProject";
+    case IDS_SECTION_FOLDERS:
+        return "Folders";
+    case IDS_ENTRY_INITIAL_DIRECTORY:
+        return "InitialDirectory";
+    case IDS_ENTRY_BINARIES:
+        return "Binaries";
+    case IDS_ENTRY_ASSEMBLER:
+        return "Assembler";
+    case IDS_ENTRY_LINKER:
+        return "Linker";
+    case IDS_SECTION_TOOLS:
+        return "Tools";
+    case IDS_ENTRY_INSTALL:
+        return "Install";
+    case IDS_ENTRY_INT_FILES:
+        return "IntFiles";
+    case IDS_ENTRY_INCLUDE:
+        return "Include";
+    default:
+        return std::string();
     }
 }
 

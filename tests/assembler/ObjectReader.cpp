@@ -5,18 +5,15 @@
 namespace objecttest {
 namespace {
 
-uint16_t U16(const std::string& b, std::size_t at)
-{
+uint16_t U16(const std::string& b, std::size_t at) {
     return uint16_t(uint8_t(b[at]) | (uint8_t(b[at + 1]) << 8));
 }
 
-uint32_t U32(const std::string& b, std::size_t at)
-{
+uint32_t U32(const std::string& b, std::size_t at) {
     return uint32_t(U16(b, at)) | (uint32_t(U16(b, at + 2)) << 16);
 }
 
-std::string FixedName(const std::string& b, std::size_t at)
-{
+std::string FixedName(const std::string& b, std::size_t at) {
     std::string name = b.substr(at, 8);
     const auto end = name.find('\0');
     return end == std::string::npos ? name : name.substr(0, end);
@@ -24,8 +21,7 @@ std::string FixedName(const std::string& b, std::size_t at)
 
 } // namespace
 
-Object ReadObject(const std::string& b)
-{
+Object ReadObject(const std::string& b) {
     Object object;
     if (b.size() < 20 || U16(b, 0) != 0x0091)
         return object;
@@ -74,8 +70,7 @@ Object ReadObject(const std::string& b)
     return object;
 }
 
-std::string HexBytes(const std::vector<uint8_t>& bytes)
-{
+std::string HexBytes(const std::vector<uint8_t>& bytes) {
     std::string text;
     for (uint8_t byte : bytes) {
         char digits[4];

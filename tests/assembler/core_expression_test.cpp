@@ -17,17 +17,16 @@ struct ConstantCase {
 
 class ExpressionTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(m_constants.AddConstant("TEN", 10));
         ASSERT_TRUE(m_constants.AddConstant("X", 3));
         ASSERT_TRUE(m_constants.AddLabel("lab", 0x100, 1));
     }
 
-    void Check(const ConstantCase& c)
-    {
+    void Check(const ConstantCase& c) {
         uint32_t value = 12345;
-        const bool ok = m_expression.Tokenize(c.text) && m_expression.EvaluateConstant(&m_constants, value);
+        const bool ok =
+            m_expression.Tokenize(c.text) && m_expression.EvaluateConstant(&m_constants, value);
         EXPECT_EQ(ok, c.ok) << "'" << c.text << "'";
         if (ok) {
             EXPECT_EQ(value, c.value) << "'" << c.text << "'";
@@ -40,8 +39,7 @@ protected:
     CArrayExpressionToken m_expression;
 };
 
-TEST_F(ExpressionTest, ConstantEvaluationTable)
-{
+TEST_F(ExpressionTest, ConstantEvaluationTable) {
     const ConstantCase cases[] = {
         // precedence and grouping
         {"1+2*3", true, 7, ""},
@@ -111,16 +109,14 @@ TEST_F(ExpressionTest, ConstantEvaluationTable)
         Check(c);
 }
 
-TEST_F(ExpressionTest, TokensAtAndPastTheirLengthLimit)
-{
+TEST_F(ExpressionTest, TokensAtAndPastTheirLengthLimit) {
     ASSERT_TRUE(m_constants.AddConstant(std::string(1023, 'n'), 5));
     Check({std::string(1023, 'n') + "+1", true, 6, ""});
     Check({std::string(1024, 'n'), false, 0, "Maximum expression token size of 1024 exceeded"});
     Check({std::string(5000, '1'), false, 0, "Maximum expression token size of 1024 exceeded"});
 }
 
-TEST_F(ExpressionTest, DeepNestingAndLongChainsNeitherCrashNorRecurse)
-{
+TEST_F(ExpressionTest, DeepNestingAndLongChainsNeitherCrashNorRecurse) {
     const int depth = 200000;
     Check({std::string(depth, '(') + "1" + std::string(depth, ')'), true, 1, ""});
     Check({std::string(depth, '-') + "1", true, 1, ""});
@@ -131,8 +127,7 @@ TEST_F(ExpressionTest, DeepNestingAndLongChainsNeitherCrashNorRecurse)
     Check({std::string(depth, '('), false, 0, "Unmatched open parentheses"});
 }
 
-TEST_F(ExpressionTest, TheArrayIsReusable)
-{
+TEST_F(ExpressionTest, TheArrayIsReusable) {
     Check({"1+", true, 1, ""});
     Check({"(2", false, 0, "Unmatched open parentheses"});
     Check({"4*4", true, 16, ""});
@@ -141,8 +136,7 @@ TEST_F(ExpressionTest, TheArrayIsReusable)
 // Relocatable evaluation through the context, the way operands use it.
 class RelocatableTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(m_context.DefineConstantValue("K", 4));
         ASSERT_TRUE(m_context.DefineLabel("start", 0x10, 1));
         ASSERT_TRUE(m_context.DefineLabel("next", 0x30, 1));
@@ -155,29 +149,24 @@ protected:
     CAsmContext m_context;
 };
 
-TEST_F(RelocatableTest, ResultsCarryOneSymbolAndTheConstantPart)
-{
+TEST_F(RelocatableTest, ResultsCarryOneSymbolAndTheConstantPart) {
     struct Case {
         const char* text;
         const char* symbol; // nullptr: a plain value
         uint32_t constant;
     };
     const Case cases[] = {
-        {"start", "start", 0},
-        {"start+2", "start", 2},
-        {"2+start", "start", 2},
-        {"start+K*2", "start", 8},
-        {"(start+1)", "start", 1},
-        {"start-2", "start", uint32_t(-2)},
-        {"next-start", nullptr, 0x20},
-        {"ext+K", "ext", 4},
-        {"K<<2", nullptr, 16},
-        {"-K", nullptr, uint32_t(-4)},
+        {"start", "start", 0},         {"start+2", "start", 2},
+        {"2+start", "start", 2},       {"start+K*2", "start", 8},
+        {"(start+1)", "start", 1},     {"start-2", "start", uint32_t(-2)},
+        {"next-start", nullptr, 0x20}, {"ext+K", "ext", 4},
+        {"K<<2", nullptr, 16},         {"-K", nullptr, uint32_t(-4)},
     };
     for (const Case& c : cases) {
         CAsmSymbol* symbol = nullptr;
         uint32_t constant = 99;
-        ASSERT_TRUE(m_context.Evaluate(c.text, symbol, constant)) << c.text << ": " << m_context.GetError();
+        ASSERT_TRUE(m_context.Evaluate(c.text, symbol, constant))
+            << c.text << ": " << m_context.GetError();
         if (c.symbol == nullptr) {
             EXPECT_EQ(symbol, nullptr) << c.text;
         } else {
@@ -190,14 +179,16 @@ TEST_F(RelocatableTest, ResultsCarryOneSymbolAndTheConstantPart)
     }
 }
 
-TEST_F(RelocatableTest, SymbolRulesRefuseWhatCannotBeRelocated)
-{
+TEST_F(RelocatableTest, SymbolRulesRefuseWhatCannotBeRelocated) {
     const std::pair<const char*, const char*> cases[] = {
         {"2-start", "Unable to subtract symbol start from value 2 in expression '2-start'"},
         {"start+next", "Unable to add symbol next to symbol start in expression 'start+next'"},
-        {"buf-start", "Unable to subtract symbol start from symbol buf, different sections in expression 'buf-start'"},
-        {"ext-start", "Unable to subtract symbol start from symbol ext, different linkage in expression 'ext-start'"},
-        {"ext-ext2", "Unable to subtract symbol ext2 from symbol ext, both are external references in expression 'ext-ext2'"},
+        {"buf-start", "Unable to subtract symbol start from symbol buf, different sections in "
+                      "expression 'buf-start'"},
+        {"ext-start", "Unable to subtract symbol start from symbol ext, different linkage in "
+                      "expression 'ext-start'"},
+        {"ext-ext2", "Unable to subtract symbol ext2 from symbol ext, both are external references "
+                     "in expression 'ext-ext2'"},
         {"undef-start", "Unable to use symbol undef in expression 'undef-start'"},
         {"start*2", "operator * cannot be used with symbol start in expression 'start*2'"},
         {"-start", "operator - cannot be used with symbol start in expression '-start'"},
@@ -218,8 +209,7 @@ TEST_F(RelocatableTest, SymbolRulesRefuseWhatCannotBeRelocated)
     }
 }
 
-TEST_F(RelocatableTest, ConstantEvaluationThroughTheContextMessagesAsTheyAre)
-{
+TEST_F(RelocatableTest, ConstantEvaluationThroughTheContextMessagesAsTheyAre) {
     uint32_t value = 7;
     EXPECT_TRUE(m_context.EvaluateConstant("K*K", value));
     EXPECT_EQ(value, 16u);

@@ -11,32 +11,28 @@ protected:
     void SetUp() override { InitGlobals(); }
     void TearDown() override { InitGlobals(); }
 
-    static std::string CaptureErrors(const std::function<void()>& action)
-    {
+    static std::string CaptureErrors(const std::function<void()>& action) {
         ::testing::internal::CaptureStderr();
         action();
         return ::testing::internal::GetCapturedStderr();
     }
 };
 
-TEST_F(MessagesTest, ErrorAndWarningLinesHaveTheirExactFormat)
-{
+TEST_F(MessagesTest, ErrorAndWarningLinesHaveTheirExactFormat) {
     const std::string text = CaptureErrors([] {
         EXPECT_EQ(ReportError(1200, "main.asm", 7, "Bad thing"), 1);
         EXPECT_EQ(ReportWarning(2006, "inc.h", 12, "Odd thing", "Try @R5"), 1);
         EXPECT_EQ(ReportError(3, "a.asm", 1, "With hint", "Look here"), 1);
     });
-    EXPECT_EQ(text,
-              "Error A1200, file main.asm, line 7:  Bad thing\n"
-              "Warning A2006, file inc.h, line 12:  Odd thing\n\tHint:  Try @R5\n"
-              "Error A0003, file a.asm, line 1:  With hint\n\tHint:  Look here\n");
+    EXPECT_EQ(text, "Error A1200, file main.asm, line 7:  Bad thing\n"
+                    "Warning A2006, file inc.h, line 12:  Odd thing\n\tHint:  Try @R5\n"
+                    "Error A0003, file a.asm, line 1:  With hint\n\tHint:  Look here\n");
     EXPECT_EQ(GetErrorCount(), 2);
     EXPECT_EQ(GetWarningCount(), 1);
     EXPECT_EQ(GetExitCode(), kExitErrors);
 }
 
-TEST_F(MessagesTest, TheErrorAtTheLimitIsPrintedAndAnswersStop)
-{
+TEST_F(MessagesTest, TheErrorAtTheLimitIsPrintedAndAnswersStop) {
     CaptureErrors([] {
         for (int i = 1; i < kDefaultErrorLimit; ++i)
             ASSERT_EQ(ReportError(1200, "f", i, "e"), 1) << i;
@@ -47,8 +43,7 @@ TEST_F(MessagesTest, TheErrorAtTheLimitIsPrintedAndAnswersStop)
     EXPECT_EQ(GetErrorCount(), 30);
 }
 
-TEST_F(MessagesTest, ALimitOfZeroOrBelowStopsAtTheFirstError)
-{
+TEST_F(MessagesTest, ALimitOfZeroOrBelowStopsAtTheFirstError) {
     for (int limit : {0, -5, 1}) {
         InitGlobals();
         SetErrorLimit(limit);
@@ -56,8 +51,7 @@ TEST_F(MessagesTest, ALimitOfZeroOrBelowStopsAtTheFirstError)
     }
 }
 
-TEST_F(MessagesTest, WarningsNeverStopNorChangeTheExitCode)
-{
+TEST_F(MessagesTest, WarningsNeverStopNorChangeTheExitCode) {
     SetErrorLimit(0);
     CaptureErrors([] {
         for (int i = 0; i < 50; ++i)
@@ -67,23 +61,22 @@ TEST_F(MessagesTest, WarningsNeverStopNorChangeTheExitCode)
     EXPECT_EQ(GetErrorCount(), 0);
 }
 
-TEST_F(MessagesTest, CommandLineErrorsCountAndSetTheirExitCodes)
-{
+TEST_F(MessagesTest, CommandLineErrorsCountAndSetTheirExitCodes) {
     const std::string text = CaptureErrors([] {
         EXPECT_EQ(ReportCommandLineError("Input file not defined", kCommandLineErrorParsing), 1);
         EXPECT_EQ(GetExitCode(), kExitCommandLine);
-        EXPECT_EQ(ReportCommandLineError("Errors prevent writing object file", kCommandLineErrorPlain), 1);
+        EXPECT_EQ(
+            ReportCommandLineError("Errors prevent writing object file", kCommandLineErrorPlain),
+            1);
         EXPECT_EQ(GetExitCode(), kExitObjectNotWritten);
         PrintSummary();
     });
-    EXPECT_EQ(text,
-              "Error processing command line:\nInput file not defined\n"
-              "Errors prevent writing object file\n"
-              "2 errors, 0 warnings\n");
+    EXPECT_EQ(text, "Error processing command line:\nInput file not defined\n"
+                    "Errors prevent writing object file\n"
+                    "2 errors, 0 warnings\n");
 }
 
-TEST_F(MessagesTest, TheLastExitCodeSetWins)
-{
+TEST_F(MessagesTest, TheLastExitCodeSetWins) {
     CaptureErrors([] {
         ReportCommandLineError("x", kCommandLineErrorPlain);
         ReportError(1, "f", 1, "e");
@@ -91,8 +84,7 @@ TEST_F(MessagesTest, TheLastExitCodeSetWins)
     EXPECT_EQ(GetExitCode(), kExitErrors);
 }
 
-TEST_F(MessagesTest, BannerIsFourLinesOnStandardOutput)
-{
+TEST_F(MessagesTest, BannerIsFourLinesOnStandardOutput) {
     ::testing::internal::CaptureStdout();
     PrintBanner();
     const std::string banner = ::testing::internal::GetCapturedStdout();
@@ -101,8 +93,7 @@ TEST_F(MessagesTest, BannerIsFourLinesOnStandardOutput)
     EXPECT_EQ(banner.substr(banner.size() - 2), "\n\n");
 }
 
-TEST_F(MessagesTest, InitGlobalsResetsTheRunState)
-{
+TEST_F(MessagesTest, InitGlobalsResetsTheRunState) {
     CaptureErrors([] { ReportError(1, "f", 1, "e"); });
     SetErrorLimit(3);
     SetMainSourceName("/src/main.asm");

@@ -11,16 +11,14 @@
 
 namespace {
 
-std::vector<std::string> NamesOf(const CArrayAsmSymbol& list)
-{
+std::vector<std::string> NamesOf(const CArrayAsmSymbol& list) {
     std::vector<std::string> names;
     for (const auto& symbol : list)
         names.push_back(symbol->GetName());
     return names;
 }
 
-TEST(ArrayAsmSymbolTest, KeepsByteOrderAndRefusesDuplicates)
-{
+TEST(ArrayAsmSymbolTest, KeepsByteOrderAndRefusesDuplicates) {
     CArrayAsmSymbol list;
     for (const char* name : {"beta", "alpha", "Alpha", "_x", "$1", "a", "\x80hi"})
         ASSERT_TRUE(list.AddLabel(name, 0, 1)) << name;
@@ -33,8 +31,7 @@ TEST(ArrayAsmSymbolTest, KeepsByteOrderAndRefusesDuplicates)
     EXPECT_EQ(list.Add(std::make_unique<CAsmSymbol>("zz", CAsmSymbol::kLabel, 0)), 7);
 }
 
-TEST(ArrayAsmSymbolTest, BisectionFindsEveryPresentNameAndNoAbsentOne)
-{
+TEST(ArrayAsmSymbolTest, BisectionFindsEveryPresentNameAndNoAbsentOne) {
     // Every list length from empty up, so that each probe pattern is met.
     std::mt19937 random(4321);
     for (int size = 0; size <= 70; ++size) {
@@ -61,8 +58,7 @@ TEST(ArrayAsmSymbolTest, BisectionFindsEveryPresentNameAndNoAbsentOne)
     }
 }
 
-TEST(ArrayAsmSymbolTest, ConstantValues)
-{
+TEST(ArrayAsmSymbolTest, ConstantValues) {
     CArrayAsmSymbol list;
     ASSERT_TRUE(list.AddConstant("K", 9));
     ASSERT_TRUE(list.AddLabel("L", 2, 1));
@@ -77,8 +73,7 @@ TEST(ArrayAsmSymbolTest, ConstantValues)
 
 class ContextTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         for (int r = 0; r < 16; ++r) {
             ASSERT_TRUE(m_context.DefineRegister("r" + std::to_string(r), uint32_t(r), true));
             ASSERT_TRUE(m_context.DefineRegister("R" + std::to_string(r), uint32_t(r), true));
@@ -89,8 +84,7 @@ protected:
     CAsmContext m_context;
 };
 
-TEST_F(ContextTest, EquOfARegisterMakesAnAliasAndOnlyConstantsAreSearched)
-{
+TEST_F(ContextTest, EquOfARegisterMakesAnAliasAndOnlyConstantsAreSearched) {
     ASSERT_TRUE(m_context.DefineConstant("X", "r5"));
     const CAsmSymbol* alias = m_context.GetRegisters()->Find("X");
     ASSERT_NE(alias, nullptr);
@@ -111,8 +105,7 @@ TEST_F(ContextTest, EquOfARegisterMakesAnAliasAndOnlyConstantsAreSearched)
     EXPECT_EQ(m_context.GetRegisters()->Find("X2")->GetValue(), 5u);
 }
 
-TEST_F(ContextTest, RegisterMessages)
-{
+TEST_F(ContextTest, RegisterMessages) {
     EXPECT_FALSE(m_context.DefineRegister("r4", 4, false));
     EXPECT_EQ(m_context.GetError(), "Register r4 already exists");
     uint32_t number = 0;
@@ -120,8 +113,7 @@ TEST_F(ContextTest, RegisterMessages)
     EXPECT_EQ(m_context.GetError(), "Register r16 is not defined");
 }
 
-TEST_F(ContextTest, ExistingNamesAreRefusedByTheirKind)
-{
+TEST_F(ContextTest, ExistingNamesAreRefusedByTheirKind) {
     ASSERT_TRUE(m_context.DefineConstantValue("C", 1));
     ASSERT_TRUE(m_context.DefineConstant("A", "r7"));
     ASSERT_TRUE(m_context.DeclareDef("D"));
@@ -156,8 +148,7 @@ TEST_F(ContextTest, ExistingNamesAreRefusedByTheirKind)
     EXPECT_EQ(m_context.FindLabel("D")->GetSection(), 2);
 }
 
-TEST_F(ContextTest, GlobalsBecomeExportedLabelsOrExternalReferences)
-{
+TEST_F(ContextTest, GlobalsBecomeExportedLabelsOrExternalReferences) {
     ASSERT_TRUE(m_context.DeclareGlobal("F"));
     ASSERT_TRUE(m_context.DeclareGlobal("G"));
     ASSERT_TRUE(m_context.DefineTypedLabel("F", 0x20, 3, "i", 2));
@@ -169,8 +160,7 @@ TEST_F(ContextTest, GlobalsBecomeExportedLabelsOrExternalReferences)
     EXPECT_TRUE(m_context.IsConstant("F") == false);
 }
 
-TEST_F(ContextTest, WritesLabelsThenAliasesThenDependencies)
-{
+TEST_F(ContextTest, WritesLabelsThenAliasesThenDependencies) {
     ASSERT_TRUE(m_context.DefineLabel("beta", 4, 1));
     ASSERT_TRUE(m_context.DefineLabel("alpha", 2, 1));
     ASSERT_TRUE(m_context.DefineLabel("Alpha", 0, 1));
@@ -199,8 +189,7 @@ TEST_F(ContextTest, WritesLabelsThenAliasesThenDependencies)
     EXPECT_EQ(withoutDependencies.GetCount(), 5u);
 }
 
-TEST_F(ContextTest, OpenForgetsEverything)
-{
+TEST_F(ContextTest, OpenForgetsEverything) {
     ASSERT_TRUE(m_context.DefineLabel("L", 2, 1));
     m_context.AddDependency("x");
     m_context.Open();
@@ -209,8 +198,7 @@ TEST_F(ContextTest, OpenForgetsEverything)
     EXPECT_TRUE(m_context.GetDependencies().empty());
 }
 
-TEST_F(ContextTest, EvaluateOfABareLabelNameNeedsNoExpression)
-{
+TEST_F(ContextTest, EvaluateOfABareLabelNameNeedsNoExpression) {
     ASSERT_TRUE(m_context.DeclareDef("D"));
     CAsmSymbol* symbol = nullptr;
     uint32_t constant = 5;

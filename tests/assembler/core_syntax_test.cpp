@@ -6,8 +6,7 @@
 
 namespace {
 
-TEST(AsmSyntaxTest, LabelRules)
-{
+TEST(AsmSyntaxTest, LabelRules) {
     struct Case {
         std::string text;
         bool ok;
@@ -34,8 +33,7 @@ TEST(AsmSyntaxTest, LabelRules)
     }
 }
 
-TEST(AsmSyntaxTest, NumbersWithBaseSuffixes)
-{
+TEST(AsmSyntaxTest, NumbersWithBaseSuffixes) {
     struct Case {
         const char* text;
         bool ok;
@@ -52,9 +50,9 @@ TEST(AsmSyntaxTest, NumbersWithBaseSuffixes)
         {"255", true, 255, ""},
         {"10B", true, 2, ""},
         {"4294967295", true, 0xFFFFFFFFu, ""},
-        {"4294967296", true, 0, ""},          // wraps without a message
+        {"4294967296", true, 0, ""}, // wraps without a message
         {"123456789ABCDEF0h", true, 0x9ABCDEF0u, ""},
-        {"h", true, 0, ""},                   // the suffix alone leaves no digits
+        {"h", true, 0, ""}, // the suffix alone leaves no digits
         {"19q", false, 0, "Unrecognized character 9 in octal constant 19q"},
         {"12b", false, 0, "Unrecognized character 2 in binary constant 12b"},
         {"1A", false, 0, "Unrecognized character A in decimal constant 1A"},
@@ -72,8 +70,7 @@ TEST(AsmSyntaxTest, NumbersWithBaseSuffixes)
     }
 }
 
-TEST(AsmSyntaxTest, GetErrorEmptiesTheClassText)
-{
+TEST(AsmSyntaxTest, GetErrorEmptiesTheClassText) {
     CAsmSyntax syntax;
     uint32_t value = 0;
     EXPECT_FALSE(syntax.ParseNumber("", value));
@@ -84,8 +81,7 @@ TEST(AsmSyntaxTest, GetErrorEmptiesTheClassText)
     EXPECT_EQ(out, "");
 }
 
-TEST(AsmSyntaxTest, SplitQuotedTable)
-{
+TEST(AsmSyntaxTest, SplitQuotedTable) {
     struct Case {
         const char* text;
         const char* out;
@@ -110,8 +106,7 @@ TEST(AsmSyntaxTest, SplitQuotedTable)
     }
 }
 
-TEST(AsmSyntaxTest, QuotedStringValues)
-{
+TEST(AsmSyntaxTest, QuotedStringValues) {
     std::string out = "keep";
     bool quoted = true;
     EXPECT_TRUE(CAsmSyntax::ParseQuotedString(out, "12+3", quoted));

@@ -18,8 +18,7 @@ struct InProcessRun {
     std::string err;
 };
 
-InProcessRun RunAssembler(const std::vector<std::string>& arguments)
-{
+InProcessRun RunAssembler(const std::vector<std::string>& arguments) {
     std::vector<const char*> argv{"tormexal"};
     for (const std::string& argument : arguments)
         argv.push_back(argument.c_str());
@@ -32,8 +31,7 @@ InProcessRun RunAssembler(const std::vector<std::string>& arguments)
     return run;
 }
 
-TEST(AssemblerDriver, EveryRunStartsFromACleanState)
-{
+TEST(AssemblerDriver, EveryRunStartsFromACleanState) {
     testsupport::TemporaryFolder dir;
     dir.WriteFile("bad.asm", "m\t.macro\n\t.word\n\t.endm\n\tm\n\t.if 1\n");
     dir.WriteFile("good.asm", "\t.ifdef m\n\t.word 1\n\t.endif\n\tm\n");
@@ -58,8 +56,7 @@ TEST(AssemblerDriver, EveryRunStartsFromACleanState)
     EXPECT_TRUE(dir.Exists("good.obj"));
 }
 
-TEST(AssemblerDriver, RunAnswersTheExitCodeWithoutBannerOrSummary)
-{
+TEST(AssemblerDriver, RunAnswersTheExitCodeWithoutBannerOrSummary) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     InitGlobals();
@@ -69,7 +66,8 @@ TEST(AssemblerDriver, RunAnswersTheExitCodeWithoutBannerOrSummary)
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(exitCode, 3);
     EXPECT_EQ(out, "");
-    EXPECT_EQ(err, "Error processing command line:\n-e option parameter '300' must be less than 255\n");
+    EXPECT_EQ(err,
+              "Error processing command line:\n-e option parameter '300' must be less than 255\n");
     EXPECT_EQ(GetErrorCount(), 1);
 }
 

@@ -15,8 +15,8 @@ bool Contains(const std::string& text, const std::string& part) {
 
 TEST(Sections, TextAndDataSwitchAndTakeABaseOnFirstUse) {
     AsmHarness harness;
-    harness.Lines({"\t.text 0F000h", "\tnop", "\t.data", "\t.word 1", "\t.text", "\tret",
-                   "\t.text 0E000h"});
+    harness.Lines(
+        {"\t.text 0F000h", "\tnop", "\t.data", "\t.word 1", "\t.text", "\tret", "\t.text 0E000h"});
     const std::string messages = harness.TakeMessages();
     EXPECT_TRUE(Contains(messages, "Warning A2004, file t.asm, line 7:  .text section already "
                                    "used, address option ignored"))
@@ -29,8 +29,8 @@ TEST(Sections, TextAndDataSwitchAndTakeABaseOnFirstUse) {
 
 TEST(Sections, SectCreatesAnInitialisedSectionAtItsAddress) {
     AsmHarness harness;
-    harness.Lines({"\t.sect \"vectors\",0FFE0h", "\t.word 1", "\t.sect \"vectors\"",
-                   "\t.word 2", "\t.sect \" other \"", "\t.word 3"});
+    harness.Lines({"\t.sect \"vectors\",0FFE0h", "\t.word 1", "\t.sect \"vectors\"", "\t.word 2",
+                   "\t.sect \" other \"", "\t.word 3"});
     EXPECT_EQ(GetErrorCount(), 0) << harness.TakeMessages();
     CAsmSection& vectors = harness.Section("vectors");
     EXPECT_TRUE(vectors.IsInitialised());
@@ -65,47 +65,97 @@ TEST_P(DirectiveErrorTest, ReportsItsNumberAndMessage) {
     EXPECT_TRUE(Contains(messages, GetParam().expected)) << messages;
 }
 
-INSTANTIATE_TEST_SUITE_P(Directives, DirectiveErrorTest, testing::Values(
-    DirectiveError{{"\t.sect \"ninechars\""},
-                   "Error A1202, file t.asm, line 1:  Couldn't find or create section 'ninechars'"},
-    DirectiveError{{"\t.sect \"\""}, "Error A1202, file t.asm, line 1:  Couldn't find or create section ''"},
-    DirectiveError{{"\t.sect"}, "Error A1202, file t.asm, line 1:  .sect directive requires a section name"},
-    DirectiveError{{"\t.sect \"a\",1,2"}, "A1202, file t.asm, line 1:  Directive .sect can have at most two parameters"},
-    DirectiveError{{"\t.sect a\""}, "A1202, file t.asm, line 1:  Invalid quoted identifier"},
-    DirectiveError{{"\t.text 1,2"}, "A1202, file t.asm, line 1:  Directive .text can have at most one parameter"},
-    DirectiveError{{"\t.data 1,2"}, "A1202, file t.asm, line 1:  Directive .data can have at most one parameter"},
-    DirectiveError{{"\t.text undefined"}, "A1202, file t.asm, line 1:  "},
-    DirectiveError{{"\t.sect \"a\",12345h"}, "A1202, file t.asm, line 1:  Section base 12345 exceeds 0xFFFF"},
-    DirectiveError{{"x\t.usect \"udata\",2", "\t.sect \"udata\""},
-                   "A1202, file t.asm, line 2:  Section udata initialization mismatch"},
-    DirectiveError{{"\t.sect \"idata\"", "x\t.usect \"idata\",2"},
-                   "A1210, file t.asm, line 2:  Section idata initialization mismatch"},
-    DirectiveError{{"\t.byte"}, "Error A1207, file t.asm, line 1:  Directive .byte must have at least one value listed"},
-    DirectiveError{{"\t.string"}, "Error A1209, file t.asm, line 1:  Directive .string must have at least one value listed"},
-    DirectiveError{{"\t.word"}, "Error A1208, file t.asm, line 1:  Directive .word must have at least one value listed"},
-    DirectiveError{{"\t.byte \"ab"}, "Error A1207, file t.asm, line 1:  Unexpected end of operand list while searching for trailing quote"},
-    DirectiveError{{"\t.byte \"ab\"x"}, "Error A1207, file t.asm, line 1:  Unmatched quotes in directive .byte"},
-    DirectiveError{{"\t.byte later", "later nop"},
-                   "Error A1207, file t.asm, line 1:  Byte value 'later' must be a constant"},
-    DirectiveError{{"\t.bss"}, "Error A1206, file t.asm, line 1:  Directive .bss must have a symbol name"},
-    DirectiveError{{"\t.bss a,1,2,3"}, "Error A1206, file t.asm, line 1:  Directive .bss can have at most three parameters"},
-    DirectiveError{{"\t.bss x,-1"}, "Error A1206, file t.asm, line 1:  SPC for section .bss exceeds 0xFFFF"},
-    DirectiveError{{"\t.bss x,10000h"}, "Error A1206, file t.asm, line 1:  SPC for section .bss exceeds 0xFFFF"},
-    DirectiveError{{"\t.bss x,\"a[1000h]a[1000h]q\""}, "Error A1206, file t.asm, line 1:  SPC for section .bss exceeds 0xFFFF"},
-    DirectiveError{{"\t.bss x,\"a[10000h]a[10000h]b\""}, "Error A1206, file t.asm, line 1:  SPC for section .bss exceeds 0xFFFF"},
-    DirectiveError{{"\t.bss a+b,2"}, "Error A1206, file t.asm, line 1:  Labels must contain 0-9, A-Z, a-z, $, or _"},
-    DirectiveError{{"\t.bss x,\"a[2]\""}, "Error A1206, file t.asm, line 1:  Error parsing \"a[2]\": missing type in type argument"},
-    DirectiveError{{"\t.bss x,\"w\"x"}, "Error A1206, file t.asm, line 1:  Error parsing \"w\"x: unexpected character(s) following type argument"},
-    DirectiveError{{"\t.usect \"u\",2"}, "Error A1210, file t.asm, line 1:  .usect directive requires a label"},
-    DirectiveError{{"x\tnop", "x\t.usect \"u\",2"}, "Error A1210, file t.asm, line 2:  .usect directive label 'x' already defined"},
-    DirectiveError{{"x\t.usect \"u\""}, "Error A1210, file t.asm, line 1:  .usect directive requires a section name and size in bytes"},
-    DirectiveError{{"x\t.usect u,2"}, "Error A1210, file t.asm, line 1:  .usect directive syntax: label .usect \"SECTION\",size"},
-    DirectiveError{{"x\t.usect \"\",2"}, "Error A1210, file t.asm, line 1:  .usect directive syntax: label .usect \"SECTION\",size"},
-    DirectiveError{{"x\t.usect \"ninechars\",2"}, "Error A1210, file t.asm, line 1:  .usect directive section names limited to eight characters"},
-    DirectiveError{{"x\tnop", "\t.global x"}, "Error A1203, file t.asm, line 2:  Label x already defined"},
-    DirectiveError{{"\t.def a,,b"}, "Error A1203, file t.asm, line 1:  Unexpected comma while searching for operand"},
-    DirectiveError{{"\t.ref r4"}, "Error A1203, file t.asm, line 1:  Label r4 already defined as register"},
-    DirectiveError{{"x\tnop", "x\tnop"}, "Error A1200, file t.asm, line 2:  Label x already defined"}));
+INSTANTIATE_TEST_SUITE_P(
+    Directives, DirectiveErrorTest,
+    testing::Values(
+        DirectiveError{
+            {"\t.sect \"ninechars\""},
+            "Error A1202, file t.asm, line 1:  Couldn't find or create section 'ninechars'"},
+        DirectiveError{{"\t.sect \"\""},
+                       "Error A1202, file t.asm, line 1:  Couldn't find or create section ''"},
+        DirectiveError{{"\t.sect"},
+                       "Error A1202, file t.asm, line 1:  .sect directive requires a section name"},
+        DirectiveError{
+            {"\t.sect \"a\",1,2"},
+            "A1202, file t.asm, line 1:  Directive .sect can have at most two parameters"},
+        DirectiveError{{"\t.sect a\""}, "A1202, file t.asm, line 1:  Invalid quoted identifier"},
+        DirectiveError{
+            {"\t.text 1,2"},
+            "A1202, file t.asm, line 1:  Directive .text can have at most one parameter"},
+        DirectiveError{
+            {"\t.data 1,2"},
+            "A1202, file t.asm, line 1:  Directive .data can have at most one parameter"},
+        DirectiveError{{"\t.text undefined"}, "A1202, file t.asm, line 1:  "},
+        DirectiveError{{"\t.sect \"a\",12345h"},
+                       "A1202, file t.asm, line 1:  Section base 12345 exceeds 0xFFFF"},
+        DirectiveError{{"x\t.usect \"udata\",2", "\t.sect \"udata\""},
+                       "A1202, file t.asm, line 2:  Section udata initialization mismatch"},
+        DirectiveError{{"\t.sect \"idata\"", "x\t.usect \"idata\",2"},
+                       "A1210, file t.asm, line 2:  Section idata initialization mismatch"},
+        DirectiveError{{"\t.byte"},
+                       "Error A1207, file t.asm, line 1:  Directive .byte must have at least one "
+                       "value listed"},
+        DirectiveError{{"\t.string"},
+                       "Error A1209, file t.asm, line 1:  Directive .string must have at least one "
+                       "value listed"},
+        DirectiveError{{"\t.word"},
+                       "Error A1208, file t.asm, line 1:  Directive .word must have at least one "
+                       "value listed"},
+        DirectiveError{{"\t.byte \"ab"},
+                       "Error A1207, file t.asm, line 1:  Unexpected end of operand list while "
+                       "searching for trailing quote"},
+        DirectiveError{{"\t.byte \"ab\"x"},
+                       "Error A1207, file t.asm, line 1:  Unmatched quotes in directive .byte"},
+        DirectiveError{{"\t.byte later", "later nop"},
+                       "Error A1207, file t.asm, line 1:  Byte value 'later' must be a constant"},
+        DirectiveError{{"\t.bss"},
+                       "Error A1206, file t.asm, line 1:  Directive .bss must have a symbol name"},
+        DirectiveError{
+            {"\t.bss a,1,2,3"},
+            "Error A1206, file t.asm, line 1:  Directive .bss can have at most three parameters"},
+        DirectiveError{{"\t.bss x,-1"},
+                       "Error A1206, file t.asm, line 1:  SPC for section .bss exceeds 0xFFFF"},
+        DirectiveError{{"\t.bss x,10000h"},
+                       "Error A1206, file t.asm, line 1:  SPC for section .bss exceeds 0xFFFF"},
+        DirectiveError{{"\t.bss x,\"a[1000h]a[1000h]q\""},
+                       "Error A1206, file t.asm, line 1:  SPC for section .bss exceeds 0xFFFF"},
+        DirectiveError{{"\t.bss x,\"a[10000h]a[10000h]b\""},
+                       "Error A1206, file t.asm, line 1:  SPC for section .bss exceeds 0xFFFF"},
+        DirectiveError{
+            {"\t.bss a+b,2"},
+            "Error A1206, file t.asm, line 1:  Labels must contain 0-9, A-Z, a-z, $, or _"},
+        DirectiveError{{"\t.bss x,\"a[2]\""},
+                       "Error A1206, file t.asm, line 1:  Error parsing \"a[2]\": missing type in "
+                       "type argument"},
+        DirectiveError{{"\t.bss x,\"w\"x"},
+                       "Error A1206, file t.asm, line 1:  Error parsing \"w\"x: unexpected "
+                       "character(s) following type argument"},
+        DirectiveError{{"\t.usect \"u\",2"},
+                       "Error A1210, file t.asm, line 1:  .usect directive requires a label"},
+        DirectiveError{
+            {"x\tnop", "x\t.usect \"u\",2"},
+            "Error A1210, file t.asm, line 2:  .usect directive label 'x' already defined"},
+        DirectiveError{{"x\t.usect \"u\""},
+                       "Error A1210, file t.asm, line 1:  .usect directive requires a section name "
+                       "and size in bytes"},
+        DirectiveError{{"x\t.usect u,2"},
+                       "Error A1210, file t.asm, line 1:  .usect directive syntax: label .usect "
+                       "\"SECTION\",size"},
+        DirectiveError{{"x\t.usect \"\",2"},
+                       "Error A1210, file t.asm, line 1:  .usect directive syntax: label .usect "
+                       "\"SECTION\",size"},
+        DirectiveError{{"x\t.usect \"ninechars\",2"},
+                       "Error A1210, file t.asm, line 1:  .usect directive section names limited "
+                       "to eight characters"},
+        DirectiveError{{"x\tnop", "\t.global x"},
+                       "Error A1203, file t.asm, line 2:  Label x already defined"},
+        DirectiveError{
+            {"\t.def a,,b"},
+            "Error A1203, file t.asm, line 1:  Unexpected comma while searching for operand"},
+        DirectiveError{{"\t.ref r4"},
+                       "Error A1203, file t.asm, line 1:  Label r4 already defined as register"},
+        DirectiveError{{"x\tnop", "x\tnop"},
+                       "Error A1200, file t.asm, line 2:  Label x already defined"}));
 
 TEST(Directives, ByteAndStringEmitCharactersAndValues) {
     for (const char* directive : {".byte", ".string"}) {
@@ -121,7 +171,8 @@ TEST(Directives, WordEmitsWithoutAligningAndWarnsWhenOdd) {
     AsmHarness harness;
     harness.Lines({"\t.byte 1", "w\t.word 1234h,5"});
     const std::string messages = harness.TakeMessages();
-    EXPECT_TRUE(Contains(messages, "Warning A2005, file t.asm, line 2:  Misaligned WORD 1234 at SPC=0001"))
+    EXPECT_TRUE(
+        Contains(messages, "Warning A2005, file t.asm, line 2:  Misaligned WORD 1234 at SPC=0001"))
         << messages;
     EXPECT_EQ(harness.Bytes(), (std::vector<uint8_t>{1, 0x34, 0x12, 5, 0}));
     EXPECT_EQ(harness.Context().FindLabel("w")->GetValue(), 1u);
@@ -144,7 +195,8 @@ TEST(Directives, OperandsOfDirectivesWithoutOperandsAreIgnoredWithAWarning) {
     harness.Lines({"\t.align 2", "\t.newblock x", "\t.end now"});
     const std::string messages = harness.TakeMessages();
     EXPECT_TRUE(Contains(messages, "line 1:  .align directive does not use operands, '2' ignored"));
-    EXPECT_TRUE(Contains(messages, "line 2:  .newblock directive does not use operands, 'x' ignored"));
+    EXPECT_TRUE(
+        Contains(messages, "line 2:  .newblock directive does not use operands, 'x' ignored"));
     EXPECT_TRUE(Contains(messages, "line 3:  .end directive does not use operands, 'now' ignored"));
 }
 
@@ -219,9 +271,8 @@ TEST(Directives, DirectivesWithoutEffectAreNamedInAWarning) {
     const std::string messages = harness.TakeMessages();
     int line = 0;
     for (const char* name : {".space", ".field", ".TEXT", ".elseif", ".whatever", ".endif"})
-        EXPECT_TRUE(Contains(messages, "Warning A2001, file t.asm, line " +
-                                           std::to_string(++line) + ":  Directive " + name +
-                                           " has no effect, line ignored"))
+        EXPECT_TRUE(Contains(messages, "Warning A2001, file t.asm, line " + std::to_string(++line) +
+                                           ":  Directive " + name + " has no effect, line ignored"))
             << name << "\n"
             << messages;
     EXPECT_EQ(GetErrorCount(), 0);
@@ -234,7 +285,8 @@ TEST(Directives, NewblockForgetsLocalLabels) {
     harness.Lines({"$x\tnop", "\t.newblock", "$x\tnop", "\t.text", "$x\tnop"});
     EXPECT_EQ(GetErrorCount(), 0) << harness.TakeMessages();
     harness.Line("$x\tnop");
-    EXPECT_TRUE(Contains(harness.TakeMessages(), "Error A1200, file t.asm, line 6:  Local label $x already defined"));
+    EXPECT_TRUE(Contains(harness.TakeMessages(),
+                         "Error A1200, file t.asm, line 6:  Local label $x already defined"));
     harness.Line("$\tnop");
     EXPECT_TRUE(Contains(harness.TakeMessages(), "Local labels must have characters following $"));
 }

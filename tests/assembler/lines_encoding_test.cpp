@@ -33,131 +33,79 @@ TEST_P(EncodingTest, AssemblesToWords) {
 
 // Format I: every source mode against a register destination, every
 // destination mode, byte forms and every operation.
-INSTANTIATE_TEST_SUITE_P(DoubleOperand, EncodingTest, testing::Values(
-    Encoding{"mov R5,R6", {0x4506}},
-    Encoding{"mov.w R5,R6", {0x4506}},
-    Encoding{"mov.b R5,R6", {0x4546}},
-    Encoding{"MOV.B R5,R6", {0x4546}},
-    Encoding{"Mov.b r5,r6", {0x4546}},
-    Encoding{"mov @R5,R6", {0x4526}},
-    Encoding{"mov @R5+,R6", {0x4536}},
-    Encoding{"mov 2(R5),R6", {0x4516, 0x0002}},
-    Encoding{"mov -2(R5),R6", {0x4516, 0xFFFE}},
-    Encoding{"mov &0200h,R6", {0x4216, 0x0200}},
-    Encoding{"mov #1234h,R6", {0x4036, 0x1234}},
-    Encoding{"mov R5,2(R6)", {0x4586, 0x0002}},
-    Encoding{"mov R5,&0200h", {0x4582, 0x0200}},
-    Encoding{"mov 4(R5),6(R6)", {0x4596, 0x0004, 0x0006}},
-    Encoding{"mov #5,&0200h", {0x40B2, 0x0005, 0x0200}},
-    Encoding{"mov.b &0200h,&0201h", {0x42D2, 0x0200, 0x0201}},
-    Encoding{"mov R5,R3", {0x4503}},
-    Encoding{"mov SP,R4", {0x4104}},
-    Encoding{"mov pc,r4", {0x4004}},
-    Encoding{"mov Sr,R4", {0x4204}},
-    Encoding{"mov CG2,R4", {0x4304}},
-    Encoding{"mov @SP+,PC", {0x4130}},
-    Encoding{"add R5,R6", {0x5506}},
-    Encoding{"addc R5,R6", {0x6506}},
-    Encoding{"subc R5,R6", {0x7506}},
-    Encoding{"sub R5,R6", {0x8506}},
-    Encoding{"cmp R5,R6", {0x9506}},
-    Encoding{"dadd R5,R6", {0xA506}},
-    Encoding{"bit R5,R6", {0xB506}},
-    Encoding{"bic R5,R6", {0xC506}},
-    Encoding{"bis R5,R6", {0xD506}},
-    Encoding{"xor R5,R6", {0xE506}},
-    Encoding{"and R5,R6", {0xF506}},
-    Encoding{"or R5,R6", {0xD506}},
-    Encoding{"add.b #3,0(R15)", {0x50FF, 0x0003, 0x0000}}));
+INSTANTIATE_TEST_SUITE_P(
+    DoubleOperand, EncodingTest,
+    testing::Values(
+        Encoding{"mov R5,R6", {0x4506}}, Encoding{"mov.w R5,R6", {0x4506}},
+        Encoding{"mov.b R5,R6", {0x4546}}, Encoding{"MOV.B R5,R6", {0x4546}},
+        Encoding{"Mov.b r5,r6", {0x4546}}, Encoding{"mov @R5,R6", {0x4526}},
+        Encoding{"mov @R5+,R6", {0x4536}}, Encoding{"mov 2(R5),R6", {0x4516, 0x0002}},
+        Encoding{"mov -2(R5),R6", {0x4516, 0xFFFE}}, Encoding{"mov &0200h,R6", {0x4216, 0x0200}},
+        Encoding{"mov #1234h,R6", {0x4036, 0x1234}}, Encoding{"mov R5,2(R6)", {0x4586, 0x0002}},
+        Encoding{"mov R5,&0200h", {0x4582, 0x0200}},
+        Encoding{"mov 4(R5),6(R6)", {0x4596, 0x0004, 0x0006}},
+        Encoding{"mov #5,&0200h", {0x40B2, 0x0005, 0x0200}},
+        Encoding{"mov.b &0200h,&0201h", {0x42D2, 0x0200, 0x0201}}, Encoding{"mov R5,R3", {0x4503}},
+        Encoding{"mov SP,R4", {0x4104}}, Encoding{"mov pc,r4", {0x4004}},
+        Encoding{"mov Sr,R4", {0x4204}}, Encoding{"mov CG2,R4", {0x4304}},
+        Encoding{"mov @SP+,PC", {0x4130}}, Encoding{"add R5,R6", {0x5506}},
+        Encoding{"addc R5,R6", {0x6506}}, Encoding{"subc R5,R6", {0x7506}},
+        Encoding{"sub R5,R6", {0x8506}}, Encoding{"cmp R5,R6", {0x9506}},
+        Encoding{"dadd R5,R6", {0xA506}}, Encoding{"bit R5,R6", {0xB506}},
+        Encoding{"bic R5,R6", {0xC506}}, Encoding{"bis R5,R6", {0xD506}},
+        Encoding{"xor R5,R6", {0xE506}}, Encoding{"and R5,R6", {0xF506}},
+        Encoding{"or R5,R6", {0xD506}}, Encoding{"add.b #3,0(R15)", {0x50FF, 0x0003, 0x0000}}));
 
 // The constant generator: R3 gives 0, 1, 2 and -1, R2 gives 4 and 8 in
 // double-operand instructions; anything else takes an extension word.
-INSTANTIATE_TEST_SUITE_P(ConstantGenerator, EncodingTest, testing::Values(
-    Encoding{"mov #0,R5", {0x4305}},
-    Encoding{"mov #1,R5", {0x4315}},
-    Encoding{"mov #2,R5", {0x4325}},
-    Encoding{"mov #4,R5", {0x4225}},
-    Encoding{"mov #8,R5", {0x4235}},
-    Encoding{"mov #-1,R5", {0x4335}},
-    Encoding{"mov #0FFFFh,R5", {0x4335}},
-    Encoding{"mov #3,R5", {0x4035, 0x0003}},
-    Encoding{"mov #16,R5", {0x4035, 0x0010}},
-    Encoding{"mov #10000h,R5", {0x4305}},
-    Encoding{"mov.b #0,R5", {0x4345}},
-    Encoding{"mov.b #8,R5", {0x4275}},
-    Encoding{"mov #2+2,R5", {0x4225}},
-    Encoding{"cmp #1,&0200h", {0x9392, 0x0200}}));
+INSTANTIATE_TEST_SUITE_P(
+    ConstantGenerator, EncodingTest,
+    testing::Values(Encoding{"mov #0,R5", {0x4305}}, Encoding{"mov #1,R5", {0x4315}},
+                    Encoding{"mov #2,R5", {0x4325}}, Encoding{"mov #4,R5", {0x4225}},
+                    Encoding{"mov #8,R5", {0x4235}}, Encoding{"mov #-1,R5", {0x4335}},
+                    Encoding{"mov #0FFFFh,R5", {0x4335}}, Encoding{"mov #3,R5", {0x4035, 0x0003}},
+                    Encoding{"mov #16,R5", {0x4035, 0x0010}}, Encoding{"mov #10000h,R5", {0x4305}},
+                    Encoding{"mov.b #0,R5", {0x4345}}, Encoding{"mov.b #8,R5", {0x4275}},
+                    Encoding{"mov #2+2,R5", {0x4225}},
+                    Encoding{"cmp #1,&0200h", {0x9392, 0x0200}}));
 
 // Format II: every mode; #4 and #8 never come from R2 here.
-INSTANTIATE_TEST_SUITE_P(SingleOperand, EncodingTest, testing::Values(
-    Encoding{"rrc R5", {0x1005}},
-    Encoding{"rrc.b R5", {0x1045}},
-    Encoding{"swpb R5", {0x1085}},
-    Encoding{"rra R5", {0x1105}},
-    Encoding{"rra.b @R5", {0x1165}},
-    Encoding{"sxt R5", {0x1185}},
-    Encoding{"push R5", {0x1205}},
-    Encoding{"push.b R5", {0x1245}},
-    Encoding{"push @R5", {0x1225}},
-    Encoding{"push @R5+", {0x1235}},
-    Encoding{"push 2(R5)", {0x1215, 0x0002}},
-    Encoding{"push &0200h", {0x1212, 0x0200}},
-    Encoding{"push #5", {0x1230, 0x0005}},
-    Encoding{"push #4", {0x1230, 0x0004}},
-    Encoding{"push #8", {0x1230, 0x0008}},
-    Encoding{"push.b #8", {0x1270, 0x0008}},
-    Encoding{"push #0", {0x1203}},
-    Encoding{"push #1", {0x1213}},
-    Encoding{"push #2", {0x1223}},
-    Encoding{"push #-1", {0x1233}},
-    Encoding{"call R5", {0x1285}},
-    Encoding{"call @R5", {0x12A5}},
-    Encoding{"call @R5+", {0x12B5}},
-    Encoding{"call 2(R5)", {0x1295, 0x0002}},
-    Encoding{"call &0F000h", {0x1292, 0xF000}},
-    Encoding{"call #0F000h", {0x12B0, 0xF000}},
-    Encoding{"call #4", {0x12B0, 0x0004}},
-    Encoding{"reti", {0x1300}}));
+INSTANTIATE_TEST_SUITE_P(
+    SingleOperand, EncodingTest,
+    testing::Values(
+        Encoding{"rrc R5", {0x1005}}, Encoding{"rrc.b R5", {0x1045}}, Encoding{"swpb R5", {0x1085}},
+        Encoding{"rra R5", {0x1105}}, Encoding{"rra.b @R5", {0x1165}}, Encoding{"sxt R5", {0x1185}},
+        Encoding{"push R5", {0x1205}}, Encoding{"push.b R5", {0x1245}},
+        Encoding{"push @R5", {0x1225}}, Encoding{"push @R5+", {0x1235}},
+        Encoding{"push 2(R5)", {0x1215, 0x0002}}, Encoding{"push &0200h", {0x1212, 0x0200}},
+        Encoding{"push #5", {0x1230, 0x0005}}, Encoding{"push #4", {0x1230, 0x0004}},
+        Encoding{"push #8", {0x1230, 0x0008}}, Encoding{"push.b #8", {0x1270, 0x0008}},
+        Encoding{"push #0", {0x1203}}, Encoding{"push #1", {0x1213}}, Encoding{"push #2", {0x1223}},
+        Encoding{"push #-1", {0x1233}}, Encoding{"call R5", {0x1285}},
+        Encoding{"call @R5", {0x12A5}}, Encoding{"call @R5+", {0x12B5}},
+        Encoding{"call 2(R5)", {0x1295, 0x0002}}, Encoding{"call &0F000h", {0x1292, 0xF000}},
+        Encoding{"call #0F000h", {0x12B0, 0xF000}}, Encoding{"call #4", {0x12B0, 0x0004}},
+        Encoding{"reti", {0x1300}}));
 
 // Emulated instructions: the native instruction and fixed operands they
 // stand for.
-INSTANTIATE_TEST_SUITE_P(Emulated, EncodingTest, testing::Values(
-    Encoding{"adc R5", {0x6305}},
-    Encoding{"adc.b R5", {0x6345}},
-    Encoding{"dadc R5", {0xA305}},
-    Encoding{"dec R5", {0x8315}},
-    Encoding{"decd R5", {0x8325}},
-    Encoding{"inc R5", {0x5315}},
-    Encoding{"inc.b R5", {0x5355}},
-    Encoding{"incd R5", {0x5325}},
-    Encoding{"sbc R5", {0x7305}},
-    Encoding{"inv R5", {0xE335}},
-    Encoding{"inv.b R5", {0xE375}},
-    Encoding{"not R5", {0xE335}},
-    Encoding{"rla R5", {0x5505}},
-    Encoding{"rla.b R5", {0x5545}},
-    Encoding{"rla 2(R5)", {0x5595, 0x0002, 0x0002}},
-    Encoding{"rlc R5", {0x6505}},
-    Encoding{"clr R5", {0x4305}},
-    Encoding{"clr.b &0200h", {0x43C2, 0x0200}},
-    Encoding{"clrc", {0xC312}},
-    Encoding{"clrn", {0xC222}},
-    Encoding{"clrz", {0xC322}},
-    Encoding{"pop R5", {0x4135}},
-    Encoding{"pop.b R5", {0x4175}},
-    Encoding{"setc", {0xD312}},
-    Encoding{"setn", {0xD222}},
-    Encoding{"setz", {0xD322}},
-    Encoding{"tst R5", {0x9305}},
-    Encoding{"tst.b &0200h", {0x93C2, 0x0200}},
-    Encoding{"br R5", {0x4500}},
-    Encoding{"br #0F000h", {0x4030, 0xF000}},
-    Encoding{"br &0200h", {0x4210, 0x0200}},
-    Encoding{"branch @R5", {0x4520}},
-    Encoding{"dint", {0xC232}},
-    Encoding{"eint", {0xD232}},
-    Encoding{"nop", {0x4303}},
-    Encoding{"ret", {0x4130}}));
+INSTANTIATE_TEST_SUITE_P(
+    Emulated, EncodingTest,
+    testing::Values(
+        Encoding{"adc R5", {0x6305}}, Encoding{"adc.b R5", {0x6345}}, Encoding{"dadc R5", {0xA305}},
+        Encoding{"dec R5", {0x8315}}, Encoding{"decd R5", {0x8325}}, Encoding{"inc R5", {0x5315}},
+        Encoding{"inc.b R5", {0x5355}}, Encoding{"incd R5", {0x5325}}, Encoding{"sbc R5", {0x7305}},
+        Encoding{"inv R5", {0xE335}}, Encoding{"inv.b R5", {0xE375}}, Encoding{"not R5", {0xE335}},
+        Encoding{"rla R5", {0x5505}}, Encoding{"rla.b R5", {0x5545}},
+        Encoding{"rla 2(R5)", {0x5595, 0x0002, 0x0002}}, Encoding{"rlc R5", {0x6505}},
+        Encoding{"clr R5", {0x4305}}, Encoding{"clr.b &0200h", {0x43C2, 0x0200}},
+        Encoding{"clrc", {0xC312}}, Encoding{"clrn", {0xC222}}, Encoding{"clrz", {0xC322}},
+        Encoding{"pop R5", {0x4135}}, Encoding{"pop.b R5", {0x4175}}, Encoding{"setc", {0xD312}},
+        Encoding{"setn", {0xD222}}, Encoding{"setz", {0xD322}}, Encoding{"tst R5", {0x9305}},
+        Encoding{"tst.b &0200h", {0x93C2, 0x0200}}, Encoding{"br R5", {0x4500}},
+        Encoding{"br #0F000h", {0x4030, 0xF000}}, Encoding{"br &0200h", {0x4210, 0x0200}},
+        Encoding{"branch @R5", {0x4520}}, Encoding{"dint", {0xC232}}, Encoding{"eint", {0xD232}},
+        Encoding{"nop", {0x4303}}, Encoding{"ret", {0x4130}}));
 
 struct Refusal {
     const char* line;
@@ -173,44 +121,48 @@ TEST_P(RefusalTest, ReportsError1200) {
     const std::string messages = harness.TakeMessages();
     EXPECT_NE(messages.find(std::string("Error A1200, file t.asm, line 1:  ") + refusal.message),
               std::string::npos)
-        << refusal.line << "\n" << messages;
+        << refusal.line << "\n"
+        << messages;
     EXPECT_EQ(GetErrorCount(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Instructions, RefusalTest, testing::Values(
-    Refusal{"mov.x R5,R6", "Unrecognized opcode parameter x"},
-    Refusal{"swpb.b R5", "Opcode swpb does not allow .b/.w spec"},
-    Refusal{"mo.v.b R5,R6", "Unrecognized opcode mo.v.b"},
-    Refusal{"movvvvv R5,R6", "Unrecognized opcode movvvvv"},
-    Refusal{"m R5", "Unrecognized opcode m"},
-    Refusal{"mov. R5,R6", "Unrecognized opcode mov."},
-    Refusal{"nop;x", "Unrecognized opcode nop;x"},
-    Refusal{"clrc R5", "Invalid operand(s) 'R5'"},
-    Refusal{"reti R5", "RETI takes no operands"},
-    Refusal{"mov R5", "Invalid number of operands"},
-    Refusal{"mov R5,R6,R7", "Invalid number of operands"},
-    Refusal{"push R5,R6", "Invalid number of operands"},
-    Refusal{"jmp a,b", "Invalid number of operands"},
-    Refusal{"inc", "Zero-length operands not allowed"},
-    Refusal{"mov r5,#0", "Invalid destination operand mode"},
-    Refusal{"mov r5,#1", "Invalid destination operand mode"},
-    Refusal{"mov r5,#5", "Invalid destination operand mode"},
-    Refusal{"mov r5,@r6", "Invalid destination operand mode"},
-    Refusal{"mov r5,@r6+", "Invalid destination operand mode"},
-    Refusal{"mov @5,r6", "Expected a register instead of '5'"},
-    Refusal{"mov @R16+,r6", "Expected a register instead of 'R16'"}));
+INSTANTIATE_TEST_SUITE_P(
+    Instructions, RefusalTest,
+    testing::Values(Refusal{"mov.x R5,R6", "Unrecognized opcode parameter x"},
+                    Refusal{"swpb.b R5", "Opcode swpb does not allow .b/.w spec"},
+                    Refusal{"mo.v.b R5,R6", "Unrecognized opcode mo.v.b"},
+                    Refusal{"movvvvv R5,R6", "Unrecognized opcode movvvvv"},
+                    Refusal{"m R5", "Unrecognized opcode m"},
+                    Refusal{"mov. R5,R6", "Unrecognized opcode mov."},
+                    Refusal{"nop;x", "Unrecognized opcode nop;x"},
+                    Refusal{"clrc R5", "Invalid operand(s) 'R5'"},
+                    Refusal{"reti R5", "RETI takes no operands"},
+                    Refusal{"mov R5", "Invalid number of operands"},
+                    Refusal{"mov R5,R6,R7", "Invalid number of operands"},
+                    Refusal{"push R5,R6", "Invalid number of operands"},
+                    Refusal{"jmp a,b", "Invalid number of operands"},
+                    Refusal{"inc", "Zero-length operands not allowed"},
+                    Refusal{"mov r5,#0", "Invalid destination operand mode"},
+                    Refusal{"mov r5,#1", "Invalid destination operand mode"},
+                    Refusal{"mov r5,#5", "Invalid destination operand mode"},
+                    Refusal{"mov r5,@r6", "Invalid destination operand mode"},
+                    Refusal{"mov r5,@r6+", "Invalid destination operand mode"},
+                    Refusal{"mov @5,r6", "Expected a register instead of '5'"},
+                    Refusal{"mov @R16+,r6", "Expected a register instead of 'R16'"}));
 
 TEST(Encoding, EveryTableRowAssembles) {
     // One line per mnemonic of the table, with operands its kind accepts.
     const char* lines[] = {
-        "rrc R5", "swpb R5", "rra R5", "sxt R5", "push R5", "call R5", "reti",
-        "jne $a", "jnz $a", "jeq $a", "jz $a", "jnc $a", "jlo $a", "jc $a", "jhs $a",
-        "jn $a", "jge $a", "jl $a", "jmp $a", "mov R5,R6", "add R5,R6", "addc R5,R6",
-        "subc R5,R6", "sub R5,R6", "cmp R5,R6", "dadd R5,R6", "bit R5,R6", "bic R5,R6",
-        "bis R5,R6", "xor R5,R6", "and R5,R6", "adc R5", "dadc R5", "dec R5", "decd R5",
-        "inc R5", "incd R5", "sbc R5", "inv R5", "not R5", "rla R5", "rlc R5", "clr R5",
-        "clrc", "clrn", "clrz", "pop R5", "setc", "setn", "setz", "tst R5", "br R5",
-        "branch R5", "dint", "eint", "nop", "ret", "or R5,R6"};
+        "rrc R5",    "swpb R5",    "rra R5",    "sxt R5",     "push R5",    "call R5",
+        "reti",      "jne $a",     "jnz $a",    "jeq $a",     "jz $a",      "jnc $a",
+        "jlo $a",    "jc $a",      "jhs $a",    "jn $a",      "jge $a",     "jl $a",
+        "jmp $a",    "mov R5,R6",  "add R5,R6", "addc R5,R6", "subc R5,R6", "sub R5,R6",
+        "cmp R5,R6", "dadd R5,R6", "bit R5,R6", "bic R5,R6",  "bis R5,R6",  "xor R5,R6",
+        "and R5,R6", "adc R5",     "dadc R5",   "dec R5",     "decd R5",    "inc R5",
+        "incd R5",   "sbc R5",     "inv R5",    "not R5",     "rla R5",     "rlc R5",
+        "clr R5",    "clrc",       "clrn",      "clrz",       "pop R5",     "setc",
+        "setn",      "setz",       "tst R5",    "br R5",      "branch R5",  "dint",
+        "eint",      "nop",        "ret",       "or R5,R6"};
     static_assert(std::size(lines) == 58);
     AsmHarness harness;
     for (const char* line : lines)
@@ -235,9 +187,9 @@ std::vector<uint16_t> JumpWords(const char* jump) {
 
 TEST(Jump, EveryConditionEncodesItsOpcode) {
     const std::pair<const char*, uint16_t> conditions[] = {
-        {"jne", 0x2000}, {"jnz", 0x2000}, {"jeq", 0x2400}, {"jz", 0x2400}, {"jnc", 0x2800},
-        {"jlo", 0x2800}, {"jc", 0x2C00},  {"jhs", 0x2C00}, {"jn", 0x3000},  {"jge", 0x3400},
-        {"jl", 0x3800},  {"jmp", 0x3C00}};
+        {"jne", 0x2000}, {"jnz", 0x2000}, {"jeq", 0x2400}, {"jz", 0x2400},
+        {"jnc", 0x2800}, {"jlo", 0x2800}, {"jc", 0x2C00},  {"jhs", 0x2C00},
+        {"jn", 0x3000},  {"jge", 0x3400}, {"jl", 0x3800},  {"jmp", 0x3C00}};
     for (const auto& [mnemonic, opcode] : conditions) {
         // Forward over nothing: offset 0; backward over the nop and itself: -2.
         EXPECT_EQ(JumpWords((std::string(mnemonic) + " next").c_str()),

@@ -12,7 +12,8 @@ namespace {
 
 std::string Golden(const std::string& name) {
     std::string text;
-    EXPECT_TRUE(testsupport::ReadWholeFile(std::string(MSP_TEST_DATA) + "/lines_data/" + name, text))
+    EXPECT_TRUE(
+        testsupport::ReadWholeFile(std::string(MSP_TEST_DATA) + "/lines_data/" + name, text))
         << name;
     return text;
 }
@@ -26,8 +27,8 @@ TEST(Listing, MatchesTheGoldenListing) {
         harness.ListOnly("; startup code");
         harness.Lines({"\t.text 0F000h", "start\tmov #1234h,R5", "\tjmp fwd", "\tmov #later,R6",
                        "\tmov 2(R5),&later", "\t.word 1,2,3", "\t.word later,start",
-                       "\t.byte 1,2,3,4,5", "\t.string \"ABC\"", "\t.bss buf,10", "fwd\tnop",
-                       "", "later\tret", "\tbogus R5"});
+                       "\t.byte 1,2,3,4,5", "\t.string \"ABC\"", "\t.bss buf,10", "fwd\tnop", "",
+                       "later\tret", "\tbogus R5"});
         harness.ListOnly("");
         EXPECT_TRUE(harness.Resolve());
         EXPECT_TRUE(harness.Assembler().Close());

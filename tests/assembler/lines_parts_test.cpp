@@ -39,27 +39,28 @@ TEST_P(SplitTest, SplitsIntoFields) {
     EXPECT_EQ(line.GetDirective(), split.directive) << split.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, SplitTest, testing::Values(
-    Split{"", "", "", "", Directive::None},
-    Split{"    \t ", "", "", "", Directive::None},
-    Split{"; comment", "", "", "", Directive::None},
-    Split{"* comment", "", "", "", Directive::None},
-    Split{"start:\tnop", "start", "nop", "", Directive::None},
-    Split{" mov R5,R6 ; copy", "", "mov", "R5,R6", Directive::None},
-    Split{"\tmov  R5 , R6  \t", "", "mov", "R5 , R6", Directive::None},
-    Split{"\tnop;x", "", "nop;x", "", Directive::None},
-    Split{"lab ; only a label", "lab", "", "", Directive::None},
-    Split{"lab:", "lab", "", "", Directive::None},
-    Split{"\t.text", "", ".text", "", Directive::Text},
-    Split{"\t.TEXT", "", ".TEXT", "", Directive::Unknown},
-    Split{"\t.", "", ".", "", Directive::None},
-    Split{"\t.align", "", ".align", "", Directive::Align},
-    Split{"\t.word 1", "", ".word", "1", Directive::Word},
-    Split{"\t.bss b,2", "", ".bss", "b,2", Directive::Bss},
-    Split{"\t.usect", "", ".usect", "", Directive::Usect},
-    Split{"\t.newblock", "", ".newblock", "", Directive::Newblock},
-    Split{"\t.byte \"a;b\"", "", ".byte", "\"a", Directive::Byte},
-    Split{"x .equ 5", "x", ".equ", "5", Directive::Equ}));
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SplitTest,
+    testing::Values(Split{"", "", "", "", Directive::None},
+                    Split{"    \t ", "", "", "", Directive::None},
+                    Split{"; comment", "", "", "", Directive::None},
+                    Split{"* comment", "", "", "", Directive::None},
+                    Split{"start:\tnop", "start", "nop", "", Directive::None},
+                    Split{" mov R5,R6 ; copy", "", "mov", "R5,R6", Directive::None},
+                    Split{"\tmov  R5 , R6  \t", "", "mov", "R5 , R6", Directive::None},
+                    Split{"\tnop;x", "", "nop;x", "", Directive::None},
+                    Split{"lab ; only a label", "lab", "", "", Directive::None},
+                    Split{"lab:", "lab", "", "", Directive::None},
+                    Split{"\t.text", "", ".text", "", Directive::Text},
+                    Split{"\t.TEXT", "", ".TEXT", "", Directive::Unknown},
+                    Split{"\t.", "", ".", "", Directive::None},
+                    Split{"\t.align", "", ".align", "", Directive::Align},
+                    Split{"\t.word 1", "", ".word", "1", Directive::Word},
+                    Split{"\t.bss b,2", "", ".bss", "b,2", Directive::Bss},
+                    Split{"\t.usect", "", ".usect", "", Directive::Usect},
+                    Split{"\t.newblock", "", ".newblock", "", Directive::Newblock},
+                    Split{"\t.byte \"a;b\"", "", ".byte", "\"a", Directive::Byte},
+                    Split{"x .equ 5", "x", ".equ", "5", Directive::Equ}));
 
 TEST(SourceLine, KeywordTableHasEveryIndex) {
     EXPECT_EQ(Directive::FindKeyword(".align"), 1);
@@ -79,8 +80,9 @@ TEST(SourceLine, BadLabelIsError1001AndLeavesTheLineBlank) {
     SetErrorLimit(2);
     EXPECT_EQ(line.SetText("1abc nop"), 0);
     const std::string messages = testing::internal::GetCapturedStderr();
-    EXPECT_NE(messages.find("Error A1001, file t.asm, line 4:  Labels must start with A-Z, a-z, $, or _"),
-              std::string::npos)
+    EXPECT_NE(
+        messages.find("Error A1001, file t.asm, line 4:  Labels must start with A-Z, a-z, $, or _"),
+        std::string::npos)
         << messages;
 }
 
@@ -96,9 +98,11 @@ TEST(SourceLine, OverlongFieldIsRefusedNotCut) {
     EXPECT_EQ(line.SetText("\t" + std::string(1024, 'm')), 1);
     EXPECT_TRUE(line.IsBlank());
     const std::string messages = testing::internal::GetCapturedStderr();
-    EXPECT_NE(messages.find("Error A1001, file t.asm, line 0:  Operand field must be no longer than 1023 characters"),
+    EXPECT_NE(messages.find("Error A1001, file t.asm, line 0:  Operand field must be no longer "
+                            "than 1023 characters"),
               std::string::npos);
-    EXPECT_NE(messages.find("Mnemonic field must be no longer than 1023 characters"), std::string::npos);
+    EXPECT_NE(messages.find("Mnemonic field must be no longer than 1023 characters"),
+              std::string::npos);
     EXPECT_EQ(GetErrorCount(), 2);
 }
 
@@ -203,23 +207,18 @@ TEST_P(AllocationTest, GivesTypeTextAndSize) {
     EXPECT_EQ(size, GetParam().size);
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, AllocationTest, testing::Values(
-    Allocation{"1", "b", 1},
-    Allocation{"2", "w", 2},
-    Allocation{"4", "d", 4},
-    Allocation{"3", "a[3]b", 3},
-    Allocation{"0", "a[0]b", 0},
-    Allocation{"N*2", "a[8]b", 8},
-    Allocation{"\"c\"", "c", 1},
-    Allocation{"\"i\"", "i", 2},
-    Allocation{"\"n\"", "n", 4},
-    Allocation{"\"q\"", "q", 8},
-    Allocation{"\"pw\"", "pw", 2},
-    Allocation{"\"ppq\"", "ppq", 2},
-    Allocation{"\"a[10]pw\"", "a[10]pw", 20},
-    Allocation{"\"pa[10]w\"", "pa[10]w", 2},
-    Allocation{"\"a[2]a[3]b\"", "a[2]a[3]b", 6},
-    Allocation{"\"a[N+1]w\"", "a[5]w", 10}));
+INSTANTIATE_TEST_SUITE_P(Types, AllocationTest,
+                         testing::Values(Allocation{"1", "b", 1}, Allocation{"2", "w", 2},
+                                         Allocation{"4", "d", 4}, Allocation{"3", "a[3]b", 3},
+                                         Allocation{"0", "a[0]b", 0}, Allocation{"N*2", "a[8]b", 8},
+                                         Allocation{"\"c\"", "c", 1}, Allocation{"\"i\"", "i", 2},
+                                         Allocation{"\"n\"", "n", 4}, Allocation{"\"q\"", "q", 8},
+                                         Allocation{"\"pw\"", "pw", 2},
+                                         Allocation{"\"ppq\"", "ppq", 2},
+                                         Allocation{"\"a[10]pw\"", "a[10]pw", 20},
+                                         Allocation{"\"pa[10]w\"", "pa[10]w", 2},
+                                         Allocation{"\"a[2]a[3]b\"", "a[2]a[3]b", 6},
+                                         Allocation{"\"a[N+1]w\"", "a[5]w", 10}));
 
 TEST(TypedAllocation, NoArgumentIsOneByte) {
     AsmHarness harness;
@@ -282,9 +281,11 @@ TEST(MemoryBlock, StoresAcrossPagesAndWritesFillForTheRest) {
     EXPECT_EQ(byte, 0xFF);
     EXPECT_TRUE(image.SetByte(0xFFFF, 7));
     EXPECT_FALSE(image.SetByte(0x10000, 7));
-    EXPECT_EQ(CMemoryBlock::GetError(), "Requested address 00010000 overflows maximum address 0000FFFF");
+    EXPECT_EQ(CMemoryBlock::GetError(),
+              "Requested address 00010000 overflows maximum address 0000FFFF");
     EXPECT_FALSE(image.SetByte(0xEFFF, 7));
-    EXPECT_EQ(CMemoryBlock::GetError(), "Requested address 0000EFFF underflows root address 0000F000");
+    EXPECT_EQ(CMemoryBlock::GetError(),
+              "Requested address 0000EFFF underflows root address 0000F000");
     std::vector<uint8_t> bytes;
     EXPECT_TRUE(image.Write(bytes, 0xF401));
     ASSERT_EQ(bytes.size(), 0x401u);

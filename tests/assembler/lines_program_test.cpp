@@ -18,17 +18,15 @@ bool Contains(const std::string& text, const std::string& part) {
 
 TEST(TormexalLines, IncludedLinesAreAssembledButNeverListed) {
     testsupport::TemporaryFolder folder;
-    folder.WriteFile("main.asm",
-                     "; main\n"
-                     "\t.text 0F000h\n"
-                     "start\tjmp later\n"
-                     "\t.include \"inc.asm\"\n"
-                     "\tmov #later,R5\n"
-                     "later\tnop\n"
-                     "\t.space 4\n");
-    folder.WriteFile("inc.asm",
-                     "\tjmp later\n"
-                     "\tmov #later,R6\n");
+    folder.WriteFile("main.asm", "; main\n"
+                                 "\t.text 0F000h\n"
+                                 "start\tjmp later\n"
+                                 "\t.include \"inc.asm\"\n"
+                                 "\tmov #later,R5\n"
+                                 "later\tnop\n"
+                                 "\t.space 4\n");
+    folder.WriteFile("inc.asm", "\tjmp later\n"
+                                "\tmov #later,R6\n");
     const testsupport::ProgramResult result = testsupport::RunProgram(
         {testsupport::StagedProgram("tormexal"), "-l", "main.asm"}, folder.Path());
     ASSERT_EQ(result.exitCode, 0) << result.err;
@@ -36,30 +34,30 @@ TEST(TormexalLines, IncludedLinesAreAssembledButNeverListed) {
                                      "no effect, line ignored"))
         << result.err;
     EXPECT_TRUE(Contains(result.err, "0 errors, 1 warnings")) << result.err;
-    EXPECT_EQ(folder.ReadFile("main.lst"),
-              "     1                    ; main\n"
-              "     2                    \t.text 0F000h\n"
-              "     3 F000  3C05         start\tjmp later\n"
-              "     4                    \t.include \"inc.asm\"\n"
-              "     5 F008  4035F00C     \tmov #later,R5\n"
-              "     6 F00C  4303         later\tnop\n"
-              "     7                    \t.space 4\n");
+    EXPECT_EQ(folder.ReadFile("main.lst"), "     1                    ; main\n"
+                                           "     2                    \t.text 0F000h\n"
+                                           "     3 F000  3C05         start\tjmp later\n"
+                                           "     4                    \t.include \"inc.asm\"\n"
+                                           "     5 F008  4035F00C     \tmov #later,R5\n"
+                                           "     6 F00C  4303         later\tnop\n"
+                                           "     7                    \t.space 4\n");
     EXPECT_TRUE(folder.Exists("main.obj"));
 }
 
 TEST(TormexalLines, ErrorsAtTheEndCarryTheirLineAndPreventTheObject) {
     testsupport::TemporaryFolder folder;
-    folder.WriteFile("e.asm",
-                     "\tnop\n"
-                     "\tjmp nowhere\n"
-                     "\tmov r5,#0\n"
-                     "\t.byte 300h+ext\n");
-    const testsupport::ProgramResult result = testsupport::RunProgram(
-        {testsupport::StagedProgram("tormexal"), "e.asm"}, folder.Path());
+    folder.WriteFile("e.asm", "\tnop\n"
+                              "\tjmp nowhere\n"
+                              "\tmov r5,#0\n"
+                              "\t.byte 300h+ext\n");
+    const testsupport::ProgramResult result =
+        testsupport::RunProgram({testsupport::StagedProgram("tormexal"), "e.asm"}, folder.Path());
     EXPECT_EQ(result.exitCode, 5) << result.err;
-    EXPECT_TRUE(Contains(result.err, "Error A1200, file e.asm, line 3:  Invalid destination operand mode"))
+    EXPECT_TRUE(
+        Contains(result.err, "Error A1200, file e.asm, line 3:  Invalid destination operand mode"))
         << result.err;
-    EXPECT_TRUE(Contains(result.err, "Error A1207, file e.asm, line 4:  Byte value '300h+ext' must be a constant"))
+    EXPECT_TRUE(Contains(
+        result.err, "Error A1207, file e.asm, line 4:  Byte value '300h+ext' must be a constant"))
         << result.err;
     EXPECT_TRUE(Contains(result.err, "Error A1212, file e.asm, line 2:  Label nowhere undefined"))
         << result.err;
@@ -71,20 +69,19 @@ TEST(TormexalLines, ErrorsAtTheEndCarryTheirLineAndPreventTheObject) {
 // section symbols, line numbers of every instruction.
 TEST(TormexalLines, ObjectCarriesCodeRelocationsAndLineNumbers) {
     testsupport::TemporaryFolder folder;
-    folder.WriteFile("p.asm",
-                     "\t.text 0F000h\n"
-                     "main\tmov #0280h,SP\n"
-                     "\tcall #sub\n"
-                     "loop\tjmp loop\n"
-                     "sub\tpush #4\n"
-                     "\tmov &value,R5\n"
-                     "\tret\n"
-                     "\t.data\n"
-                     "value\t.word 1\n"
-                     "\t.sect \"vectors\",0FFFEh\n"
-                     "\t.word main\n");
-    const testsupport::ProgramResult result = testsupport::RunProgram(
-        {testsupport::StagedProgram("tormexal"), "p.asm"}, folder.Path());
+    folder.WriteFile("p.asm", "\t.text 0F000h\n"
+                              "main\tmov #0280h,SP\n"
+                              "\tcall #sub\n"
+                              "loop\tjmp loop\n"
+                              "sub\tpush #4\n"
+                              "\tmov &value,R5\n"
+                              "\tret\n"
+                              "\t.data\n"
+                              "value\t.word 1\n"
+                              "\t.sect \"vectors\",0FFFEh\n"
+                              "\t.word main\n");
+    const testsupport::ProgramResult result =
+        testsupport::RunProgram({testsupport::StagedProgram("tormexal"), "p.asm"}, folder.Path());
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::string text = folder.ReadFile("p.obj");
     const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()),
@@ -107,9 +104,9 @@ TEST(TormexalLines, ObjectCarriesCodeRelocationsAndLineNumbers) {
     }
     const coff::SectionHeader& code = headers[0];
     EXPECT_EQ(code.physicalAddress, 0xF000u);
-    const std::vector<uint8_t> expected = {0x31, 0x40, 0x80, 0x02, 0xB0, 0x12, 0x0A, 0xF0,
-                                           0xFF, 0x3F, 0x30, 0x12, 0x04, 0x00, 0x15, 0x42,
-                                           0x00, 0x00, 0x30, 0x41};
+    const std::vector<uint8_t> expected = {0x31, 0x40, 0x80, 0x02, 0xB0, 0x12, 0x0A,
+                                           0xF0, 0xFF, 0x3F, 0x30, 0x12, 0x04, 0x00,
+                                           0x15, 0x42, 0x00, 0x00, 0x30, 0x41};
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + code.dataOffset,
                                    bytes.begin() + code.dataOffset + code.size),
               expected);

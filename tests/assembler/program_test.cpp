@@ -16,34 +16,29 @@ namespace {
 
 using testsupport::ProgramResult;
 
-std::string ErrorLine(int number, const std::string& file, int line, const std::string& message)
-{
+std::string ErrorLine(int number, const std::string& file, int line, const std::string& message) {
     char prefix[64];
     std::snprintf(prefix, sizeof prefix, "Error A%04d, file ", number);
     return prefix + file + ", line " + std::to_string(line) + ":  " + message + "\n";
 }
 
-std::string WarningLine(int number, const std::string& file, int line, const std::string& message)
-{
+std::string WarningLine(int number, const std::string& file, int line, const std::string& message) {
     char prefix[64];
     std::snprintf(prefix, sizeof prefix, "Warning A%04d, file ", number);
     return prefix + file + ", line " + std::to_string(line) + ":  " + message + "\n";
 }
 
-std::string CommandLineError(const std::string& message)
-{
+std::string CommandLineError(const std::string& message) {
     return "Error processing command line:\n" + message + "\n";
 }
 
-std::string Summary(int errors, int warnings)
-{
+std::string Summary(int errors, int warnings) {
     return std::to_string(errors) + " errors, " + std::to_string(warnings) + " warnings\n";
 }
 
 class Tormexal : public ::testing::Test {
 protected:
-    ProgramResult Run(std::vector<std::string> arguments, const std::string& folder = "")
-    {
+    ProgramResult Run(std::vector<std::string> arguments, const std::string& folder = "") {
         arguments.insert(arguments.begin(), testsupport::StagedProgram("tormexal"));
         ProgramResult result =
             testsupport::RunProgram(arguments, folder.empty() ? dir.Path() : dir.File(folder));
@@ -54,8 +49,7 @@ protected:
     void Write(const std::string& name, const std::string& text) { dir.WriteFile(name, text); }
 
     // Bytes of one section of an object in the folder, as hex text.
-    std::string SectionBytes(const std::string& object, const std::string& section = ".text")
-    {
+    std::string SectionBytes(const std::string& object, const std::string& section = ".text") {
         const objecttest::Object read = objecttest::ReadObject(dir.ReadFile(object));
         EXPECT_TRUE(read.valid) << object;
         const auto found = read.sections.find(section);
@@ -64,8 +58,7 @@ protected:
 
     // Assembles main.asm with the options; the .text bytes, or the messages
     // when the run did not succeed.
-    std::string TextOf(const std::string& source, std::vector<std::string> options = {})
-    {
+    std::string TextOf(const std::string& source, std::vector<std::string> options = {}) {
         Write("main.asm", source);
         options.push_back("main.asm");
         const ProgramResult result = Run(options);
@@ -80,8 +73,7 @@ protected:
 // ---------------------------------------------------------------------------
 // Banner, summary and the command line
 
-TEST_F(Tormexal, NoArgumentsShowsBannerAndMissingInput)
-{
+TEST_F(Tormexal, NoArgumentsShowsBannerAndMissingInput) {
     const ProgramResult result = Run({});
     EXPECT_EQ(result.exitCode, 3);
     EXPECT_EQ(result.err, CommandLineError("Input file not defined") + Summary(1, 0));
@@ -93,8 +85,7 @@ TEST_F(Tormexal, NoArgumentsShowsBannerAndMissingInput)
     EXPECT_TRUE(result.out.ends_with("\n\n"));
 }
 
-TEST_F(Tormexal, BannerComesBeforeEveryMessageInOneCapture)
-{
+TEST_F(Tormexal, BannerComesBeforeEveryMessageInOneCapture) {
     testsupport::RunOptions options;
     options.workingFolder = dir.Path();
     options.mergeOutput = true;
@@ -102,9 +93,10 @@ TEST_F(Tormexal, BannerComesBeforeEveryMessageInOneCapture)
         testsupport::RunProgram({testsupport::StagedProgram("tormexal"), "-"}, options);
     const auto bannerEnd = result.out.find("\n\n");
     ASSERT_NE(bannerEnd, std::string::npos) << result.out;
-    EXPECT_EQ(result.out.substr(bannerEnd + 2),
-              CommandLineError("Option flag '-' must be followed by the option name and parameters") +
-                  Summary(1, 0));
+    EXPECT_EQ(
+        result.out.substr(bannerEnd + 2),
+        CommandLineError("Option flag '-' must be followed by the option name and parameters") +
+            Summary(1, 0));
 }
 
 struct CommandLineCase {
@@ -115,8 +107,7 @@ struct CommandLineCase {
 class TormexalCommandLine : public Tormexal,
                             public ::testing::WithParamInterface<CommandLineCase> {};
 
-TEST_P(TormexalCommandLine, RefusesWithMessageAndExitCode3)
-{
+TEST_P(TormexalCommandLine, RefusesWithMessageAndExitCode3) {
     Write("main.asm", "\tnop\n");
     const ProgramResult result = Run(GetParam().arguments);
     std::string message = GetParam().message;
@@ -144,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{{"main.asm", "a.obj", "a.lst", "extra"}, "Spurious argument 'extra'"},
         CommandLineCase{{"-d=5", "main.asm"}, "Command line define '=5' missing symbol name"},
         CommandLineCase{{"-dX=", "main.asm"}, "Command line define 'X=' missing symbol value"},
-        CommandLineCase{{"-dX=12Z", "main.asm"}, "Unrecognized character Z in decimal constant 12Z"},
+        CommandLineCase{{"-dX=12Z", "main.asm"},
+                        "Unrecognized character Z in decimal constant 12Z"},
         CommandLineCase{{"-d1X=2", "main.asm"}, "Labels must start with A-Z, a-z, $, or _"},
         CommandLineCase{{"-dX=1", "-dX=2", "main.asm"}, "Label X already defined as constant"},
         CommandLineCase{{"-dR5", "main.asm"}, "Label R5 already defined as register"},
@@ -157,8 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "Listing file '%DIR%/out.obj' is the output file"},
         CommandLineCase{{"-l", "main.obj"}, "Output file '%DIR%/main.obj' is the input file"}));
 
-TEST_F(Tormexal, MissingOrDirectoryInputEndsWithExitCode3)
-{
+TEST_F(Tormexal, MissingOrDirectoryInputEndsWithExitCode3) {
     const std::string folder = std::filesystem::canonical(dir.Path()).string();
     ProgramResult result = Run({"absent.asm"});
     EXPECT_EQ(result.exitCode, 3);
@@ -179,8 +170,7 @@ TEST_F(Tormexal, MissingOrDirectoryInputEndsWithExitCode3)
     EXPECT_EQ(result.err, CommandLineError("Unable to open file 'pipe.inc'") + Summary(1, 0));
 }
 
-TEST_F(Tormexal, RemovedCurrentFolderIsExitCode2)
-{
+TEST_F(Tormexal, RemovedCurrentFolderIsExitCode2) {
     dir.MakeFolder("gone");
     const std::string command =
         "cd gone && rmdir ../gone && exec " + testsupport::StagedProgram("tormexal") + " main.asm";
@@ -189,20 +179,20 @@ TEST_F(Tormexal, RemovedCurrentFolderIsExitCode2)
     EXPECT_EQ(result.err, CommandLineError("Unable to get current directory") + Summary(1, 0));
 }
 
-TEST_F(Tormexal, IgnoresUnknownOptionsAndAcceptsTheSymbolClassRange)
-{
+TEST_F(Tormexal, IgnoresUnknownOptionsAndAcceptsTheSymbolClassRange) {
     Write("main.asm", "\t.word 1\n");
     for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"-q", "-x5", "main.asm"}, {"-e22", "main.asm"},
-          {"-e254", "main.asm"}, {"-c5x", "main.asm"}}) {
+         {std::vector<std::string>{"-q", "-x5", "main.asm"},
+          {"-e22", "main.asm"},
+          {"-e254", "main.asm"},
+          {"-c5x", "main.asm"}}) {
         const ProgramResult result = Run(arguments);
         EXPECT_EQ(result.exitCode, 0) << arguments[0] << ": " << result.err;
         EXPECT_EQ(result.err, Summary(0, 0)) << arguments[0];
     }
 }
 
-TEST_F(Tormexal, DefinesBecomeConstantsInCommandLineOrder)
-{
+TEST_F(Tormexal, DefinesBecomeConstantsInCommandLineOrder) {
     const std::string source = "\t.word X\n\t.ifdef Y\n\t.word Y\n\t.endif\n";
     EXPECT_EQ(TextOf(source, {"-dX"}), "00 00");
     EXPECT_EQ(TextOf(source, {"-dX=0FFh", "-dY=101b"}), "FF 00 05 00");
@@ -212,31 +202,28 @@ TEST_F(Tormexal, DefinesBecomeConstantsInCommandLineOrder)
 // ---------------------------------------------------------------------------
 // Outcomes: exit codes, the object file and the error limit
 
-TEST_F(Tormexal, CleanSourceWritesObjectAndExitsZeroEvenWithWarnings)
-{
+TEST_F(Tormexal, CleanSourceWritesObjectAndExitsZeroEvenWithWarnings) {
     Write("main.asm", "lab\t.even\n\t.word 1234h\n");
     const ProgramResult result = Run({"main.asm"});
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.err,
-              WarningLine(2001, "main.asm", 1, ".even directive does not use labels, 'lab' ignored") +
-                  Summary(0, 1));
+    EXPECT_EQ(result.err, WarningLine(2001, "main.asm", 1,
+                                      ".even directive does not use labels, 'lab' ignored") +
+                              Summary(0, 1));
     EXPECT_EQ(SectionBytes("main.obj"), "34 12");
 }
 
-TEST_F(Tormexal, OneErrorPreventsTheObjectWithExitCode5)
-{
+TEST_F(Tormexal, OneErrorPreventsTheObjectWithExitCode5) {
     Write("main.asm", "\t.word 1\n\t.word\n");
     Write("main.obj", "old");
     const ProgramResult result = Run({"main.asm"});
     EXPECT_EQ(result.exitCode, 5);
-    EXPECT_EQ(result.err,
-              ErrorLine(1208, "main.asm", 2, "Directive .word must have at least one value listed") +
-                  "Errors prevent writing object file\n" + Summary(2, 0));
+    EXPECT_EQ(result.err, ErrorLine(1208, "main.asm", 2,
+                                    "Directive .word must have at least one value listed") +
+                              "Errors prevent writing object file\n" + Summary(2, 0));
     EXPECT_EQ(dir.ReadFile("main.obj"), "old");
 }
 
-TEST_F(Tormexal, ErrorLimitStopsTheRunWithExitCode4)
-{
+TEST_F(Tormexal, ErrorLimitStopsTheRunWithExitCode4) {
     Write("main.asm", "\t.word\n\t.word\n\t.word\n");
     ProgramResult result = Run({"-c0", "main.asm"});
     EXPECT_EQ(result.exitCode, 4);
@@ -246,15 +233,14 @@ TEST_F(Tormexal, ErrorLimitStopsTheRunWithExitCode4)
 
     result = Run({"-c2", "main.asm"});
     EXPECT_EQ(result.exitCode, 4);
-    EXPECT_EQ(result.err,
-              first +
-                  ErrorLine(1208, "main.asm", 2, "Directive .word must have at least one value listed") +
-                  Summary(2, 0));
+    EXPECT_EQ(result.err, first +
+                              ErrorLine(1208, "main.asm", 2,
+                                        "Directive .word must have at least one value listed") +
+                              Summary(2, 0));
     EXPECT_FALSE(dir.Exists("main.obj"));
 }
 
-TEST_F(Tormexal, DefaultNamesReplaceOnlyTheLastComponentsExtension)
-{
+TEST_F(Tormexal, DefaultNamesReplaceOnlyTheLastComponentsExtension) {
     Write("a.b/src", "\t.word 7\n");
     ProgramResult result = Run({"-l", "a.b/src"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -268,8 +254,7 @@ TEST_F(Tormexal, DefaultNamesReplaceOnlyTheLastComponentsExtension)
     EXPECT_FALSE(dir.Exists("prog.lst"));
 }
 
-TEST_F(Tormexal, NamedOutputsAndAThirdNameProduceAListingWithoutOption)
-{
+TEST_F(Tormexal, NamedOutputsAndAThirdNameProduceAListingWithoutOption) {
     Write("main.asm", "\t.word 7\n");
     dir.MakeFolder("out");
     const ProgramResult result = Run({"main.asm", "out\\x.o", "out/x.txt"});
@@ -282,8 +267,7 @@ TEST_F(Tormexal, NamedOutputsAndAThirdNameProduceAListingWithoutOption)
 // ---------------------------------------------------------------------------
 // Include files
 
-TEST_F(Tormexal, IncludeSearchTakesCurrentThenStartThenFoldersInOrder)
-{
+TEST_F(Tormexal, IncludeSearchTakesCurrentThenStartThenFoldersInOrder) {
     dir.MakeFolder("work");
     Write("work/main.asm", "\t.include \"a.inc\"\n\t.include \"b.inc\"\n");
     Write("work/b.inc", "\t.word 0B0h\n");
@@ -299,8 +283,7 @@ TEST_F(Tormexal, IncludeSearchTakesCurrentThenStartThenFoldersInOrder)
     EXPECT_EQ(SectionBytes("work/main.obj"), "A2 00 B2 00 B0 00");
 }
 
-TEST_F(Tormexal, IncludeNamesReadBackslashesAndLetterCase)
-{
+TEST_F(Tormexal, IncludeNamesReadBackslashesAndLetterCase) {
     Write("main.asm", "\t.include \"Sub\\DEFS.inc\"\n\t.copy \"sub/defs.INC\"\n");
     Write("sub/defs.inc", "\t.word 5\n");
     const ProgramResult result = Run({"main.asm"});
@@ -314,8 +297,7 @@ TEST_F(Tormexal, IncludeNamesReadBackslashesAndLetterCase)
               CommandLineError("Unable to find file 'sub/Defs.inc'") + Summary(1, 0));
 }
 
-TEST_F(Tormexal, FileOnTheIncludeStackIsRefusedUnderAnyName)
-{
+TEST_F(Tormexal, FileOnTheIncludeStackIsRefusedUnderAnyName) {
     Write("main.asm", "\t.word 1\n\t.include \"a.inc\"\n\t.word 2\n");
     Write("a.inc", "\t.include \"sub/../b.inc\"\n");
     Write("b.inc", "\t.include \"link.inc\"\n");
@@ -327,15 +309,13 @@ TEST_F(Tormexal, FileOnTheIncludeStackIsRefusedUnderAnyName)
     EXPECT_FALSE(dir.Exists("main.obj"));
 }
 
-TEST_F(Tormexal, SameFileMayBeIncludedAgainAfterItClosed)
-{
+TEST_F(Tormexal, SameFileMayBeIncludedAgainAfterItClosed) {
     Write("main.asm", "\t.include \"w.inc\"\n\t.include \"w.inc\"\n");
     Write("w.inc", "\t.word 3\n");
     EXPECT_EQ(TextOf(dir.ReadFile("main.asm")), "03 00 03 00");
 }
 
-TEST_F(Tormexal, IncludeSyntaxErrorGoesOnAndMessagesNameTheIncludedFile)
-{
+TEST_F(Tormexal, IncludeSyntaxErrorGoesOnAndMessagesNameTheIncludedFile) {
     Write("main.asm", "\t.include x.inc\n\t.include \"x.inc\n\t.include \"in.inc\"\n\t.word\n");
     Write("in.inc", "\n\t.word\n");
     const ProgramResult result = Run({"main.asm"});
@@ -348,16 +328,14 @@ TEST_F(Tormexal, IncludeSyntaxErrorGoesOnAndMessagesNameTheIncludedFile)
                   "Errors prevent writing object file\n" + Summary(5, 0));
 }
 
-TEST_F(Tormexal, MissingIncludeEndsTheAssembly)
-{
+TEST_F(Tormexal, MissingIncludeEndsTheAssembly) {
     Write("main.asm", "\t.include \"none.inc\"\n\t.word\n");
     const ProgramResult result = Run({"main.asm"});
     EXPECT_EQ(result.exitCode, 3);
     EXPECT_EQ(result.err, CommandLineError("Unable to find file 'none.inc'") + Summary(1, 0));
 }
 
-TEST_F(Tormexal, LocalLabelBlockEndsAtEveryFileBoundaryAndStopsAtTheLimit)
-{
+TEST_F(Tormexal, LocalLabelBlockEndsAtEveryFileBoundaryAndStopsAtTheLimit) {
     // $ labels belong to one file: a jump to one that its file does not
     // define is reported with the jump's line when the file is left.
     Write("main.asm", "\tjmp $1\n\t.include \"x.inc\"\n\tjmp $2\n\t.word\n");
@@ -383,13 +361,12 @@ TEST_F(Tormexal, LocalLabelBlockEndsAtEveryFileBoundaryAndStopsAtTheLimit)
     // A run stopped at the limit leaves its open local block unresolved.
     Write("main.asm", "\tjmp $1\n\t.word\n");
     result = Run({"-c1", "main.asm"});
-    EXPECT_EQ(result.err,
-              ErrorLine(1208, "main.asm", 2, "Directive .word must have at least one value listed") +
-                  Summary(1, 0));
+    EXPECT_EQ(result.err, ErrorLine(1208, "main.asm", 2,
+                                    "Directive .word must have at least one value listed") +
+                              Summary(1, 0));
 }
 
-TEST_F(Tormexal, SymbolClassOptionNamesEveryInclusion)
-{
+TEST_F(Tormexal, SymbolClassOptionNamesEveryInclusion) {
     Write("main.asm", "\t.include \"d.inc\"\n\t.include \"d.inc\"\n");
     Write("d.inc", "\t.word 1\n");
     const std::string path = std::filesystem::canonical(dir.File("d.inc")).string();
@@ -422,19 +399,20 @@ struct SourceCase {
 
 class TormexalSource : public Tormexal, public ::testing::WithParamInterface<SourceCase> {};
 
-TEST_P(TormexalSource, AssemblesTo)
-{
+TEST_P(TormexalSource, AssemblesTo) {
     EXPECT_EQ(TextOf(GetParam().source, {"-dDEF=1"}), GetParam().text) << GetParam().source;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Conditionals, TormexalSource,
     ::testing::Values(
-        SourceCase{"ZeroSkipsToElse", "\t.if 0\n\t.word 1\n\t.else\n\t.word 2\n\t.endif\n", "02 00"},
+        SourceCase{"ZeroSkipsToElse", "\t.if 0\n\t.word 1\n\t.else\n\t.word 2\n\t.endif\n",
+                   "02 00"},
         SourceCase{"TrueTakesFirstPart", "\t.if 3-2\n\t.word 1\n\t.else\n\t.word 2\n\t.endif\n",
                    "01 00"},
         SourceCase{"SecondElseSwitchesBack",
-                   "\t.if 0\n\t.word 1\n\t.else\n\t.word 2\n\t.else\n\t.word 3\n\t.endif\n", "02 00"},
+                   "\t.if 0\n\t.word 1\n\t.else\n\t.word 2\n\t.else\n\t.word 3\n\t.endif\n",
+                   "02 00"},
         SourceCase{"ActiveBlocksNest",
                    "\t.if 1\n\t.if 1\n\t.word 1\n\t.endif\n\t.word 2\n\t.endif\n\t.word 3\n",
                    "01 00 02 00 03 00"},
@@ -447,23 +425,23 @@ INSTANTIATE_TEST_SUITE_P(
                    "\t.ifndef DEF\n\t.ifdef DEF\n\t.endif\n\t.ifndef DEF\n\t.endif\n\t.word 1\n"
                    "\t.endif\n\t.word 2\n",
                    "02 00"},
-        SourceCase{"IfdefTakesCommandLineAndEquConstants",
-                   "C\t.equ 4\n\t.ifdef DEF\n\t.word 1\n\t.endif\n\t.ifdef C\n\t.word C\n\t.endif\n",
-                   "01 00 04 00"},
-        SourceCase{"IfdefIgnoresLabels", "L\t.word 9\n\t.ifdef L\n\t.word 1\n\t.endif\n"
-                                         "\t.ifndef L\n\t.word 2\n\t.endif\n",
+        SourceCase{
+            "IfdefTakesCommandLineAndEquConstants",
+            "C\t.equ 4\n\t.ifdef DEF\n\t.word 1\n\t.endif\n\t.ifdef C\n\t.word C\n\t.endif\n",
+            "01 00 04 00"},
+        SourceCase{"IfdefIgnoresLabels",
+                   "L\t.word 9\n\t.ifdef L\n\t.word 1\n\t.endif\n"
+                   "\t.ifndef L\n\t.word 2\n\t.endif\n",
                    "09 00 02 00"},
         SourceCase{"StrayElseAndEndifHaveNoEffect", "\t.endif\n\t.else\n\t.word 1\n", "01 00"}));
 
-TEST_F(Tormexal, ConditionalBlockSpansAnIncludeFile)
-{
+TEST_F(Tormexal, ConditionalBlockSpansAnIncludeFile) {
     Write("main.asm", "\t.include \"open.inc\"\n\t.word 1\n\t.endif\n\t.word 2\n");
     Write("open.inc", "\t.if 0\n");
     EXPECT_EQ(TextOf(dir.ReadFile("main.asm")), "02 00");
 }
 
-TEST_F(Tormexal, BlocksOpenedInTheMainFileMayEndInAnIncludeFile)
-{
+TEST_F(Tormexal, BlocksOpenedInTheMainFileMayEndInAnIncludeFile) {
     // The .endif and .endm are read while the line that included their file
     // is still on its way through the block they end.
     Write("main.asm", "\t.if 1\n\t.include \"close.inc\"\n\t.word 2\n"
@@ -473,8 +451,7 @@ TEST_F(Tormexal, BlocksOpenedInTheMainFileMayEndInAnIncludeFile)
     EXPECT_EQ(TextOf(dir.ReadFile("main.asm")), "01 00 02 00 05 00 05 00");
 }
 
-TEST_F(Tormexal, BlocksNestUpTo256Levels)
-{
+TEST_F(Tormexal, BlocksNestUpTo256Levels) {
     auto nested = [](int levels) {
         std::string source;
         for (int level = 0; level < levels; ++level)
@@ -496,8 +473,7 @@ TEST_F(Tormexal, BlocksNestUpTo256Levels)
         << result.err;
 }
 
-TEST_F(Tormexal, UnreadableConditionIsError1008AndTheBlockIsAssembled)
-{
+TEST_F(Tormexal, UnreadableConditionIsError1008AndTheBlockIsAssembled) {
     Write("main.asm", "\t.if UNKNOWN\n\t.word 1\n\t.else\n\t.word 2\n\t.endif\n");
     const ProgramResult result = Run({"-l", "main.asm"});
     EXPECT_EQ(result.exitCode, 5);
@@ -511,8 +487,7 @@ TEST_F(Tormexal, UnreadableConditionIsError1008AndTheBlockIsAssembled)
     EXPECT_NE(listing.find("     4 0002  0002 "), std::string::npos) << listing;
 }
 
-TEST_F(Tormexal, BlockStillOpenAtTheEndIsError1006)
-{
+TEST_F(Tormexal, BlockStillOpenAtTheEndIsError1006) {
     Write("main.asm", "\t.word 1\n\t.if 1\n\t.word 2\n\t.ifdef NOTHING\n\t.word 3\n");
     const ProgramResult result = Run({"main.asm"});
     EXPECT_EQ(result.exitCode, 5);
@@ -522,8 +497,7 @@ TEST_F(Tormexal, BlockStillOpenAtTheEndIsError1006)
                   "Errors prevent writing object file\n" + Summary(3, 0));
 }
 
-TEST_F(Tormexal, EndifClosingABlockOpenedBeforeAMacroIsANestingError)
-{
+TEST_F(Tormexal, EndifClosingABlockOpenedBeforeAMacroIsANestingError) {
     Write("main.asm", "\t.if 1\nm\t.macro\n\t.endif\n\t.word 1\n\t.endm\n\tm\n");
     const ProgramResult result = Run({"main.asm"});
     EXPECT_EQ(result.exitCode, 5);
@@ -541,67 +515,69 @@ INSTANTIATE_TEST_SUITE_P(
     Macros, TormexalSource,
     ::testing::Values(
         SourceCase{"ParametersAreReplaced",
-                   "pair\t.macro a,b\n\t.word :a:\n\t.word :b:+:a:\n\t.endm\n\tpair 1, 2\n", "01 00 03 00"},
-        SourceCase{"BodyDirectivesTakeEffectAtEveryCall",
-                   "two\t.macro\n\t.byte 1,2\n\t.even\n\t.word 3\n\t.endm\n\t.word 9\n\ttwo\n\ttwo\n",
-                   "09 00 01 02 03 00 01 02 03 00"},
-        SourceCase{"UncalledMacroEmitsNothing", "m\t.macro\n\t.word 1\n\t.endm\n\t.word 2\n", "02 00"},
-        SourceCase{"ConditionalInsideDefinitionIsDecidedOnce",
-                   "m\t.macro\n\t.if DEF\n\t.word 1\n\t.else\n\t.word 2\n\t.endif\n\t.endm\n\tm\n\tm\n",
-                   "01 00 01 00"},
+                   "pair\t.macro a,b\n\t.word :a:\n\t.word :b:+:a:\n\t.endm\n\tpair 1, 2\n",
+                   "01 00 03 00"},
+        SourceCase{
+            "BodyDirectivesTakeEffectAtEveryCall",
+            "two\t.macro\n\t.byte 1,2\n\t.even\n\t.word 3\n\t.endm\n\t.word 9\n\ttwo\n\ttwo\n",
+            "09 00 01 02 03 00 01 02 03 00"},
+        SourceCase{"UncalledMacroEmitsNothing", "m\t.macro\n\t.word 1\n\t.endm\n\t.word 2\n",
+                   "02 00"},
+        SourceCase{
+            "ConditionalInsideDefinitionIsDecidedOnce",
+            "m\t.macro\n\t.if DEF\n\t.word 1\n\t.else\n\t.word 2\n\t.endif\n\t.endm\n\tm\n\tm\n",
+            "01 00 01 00"},
         SourceCase{"ExitmDropsTheRestOfTheBody",
                    "m\t.macro\n\t.word 1\n\t.exitm\n\t.word 2\n\t.endm\n\tm\n", "01 00"},
-        SourceCase{"MacroCallsAnotherMacro",
-                   "in\t.macro v\n\t.word :v:\n\t.endm\nout\t.macro v\n\tin :v:\n\tin :v:+1\n\t.endm\n"
-                   "\tout 4\n",
-                   "04 00 05 00"},
+        SourceCase{
+            "MacroCallsAnotherMacro",
+            "in\t.macro v\n\t.word :v:\n\t.endm\nout\t.macro v\n\tin :v:\n\tin :v:+1\n\t.endm\n"
+            "\tout 4\n",
+            "04 00 05 00"},
         SourceCase{"MacroWithoutParametersMayHoldColons",
                    "m\t.macro\n\t.word 1 ; a: colon\n\t.endm\n\tm\n", "01 00"},
         SourceCase{"MacroNamedLikeAnInstructionReplacesIt",
                    "nop\t.macro\n\t.word 0AAAAh\n\t.endm\n\tnop\n", "AA AA"},
         SourceCase{"FirstOfTwoDefinitionsStaysInForce",
-                   "m\t.macro\n\t.word 1\n\t.endm\nm\t.macro\n\t.word 2\n\t.endm\n\tm\n", "01 00"}));
+                   "m\t.macro\n\t.word 1\n\t.endm\nm\t.macro\n\t.word 2\n\t.endm\n\tm\n",
+                   "01 00"}));
 
-TEST_F(Tormexal, RedefinedMacroGivesAWarningNamingIt)
-{
+TEST_F(Tormexal, RedefinedMacroGivesAWarningNamingIt) {
     Write("main.asm", "m\t.macro\n\t.word 1\n\t.endm\nm\t.macro\n\t.word 2\n\t.endm\n\tm\n");
     const ProgramResult result = Run({"main.asm"});
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.err,
-              WarningLine(2002, "main.asm", 4, "Macro m already defined, this definition is not used") +
-                  Summary(0, 1));
+    EXPECT_EQ(result.err, WarningLine(2002, "main.asm", 4,
+                                      "Macro m already defined, this definition is not used") +
+                              Summary(0, 1));
 }
 
-TEST_F(Tormexal, MacroArgumentErrorsAreReportedAtTheCall)
-{
-    Write("main.asm",
-          "pair\t.macro a,b\n\t.word :a:,:b:\n\t.endm\n"
-          "\tpair 1\n\tpair 1,2,3\n\tpair 1,,3\n\tpair " +
-              std::string(128, 'x') + "\n" +
-              "odd\t.macro a\n\t.word :a:,:c:\n\t.endm\n\todd 1\n"
-              "\t.macro\nbad-name\t.macro\nm\t.macro 1a\n\t.endm\n");
+TEST_F(Tormexal, MacroArgumentErrorsAreReportedAtTheCall) {
+    Write("main.asm", "pair\t.macro a,b\n\t.word :a:,:b:\n\t.endm\n"
+                      "\tpair 1\n\tpair 1,2,3\n\tpair 1,,3\n\tpair " +
+                          std::string(128, 'x') + "\n" +
+                          "odd\t.macro a\n\t.word :a:,:c:\n\t.endm\n\todd 1\n"
+                          "\t.macro\nbad-name\t.macro\nm\t.macro 1a\n\t.endm\n");
     const ProgramResult result = Run({"-c100", "main.asm"});
     EXPECT_EQ(result.exitCode, 5);
-    std::string expected =
-        ErrorLine(1005, "main.asm", 4, "2 parameters defined, 1 used") +
-        ErrorLine(1005, "main.asm", 5, "2 parameters defined, 3 used") +
-        ErrorLine(1005, "main.asm", 6, "Parameters cannot be blank") +
-        ErrorLine(1005, "main.asm", 7, "Parameter list too long") +
-        ErrorLine(1005, "main.asm", 11, "Unable to replace all parameters");
+    std::string expected = ErrorLine(1005, "main.asm", 4, "2 parameters defined, 1 used") +
+                           ErrorLine(1005, "main.asm", 5, "2 parameters defined, 3 used") +
+                           ErrorLine(1005, "main.asm", 6, "Parameters cannot be blank") +
+                           ErrorLine(1005, "main.asm", 7, "Parameter list too long") +
+                           ErrorLine(1005, "main.asm", 11, "Unable to replace all parameters");
     EXPECT_EQ(result.err.substr(0, expected.size()), expected) << result.err;
     const std::string rest = result.err.substr(std::min(expected.size(), result.err.size()));
     // Whatever :c: turned into is refused by the word directive, then the
     // failed definitions: no label, a bad label, a bad parameter name.
-    EXPECT_NE(rest.find(ErrorLine(1003, "main.asm", 12, "No label defined")), std::string::npos) << rest;
+    EXPECT_NE(rest.find(ErrorLine(1003, "main.asm", 12, "No label defined")), std::string::npos)
+        << rest;
     EXPECT_NE(rest.find("Error A1001, file main.asm, line 13:  "), std::string::npos) << rest;
-    EXPECT_NE(rest.find(ErrorLine(1003, "main.asm", 14,
-                                  "Labels must start with A-Z, a-z, $, or _")),
-              std::string::npos)
+    EXPECT_NE(
+        rest.find(ErrorLine(1003, "main.asm", 14, "Labels must start with A-Z, a-z, $, or _")),
+        std::string::npos)
         << rest;
 }
 
-TEST_F(Tormexal, ArgumentsHoldingPatternsAreReplacedOnce)
-{
+TEST_F(Tormexal, ArgumentsHoldingPatternsAreReplacedOnce) {
     // An argument may name a later parameter, which is then replaced too;
     // one naming its own parameter is left as it is, and reported.
     const std::string definition = "pair\t.macro a,b\n\t.word :a:\n\t.endm\n";
@@ -613,8 +589,7 @@ TEST_F(Tormexal, ArgumentsHoldingPatternsAreReplacedOnce)
               ErrorLine(1005, "main.asm", 5, "Unable to replace all parameters"));
 }
 
-TEST_F(Tormexal, ArgumentOf127CharactersIsAccepted)
-{
+TEST_F(Tormexal, ArgumentOf127CharactersIsAccepted) {
     std::string sum = "1";
     while (sum.size() < 127)
         sum += "+0";
@@ -622,8 +597,7 @@ TEST_F(Tormexal, ArgumentOf127CharactersIsAccepted)
     EXPECT_EQ(TextOf("m\t.macro a\n\t.word :a:\n\t.endm\n\tm " + sum + "\n"), "01 00");
 }
 
-TEST_F(Tormexal, SelfCallingMacroStopsAtTheNestingLimit)
-{
+TEST_F(Tormexal, SelfCallingMacroStopsAtTheNestingLimit) {
     Write("main.asm", "rec\t.macro\n\t.word 1\n\trec\n\t.endm\n\trec\n");
     const ProgramResult result = Run({"main.asm"});
     EXPECT_EQ(result.exitCode, 5);
@@ -634,8 +608,7 @@ TEST_F(Tormexal, SelfCallingMacroStopsAtTheNestingLimit)
     EXPECT_TRUE(err.ends_with("Errors prevent writing object file\n" + Summary(3, 0))) << err;
 }
 
-TEST_F(Tormexal, SixteenNestedExpansionsAreAllowed)
-{
+TEST_F(Tormexal, SixteenNestedExpansionsAreAllowed) {
     // m1 calls m2 ... m16 emits: sixteen expansions in progress at once.
     std::string source = "m16\t.macro\n\t.word 16\n\t.endm\n";
     for (int level = 15; level >= 1; --level)
@@ -645,8 +618,7 @@ TEST_F(Tormexal, SixteenNestedExpansionsAreAllowed)
     EXPECT_EQ(TextOf(source), "10 00");
 }
 
-TEST_F(Tormexal, ExpansionsThatMultiplyWithoutEndAreStopped)
-{
+TEST_F(Tormexal, ExpansionsThatMultiplyWithoutEndAreStopped) {
     // Eight calls per level over eight levels: millions of lines that emit
     // nothing and report nothing.
     std::string source = "m1\t.macro\n\t.even\n\t.endm\n";
@@ -661,13 +633,13 @@ TEST_F(Tormexal, ExpansionsThatMultiplyWithoutEndAreStopped)
     const ProgramResult result = Run({"main.asm"});
     EXPECT_EQ(result.exitCode, 4);
     const int lines = int(std::count(source.begin(), source.end(), '\n'));
-    EXPECT_EQ(result.err, ErrorLine(1004, "main.asm", lines - 1, "Macro expansions exceed 1000000 lines") +
-                              Summary(1, 0));
+    EXPECT_EQ(result.err,
+              ErrorLine(1004, "main.asm", lines - 1, "Macro expansions exceed 1000000 lines") +
+                  Summary(1, 0));
     EXPECT_FALSE(dir.Exists("main.obj"));
 }
 
-TEST_F(Tormexal, NestedMacroDefinitionIsRefused)
-{
+TEST_F(Tormexal, NestedMacroDefinitionIsRefused) {
     Write("main.asm", "a\t.macro\nb\t.macro\n\t.word 1\n\t.endm\n\ta\n");
     const ProgramResult result = Run({"main.asm"});
     EXPECT_EQ(result.exitCode, 5);
@@ -675,8 +647,7 @@ TEST_F(Tormexal, NestedMacroDefinitionIsRefused)
                               "Errors prevent writing object file\n" + Summary(2, 0));
 }
 
-TEST_F(Tormexal, MacroStillOpenAtTheEndIsError1006)
-{
+TEST_F(Tormexal, MacroStillOpenAtTheEndIsError1006) {
     Write("main.asm", "\t.word 1\nhalf\t.macro x\n\t.word :x:\n");
     const ProgramResult result = Run({"main.asm"});
     EXPECT_EQ(result.exitCode, 5);
@@ -684,15 +655,13 @@ TEST_F(Tormexal, MacroStillOpenAtTheEndIsError1006)
                               "Errors prevent writing object file\n" + Summary(2, 0));
 }
 
-TEST_F(Tormexal, MacroDefinedInAnIncludeFileIsCalledFromTheMainFile)
-{
+TEST_F(Tormexal, MacroDefinedInAnIncludeFileIsCalledFromTheMainFile) {
     Write("main.asm", "\t.include \"m.inc\"\n\tput 7\n");
     Write("m.inc", "put\t.macro v\n\t.word :v:\n\t.endm\n");
     EXPECT_EQ(TextOf(dir.ReadFile("main.asm")), "07 00");
 }
 
-TEST_F(Tormexal, LabelInAMacroBodyIsDefinedAtEveryCall)
-{
+TEST_F(Tormexal, LabelInAMacroBodyIsDefinedAtEveryCall) {
     Write("main.asm", "m\t.macro\nhere\t.word 1\n\t.endm\n\tm\n\tm\n");
     const ProgramResult result = Run({"main.asm"});
     EXPECT_EQ(result.exitCode, 5);
@@ -706,8 +675,7 @@ TEST_F(Tormexal, LabelInAMacroBodyIsDefinedAtEveryCall)
 
 // A multi-file program against the object, listing and messages it is known
 // to produce (the object's time stamp masked).
-TEST_F(Tormexal, GoldenProgramWithIncludesMacrosAndConditionals)
-{
+TEST_F(Tormexal, GoldenProgramWithIncludesMacrosAndConditionals) {
     const std::string golden = std::string(MSP_TEST_DATA) + "/golden/blink/";
     std::string bytes;
     for (const char* name : {"main.asm", "defs.inc"}) {
@@ -731,13 +699,17 @@ TEST_F(Tormexal, GoldenProgramWithIncludesMacrosAndConditionals)
     EXPECT_TRUE(object == expected) << "object differs from golden/blink/expected/main.obj";
 }
 
-TEST_F(Tormexal, ListingShowsMainFileLinesOnlyOnce)
-{
+TEST_F(Tormexal, ListingShowsMainFileLinesOnlyOnce) {
     // Lines of included files and expanded lines are not listed; lines of a
     // macro definition, directives acting within it included, once each.
-    const char* lines[] = {"; comment", "\t.include \"i.inc\"", "\t.if 0", "\t.word 1", "\t.endif",
-                           "m\t.macro", "\t.if C", "\t.word 2", "\t.else", "\t.word 3",
-                           "\t.endif", "D\t.equ 4", "\t.unknown", "\t.endm", "\tm"};
+    const char* lines[] = {"; comment",  "\t.include \"i.inc\"",
+                           "\t.if 0",    "\t.word 1",
+                           "\t.endif",   "m\t.macro",
+                           "\t.if C",    "\t.word 2",
+                           "\t.else",    "\t.word 3",
+                           "\t.endif",   "D\t.equ 4",
+                           "\t.unknown", "\t.endm",
+                           "\tm"};
     std::string source;
     for (const char* text : lines)
         source += std::string(text) + "\n";

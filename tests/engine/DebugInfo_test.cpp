@@ -11,38 +11,37 @@
 
 namespace {
 
-const std::string kGoodFile =
-    "[TextFile]\r\n"
-    "Text=.\\blink.txt\r\n"
-    "[SourceFiles]\r\n"
-    "FileCount=3\r\n"
-    "File1=.\\blink.asm\r\n"
-    "File2=./lib/delay.asm\r\n"
-    "File3=/elsewhere/other.asm\r\n"
-    "[Registers]\r\n"
-    "LED,1,4\r\n"
-    "[TypedLabels]\r\n"
-    "ticks,1,0200,0002,int\r\n"
-    "\r\n"
-    "  flags,1,0202,0001,char\r\n"
-    "delayCount,2,0204,0002,int\r\n"
-    "[Dependencies]\r\n"
-    "1,defs.h\r\n"
-    "[LineNumbers]\r\n"
-    "E000,1,12\r\n"
-    "E004,1,13\r\n"
-    "E010,2,8\r\n"
-    "E014,2,12\r\n"
-    "E01A,2,15\r\n"
-    "E008,1,14\r\n";
+const std::string kGoodFile = "[TextFile]\r\n"
+                              "Text=.\\blink.txt\r\n"
+                              "[SourceFiles]\r\n"
+                              "FileCount=3\r\n"
+                              "File1=.\\blink.asm\r\n"
+                              "File2=./lib/delay.asm\r\n"
+                              "File3=/elsewhere/other.asm\r\n"
+                              "[Registers]\r\n"
+                              "LED,1,4\r\n"
+                              "[TypedLabels]\r\n"
+                              "ticks,1,0200,0002,int\r\n"
+                              "\r\n"
+                              "  flags,1,0202,0001,char\r\n"
+                              "delayCount,2,0204,0002,int\r\n"
+                              "[Dependencies]\r\n"
+                              "1,defs.h\r\n"
+                              "[LineNumbers]\r\n"
+                              "E000,1,12\r\n"
+                              "E004,1,13\r\n"
+                              "E010,2,8\r\n"
+                              "E014,2,12\r\n"
+                              "E01A,2,15\r\n"
+                              "E008,1,14\r\n";
 
 class DebugInfoTest : public ::testing::Test {
 protected:
     void SetUp() override {
         project = platform::NormalizePath(folder.Path());
         files.Add(std::make_unique<CProjectSourceFile>("./blink.asm", project + "/blink.asm"));
-        files.Add(std::make_unique<CProjectSourceFile>("./lib/delay.asm",
-                                                       project + "/lib/delay.asm"));
+        files.Add(
+            std::make_unique<CProjectSourceFile>("./lib/delay.asm", project + "/lib/delay.asm"));
         files.Add(std::make_unique<CProjectSourceFile>("./unused.asm", project + "/unused.asm"));
         blink = files.GetAt(0);
         delay = files.GetAt(1);

@@ -57,8 +57,8 @@ protected:
         return ok;
     }
 
-    std::string WriteImage(const std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>>&
-                               stretches) {
+    std::string
+    WriteImage(const std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>>& stretches) {
         CTextHexFile file;
         EXPECT_TRUE(file.Open(folder.File("out.txt"), CHexImageFile::kOpenWrite));
         for (const auto& [address, bytes] : stretches)
@@ -126,21 +126,20 @@ struct MergeCase {
 
 TEST_F(TextHexFileTest, BlockMergeCopiesOnlyTheOverlap) {
     const MergeCase cases[] = {
-        {0x0100, 16, 0x0100, 64, 0, 16, 0x00},      // inside
-        {0x00F8, 16, 0x0100, 64, 0, 8, 0x08},       // over the buffer's start
-        {0x0138, 16, 0x0100, 64, 0x38, 8, 0x00},    // over the buffer's end
-        {0x0140, 16, 0x0100, 64, 0, 0, 0},          // just after
-        {0x00F0, 16, 0x0100, 64, 0, 0, 0},          // just before
-        {0x10000, 16, 0, 0x10000, 0, 0, 0},         // beyond a 64 KB image
-        {0xFFFFFFF8u, 8, 0, 0x10000, 0, 0, 0},      // top of the range: no wrap to 0
-        {0x0000, 0, 0, 0x10000, 0, 0, 0},           // empty block at 0
-        {0x0100, 16, 0x0100, 0, 0, 0, 0},           // empty buffer
+        {0x0100, 16, 0x0100, 64, 0, 16, 0x00},   // inside
+        {0x00F8, 16, 0x0100, 64, 0, 8, 0x08},    // over the buffer's start
+        {0x0138, 16, 0x0100, 64, 0x38, 8, 0x00}, // over the buffer's end
+        {0x0140, 16, 0x0100, 64, 0, 0, 0},       // just after
+        {0x00F0, 16, 0x0100, 64, 0, 0, 0},       // just before
+        {0x10000, 16, 0, 0x10000, 0, 0, 0},      // beyond a 64 KB image
+        {0xFFFFFFF8u, 8, 0, 0x10000, 0, 0, 0},   // top of the range: no wrap to 0
+        {0x0000, 0, 0, 0x10000, 0, 0, 0},        // empty block at 0
+        {0x0100, 16, 0x0100, 0, 0, 0, 0},        // empty buffer
     };
     const auto bytes = Counting(16);
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << std::hex << c.blockAddress << "+" << c.blockCount
-                                          << " into " << c.bufferAddress << "+"
-                                          << c.bufferLength);
+                                          << " into " << c.bufferAddress << "+" << c.bufferLength);
         CHexBlock block;
         ASSERT_TRUE(block.Load(bytes.data(), c.blockAddress, c.blockCount));
         std::vector<std::uint8_t> buffer(std::max<std::uint32_t>(c.bufferLength, 1), 0xFF);
@@ -276,8 +275,9 @@ TEST_F(TextHexFileTest, AddDataWhileClosedIsCriticalError) {
     EXPECT_FALSE(file.AddData(&byte, 0, 1));
     std::string error;
     file.GetError(error);
-    EXPECT_EQ(error,
-              "Called while file closed in CHexImageFile::ExtractBlock()\n\nContact program vendor\n");
+    EXPECT_EQ(
+        error,
+        "Called while file closed in CHexImageFile::ExtractBlock()\n\nContact program vendor\n");
     ASSERT_EQ(boxes.Messages().size(), 1u);
     EXPECT_EQ(boxes.Messages()[0].caption, "CHexImageFile Critical Error");
 }
@@ -296,9 +296,9 @@ std::string DataLine(const std::vector<std::uint8_t>& bytes) {
 TEST_F(TextHexFileTest, WritesAddressLinesOnlyWhereStretchesBreak) {
     const auto code = Counting(20, 0xA0);
     const std::string text = WriteImage({{0xFFFE, {0x00, 0xE0}}, {0xE000, code}});
-    const std::string expected =
-        "@E000\r\n" + DataLine({code.begin(), code.begin() + 16}) +
-        DataLine({code.begin() + 16, code.end()}) + "@FFFE\r\n" + DataLine({0x00, 0xE0}) + "q\r\n";
+    const std::string expected = "@E000\r\n" + DataLine({code.begin(), code.begin() + 16}) +
+                                 DataLine({code.begin() + 16, code.end()}) + "@FFFE\r\n" +
+                                 DataLine({0x00, 0xE0}) + "q\r\n";
     EXPECT_EQ(text, expected);
     EXPECT_EQ(DataLine({0x00, 0xE0}), "00 E0 \r\n");
 
@@ -308,15 +308,14 @@ TEST_F(TextHexFileTest, WritesAddressLinesOnlyWhereStretchesBreak) {
     EXPECT_EQ(joined, "@0200\r\n" + DataLine(Counting(16)) + DataLine(Counting(4, 16)) + "q\r\n");
 }
 
-TEST_F(TextHexFileTest, WritesEmptyImageAsQ) { EXPECT_EQ(WriteImage({}), "q\r\n"); }
+TEST_F(TextHexFileTest, WritesEmptyImageAsQ) {
+    EXPECT_EQ(WriteImage({}), "q\r\n");
+}
 
 TEST_F(TextHexFileTest, WrittenImageReadsBackSame) {
     const std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>> stretches = {
-        {0x0200, Counting(3, 0x11)},
-        {0x1100, Counting(16, 0x80)},
-        {0xE000, Counting(300, 0x05)},
-        {0xE12C, Counting(7)},
-        {0xFFE0, Counting(32, 0xC0)},
+        {0x0200, Counting(3, 0x11)}, {0x1100, Counting(16, 0x80)}, {0xE000, Counting(300, 0x05)},
+        {0xE12C, Counting(7)},       {0xFFE0, Counting(32, 0xC0)},
     };
     Image expected;
     for (const auto& [address, bytes] : stretches)
@@ -375,8 +374,9 @@ TEST_F(TextHexFileTest, OutputIsReadBySrecCatWithTheSameBytes) {
     std::vector<std::uint8_t> expected(0x10000, 0);
     for (const auto& [address, bytes] : stretches)
         std::copy(bytes.begin(), bytes.end(), expected.begin() + address);
-    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), binary.begin(),
-                           [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); }));
+    EXPECT_TRUE(
+        std::equal(expected.begin(), expected.end(), binary.begin(),
+                   [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); }));
 }
 
 } // namespace

@@ -27,8 +27,8 @@ TEST(WatchItemTest, SingleItemOverlapOfByteAndWordWrites) {
         int expected;
     };
     const Case cases[] = {
-        {0x0200, true, 0, 0},  {0x0201, true, 0, 0},   {0x0201, false, 0, 0},
-        {0x01FF, false, 0, 0}, {0x01FF, true, 0, -1},  {0x0202, true, 0, -1},
+        {0x0200, true, 0, 0},   {0x0201, true, 0, 0},  {0x0201, false, 0, 0},
+        {0x01FF, false, 0, 0},  {0x01FF, true, 0, -1}, {0x0202, true, 0, -1},
         {0x0202, false, 0, -1}, {0x0200, true, 1, -1}, {0x0200, true, -1, -1},
     };
     for (const auto& c : cases)
@@ -56,9 +56,9 @@ TEST(WatchItemTest, ArrayOverlapAsksChildrenInRange) {
         int expected;
     };
     const Case cases[] = {
-        {0x0201, 0, -1, 1},  {0x0203, 0, -1, 2}, {0x0201, 2, -1, 2}, {0x0201, -7, -1, 1},
-        {0x0201, 0, 1, -1},  {0x0201, 1, 1, 1},  {0x0400, 0, 100, 3}, {0x0400, 0, 3, -1},
-        {0x0201, 1, 0, -1},  {0x0500, 0, -1, -1}, {0x0300, 9, -1, -1},
+        {0x0201, 0, -1, 1}, {0x0203, 0, -1, 2},  {0x0201, 2, -1, 2},  {0x0201, -7, -1, 1},
+        {0x0201, 0, 1, -1}, {0x0201, 1, 1, 1},   {0x0400, 0, 100, 3}, {0x0400, 0, 3, -1},
+        {0x0201, 1, 0, -1}, {0x0500, 0, -1, -1}, {0x0300, 9, -1, -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(items.FindOverlap(c.address, true, c.first, c.count), c.expected)
@@ -154,9 +154,9 @@ std::vector<std::string> NamesInOrder(const CArrayTypedLabel& labels) {
 
 TEST(WatchItemTest, SortsByEachOrderStably) {
     CArrayTypedLabel labels;
-    const char* rows[][2] = {{"main.asm", "beta,2,0200,2,int"},   {"lib.asm", "Alpha,1,0202,2,char"},
-                             {"main.asm", "alpha,2,0204,2,int"},  {"Lib.asm", "gamma,3,0206,2,byte"},
-                             {"lib.asm", "beta,1,0208,2,char"},   {"main.asm", "Beta,2,020A,2,int"}};
+    const char* rows[][2] = {{"main.asm", "beta,2,0200,2,int"},  {"lib.asm", "Alpha,1,0202,2,char"},
+                             {"main.asm", "alpha,2,0204,2,int"}, {"Lib.asm", "gamma,3,0206,2,byte"},
+                             {"lib.asm", "beta,1,0208,2,char"},  {"main.asm", "Beta,2,020A,2,int"}};
     for (const auto& [file, row] : rows) {
         auto label = Label(row);
         label->SetFileName(file);

@@ -22,9 +22,8 @@ protected:
     std::string PathOf(const std::string& name) const { return m_folder + "/" + name; }
     void WriteRaw(const std::string& name, std::string_view bytes) {
         std::string error;
-        ASSERT_TRUE(WriteBinaryFile(PathOf(name),
-                                    {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()},
-                                    error));
+        ASSERT_TRUE(WriteBinaryFile(
+            PathOf(name), {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, error));
     }
     std::string ReadRaw(const std::string& name) {
         std::vector<uint8_t> data;

@@ -59,7 +59,9 @@ TEST_F(AppEnvironmentTest, ProfileEntriesAreFolderNamesBelowTheInstallationAndTo
     WriteProfile("; kept as written\r\n"
                  "[Folders]\r\n"
                  "Install = /opt/msp \r\n"
-                 "InitialDirectory=" + m_folder.File("start") + "\r\n"
+                 "InitialDirectory=" +
+                 m_folder.File("start") +
+                 "\r\n"
                  "Binaries=/usr/bin\r\n"
                  "IntFiles=Vectors\r\n"
                  "[Projects]\r\n"
@@ -83,7 +85,8 @@ TEST_F(AppEnvironmentTest, ProfileEntriesAreFolderNamesBelowTheInstallationAndTo
     const std::string profile = ReadProfile();
     EXPECT_EQ(profile.rfind("; kept as written\n", 0), 0u) << profile;
     EXPECT_NE(profile.find("Binaries=/usr/bin\n"), std::string::npos);
-    EXPECT_NE(profile.find("linker=grisovan\n"), std::string::npos) << "the entry keeps its spelling";
+    EXPECT_NE(profile.find("linker=grisovan\n"), std::string::npos)
+        << "the entry keeps its spelling";
     EXPECT_NE(profile.find("Include=Include\n"), std::string::npos);
     EXPECT_EQ(profile.find('\r'), std::string::npos);
 }
@@ -151,8 +154,8 @@ TEST_F(AppEnvironmentTest, RegistryNumbersAndTextsKeepTheirDefaultsWhenTheyDoNot
     CRegistry::GetString(text, IDS_SECTION_PROJECTS, IDS_ENTRY_LAST_PROJECT, "fallback");
     EXPECT_EQ(text, "fallback");
     // A value that would break the file's lines is refused, the profile untouched.
-    EXPECT_FALSE(CRegistry::SetString("/a\nInstall=/evil", IDS_SECTION_PROJECTS,
-                                      IDS_ENTRY_LAST_PROJECT));
+    EXPECT_FALSE(
+        CRegistry::SetString("/a\nInstall=/evil", IDS_SECTION_PROJECTS, IDS_ENTRY_LAST_PROJECT));
     EXPECT_EQ(Entry("Folders", "Install"), "<missing>");
 }
 

@@ -25,9 +25,17 @@ inline Post FromMessage(const platform::PostedMessage& message) {
             message.text ? *message.text : ""};
 }
 
-inline Post Action(uint16_t code, uint16_t flags = 0) { return {msg::WM_BUILD_ACTION, code, flags, ""}; }
-inline Post Tool(uint16_t code, uint16_t flags = 0) { return {msg::WM_BUILD_TOOL_STATUS, code, flags, ""}; }
-inline Post Output(std::string text) { return {msg::WM_BUILD_OUTPUT, 0, 0, std::move(text)}; }
-inline Post Error(std::string text) { return {msg::WM_BUILD_ERROR, 0, 0, std::move(text)}; }
+inline Post Action(uint16_t code, uint16_t flags = 0) {
+    return {msg::WM_BUILD_ACTION, code, flags, ""};
+}
+inline Post Tool(uint16_t code, uint16_t flags = 0) {
+    return {msg::WM_BUILD_TOOL_STATUS, code, flags, ""};
+}
+inline Post Output(std::string text) {
+    return {msg::WM_BUILD_OUTPUT, 0, 0, std::move(text)};
+}
+inline Post Error(std::string text) {
+    return {msg::WM_BUILD_ERROR, 0, 0, std::move(text)};
+}
 
 } // namespace buildposts

@@ -34,7 +34,8 @@ protected:
         return std::make_unique<CBuildQueue>(window.Target(), kCookie, stop, done);
     }
     template <class ToolClass>
-    void AddTool(CBuildQueue& queue, const std::string& executable, const std::string& source = "") {
+    void AddTool(CBuildQueue& queue, const std::string& executable,
+                 const std::string& source = "") {
         auto tool = std::make_unique<ToolClass>(&queue);
         tool->SetExecutable(executable);
         tool->SetArguments("\"" + source + "\" -l");
@@ -66,28 +67,39 @@ protected:
     static constexpr uint64_t kCookie = 0xC0FFEE;
     testsupport::TemporaryFolder folder;
     platform::MessageQueue window;
-    std::shared_ptr<platform::ManualResetEvent> stop = std::make_shared<platform::ManualResetEvent>();
-    std::shared_ptr<platform::ManualResetEvent> done = std::make_shared<platform::ManualResetEvent>();
+    std::shared_ptr<platform::ManualResetEvent> stop =
+        std::make_shared<platform::ManualResetEvent>();
+    std::shared_ptr<platform::ManualResetEvent> done =
+        std::make_shared<platform::ManualResetEvent>();
     platform::WorkerThread thread;
 };
 
 } // namespace
 
 TEST_F(BuildQueueTest, CleanBuildPostsEveryStepInOrder) {
-    const std::string assembler = Stub("asm", kBanner + "; echo \"args: $*\"; echo '0 errors, 0 warnings'");
-    const std::string linker = Stub("lnk", kBanner + "; echo linked > linked; echo '0 errors, 0 warnings'");
+    const std::string assembler =
+        Stub("asm", kBanner + "; echo \"args: $*\"; echo '0 errors, 0 warnings'");
+    const std::string linker =
+        Stub("lnk", kBanner + "; echo linked > linked; echo '0 errors, 0 warnings'");
     auto queue = NewQueue();
     AddTool<CAsmTool>(*queue, assembler, "./a.asm");
     AddTool<CAsmTool>(*queue, assembler, "./src dir/b.asm");
     AddTool<CLinkTool>(*queue, linker);
     const std::vector<Post> expected = {
         Action(msg::BUILD_STARTED),
-        Tool(msg::TOOL_STARTED), Output("Assembling ./a.asm"), Output("args: ./a.asm -l"),
+        Tool(msg::TOOL_STARTED),
+        Output("Assembling ./a.asm"),
+        Output("args: ./a.asm -l"),
         Tool(msg::TOOL_FINISHED),
-        Tool(msg::TOOL_STARTED), Output("Assembling ./src dir/b.asm"),
-        Output("args: ./src dir/b.asm -l"), Tool(msg::TOOL_FINISHED),
-        Tool(msg::TOOL_STARTED), Output("Linking..."), Tool(msg::TOOL_FINISHED),
-        Output("0 errors, 0 warnings"), Action(msg::BUILD_FINISHED),
+        Tool(msg::TOOL_STARTED),
+        Output("Assembling ./src dir/b.asm"),
+        Output("args: ./src dir/b.asm -l"),
+        Tool(msg::TOOL_FINISHED),
+        Tool(msg::TOOL_STARTED),
+        Output("Linking..."),
+        Tool(msg::TOOL_FINISHED),
+        Output("0 errors, 0 warnings"),
+        Action(msg::BUILD_FINISHED),
     };
     EXPECT_EQ(RunBuild(std::move(queue)), expected);
     EXPECT_TRUE(folder.Exists("linked")); // ran in the working folder
@@ -95,27 +107,34 @@ TEST_F(BuildQueueTest, CleanBuildPostsEveryStepInOrder) {
 }
 
 TEST_F(BuildQueueTest, AssemblerErrorsSkipTheLinker) {
-    const std::string assembler = Stub("asm", kBanner +
-        "; echo 'Error A1001, file a.asm, line 3:  bad' >&2; echo 'Error A1002, file a.asm, line 4:  worse' >&2;"
-        " echo '2 errors, 0 warnings' >&2; exit 2");
+    const std::string assembler =
+        Stub("asm", kBanner + "; echo 'Error A1001, file a.asm, line 3:  bad' >&2; echo 'Error "
+                              "A1002, file a.asm, line 4:  worse' >&2;"
+                              " echo '2 errors, 0 warnings' >&2; exit 2");
     const std::string linker = Stub("lnk", "touch linked");
     auto queue = NewQueue();
     AddTool<CAsmTool>(*queue, assembler, "a.asm");
     AddTool<CLinkTool>(*queue, linker);
     const std::vector<Post> expected = {
         Action(msg::BUILD_STARTED),
-        Tool(msg::TOOL_STARTED), Output("Assembling a.asm"),
-        Output("Error A1001, file a.asm, line 3:  bad"), Output("Error A1002, file a.asm, line 4:  worse"),
+        Tool(msg::TOOL_STARTED),
+        Output("Assembling a.asm"),
+        Output("Error A1001, file a.asm, line 3:  bad"),
+        Output("Error A1002, file a.asm, line 4:  worse"),
         Tool(msg::TOOL_FINISHED, msg::BUILD_FLAG_ERRORS),
-        Tool(msg::TOOL_STARTED), Output("Errors encountered, linker skipped"), Tool(msg::TOOL_FINISHED),
-        Output("2 errors, 0 warnings"), Action(msg::BUILD_FINISHED, msg::BUILD_FLAG_ERRORS),
+        Tool(msg::TOOL_STARTED),
+        Output("Errors encountered, linker skipped"),
+        Tool(msg::TOOL_FINISHED),
+        Output("2 errors, 0 warnings"),
+        Action(msg::BUILD_FINISHED, msg::BUILD_FLAG_ERRORS),
     };
     EXPECT_EQ(RunBuild(std::move(queue)), expected);
     EXPECT_FALSE(folder.Exists("linked"));
 }
 
 TEST_F(BuildQueueTest, WarningsOnlyStillLink) {
-    const std::string assembler = Stub("asm", kBanner + "; echo 'Warning A2001, x' >&2; echo '0 errors, 3 warnings'");
+    const std::string assembler =
+        Stub("asm", kBanner + "; echo 'Warning A2001, x' >&2; echo '0 errors, 3 warnings'");
     const std::string linker = Stub("lnk", kBanner + "; touch linked; echo '0 errors, 0 warnings'");
     auto queue = NewQueue();
     AddTool<CAsmTool>(*queue, assembler, "a.asm");
@@ -136,10 +155,12 @@ TEST_F(BuildQueueTest, MissingToolEndsTheBuildFlaggedWithErrors) {
     AddTool<CLinkTool>(*queue, linker);
     const std::vector<Post> expected = {
         Action(msg::BUILD_STARTED),
-        Tool(msg::TOOL_STARTED), Output("Assembling a.asm"),
+        Tool(msg::TOOL_STARTED),
+        Output("Assembling a.asm"),
         Error("Unable to launch tool process " + folder.File("no-such-tool")),
         Tool(msg::TOOL_FINISHED),
-        Output("0 errors, 0 warnings"), Action(msg::BUILD_FINISHED, msg::BUILD_FLAG_ERRORS),
+        Output("0 errors, 0 warnings"),
+        Action(msg::BUILD_FINISHED, msg::BUILD_FLAG_ERRORS),
     };
     EXPECT_EQ(RunBuild(std::move(queue)), expected);
     EXPECT_FALSE(folder.Exists("linked"));
@@ -148,8 +169,10 @@ TEST_F(BuildQueueTest, MissingToolEndsTheBuildFlaggedWithErrors) {
 
 TEST_F(BuildQueueTest, StopBetweenToolsCancelsTheRest) {
     // The first tool waits until the test has asked for the stop.
-    const std::string slow = Stub("slow", kBanner + "; while [ ! -e go ]; do sleep 0.01; done; echo '0 errors, 1 warnings'");
-    const std::string fast = Stub("fast", "touch ran-" + std::string("$1") + "; " + kBanner + "; echo '0 errors, 0 warnings'");
+    const std::string slow = Stub(
+        "slow", kBanner + "; while [ ! -e go ]; do sleep 0.01; done; echo '0 errors, 1 warnings'");
+    const std::string fast = Stub("fast", "touch ran-" + std::string("$1") + "; " + kBanner +
+                                              "; echo '0 errors, 0 warnings'");
     auto queue = NewQueue();
     AddTool<CAsmTool>(*queue, slow, "one.asm");
     AddTool<CAsmTool>(*queue, fast, "two.asm");
@@ -162,7 +185,8 @@ TEST_F(BuildQueueTest, StopBetweenToolsCancelsTheRest) {
     folder.WriteFile("go", "");
     const std::vector<Post> posts = CollectUntilFinished();
     const std::vector<Post> expected = {
-        Output("Assembling one.asm"), Tool(msg::TOOL_FINISHED, msg::BUILD_FLAG_WARNINGS),
+        Output("Assembling one.asm"),
+        Tool(msg::TOOL_FINISHED, msg::BUILD_FLAG_WARNINGS),
         Action(msg::BUILD_CANCELLED, msg::BUILD_FLAG_CANCELLED | msg::BUILD_FLAG_WARNINGS),
         Output("0 errors, 1 warnings"),
         Action(msg::BUILD_FINISHED, msg::BUILD_FLAG_CANCELLED | msg::BUILD_FLAG_WARNINGS),
@@ -179,28 +203,41 @@ TEST_F(BuildQueueTest, SummaryLinesAreReadAfterTheBannerOnlyAndTheLastCounts) {
         uint16_t finishedFlags;
         std::string totals;
     };
-    const std::string runFailed = "Tool process " + folder.File("stub") + " ended without its summary line";
+    const std::string runFailed =
+        "Tool process " + folder.File("stub") + " ended without its summary line";
     const Case cases[] = {
-        {"two summaries", kBanner + "; echo '5 errors, 5 warnings'; echo 'line'; echo '1 errors, 2 warnings trailing'",
-         {Output("line"), Tool(msg::TOOL_FINISHED, msg::BUILD_FLAG_ERRORS | msg::BUILD_FLAG_WARNINGS)},
-         msg::BUILD_FLAG_ERRORS | msg::BUILD_FLAG_WARNINGS, "1 errors, 2 warnings"},
-        {"summary inside the banner", "echo '4 errors, 0 warnings'; echo b; echo c; echo d; echo after",
+        {"two summaries",
+         kBanner +
+             "; echo '5 errors, 5 warnings'; echo 'line'; echo '1 errors, 2 warnings trailing'",
+         {Output("line"),
+          Tool(msg::TOOL_FINISHED, msg::BUILD_FLAG_ERRORS | msg::BUILD_FLAG_WARNINGS)},
+         msg::BUILD_FLAG_ERRORS | msg::BUILD_FLAG_WARNINGS,
+         "1 errors, 2 warnings"},
+        {"summary inside the banner",
+         "echo '4 errors, 0 warnings'; echo b; echo c; echo d; echo after",
          {Output("after"), Error(runFailed), Tool(msg::TOOL_FINISHED)},
-         msg::BUILD_FLAG_ERRORS, "0 errors, 0 warnings"},
-        {"scanf-like spacing", kBanner + "; echo ' 7 errors,3'",
+         msg::BUILD_FLAG_ERRORS,
+         "0 errors, 0 warnings"},
+        {"scanf-like spacing",
+         kBanner + "; echo ' 7 errors,3'",
          {Tool(msg::TOOL_FINISHED, msg::BUILD_FLAG_ERRORS | msg::BUILD_FLAG_WARNINGS)},
-         msg::BUILD_FLAG_ERRORS | msg::BUILD_FLAG_WARNINGS, "7 errors, 3 warnings"},
-        {"killed by a signal", kBanner + "; echo partial; kill -9 $$",
-         {Output("partial"), Error("Tool process " + folder.File("stub") + " was ended by signal 9"),
+         msg::BUILD_FLAG_ERRORS | msg::BUILD_FLAG_WARNINGS,
+         "7 errors, 3 warnings"},
+        {"killed by a signal",
+         kBanner + "; echo partial; kill -9 $$",
+         {Output("partial"),
+          Error("Tool process " + folder.File("stub") + " was ended by signal 9"),
           Tool(msg::TOOL_FINISHED)},
-         msg::BUILD_FLAG_ERRORS, "0 errors, 0 warnings"},
+         msg::BUILD_FLAG_ERRORS,
+         "0 errors, 0 warnings"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string stub = Stub("stub", c.script);
         auto queue = NewQueue();
         AddTool<CAsmTool>(*queue, stub, "x.asm");
-        std::vector<Post> expected = {Action(msg::BUILD_STARTED), Tool(msg::TOOL_STARTED), Output("Assembling x.asm")};
+        std::vector<Post> expected = {Action(msg::BUILD_STARTED), Tool(msg::TOOL_STARTED),
+                                      Output("Assembling x.asm")};
         expected.insert(expected.end(), c.between.begin(), c.between.end());
         expected.push_back(Output(c.totals));
         expected.push_back(Action(msg::BUILD_FINISHED, c.finishedFlags));
@@ -210,7 +247,8 @@ TEST_F(BuildQueueTest, SummaryLinesAreReadAfterTheBannerOnlyAndTheLastCounts) {
 }
 
 TEST_F(BuildQueueTest, PostsToAGoneWindowAreDropped) {
-    const std::string assembler = Stub("asm", kBanner + "; echo 'line'; echo '0 errors, 0 warnings'");
+    const std::string assembler =
+        Stub("asm", kBanner + "; echo 'line'; echo '0 errors, 0 warnings'");
     auto gone = std::make_unique<platform::MessageQueue>();
     auto queue = std::make_unique<CBuildQueue>(gone->Target(), kCookie, stop, done);
     gone.reset();

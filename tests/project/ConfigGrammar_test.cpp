@@ -36,10 +36,10 @@ const GrammarCase kGrammarCases[] = {
      "Mismatched comment set in line '*/ x /*' in file @", ""},
     {"open without close", "MEMORY /* x\n", false,
      "Mismatched comment set in line 'MEMORY /* x' in file @", ""},
-    {"close without open", "MEMORY */\n", false, "Mismatched comment set in line 'MEMORY */' in file @",
-     ""},
-    {"missing brace", "MEMORY\nROM: origin=1\n}\n", false, "Missing expected '{' in ROM: origin=1 in file @",
-     ""},
+    {"close without open", "MEMORY */\n", false,
+     "Mismatched comment set in line 'MEMORY */' in file @", ""},
+    {"missing brace", "MEMORY\nROM: origin=1\n}\n", false,
+     "Missing expected '{' in ROM: origin=1 in file @", ""},
     {"items on the brace lines", "M\n{ A: x=1\nB: y=2 }\n", true, "",
      "M\n{\n           A:        x=1       \n           B:        y=2       \n}\n"},
     {"text after the closing brace", "M\n{\nA: x=1 } trailing\n", false,
@@ -56,7 +56,8 @@ const GrammarCase kGrammarCases[] = {
     {"header line inside a block", "A\n{\n[P]\n}\n", false, "Malformed file structure in @", ""},
     {"blocks before a failure stay", "A\n{\n}\nB\n{\nbad\n", false,
      "Missing ':' in item definition bad in file @", "A\n{\n}\n"},
-    {"CR LF lines", "A\r\n{\r\nI: k=v\r\n}\r\n", true, "", "A\n{\n           I:        k=v       \n}\n"},
+    {"CR LF lines", "A\r\n{\r\nI: k=v\r\n}\r\n", true, "",
+     "A\n{\n           I:        k=v       \n}\n"},
     {"item without attributes", "A\n{\nI:\n}\n", true, "", "A\n{\n           I:\n}\n"},
 };
 
@@ -201,7 +202,8 @@ TEST(ConfigSegmentTest, SaveReplacesTheWholeFileAndReadsBackTheSame) {
     const std::string path = folder.File("out.cmd");
     ASSERT_TRUE(segment.Save(path, "MSP430F149"));
     const std::string written = folder.ReadFile("out.cmd");
-    EXPECT_EQ(written, "[MSP430F149]\nMEMORY\n{\n     RAM(RW):   origin=0200h      length=0800h   \n}\n");
+    EXPECT_EQ(written,
+              "[MSP430F149]\nMEMORY\n{\n     RAM(RW):   origin=0200h      length=0800h   \n}\n");
 
     CConfigSegment again;
     ASSERT_TRUE(again.Load(path, "MSP430F149"));

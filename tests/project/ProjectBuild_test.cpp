@@ -4,8 +4,8 @@
 #include "platform/BinaryIO.h"
 #include "project/AppEnvironment.h"
 #include "project/ProjectMSP430.h"
-#include "tests/project/ProfileFixture.h"
 #include "tests/project/BuildPosts.h"
+#include "tests/project/ProfileFixture.h"
 #include "tests/support/RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -40,12 +40,12 @@ protected:
         UseInstallation(platform::PathDirectory(MSP_STAGE_BIN));
         m_folder.MakeFolder("proj");
         for (const char* name : {"blink.asm", "timer.asm", "msp430.h", "blink.cmd"})
-            m_folder.WriteFile(std::string("proj/") + name,
-                               ReadWholeFile(kExample + name));
-        m_folder.WriteFile("proj/blink.prj",
-                           "ProjectTitle=Blink\nDebugFile=blink.dbg\nProcessor=MSP430F149\n"
-                           "IntFile=MSP430F149.int\nCmdFile=blink.cmd\nLinkArgs=-g -m -t -x -e93\n"
-                           "AsmCount=2\nAsm1=blink.asm\nArgs1=-l -e93\nAsm2=timer.asm\nArgs2=-l -e93\n");
+            m_folder.WriteFile(std::string("proj/") + name, ReadWholeFile(kExample + name));
+        m_folder.WriteFile(
+            "proj/blink.prj",
+            "ProjectTitle=Blink\nDebugFile=blink.dbg\nProcessor=MSP430F149\n"
+            "IntFile=MSP430F149.int\nCmdFile=blink.cmd\nLinkArgs=-g -m -t -x -e93\n"
+            "AsmCount=2\nAsm1=blink.asm\nArgs1=-l -e93\nAsm2=timer.asm\nArgs2=-l -e93\n");
     }
     void TearDown() override {
         m_project.reset();
@@ -98,15 +98,15 @@ TEST_F(ProjectBuildTest, CleanRebuildAllAssemblesLinksAndWritesTheObjectList) {
     Open();
     ASSERT_TRUE(m_project->RebuildAll(m_window.Target(), 77)) << ProjectError();
     const std::vector<Post> expected = {
-        Action(msg::BUILD_STARTED),
-        Tool(msg::TOOL_STARTED), Output("Assembling blink.asm"), Tool(msg::TOOL_FINISHED),
-        Tool(msg::TOOL_STARTED), Output("Assembling timer.asm"), Tool(msg::TOOL_FINISHED),
-        Tool(msg::TOOL_STARTED), Output("Linking..."), Tool(msg::TOOL_FINISHED),
-        Output("0 errors, 0 warnings"), Action(msg::BUILD_FINISHED),
+        Action(msg::BUILD_STARTED), Tool(msg::TOOL_STARTED),        Output("Assembling blink.asm"),
+        Tool(msg::TOOL_FINISHED),   Tool(msg::TOOL_STARTED),        Output("Assembling timer.asm"),
+        Tool(msg::TOOL_FINISHED),   Tool(msg::TOOL_STARTED),        Output("Linking..."),
+        Tool(msg::TOOL_FINISHED),   Output("0 errors, 0 warnings"), Action(msg::BUILD_FINISHED),
     };
     EXPECT_EQ(Collect(), expected);
     EXPECT_EQ(m_folder.ReadFile("proj/blinkFiles.cmd"), "\"blink.obj\"\n\"timer.obj\"\n");
-    for (const char* output : {"blink.obj", "timer.obj", "blink.lst", "blink.txt", "blink.dbg", "blink.map"})
+    for (const char* output :
+         {"blink.obj", "timer.obj", "blink.lst", "blink.txt", "blink.dbg", "blink.map"})
         EXPECT_TRUE(m_folder.Exists(std::string("proj/") + output)) << output;
     EXPECT_TRUE(m_project->IsRebuildRequired()); // the frame clears it on a good BUILD_FINISHED
     ExpectNoCaptureFiles();
@@ -124,7 +124,8 @@ TEST_F(ProjectBuildTest, AssemblerErrorsSkipTheLinker) {
     EXPECT_EQ(posts.back(), Action(msg::BUILD_FINISHED, msg::BUILD_FLAG_ERRORS));
     bool sawErrorLine = false;
     for (const Post& post : posts)
-        sawErrorLine |= post.text.rfind("Error A", 0) == 0 && post.text.find("timer.asm") != std::string::npos;
+        sawErrorLine |=
+            post.text.rfind("Error A", 0) == 0 && post.text.find("timer.asm") != std::string::npos;
     EXPECT_TRUE(sawErrorLine);
     EXPECT_FALSE(m_folder.Exists("proj/blink.txt"));
 }
@@ -136,8 +137,8 @@ TEST_F(ProjectBuildTest, AssembleRunsOneFileAndFindsItByItsExactFullPath) {
     EXPECT_EQ(ProjectError(), wrongCase + " not part of project Blink");
     ASSERT_TRUE(m_project->Assemble(m_folder.File("proj/timer.asm"), m_window.Target(), 77));
     const std::vector<Post> expected = {
-        Action(msg::BUILD_STARTED), Tool(msg::TOOL_STARTED), Output("Assembling timer.asm"),
-        Tool(msg::TOOL_FINISHED), Output("0 errors, 0 warnings"), Action(msg::BUILD_FINISHED),
+        Action(msg::BUILD_STARTED), Tool(msg::TOOL_STARTED),        Output("Assembling timer.asm"),
+        Tool(msg::TOOL_FINISHED),   Output("0 errors, 0 warnings"), Action(msg::BUILD_FINISHED),
     };
     EXPECT_EQ(Collect(), expected);
     EXPECT_TRUE(m_folder.Exists("proj/timer.obj"));
@@ -172,8 +173,9 @@ TEST_F(ProjectBuildTest, NoWindowNoBuild) {
 
 TEST_F(ProjectBuildTest, SecondBuildIsRefusedWhileOneRunsAndStopCancelsTheRest) {
     // The stub assembler waits for a go-ahead file, so the build is still on.
-    UseStubAssembler("while [ ! -e go ]; do sleep 0.01; done\n"
-                     "echo 1; echo 2; echo 3; echo 4; echo \"$1 -> $*\"; echo '0 errors, 0 warnings'");
+    UseStubAssembler(
+        "while [ ! -e go ]; do sleep 0.01; done\n"
+        "echo 1; echo 2; echo 3; echo 4; echo \"$1 -> $*\"; echo '0 errors, 0 warnings'");
     Open();
     ASSERT_TRUE(m_project->RebuildAll(m_window.Target(), 77)) << ProjectError();
     EXPECT_TRUE(m_project->IsBuilding());
@@ -196,10 +198,10 @@ TEST_F(ProjectBuildTest, SecondBuildIsRefusedWhileOneRunsAndStopCancelsTheRest) 
         posts.push_back(post);
     const std::string include = m_folder.File("stubinstall/Include");
     const std::vector<Post> expected = {
-        Action(msg::BUILD_STARTED), Tool(msg::TOOL_STARTED), Output("Assembling blink.asm"),
-        Output("blink.asm -> blink.asm -l -e93 -i" + include), Tool(msg::TOOL_FINISHED),
-        Action(msg::BUILD_CANCELLED, msg::BUILD_FLAG_CANCELLED), Output("0 errors, 0 warnings"),
-        Action(msg::BUILD_FINISHED, msg::BUILD_FLAG_CANCELLED),
+        Action(msg::BUILD_STARTED),     Tool(msg::TOOL_STARTED),
+        Output("Assembling blink.asm"), Output("blink.asm -> blink.asm -l -e93 -i" + include),
+        Tool(msg::TOOL_FINISHED),       Action(msg::BUILD_CANCELLED, msg::BUILD_FLAG_CANCELLED),
+        Output("0 errors, 0 warnings"), Action(msg::BUILD_FINISHED, msg::BUILD_FLAG_CANCELLED),
     };
     EXPECT_EQ(posts, expected);
     ExpectNoCaptureFiles();
@@ -212,9 +214,13 @@ TEST_F(ProjectBuildTest, MissingToolEndsTheBuildWithItsMessage) {
     Open();
     ASSERT_TRUE(m_project->RebuildAll(m_window.Target(), 77));
     const std::vector<Post> expected = {
-        Action(msg::BUILD_STARTED), Tool(msg::TOOL_STARTED), Output("Assembling blink.asm"),
-        {msg::WM_BUILD_ERROR, 0, 0, "Unable to launch tool process " + m_folder.File("empty/BIN/tormexal")},
-        Tool(msg::TOOL_FINISHED), Output("0 errors, 0 warnings"),
+        Action(msg::BUILD_STARTED),
+        Tool(msg::TOOL_STARTED),
+        Output("Assembling blink.asm"),
+        {msg::WM_BUILD_ERROR, 0, 0,
+         "Unable to launch tool process " + m_folder.File("empty/BIN/tormexal")},
+        Tool(msg::TOOL_FINISHED),
+        Output("0 errors, 0 warnings"),
         Action(msg::BUILD_FINISHED, msg::BUILD_FLAG_ERRORS),
     };
     EXPECT_EQ(Collect(), expected);

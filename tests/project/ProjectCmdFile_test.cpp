@@ -31,14 +31,17 @@ std::string BlockNames(const CConfigSegment& segment) {
 std::vector<std::string> OfferedProcessors() {
     std::vector<std::string> lines, names;
     std::string error;
-    EXPECT_TRUE(platform::ReadTextFileLines(kStageBin + "/ProcessorList.cfg", lines, error)) << error;
+    EXPECT_TRUE(platform::ReadTextFileLines(kStageBin + "/ProcessorList.cfg", lines, error))
+        << error;
     for (const std::string& line : lines)
         if (!line.empty())
             names.push_back(line);
     return names;
 }
 
-unsigned long Hex(const std::string& text) { return std::stoul(text, nullptr, 16); }
+unsigned long Hex(const std::string& text) {
+    return std::stoul(text, nullptr, 16);
+}
 
 class ProjectCmdFileTest : public ProfileFixture {
 protected:
@@ -71,13 +74,14 @@ TEST_F(ProjectCmdFileTest, ANewCommandFileHoldsTheProcessorsMemoryAndTheStandard
     CProjectCmdFile cmdFile;
     const std::string path = m_folder.File("blink.cmd");
     ASSERT_TRUE(cmdFile.Create(path, "MSP430F149"));
-    EXPECT_EQ(m_folder.ReadFile("blink.cmd"), std::string("MEMORY\n{\n"
-                                                          "     RAM(RW):   origin=00200h     length=00800h  \n"
-                                                          "    INFO(RX):   origin=01000h     length=00100h  \n"
-                                                          "     ROM(RX):   origin=01100h     length=0EEE0h  \n"
-                                                          " VECTORS(RX):   origin=0FFE0h     length=00020h  \n"
-                                                          "}\n") +
-                                                  kGeneratedSections);
+    EXPECT_EQ(m_folder.ReadFile("blink.cmd"),
+              std::string("MEMORY\n{\n"
+                          "     RAM(RW):   origin=00200h     length=00800h  \n"
+                          "    INFO(RX):   origin=01000h     length=00100h  \n"
+                          "     ROM(RX):   origin=01100h     length=0EEE0h  \n"
+                          " VECTORS(RX):   origin=0FFE0h     length=00020h  \n"
+                          "}\n") +
+                  kGeneratedSections);
     std::string error;
     cmdFile.GetError(error);
     EXPECT_EQ(error, "No error");
@@ -95,7 +99,8 @@ TEST_F(ProjectCmdFileTest, EveryOfferedProcessorHasASoundMemoryMap) {
         CConfigSegment segment;
         ASSERT_TRUE(segment.Load(path));
         EXPECT_EQ(BlockNames(segment), "MEMORY,SECTIONS");
-        EXPECT_EQ(segment.FormatText(), m_folder.ReadFile(processor + ".cmd")) << "reads back as written";
+        EXPECT_EQ(segment.FormatText(), m_folder.ReadFile(processor + ".cmd"))
+            << "reads back as written";
         const CConfigBlock* memory = segment.GetBlocks().FindByName("MEMORY");
         ASSERT_NE(memory, nullptr);
         bool hasRam = false, hasRom = false, coversVectors = false;
@@ -149,16 +154,17 @@ TEST_F(ProjectCmdFileTest, EveryProcessorsHeaderAssemblesAndItsGeneratedCommandF
     for (const std::string& processor : OfferedProcessors()) {
         SCOPED_TRACE(processor);
         m_folder.WriteFile("work/" + processor + ".asm",
-                           "        .include \"" + processor + ".h\"\n"
-                           "        .text\n"
-                           "start:  mov.w #STACK_TOP,SP\n"
-                           "        mov.w #WDTPW+WDTHOLD,&WDTCTL\n"
-                           "        bis.b #BIT0,&P1DIR\n"
-                           "        jmp start\n"
-                           "        .bss counter,2\n"
-                           "        .sect \"Int_Vect\"\n"
-                           "        .word 0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n"
-                           "        .word start\n");
+                           "        .include \"" + processor +
+                               ".h\"\n"
+                               "        .text\n"
+                               "start:  mov.w #STACK_TOP,SP\n"
+                               "        mov.w #WDTPW+WDTHOLD,&WDTCTL\n"
+                               "        bis.b #BIT0,&P1DIR\n"
+                               "        jmp start\n"
+                               "        .bss counter,2\n"
+                               "        .sect \"Int_Vect\"\n"
+                               "        .word 0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n"
+                               "        .word start\n");
         const testsupport::ProgramResult assembled =
             testsupport::RunProgram({assembler, include, processor + ".asm"}, work);
         ASSERT_EQ(assembled.exitCode, 0) << assembled.out << assembled.err;
@@ -166,10 +172,10 @@ TEST_F(ProjectCmdFileTest, EveryProcessorsHeaderAssemblesAndItsGeneratedCommandF
 
         CProjectCmdFile cmdFile;
         ASSERT_TRUE(cmdFile.Create(m_folder.File("work/" + processor + ".cmd"), processor));
-        const testsupport::ProgramResult linked =
-            testsupport::RunProgram({linker, "-g", "-m", "-t", "-x", "-e93", "-o" + processor + ".obj",
-                                     processor + ".cmd", processor + ".obj"},
-                                    work);
+        const testsupport::ProgramResult linked = testsupport::RunProgram(
+            {linker, "-g", "-m", "-t", "-x", "-e93", "-o" + processor + ".obj", processor + ".cmd",
+             processor + ".obj"},
+            work);
         EXPECT_EQ(linked.exitCode, 0) << linked.out << linked.err;
         EXPECT_NE(linked.err.find("0 errors, 0 warnings"), std::string::npos) << linked.err;
         // The vectors went to the top of the address space.
@@ -226,7 +232,8 @@ TEST_F(ProjectCmdFileTest, AProcessorsOwnSectionsJoinTheFirstSectionsBlockInstea
 }
 
 TEST_F(ProjectCmdFileTest, AFailedProcessorChangeLeavesTheCommandFileAsItWas) {
-    m_folder.WriteFile("proj.cmd", "MEMORY\n{\nOLD(RW): origin=0200h length=0100h\n}\nSECTIONS\n{\n}\n");
+    m_folder.WriteFile("proj.cmd",
+                       "MEMORY\n{\nOLD(RW): origin=0200h length=0100h\n}\nSECTIONS\n{\n}\n");
     CConfigSegment segment;
     ASSERT_TRUE(segment.Load(m_folder.File("proj.cmd")));
     const std::string before = segment.FormatText();
@@ -258,8 +265,9 @@ TEST_F(ProjectCmdFileTest, WithoutTheSettingsObjectTheDefinitionsCannotBeFound) 
     EXPECT_FALSE(cmdFile.Create(m_folder.File("x.cmd"), "MSP430F149"));
     std::string error;
     cmdFile.GetError(error);
-    EXPECT_EQ(error, "Could not get application environment in CProjectCmdFile::LoadProcessorSegment()"
-                     "\n\nContact program vendor\n");
+    EXPECT_EQ(error,
+              "Could not get application environment in CProjectCmdFile::LoadProcessorSegment()"
+              "\n\nContact program vendor\n");
     ASSERT_EQ(hook.Messages().size(), 1u);
     EXPECT_EQ(hook.Messages()[0].caption, "CProjectCmdFile Critical Error");
     EXPECT_FALSE(m_folder.Exists("x.cmd"));

@@ -61,13 +61,16 @@ protected:
     void WriteProj(const std::string& name, const std::string& text) {
         m_folder.WriteFile("proj/" + name, text);
     }
-    std::string ReadProj(const std::string& name) const { return m_folder.ReadFile("proj/" + name); }
+    std::string ReadProj(const std::string& name) const {
+        return m_folder.ReadFile("proj/" + name);
+    }
     // A project with two sources and its command file, as a user's would be.
     void WriteBlinkProject(const std::string& labelRows = "LblCount=1\nLbl1=1,counter\n") {
-        WriteProj("blink.prj", "ProjectTitle=Blink\nDebugFile=blink.dbg\nProcessor=MSP430F149\n"
-                               "IntFile=MSP430F149.int\nCmdFile=blink.cmd\nLinkArgs=-g -m -t -x -e93\n"
-                               "AsmCount=2\nAsm1=./src/main.asm\nArgs1=-l -e93\nAsm2=./lib.asm\nArgs2=-e93\n" +
-                                   labelRows);
+        WriteProj("blink.prj",
+                  "ProjectTitle=Blink\nDebugFile=blink.dbg\nProcessor=MSP430F149\n"
+                  "IntFile=MSP430F149.int\nCmdFile=blink.cmd\nLinkArgs=-g -m -t -x -e93\n"
+                  "AsmCount=2\nAsm1=./src/main.asm\nArgs1=-l -e93\nAsm2=./lib.asm\nArgs2=-e93\n" +
+                      labelRows);
         CProjectCmdFile cmdFile;
         ASSERT_TRUE(cmdFile.Create(Proj("blink.cmd"), "MSP430F149"));
     }
@@ -133,8 +136,9 @@ struct LoadErrorCase {
     const char* error;
 };
 
-const char kCompleteHead[] = "ProjectTitle=T\nDebugFile=t.dbg\nProcessor=MSP430F149\nCmdFile=t.cmd\n"
-                             "LinkArgs=-g\n";
+const char kCompleteHead[] =
+    "ProjectTitle=T\nDebugFile=t.dbg\nProcessor=MSP430F149\nCmdFile=t.cmd\n"
+    "LinkArgs=-g\n";
 
 TEST_F(ProjectTest, EveryLoadErrorHasItsMessage) {
     const std::string head = kCompleteHead;
@@ -161,7 +165,8 @@ TEST_F(ProjectTest, EveryLoadErrorHasItsMessage) {
         {"count not a number", "AsmCount=two\n", "Unable to parse AsmCount key in project file"},
         {"second file missing", "AsmCount=2\nAsm1=a.asm\nArgs1=\nArgs2=\n",
          "Unable to find Asm2 key in project file"},
-        {"arguments missing", "AsmCount=1\nAsm1=a.asm\n", "Unable to find Args1 key in project file"},
+        {"arguments missing", "AsmCount=1\nAsm1=a.asm\n",
+         "Unable to find Args1 key in project file"},
         {"a count far beyond the rows", "AsmCount=2000000000\nAsm1=a.asm\nArgs1=\n",
          "Unable to find Asm2 key in project file"},
     };
@@ -193,13 +198,15 @@ TEST_F(ProjectTest, BadLabelRowsAreDroppedAndTheRowsAreReadAsTheFileHasThem) {
     EXPECT_EQ(LabelNames(project->GetWatchLabels()), "good,last");
     EXPECT_EQ(project->GetWatchLabels()->GetAt(0)->GetFileName(), "b.asm");
 
-    WriteProj("t.prj", std::string(kCompleteHead) + "AsmCount=0\nLblCount=1\nLbl1=1,orphan\nLbl2=1,x\n");
+    WriteProj("t.prj",
+              std::string(kCompleteHead) + "AsmCount=0\nLblCount=1\nLbl1=1,orphan\nLbl2=1,x\n");
     project = CProjectMSP430::OpenProject(Proj("t.prj"));
     ASSERT_NE(project, nullptr) << ProjectError();
     EXPECT_EQ(project->GetSourceFileCount(), 0);
     EXPECT_EQ(LabelNames(project->GetWatchLabels()), "");
 
-    WriteProj("t.prj", std::string(kCompleteHead) + "AsmCount=1\nAsm1=a.asm\nArgs1=\nLbl1=1,uncounted\n");
+    WriteProj("t.prj",
+              std::string(kCompleteHead) + "AsmCount=1\nAsm1=a.asm\nArgs1=\nLbl1=1,uncounted\n");
     project = CProjectMSP430::OpenProject(Proj("t.prj"));
     ASSERT_NE(project, nullptr) << ProjectError();
     EXPECT_EQ(LabelNames(project->GetWatchLabels()), "");
@@ -212,7 +219,8 @@ TEST_F(ProjectTest, WatchLabelsSurviveASaveWithoutDebugInformation) {
     EXPECT_EQ(project->GetDebugInfo(), nullptr);
     ASSERT_TRUE(project->Save());
     const std::string saved = ReadProj("blink.prj");
-    EXPECT_NE(saved.find("LblCount=3\nLbl1=2,beta\nLbl2=1,counter\nLbl3=1,gone\n"), std::string::npos)
+    EXPECT_NE(saved.find("LblCount=3\nLbl1=2,beta\nLbl2=1,counter\nLbl3=1,gone\n"),
+              std::string::npos)
         << saved;
 
     // A label whose file has left the project loses its row; the count stays.
@@ -226,7 +234,8 @@ TEST_F(ProjectTest, WatchLabelsSurviveASaveWithoutDebugInformation) {
     EXPECT_TRUE(changed);
     const std::string edited = ReadProj("blink.prj");
     EXPECT_NE(edited.find("AsmCount=1\n"), std::string::npos);
-    EXPECT_NE(edited.find("LblCount=3\nLbl2=1,counter\nLbl3=1,gone\n"), std::string::npos) << edited;
+    EXPECT_NE(edited.find("LblCount=3\nLbl2=1,counter\nLbl3=1,gone\n"), std::string::npos)
+        << edited;
     EXPECT_EQ(edited.find("beta"), std::string::npos);
 }
 
@@ -257,7 +266,8 @@ TEST_F(ProjectTest, DebugInformationGivesSourceLinesAndRenewsTheWatchLabels) {
 
     // Saving numbers each label with its file's place in the project.
     ASSERT_TRUE(project->Save());
-    EXPECT_NE(ReadProj("blink.prj").find("LblCount=2\nLbl1=2,beta\nLbl2=1,counter\n"), std::string::npos)
+    EXPECT_NE(ReadProj("blink.prj").find("LblCount=2\nLbl1=2,beta\nLbl2=1,counter\n"),
+              std::string::npos)
         << ReadProj("blink.prj");
 
     CFakeProjectDialogs dialogs;
@@ -317,7 +327,8 @@ TEST_F(ProjectTest, MemorySegmentsComeFromTheCommandFile) {
     ASSERT_EQ(project->GetMemorySegments(segments, 2), 2);
     EXPECT_EQ(segments.size(), 2u);
 
-    WriteProj("blink.cmd", "MEMORY\n{\nRAM(RW): origin=0200h length=0100h\nROM: origin=xyz length=1h\n}\n");
+    WriteProj("blink.cmd",
+              "MEMORY\n{\nRAM(RW): origin=0200h length=0100h\nROM: origin=xyz length=1h\n}\n");
     EXPECT_EQ(project->GetMemorySegments(segments, 6), -1);
     EXPECT_EQ(ProjectError(), "Unable to parse command file origin value 'xyz' in segment ROM");
     WriteProj("blink.cmd", "MEMORY\n{\nROM(RX): origin=0F000h\n}\n");
@@ -367,11 +378,12 @@ TEST_F(ProjectTest, TheSettingsDialogWritesOnlyWhenItChangedSomething) {
     ASSERT_TRUE(project->EditSettings(dialogs, changed)) << ProjectError();
     EXPECT_TRUE(changed);
     EXPECT_TRUE(project->IsRebuildRequired());
-    EXPECT_EQ(ReadProj("blink.prj"), "ProjectTitle=Blink small\nDebugFile=blink.dbg\nProcessor=MSP430F1121\n"
-                                     "IntFile=MSP430F1121.int\nCmdFile=blink.cmd\nLinkArgs=-g -t\n"
-                                     "AsmCount=3\nAsm1=./src/main.asm\nArgs1=-l -e93\nAsm2=./lib.asm\n"
-                                     "Args2=-e93\nAsm3=./extra.asm\nArgs3=-l -e93\n"
-                                     "LblCount=1\nLbl1=1,counter\n");
+    EXPECT_EQ(ReadProj("blink.prj"),
+              "ProjectTitle=Blink small\nDebugFile=blink.dbg\nProcessor=MSP430F1121\n"
+              "IntFile=MSP430F1121.int\nCmdFile=blink.cmd\nLinkArgs=-g -t\n"
+              "AsmCount=3\nAsm1=./src/main.asm\nArgs1=-l -e93\nAsm2=./lib.asm\n"
+              "Args2=-e93\nAsm3=./extra.asm\nArgs3=-l -e93\n"
+              "LblCount=1\nLbl1=1,counter\n");
     const std::string cmd = ReadProj("blink.cmd");
     EXPECT_EQ(cmd.rfind("SECTIONS\n{\n", 0), 0u) << cmd;
     EXPECT_NE(cmd.find("origin=0F000h     length=00FE0h"), std::string::npos) << cmd;
@@ -398,9 +410,10 @@ TEST_F(ProjectTest, NewProjectWritesTheProjectAndCommandFileAndOpensIt) {
     EXPECT_EQ(dialogs.newProjectPresets.processor, "MSP430F149");
     EXPECT_EQ(dialogs.settingsRuns, 1);
     EXPECT_EQ(platform::CurrentDirectory(), m_folder.File("proj"));
-    EXPECT_EQ(ReadProj("my.proj.prj"), "ProjectTitle=My Project\nDebugFile=my.dbg\nProcessor=MSP430F449\n"
-                                       "IntFile=MSP430F449.int\nCmdFile=my.cmd\n"
-                                       "LinkArgs=-g -m -t -x -e93\nAsmCount=0\nLblCount=0\n");
+    EXPECT_EQ(ReadProj("my.proj.prj"),
+              "ProjectTitle=My Project\nDebugFile=my.dbg\nProcessor=MSP430F449\n"
+              "IntFile=MSP430F449.int\nCmdFile=my.cmd\n"
+              "LinkArgs=-g -m -t -x -e93\nAsmCount=0\nLblCount=0\n");
     CConfigSegment cmd;
     ASSERT_TRUE(cmd.Load(Proj("my.cmd")));
     EXPECT_EQ(cmd.GetBlocks().GetSize(), 2);
@@ -418,7 +431,8 @@ TEST_F(ProjectTest, NewProjectWritesTheProjectAndCommandFileAndOpensIt) {
 
     dialogs.newProjectAccepts = true;
     EXPECT_EQ(CProjectMSP430::NewProject(m_folder.File("nofolder/x.prj"), dialogs), nullptr);
-    EXPECT_NE(ProjectError().find("No such file or directory"), std::string::npos) << ProjectError();
+    EXPECT_NE(ProjectError().find("No such file or directory"), std::string::npos)
+        << ProjectError();
 }
 
 TEST_F(ProjectTest, AFailedSaveIsReported) {
@@ -429,7 +443,8 @@ TEST_F(ProjectTest, AFailedSaveIsReported) {
     ASSERT_TRUE(platform::ChangeDirectory(m_folder.Path(), ignored));
     std::filesystem::remove_all(m_folder.File("proj"));
     EXPECT_FALSE(project->Save());
-    EXPECT_EQ(ProjectError(), "Unable to save file:\n" + Proj("blink.prj") + "\nNo such file or directory");
+    EXPECT_EQ(ProjectError(),
+              "Unable to save file:\n" + Proj("blink.prj") + "\nNo such file or directory");
 }
 
 TEST_F(ProjectTest, WithoutTheSettingsObjectTheInterruptFileCannotBeFound) {

@@ -67,7 +67,8 @@ class ProjectFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* name : {"./main.asm", "./lib/delay.asm", "./Main.asm"})
-            files.Add(std::make_unique<CProjectSourceFile>(name, std::string("/proj") + (name + 1)));
+            files.Add(
+                std::make_unique<CProjectSourceFile>(name, std::string("/proj") + (name + 1)));
         files.GetAt(1)->SetDebugIndex(1);
     }
     CArrayProjectSourceFile files;

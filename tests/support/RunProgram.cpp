@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <signal.h>
 #include <spawn.h>
@@ -21,8 +21,7 @@ extern char** environ;
 namespace testsupport {
 namespace {
 
-std::string MakeTemporaryFolder()
-{
+std::string MakeTemporaryFolder() {
     std::string base = std::filesystem::temp_directory_path().string();
     std::string pattern = base + "/msptest-XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
@@ -42,8 +41,7 @@ struct SpawnActions {
     SpawnActions& operator=(const SpawnActions&) = delete;
 };
 
-int WaitWithTimeout(pid_t pid, int timeoutSeconds, std::string& error)
-{
+int WaitWithTimeout(pid_t pid, int timeoutSeconds, std::string& error) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
     int status = 0;
     for (;;) {
@@ -71,8 +69,7 @@ int WaitWithTimeout(pid_t pid, int timeoutSeconds, std::string& error)
 
 } // namespace
 
-bool ReadWholeFile(const std::string& path, std::string& bytes)
-{
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
@@ -82,8 +79,7 @@ bool ReadWholeFile(const std::string& path, std::string& bytes)
     return !in.bad();
 }
 
-ProgramResult RunProgram(const std::vector<std::string>& argv, const RunOptions& options)
-{
+ProgramResult RunProgram(const std::vector<std::string>& argv, const RunOptions& options) {
     ProgramResult result;
     if (argv.empty()) {
         result.error = "no program given";
@@ -124,8 +120,7 @@ ProgramResult RunProgram(const std::vector<std::string>& argv, const RunOptions&
     return result;
 }
 
-ProgramResult RunProgram(const std::vector<std::string>& argv, const std::string& workingFolder)
-{
+ProgramResult RunProgram(const std::vector<std::string>& argv, const std::string& workingFolder) {
     RunOptions options;
     options.workingFolder = workingFolder;
     return RunProgram(argv, options);
@@ -133,19 +128,16 @@ ProgramResult RunProgram(const std::vector<std::string>& argv, const std::string
 
 TemporaryFolder::TemporaryFolder() : m_path(MakeTemporaryFolder()) {}
 
-TemporaryFolder::~TemporaryFolder()
-{
+TemporaryFolder::~TemporaryFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(m_path, ignored);
 }
 
-std::string TemporaryFolder::File(const std::string& name) const
-{
+std::string TemporaryFolder::File(const std::string& name) const {
     return m_path + "/" + name;
 }
 
-void TemporaryFolder::WriteFile(const std::string& name, const std::string& bytes) const
-{
+void TemporaryFolder::WriteFile(const std::string& name, const std::string& bytes) const {
     const std::filesystem::path path(File(name));
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -154,21 +146,18 @@ void TemporaryFolder::WriteFile(const std::string& name, const std::string& byte
         throw std::runtime_error("cannot write " + path.string());
 }
 
-std::string TemporaryFolder::ReadFile(const std::string& name) const
-{
+std::string TemporaryFolder::ReadFile(const std::string& name) const {
     std::string bytes;
     ReadWholeFile(File(name), bytes);
     return bytes;
 }
 
-bool TemporaryFolder::Exists(const std::string& name) const
-{
+bool TemporaryFolder::Exists(const std::string& name) const {
     std::error_code ignored;
     return std::filesystem::exists(File(name), ignored);
 }
 
-void TemporaryFolder::MakeFolder(const std::string& name) const
-{
+void TemporaryFolder::MakeFolder(const std::string& name) const {
     std::filesystem::create_directories(File(name));
 }
 

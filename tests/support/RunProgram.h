@@ -34,8 +34,7 @@ ProgramResult RunProgram(const std::vector<std::string>& argv,
 #ifdef MSP_STAGE_BIN
 // Path of a staged program of this build, such as "tormexal" (the tests'
 // compile definitions name the staging folder).
-inline std::string StagedProgram(const std::string& name)
-{
+inline std::string StagedProgram(const std::string& name) {
     return std::string(MSP_STAGE_BIN) + "/" + name;
 }
 #endif
