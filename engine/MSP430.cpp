@@ -76,15 +76,6 @@ void CMSP430::ReportRegisterIndexError() const {
     platform::ReportCriticalError(kClassName, "SetRegister", "Invalid register index");
 }
 
-uint16_t CMSP430::GetRegister(uint16_t index) const {
-    std::lock_guard lock(m_lock);
-    if (index >= kRegisterCount) {
-        ReportRegisterIndexError();
-        return 0;
-    }
-    return m_registers[index];
-}
-
 void CMSP430::SetRegister(uint16_t index, uint16_t value) {
     std::lock_guard lock(m_lock);
     if (index >= kRegisterCount) {

@@ -130,7 +130,16 @@ public:
     bool ResumeNotifications();
     bool AreNotificationsEnabled() const { return m_listeners.IsEnabled(); }
 
-    uint16_t GetRegister(uint16_t index) const;
+    // Inline, and without counting when the caller holds the lock already:
+    // run control tests register breakpoints after every instruction.
+    uint16_t GetRegister(uint16_t index) const {
+        RecursiveLock::ScopedHold hold(m_lock);
+        if (index >= m_registers.size()) {
+            ReportRegisterIndexError();
+            return 0;
+        }
+        return m_registers[index];
+    }
     void SetRegister(uint16_t index, uint16_t value);
     bool SetPC(uint16_t value);
     bool SetSR(uint16_t value);
