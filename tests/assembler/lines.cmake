@@ -4,7 +4,7 @@ msp_add_gtest(asmlines_tests
     lines_directive_test.cpp
     lines_encoding_test.cpp
     lines_listing_test.cpp
-    lines_parts_test.cpp
+    lines_units_test.cpp
     lines_program_test.cpp
   LIBS assembler)
 if(TARGET tormexal)
