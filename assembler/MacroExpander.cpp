@@ -16,6 +16,7 @@
 #include "assembler/SourceLine.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
+#include "platform/Scan.h"
 
 namespace {
 
@@ -26,24 +27,7 @@ constexpr int kHighestSymbolClass = 254;
 // digit; anything after the digits is ignored. A value beyond int stops at
 // its limit.
 bool ScanDecimal(const std::string& text, int& value) {
-    std::size_t position = 0;
-    while (position < text.size() &&
-           (text[position] == ' ' || (text[position] >= '\t' && text[position] <= '\r')))
-        ++position;
-    bool negative = false;
-    if (position < text.size() && (text[position] == '+' || text[position] == '-'))
-        negative = text[position++] == '-';
-    if (position >= text.size() || text[position] < '0' || text[position] > '9')
-        return false;
-    long long magnitude = 0;
-    while (position < text.size() && text[position] >= '0' && text[position] <= '9') {
-        magnitude = magnitude * 10 + (text[position++] - '0');
-        if (magnitude > static_cast<long long>(INT_MAX) + 1)
-            magnitude = static_cast<long long>(INT_MAX) + 1;
-    }
-    const long long signedValue = negative ? -magnitude : magnitude;
-    value = static_cast<int>(signedValue > INT_MAX ? INT_MAX : signedValue);
-    return true;
+    return platform::ScanDecimal(text, value, platform::ScanOverflow::Saturate) != 0;
 }
 
 // A name from the command line: "\" read as "/", made absolute against the

@@ -1,6 +1,6 @@
 #include "engine/DebugInfo.h"
 
-#include "engine/DebugScan.h"
+#include "platform/Scan.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
 #include "platform/TextFile.h"
@@ -18,7 +18,7 @@ constexpr const char* kLineNumbersHeader = "[LineNumbers]";
 
 std::string WithoutLeadingWhiteSpace(const std::string& line) {
     std::size_t first = 0;
-    while (first < line.size() && debugscan::IsScanSpace(line[first]))
+    while (first < line.size() && platform::IsScanSpace(line[first]))
         ++first;
     return line.substr(first);
 }
@@ -143,7 +143,7 @@ bool CDebugInfo::ReadSourceFilesSection() {
         !ReadKey(kSourceFilesHeader, "FileCount", next, countText))
         return false;
     int count = 0;
-    if (debugscan::ScanDecimal(countText, count) == 0)
+    if (platform::ScanDecimal(countText, count) == 0)
         return Fail(platform::Format("Could not parse file count %s in section %s in %s",
                                      "FileCount", kSourceFilesHeader, m_debugPath.c_str()));
     // Numbers from an earlier build mean nothing now: a file this build does

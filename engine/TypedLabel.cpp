@@ -1,6 +1,6 @@
 #include "engine/TypedLabel.h"
 
-#include "engine/DebugScan.h"
+#include "platform/Scan.h"
 #include "platform/AsciiCase.h"
 #include "platform/Format.h"
 
@@ -44,7 +44,7 @@ bool CTypedLabel::Parse(const std::string& row) {
     if (nameEnd + 1 == row.size() || indexEnd == std::string::npos)
         return Fail(platform::Format("Could not extract file index from %s", row.c_str()));
     int fileIndex = 0;
-    if (debugscan::ScanDecimal(std::string_view(row).substr(nameEnd + 1, indexEnd - nameEnd - 1),
+    if (platform::ScanDecimal(std::string_view(row).substr(nameEnd + 1, indexEnd - nameEnd - 1),
                                fileIndex) == 0)
         return Fail(platform::Format("Could not parse file index from %s", row.c_str()));
     m_fileIndex = fileIndex;
@@ -53,7 +53,7 @@ bool CTypedLabel::Parse(const std::string& row) {
     if (indexEnd + 1 == row.size() || addressEnd == std::string::npos)
         return Fail(platform::Format("Could not extract label address from %s", row.c_str()));
     std::uint32_t address = 0;
-    if (debugscan::ScanHex(std::string_view(row).substr(indexEnd + 1, addressEnd - indexEnd - 1),
+    if (platform::ScanHex(std::string_view(row).substr(indexEnd + 1, addressEnd - indexEnd - 1),
                            address) == 0)
         return Fail(platform::Format("Could not parse label address from %s", row.c_str()));
     m_address = address;
@@ -62,7 +62,7 @@ bool CTypedLabel::Parse(const std::string& row) {
     if (addressEnd + 1 == row.size() || sizeEnd == std::string::npos)
         return Fail(platform::Format("Could not extract label size from %s", row.c_str()));
     std::uint32_t size = 0;
-    if (debugscan::ScanHex(std::string_view(row).substr(addressEnd + 1, sizeEnd - addressEnd - 1),
+    if (platform::ScanHex(std::string_view(row).substr(addressEnd + 1, sizeEnd - addressEnd - 1),
                            size) == 0)
         return Fail(platform::Format("Could not parse label size from %s", row.c_str()));
     m_byteSize = size;

@@ -10,6 +10,7 @@
 #include "linker/LinkerMessages.h"
 #include "platform/AsciiCase.h"
 #include "platform/Format.h"
+#include "platform/Scan.h"
 
 namespace {
 
@@ -20,25 +21,13 @@ bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
 
-// The runtime library's "%d" scan: leading white space, an optional sign and
-// at least one digit; what follows is ignored. Values beyond int saturate.
+// The runtime library's "%d" scan: what follows the digits is ignored, and
+// values beyond int saturate.
 bool ScanDecimal(std::string_view text, long long* value) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    if (i >= text.size() || text[i] < '0' || text[i] > '9')
+    int number = 0;
+    if (platform::ScanDecimal(text, number, platform::ScanOverflow::Saturate) == 0)
         return false;
-    long long number = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        if (number <= INT_MAX)
-            number = number * 10 + (text[i] - '0');
-    }
-    *value = negative ? -number : number;
+    *value = number;
     return true;
 }
 

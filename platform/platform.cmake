@@ -7,5 +7,6 @@ list(APPEND PLATFORM_SOURCES
   Path.cpp
   PostTarget.cpp
   Process.cpp
+  Scan.cpp
   TextFile.cpp
   TimeFormat.cpp)

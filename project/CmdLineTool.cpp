@@ -4,6 +4,7 @@
 #include "platform/Format.h"
 #include "platform/Path.h"
 #include "platform/Process.h"
+#include "platform/Scan.h"
 #include "platform/TextFile.h"
 #include "project/BuildQueue.h"
 
@@ -52,32 +53,17 @@ private:
     int m_descriptor = -1;
 };
 
-// What "%d" of the C library's scanf accepts: blanks, a sign, digits
-// (clamped instead of overflowing).
+// What "%d" of the C library's scanf accepts, clamped instead of overflowing.
 bool ScanInt(std::string_view text, std::size_t& at, int& value) {
-    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
-        ++at;
-    bool negative = false;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
-        negative = text[at++] == '-';
-    const std::size_t digits = at;
-    long long number = 0;
-    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) {
-        if (number < INT_MAX)
-            number = number * 10 + (text[at] - '0');
-        ++at;
-    }
-    if (at == digits)
-        return false;
-    if (number > INT_MAX)
-        number = INT_MAX;
-    value = static_cast<int>(negative ? -number : number);
-    return true;
+    const std::size_t used =
+        platform::ScanDecimal(text.substr(at), value, platform::ScanOverflow::Saturate);
+    at += used;
+    return used != 0;
 }
 
 // A format blank matches any run of white space, including none.
 void SkipSpace(std::string_view text, std::size_t& at) {
-    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+    while (at < text.size() && platform::IsScanSpace(text[at]))
         ++at;
 }
 

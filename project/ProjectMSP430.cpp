@@ -3,6 +3,7 @@
 #include "platform/Format.h"
 #include "platform/MessageHook.h"
 #include "platform/Path.h"
+#include "platform/Scan.h"
 #include "platform/TextFile.h"
 #include "project/AppEnvironment.h"
 #include "project/ConfigSegment.h"
@@ -38,46 +39,20 @@ std::string Trim(std::string_view text) {
 
 // What sscanf's "%d" reads: white space, a sign, then at least one digit.
 bool ScanDecimal(const std::string& text, int& value) {
-    const char* p = text.c_str();
-    while (IsWhite(*p))
-        ++p;
-    if (!((*p >= '0' && *p <= '9') || ((*p == '-' || *p == '+') && p[1] >= '0' && p[1] <= '9')))
-        return false;
-    errno = 0;
-    const long long scanned = std::strtoll(p, nullptr, 10);
-    if (errno == ERANGE || scanned < INT_MIN || scanned > INT_MAX)
-        return false;
-    value = static_cast<int>(scanned);
-    return true;
-}
-
-bool IsHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    return platform::ScanDecimal(text, value) != 0;
 }
 
 // What sscanf's "%lX" reads (a trailing "h" ends the number), kept to the
-// 32 bits that an address of this processor family can need.
+// 32 bits that an address of this processor family can need; a negative
+// value is no address.
 bool ScanHex(const std::string& text, std::uint32_t& value) {
-    const char* p = text.c_str();
-    while (IsWhite(*p))
-        ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-')
-        negative = *p++ == '-';
-    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && IsHexDigit(p[2]))
-        p += 2;
-    if (!IsHexDigit(*p))
+    std::uint32_t scanned = 0;
+    if (platform::ScanHex(text, scanned) == 0)
         return false;
-    unsigned long long scanned = 0;
-    for (; IsHexDigit(*p); ++p) {
-        const int digit = *p <= '9' ? *p - '0' : (*p | 0x20) - 'a' + 10;
-        scanned = scanned * 16 + static_cast<unsigned>(digit);
-        if (scanned > 0xFFFFFFFFull)
-            return false;
-    }
-    if (negative && scanned != 0)
+    const std::size_t sign = text.find_first_not_of(" \t\r\n\v\f");
+    if (scanned != 0 && sign != std::string::npos && text[sign] == '-')
         return false;
-    value = static_cast<std::uint32_t>(scanned);
+    value = scanned;
     return true;
 }
 

@@ -8,5 +8,6 @@ msp_add_gtest(platform_tests
     Threads_test.cpp
     MessageHook_test.cpp
     Process_test.cpp
+    Scan_test.cpp
   LIBS platform
   THREADS)
