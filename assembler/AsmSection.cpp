@@ -8,7 +8,7 @@
 #include "assembler/AsmOperand.h"
 #include "assembler/AsmSymbol.h"
 #include "assembler/AssemblerMain.h"
-#include "assembler/CoffFormat.h"
+#include "platform/CoffFormat.h"
 #include "assembler/ListingFile.h"
 #include "assembler/SourceLine.h"
 #include "assembler/SymbolCache.h"

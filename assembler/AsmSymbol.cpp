@@ -1,6 +1,6 @@
 #include "assembler/AsmSymbol.h"
 
-#include "assembler/CoffFormat.h"
+#include "platform/CoffFormat.h"
 #include "assembler/SymbolCache.h"
 
 CAsmSymbol::CAsmSymbol(std::string_view name, int kind, uint16_t section)

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "assembler/CoffFormat.h"
+#include "platform/CoffFormat.h"
 #include "platform/BinaryIO.h"
 #include "platform/ErrorText.h"
 #include "platform/Format.h"

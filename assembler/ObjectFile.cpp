@@ -8,9 +8,9 @@
 #include "assembler/AsmContext.h"
 #include "assembler/AsmSection.h"
 #include "assembler/AssemblerMain.h"
-#include "assembler/CoffFormat.h"
+#include "platform/CoffFormat.h"
 #include "assembler/SymbolCache.h"
-#include "project/PathConversion.h"
+#include "platform/PathConversion.h"
 
 CObjectFile::CObjectFile() = default;
 

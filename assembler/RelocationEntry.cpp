@@ -5,7 +5,7 @@
 
 #include "assembler/AsmSymbol.h"
 #include "assembler/AssemblerMain.h"
-#include "assembler/CoffFormat.h"
+#include "platform/CoffFormat.h"
 #include "assembler/SourceLine.h"
 #include "platform/BinaryIO.h"
 #include "platform/Format.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "assembler/CoffFormat.h"
+#include "platform/CoffFormat.h"
 #include "platform/ErrorText.h"
 
 namespace platform {

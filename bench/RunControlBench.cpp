@@ -3,7 +3,7 @@
 #include "engine/BreakpointManager.h"
 #include "engine/BreakpointRegister.h"
 #include "engine/MSP430.h"
-#include "engine/WindowMessages.h"
+#include "platform/WindowMessages.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/ArrayDebugLineNumber.h"
-#include "engine/TextHexFile.h"
+#include "platform/TextHexFile.h"
 #include "platform/Format.h"
 
 namespace {

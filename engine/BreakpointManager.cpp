@@ -1,7 +1,7 @@
 #include "engine/BreakpointManager.h"
 
 #include "engine/MSP430.h"
-#include "engine/WindowMessages.h"
+#include "platform/WindowMessages.h"
 #include "platform/Format.h"
 
 #include <mutex>

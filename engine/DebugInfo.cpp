@@ -1,12 +1,12 @@
 #include "engine/DebugInfo.h"
 
-#include "platform/Scan.h"
+#include "engine/ArrayProjectSourceFile.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
+#include "platform/PathConversion.h"
+#include "platform/Scan.h"
 #include "platform/TextFile.h"
 #include "platform/TimeFormat.h"
-#include "project/ArrayProjectSourceFile.h"
-#include "project/PathConversion.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "engine/FrameListenerMSP430.h"
 
-#include "engine/WindowMessages.h"
+#include "platform/WindowMessages.h"
 
 CFrameListenerMSP430::CFrameListenerMSP430(platform::PostTarget target)
     : m_target(std::move(target)) {}

@@ -5,7 +5,7 @@
 
 #include "engine/BreakpointManager.h"
 #include "engine/DebugInfo.h"
-#include "engine/TextHexFile.h"
+#include "platform/TextHexFile.h"
 #include "platform/Format.h"
 #include "platform/MessageHook.h"
 

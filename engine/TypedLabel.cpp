@@ -1,8 +1,8 @@
 #include "engine/TypedLabel.h"
 
-#include "platform/Scan.h"
 #include "platform/AsciiCase.h"
 #include "platform/Format.h"
+#include "platform/Scan.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ bool CTypedLabel::Parse(const std::string& row) {
         return Fail(platform::Format("Could not extract file index from %s", row.c_str()));
     int fileIndex = 0;
     if (platform::ScanDecimal(std::string_view(row).substr(nameEnd + 1, indexEnd - nameEnd - 1),
-                               fileIndex) == 0)
+                              fileIndex) == 0)
         return Fail(platform::Format("Could not parse file index from %s", row.c_str()));
     m_fileIndex = fileIndex;
 
@@ -54,7 +54,7 @@ bool CTypedLabel::Parse(const std::string& row) {
         return Fail(platform::Format("Could not extract label address from %s", row.c_str()));
     std::uint32_t address = 0;
     if (platform::ScanHex(std::string_view(row).substr(indexEnd + 1, addressEnd - indexEnd - 1),
-                           address) == 0)
+                          address) == 0)
         return Fail(platform::Format("Could not parse label address from %s", row.c_str()));
     m_address = address;
 
@@ -63,7 +63,7 @@ bool CTypedLabel::Parse(const std::string& row) {
         return Fail(platform::Format("Could not extract label size from %s", row.c_str()));
     std::uint32_t size = 0;
     if (platform::ScanHex(std::string_view(row).substr(addressEnd + 1, sizeEnd - addressEnd - 1),
-                           size) == 0)
+                          size) == 0)
         return Fail(platform::Format("Could not parse label size from %s", row.c_str()));
     m_byteSize = size;
 

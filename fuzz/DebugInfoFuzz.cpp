@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "engine/DebugInfo.h"
-#include "project/ArrayProjectSourceFile.h"
+#include "engine/ArrayProjectSourceFile.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "engine/TextHexFile.h"
+#include "platform/TextHexFile.h"
 #include "platform/MessageHook.h"
 
 namespace {

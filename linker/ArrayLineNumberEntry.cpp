@@ -1,6 +1,6 @@
 #include "linker/ArrayLineNumberEntry.h"
 
-#include "assembler/CoffFormat.h"
+#include "platform/CoffFormat.h"
 #include "linker/RecordTable.h"
 #include "platform/Format.h"
 #include "platform/TextFile.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "assembler/CoffFormat.h"
+#include "platform/CoffFormat.h"
 #include "linker/ObjectFile.h"
 #include "platform/Format.h"
 #include "platform/TextFile.h"

@@ -1,6 +1,6 @@
 #include "linker/ArrayRelocationEntry.h"
 
-#include "assembler/CoffFormat.h"
+#include "platform/CoffFormat.h"
 #include "linker/RecordTable.h"
 
 bool CArrayRelocationEntry::Load(platform::ByteReader& reader, std::uint32_t offset,

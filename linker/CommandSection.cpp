@@ -1,6 +1,6 @@
 #include "linker/CommandSection.h"
 
-#include "engine/HexImageFile.h"
+#include "platform/HexImageFile.h"
 #include "linker/MemoryRange.h"
 #include "linker/ObjectSection.h"
 #include "platform/Format.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/HexBlock.h"
+#include "platform/HexBlock.h"
 #include "platform/Format.h"
 #include "platform/MessageHook.h"
 #include "platform/TextFile.h"

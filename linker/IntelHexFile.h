@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/HexImageFile.h"
+#include "platform/HexImageFile.h"
 
 class CHexBlock;
 

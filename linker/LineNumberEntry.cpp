@@ -1,6 +1,6 @@
 #include "linker/LineNumberEntry.h"
 
-#include "assembler/CoffFormat.h"
+#include "platform/CoffFormat.h"
 
 bool CLineNumberEntry::Read(platform::ByteReader& reader) {
     coff::LineNumberBytes bytes{};

@@ -6,7 +6,7 @@
 
 namespace {
 
-// The run state of the process: the design keeps one set for the whole run.
+// The run state of the process: one set for the whole run.
 struct RunState {
     int errorCount = 0;
     int warningCount = 0;

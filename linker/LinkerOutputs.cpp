@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "engine/TextHexFile.h"
+#include "platform/TextHexFile.h"
 #include "linker/ArrayCommandSection.h"
 #include "linker/ArrayMemoryRange.h"
 #include "linker/ArrayObjectFile.h"
@@ -16,7 +16,7 @@
 #include "platform/Path.h"
 #include "platform/TextFile.h"
 #include "platform/TimeFormat.h"
-#include "project/PathConversion.h"
+#include "platform/PathConversion.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "assembler/CoffFormat.h"
+#include "platform/CoffFormat.h"
 #include "linker/LinkerMessages.h"
 #include "platform/Format.h"
 #include "platform/Path.h"

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "assembler/CoffFormat.h"
+#include "platform/CoffFormat.h"
 #include "linker/ArrayObjectSection.h"
 #include "linker/ArrayObjectSymbol.h"
 #include "linker/LinkerMessages.h"

@@ -1,6 +1,6 @@
 #include "linker/ObjectSymbol.h"
 
-#include "assembler/CoffFormat.h"
+#include "platform/CoffFormat.h"
 #include "linker/ObjectFile.h"
 #include "platform/Format.h"
 #include "platform/TextFile.h"

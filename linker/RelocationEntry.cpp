@@ -1,6 +1,6 @@
 #include "linker/RelocationEntry.h"
 
-#include "assembler/CoffFormat.h"
+#include "platform/CoffFormat.h"
 
 bool CRelocationEntry::Read(platform::ByteReader& reader) {
     coff::RelocationBytes bytes{};

@@ -9,7 +9,7 @@ namespace platform {
 
 namespace {
 ConsoleMessageHook g_consoleHook;
-// The one hook that LINUX.md's message-box facility names; null means the console.
+// The one hook of the process; null means the console.
 std::atomic<MessageHook*> g_installedHook{nullptr};
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "project/AsmTool.h"
 
-#include "engine/WindowMessages.h"
+#include "platform/WindowMessages.h"
 
 bool CAsmTool::OnStart() {
     CCmdLineTool::OnStart();

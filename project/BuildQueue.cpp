@@ -1,6 +1,6 @@
 #include "project/BuildQueue.h"
 
-#include "engine/WindowMessages.h"
+#include "platform/WindowMessages.h"
 #include "platform/Format.h"
 #include "project/CmdLineTool.h"
 

@@ -1,6 +1,6 @@
 #include "project/CmdLineTool.h"
 
-#include "engine/WindowMessages.h"
+#include "platform/WindowMessages.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
 #include "platform/Process.h"

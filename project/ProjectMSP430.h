@@ -7,7 +7,7 @@
 #include "platform/ManualResetEvent.h"
 #include "platform/PostTarget.h"
 #include "platform/WorkerThread.h"
-#include "project/ArrayProjectSourceFile.h"
+#include "engine/ArrayProjectSourceFile.h"
 
 #include <cstdint>
 #include <memory>

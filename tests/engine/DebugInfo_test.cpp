@@ -6,7 +6,7 @@
 
 #include "engine/DebugInfo.h"
 #include "platform/Path.h"
-#include "project/ArrayProjectSourceFile.h"
+#include "engine/ArrayProjectSourceFile.h"
 #include "tests/support/RunProgram.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include "engine/DebugInfo.h"
 #include "engine/FrameListenerMSP430.h"
 #include "engine/MSP430.h"
-#include "engine/WindowMessages.h"
-#include "project/ArrayProjectSourceFile.h"
+#include "platform/WindowMessages.h"
+#include "engine/ArrayProjectSourceFile.h"
 #include "tests/support/RunProgram.h"
 
 #include <gtest/gtest.h>

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/DebugInfo.h"
-#include "engine/TextHexFile.h"
+#include "platform/TextHexFile.h"
 #include "platform/Path.h"
-#include "project/ArrayProjectSourceFile.h"
+#include "engine/ArrayProjectSourceFile.h"
 #include "tests/support/RunProgram.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "engine/ArrayTypedLabel.h"
 #include "engine/DebugInfo.h"
 #include "engine/MSP430.h"
-#include "project/ArrayProjectSourceFile.h"
-#include "project/ProjectSourceFile.h"
+#include "engine/ArrayProjectSourceFile.h"
+#include "engine/ProjectSourceFile.h"
 #include "tests/support/RunProgram.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Output names and Intel hex records, in process.
 #include <gtest/gtest.h>
 
-#include "engine/HexBlock.h"
+#include "platform/HexBlock.h"
 #include "linker/IntelHexFile.h"
 #include "linker/LinkerMSP430.h"
 

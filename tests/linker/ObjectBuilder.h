@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "assembler/CoffFormat.h"
+#include "platform/CoffFormat.h"
 #include "platform/BinaryIO.h"
 
 namespace linkertest {

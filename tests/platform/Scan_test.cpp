@@ -27,12 +27,14 @@ TEST(Scan, DecimalReadsAsPercentDAndHandlesOverflowByPolicy) {
     for (const Case& c : cases) {
         int value = 0;
         EXPECT_EQ(ScanDecimal(c.text, value), c.used) << c.text;
-        if (c.used != 0)
+        if (c.used != 0) {
             EXPECT_EQ(value, c.value) << c.text;
+        }
         int saturated = 0;
         EXPECT_EQ(ScanDecimal(c.text, saturated, ScanOverflow::Saturate), c.usedSaturate) << c.text;
-        if (c.usedSaturate != 0)
+        if (c.usedSaturate != 0) {
             EXPECT_EQ(saturated, c.saturated) << c.text;
+        }
     }
 }
 
@@ -48,7 +50,8 @@ TEST(Scan, HexReadsAsPercentXWithin32Bits) {
     for (const Case& c : cases) {
         std::uint32_t value = 0;
         EXPECT_EQ(ScanHex(c.text, value), c.used) << c.text;
-        if (c.used != 0)
+        if (c.used != 0) {
             EXPECT_EQ(value, c.value) << c.text;
+        }
     }
 }

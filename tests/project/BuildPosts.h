@@ -1,6 +1,6 @@
 #pragma once
 // A build's posts as the main frame sees them, for comparing whole sequences.
-#include "engine/WindowMessages.h"
+#include "platform/WindowMessages.h"
 
 #include <ostream>
 #include <string>

@@ -1,6 +1,6 @@
 // The build thread and its tool runs, driven by small stub tools whose output
 // is scripted, with the posts recorded in order.
-#include "engine/WindowMessages.h"
+#include "platform/WindowMessages.h"
 #include "project/AsmTool.h"
 #include "project/BuildQueue.h"
 #include "project/LinkTool.h"

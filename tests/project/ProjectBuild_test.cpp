@@ -1,6 +1,6 @@
 // Assemble and Rebuild All of a project with the real tools, and with stub
 // tools installed in a folder of the test's own where a case needs one.
-#include "engine/WindowMessages.h"
+#include "platform/WindowMessages.h"
 #include "platform/BinaryIO.h"
 #include "project/AppEnvironment.h"
 #include "project/ProjectMSP430.h"

@@ -1,1 +1,0 @@
-msp_add_benchmark(asmlines SOURCES asmlines_bench.cpp LIBS assembler)

@@ -1,1 +1,0 @@
-msp_add_benchmark(assembler_core SOURCES assembler_core_bench.cpp LIBS assembler)

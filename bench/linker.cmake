@@ -1,1 +1,0 @@
-msp_add_benchmark(linker SOURCES LinkerBench.cpp LIBS linker)

@@ -1,1 +1,0 @@
-msp_add_benchmark(processor SOURCES ProcessorBench.cpp LIBS engine)

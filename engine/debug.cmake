@@ -1,2 +1,0 @@
-list(APPEND ENGINE_SOURCES WatchItem.cpp ArrayWatchItem.cpp TypedLabel.cpp ArrayTypedLabel.cpp
-     DebugLineNumber.cpp ArrayDebugLineNumber.cpp DebugInfo.cpp)

@@ -1,1 +1,0 @@
-list(APPEND HEX_IMAGE_SOURCES HexBlock.cpp ArrayHexBlock.cpp HexImageFile.cpp TextHexFile.cpp)

@@ -1,1 +1,0 @@
-msp_add_fuzzer(assembler_program SOURCES AssemblerProgramFuzz.cpp LIBS assembler platform)

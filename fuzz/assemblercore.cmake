@@ -1,1 +1,0 @@
-msp_add_fuzzer(assembler_expression SOURCES AssemblerExpressionFuzz.cpp LIBS assembler)

@@ -1,1 +1,0 @@
-msp_add_fuzzer(texthex SOURCES TextHexFuzz.cpp LIBS hex_image platform)

@@ -1,6 +1,0 @@
-list(APPEND PROJECT_SOURCES
-  AsmTool.cpp
-  BuildQueue.cpp
-  CmdLineTool.cpp
-  LinkTool.cpp
-  ProjectMSP430Build.cpp)

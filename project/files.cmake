@@ -1,1 +1,0 @@
-list(APPEND PROJECT_FILES_SOURCES ProjectSourceFile.cpp ArrayProjectSourceFile.cpp)

@@ -1,1 +1,0 @@
-list(APPEND PATH_CONVERSION_SOURCES PathConversion.cpp)

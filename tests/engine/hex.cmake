@@ -1,1 +1,0 @@
-msp_add_gtest(hex_tests SOURCES TextHexFile_test.cpp LIBS hex_image platform)

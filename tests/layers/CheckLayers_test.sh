@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The layer check passes on this checkout and fails on a tree with an
+# include that goes up a layer, one between side-by-side layers, and Qt
+# outside the front end.
+set -euo pipefail
+check="$1/scripts/check-layers.sh"
+"$check" "$1"
+
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+mkdir -p "$tree"/{platform,engine,linker,project,frontend}
+echo '#include "platform/Format.h"' > "$tree/engine/Good.cpp"
+echo '#include "engine/MSP430.h"' > "$tree/project/Good.cpp"
+echo '#include <QWidget>' > "$tree/frontend/Good.cpp"
+"$check" "$tree"
+
+expect_failure() {
+  local file=$1 text=$2
+  echo "$text" > "$tree/$file"
+  if "$check" "$tree" 2>/dev/null; then
+    echo "not caught: $text in $file" >&2
+    exit 1
+  fi
+  rm "$tree/$file"
+}
+expect_failure platform/Up.h '#include "engine/MSP430.h"'
+expect_failure engine/Side.cpp '#include "linker/ObjectFile.h"'
+expect_failure engine/Up.cpp '  #  include "project/ProjectMSP430.h"'
+expect_failure project/Top.cpp '#include "frontend/MainFrame.h"'
+expect_failure linker/Qt.cpp '#include <QString>'
+echo "layer check: all cases behave"

@@ -1,1 +1,0 @@
-msp_add_gtest(pathconv_tests SOURCES PathConversion_test.cpp LIBS path_conversion platform)

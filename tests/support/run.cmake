@@ -1,1 +1,0 @@
-list(APPEND TEST_SUPPORT_SOURCES RunProgram.cpp)
