@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Scan.h"
+
 class CAsmSyntax {
 public:
     // Labels (and tokens) hold at most this many characters.
@@ -28,9 +30,7 @@ public:
     }
     static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
     static bool IsNameChar(char c) { return IsNameStart(c) || IsDigit(c); }
-    static bool IsHexDigit(char c) {
-        return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-    }
+    static bool IsHexDigit(char c) { return platform::ScanHexDigit(c) >= 0; }
     static bool IsNumberSuffix(char c) {
         switch (c) {
         case 'B':

@@ -1,17 +1,15 @@
 #include "linker/CommandToken.h"
 
+#include "platform/Scan.h"
+
 #include "platform/Format.h"
 
 namespace {
 
+// A digit's value; 99 (no base reaches it) for anything else.
 int DigitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return 99;
+    const int digit = platform::ScanHexDigit(c);
+    return digit < 0 ? 99 : digit;
 }
 
 // The base that the first of Q, q, H, h in the text selects.

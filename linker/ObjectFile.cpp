@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/CoffFormat.h"
 #include "linker/LinkerMessages.h"
+#include "platform/CoffFormat.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
 #include "platform/TextFile.h"
@@ -111,7 +111,7 @@ bool CObjectFile::ReadSymbols(platform::ByteReader& reader) {
             return Fail(platform::Format("Bad or truncated object file %s in string table header",
                                          m_shortName.c_str()));
         const std::uint8_t* table = reader.Data().data() + tablePosition;
-        const std::uint32_t size = coff::GetU32(table);
+        const std::uint32_t size = platform::LoadLE32(table);
         if (size > available)
             return Fail(platform::Format("Bad or truncated object file %s in string table",
                                          m_shortName.c_str()));

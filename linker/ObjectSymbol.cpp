@@ -1,7 +1,7 @@
 #include "linker/ObjectSymbol.h"
 
-#include "platform/CoffFormat.h"
 #include "linker/ObjectFile.h"
+#include "platform/CoffFormat.h"
 #include "platform/Format.h"
 #include "platform/TextFile.h"
 
@@ -51,7 +51,7 @@ bool CObjectSymbol::ReadName(const std::uint8_t* entry, std::span<const std::uin
         m_name = coff::GetFixedText(entry + coff::symbol::kName, coff::kNameFieldSize);
         return true;
     }
-    const std::uint32_t offset = coff::GetU32(entry + coff::symbol::kNameStringOffset);
+    const std::uint32_t offset = platform::LoadLE32(entry + coff::symbol::kNameStringOffset);
     if (!HasStringTable(strings) || !StringAt(strings, offset, m_name))
         return Fail(platform::Format("Missing string table entry %04X in object file %s",
                                      unsigned(offset), ShortName(m_owner).c_str()));
@@ -71,7 +71,7 @@ bool CObjectSymbol::AuxText(std::span<const std::uint8_t> strings, std::size_t i
                                      m_name.c_str(), GivenName(m_owner).c_str()));
         return false;
     }
-    const std::uint32_t offset = coff::GetU32(m_aux.data() + offsetField);
+    const std::uint32_t offset = platform::LoadLE32(m_aux.data() + offsetField);
     if (!StringAt(strings, offset, text)) {
         s_error.Set(platform::Format("Missing string table entry %04X in object file %s",
                                      unsigned(offset), ShortName(m_owner).c_str()));
@@ -90,9 +90,9 @@ bool CObjectSymbol::Read(platform::ByteReader& reader, std::span<const std::uint
     if (!reader.Bytes(entry.data(), entry.size()))
         return Fail(platform::Format("Bad or truncated object file %s in object symbol",
                                      ShortName(m_owner).c_str()));
-    m_value = coff::GetU32(&entry[coff::symbol::kValue]);
-    m_section = coff::GetI16(&entry[coff::symbol::kSection]);
-    m_type = coff::GetU16(&entry[coff::symbol::kType]);
+    m_value = platform::LoadLE32(&entry[coff::symbol::kValue]);
+    m_section = int16_t(platform::LoadLE16(&entry[coff::symbol::kSection]));
+    m_type = platform::LoadLE16(&entry[coff::symbol::kType]);
     m_storageClass = entry[coff::symbol::kStorageClass];
     const std::uint8_t declared = entry[coff::symbol::kAuxCount];
     if (!ReadName(entry.data(), strings))
@@ -117,7 +117,7 @@ bool CObjectSymbol::Read(platform::ByteReader& reader, std::span<const std::uint
         if (m_owner != nullptr)
             m_owner->SetSourcePath(path);
     } else if (m_storageClass == coff::kClassExportedLabel || m_storageClass == coff::kClassLabel) {
-        m_size = coff::GetU32(&m_aux[coff::typed_aux::kSize]);
+        m_size = platform::LoadLE32(&m_aux[coff::typed_aux::kSize]);
         if (!AuxText(strings, coff::typed_aux::kTypeText, coff::typed_aux::kTypeTextSize,
                      coff::typed_aux::kStringOffset, m_typeText))
             return false;

@@ -24,33 +24,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/BinaryIO.h"
+
 namespace coff {
 
-// ---------------------------------------------------------------------------
-// Little-endian field access.
-
-inline uint16_t GetU16(const uint8_t* p) {
-    return uint16_t(p[0] | (p[1] << 8));
-}
-inline uint32_t GetU32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-inline int16_t GetI16(const uint8_t* p) {
-    return int16_t(GetU16(p));
-}
-inline void PutU16(uint8_t* p, uint16_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
-inline void PutU32(uint8_t* p, uint32_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-    p[2] = uint8_t(v >> 16);
-    p[3] = uint8_t(v >> 24);
-}
-inline void PutI16(uint8_t* p, int16_t v) {
-    PutU16(p, uint16_t(v));
-}
+// Fields are little-endian: platform::LoadLE16/32 and StoreLE16/32.
+using platform::LoadLE16;
+using platform::LoadLE32;
+using platform::StoreLE16;
+using platform::StoreLE32;
 
 // ---------------------------------------------------------------------------
 // Sizes and fixed values.
@@ -269,28 +251,28 @@ inline bool NameFitsInPlace(std::string_view name) {
 
 inline FileHeaderBytes EncodeFileHeader(const FileHeader& h) {
     FileHeaderBytes b{};
-    PutU16(&b[file_header::kMagic], h.magic);
-    PutU16(&b[file_header::kSectionCount], h.sectionCount);
-    PutU32(&b[file_header::kTimeStamp], h.timeStamp);
-    PutU32(&b[file_header::kSymbolTableOffset], h.symbolTableOffset);
-    PutU32(&b[file_header::kSymbolCount], h.symbolCount);
-    PutU16(&b[file_header::kOptionalHeaderSize], h.optionalHeaderSize);
-    PutU16(&b[file_header::kFlags], h.flags);
+    StoreLE16(&b[file_header::kMagic], h.magic);
+    StoreLE16(&b[file_header::kSectionCount], h.sectionCount);
+    StoreLE32(&b[file_header::kTimeStamp], h.timeStamp);
+    StoreLE32(&b[file_header::kSymbolTableOffset], h.symbolTableOffset);
+    StoreLE32(&b[file_header::kSymbolCount], h.symbolCount);
+    StoreLE16(&b[file_header::kOptionalHeaderSize], h.optionalHeaderSize);
+    StoreLE16(&b[file_header::kFlags], h.flags);
     return b;
 }
 
 inline SectionHeaderBytes EncodeSectionHeader(const SectionHeader& h) {
     SectionHeaderBytes b{};
     PutFixedText(&b[section_header::kName], kNameFieldSize, h.name);
-    PutU32(&b[section_header::kPhysicalAddress], h.physicalAddress);
-    PutU32(&b[section_header::kVirtualAddress], h.virtualAddress);
-    PutU32(&b[section_header::kSize], h.size);
-    PutU32(&b[section_header::kDataOffset], h.dataOffset);
-    PutU32(&b[section_header::kRelocationOffset], h.relocationOffset);
-    PutU32(&b[section_header::kLineNumberOffset], h.lineNumberOffset);
-    PutU16(&b[section_header::kRelocationCount], h.relocationCount);
-    PutU16(&b[section_header::kLineNumberCount], h.lineNumberCount);
-    PutU16(&b[section_header::kFlags], h.flags);
+    StoreLE32(&b[section_header::kPhysicalAddress], h.physicalAddress);
+    StoreLE32(&b[section_header::kVirtualAddress], h.virtualAddress);
+    StoreLE32(&b[section_header::kSize], h.size);
+    StoreLE32(&b[section_header::kDataOffset], h.dataOffset);
+    StoreLE32(&b[section_header::kRelocationOffset], h.relocationOffset);
+    StoreLE32(&b[section_header::kLineNumberOffset], h.lineNumberOffset);
+    StoreLE16(&b[section_header::kRelocationCount], h.relocationCount);
+    StoreLE16(&b[section_header::kLineNumberCount], h.lineNumberCount);
+    StoreLE16(&b[section_header::kFlags], h.flags);
     b[section_header::kReserved] = h.reserved;
     b[section_header::kPage] = h.page;
     return b;
@@ -298,31 +280,31 @@ inline SectionHeaderBytes EncodeSectionHeader(const SectionHeader& h) {
 
 inline RelocationBytes EncodeRelocation(const RelocationRecord& r) {
     RelocationBytes b{};
-    PutU32(&b[relocation::kAddress], r.address);
-    PutU16(&b[relocation::kSymbolIndex], r.symbolIndex);
-    PutU16(&b[relocation::kReserved], r.reserved);
-    PutU16(&b[relocation::kType], r.type);
+    StoreLE32(&b[relocation::kAddress], r.address);
+    StoreLE16(&b[relocation::kSymbolIndex], r.symbolIndex);
+    StoreLE16(&b[relocation::kReserved], r.reserved);
+    StoreLE16(&b[relocation::kType], r.type);
     return b;
 }
 
 inline LineNumberBytes EncodeLineNumber(const LineNumberRecord& r) {
     LineNumberBytes b{};
-    PutU32(&b[line_number::kAddress], r.address);
-    PutU16(&b[line_number::kLine], r.line);
+    StoreLE32(&b[line_number::kAddress], r.address);
+    StoreLE16(&b[line_number::kLine], r.line);
     return b;
 }
 
 inline SymbolBytes EncodeSymbol(const SymbolRecord& s) {
     SymbolBytes b{};
     if (s.longName) {
-        PutU32(&b[symbol::kNameZero], 0);
-        PutU32(&b[symbol::kNameStringOffset], s.stringOffset);
+        StoreLE32(&b[symbol::kNameZero], 0);
+        StoreLE32(&b[symbol::kNameStringOffset], s.stringOffset);
     } else {
         PutFixedText(&b[symbol::kName], kNameFieldSize, s.name);
     }
-    PutU32(&b[symbol::kValue], s.value);
-    PutI16(&b[symbol::kSection], s.section);
-    PutU16(&b[symbol::kType], s.type);
+    StoreLE32(&b[symbol::kValue], s.value);
+    StoreLE16(&b[symbol::kSection], uint16_t(s.section));
+    StoreLE16(&b[symbol::kType], s.type);
     b[symbol::kStorageClass] = s.storageClass;
     b[symbol::kAuxCount] = s.auxCount;
     return b;
@@ -330,25 +312,25 @@ inline SymbolBytes EncodeSymbol(const SymbolRecord& s) {
 
 inline AuxEntryBytes EncodeSectionAux(const SectionAux& a) {
     AuxEntryBytes b{};
-    PutU32(&b[section_aux::kSize], a.size);
-    PutU16(&b[section_aux::kRelocationCount], a.relocationCount);
-    PutU16(&b[section_aux::kLineNumberCount], a.lineNumberCount);
+    StoreLE32(&b[section_aux::kSize], a.size);
+    StoreLE16(&b[section_aux::kRelocationCount], a.relocationCount);
+    StoreLE16(&b[section_aux::kLineNumberCount], a.lineNumberCount);
     return b;
 }
 
 inline AuxEntryBytes EncodeFileAux(uint32_t pathStringOffset) {
     AuxEntryBytes b{};
-    PutU32(&b[file_aux::kStringOffset], pathStringOffset);
+    StoreLE32(&b[file_aux::kStringOffset], pathStringOffset);
     return b;
 }
 
 inline AuxEntryBytes EncodeTypedLabelAux(const TypedLabelAux& a) {
     AuxEntryBytes b{};
-    PutU32(&b[typed_aux::kSize], a.size);
+    StoreLE32(&b[typed_aux::kSize], a.size);
     if (a.longText) {
         for (std::size_t i = 0; i < kLongTypeMarker.size(); ++i)
             b[typed_aux::kMarker + i] = kLongTypeMarker[i];
-        PutU32(&b[typed_aux::kStringOffset], a.stringOffset);
+        StoreLE32(&b[typed_aux::kStringOffset], a.stringOffset);
     } else {
         PutFixedText(&b[typed_aux::kTypeText], typed_aux::kTypeTextSize, a.text);
     }
@@ -361,13 +343,13 @@ inline AuxEntryBytes EncodeTypedLabelAux(const TypedLabelAux& a) {
 inline bool DecodeFileHeader(std::span<const uint8_t> b, FileHeader& h) {
     if (b.size() < kFileHeaderSize)
         return false;
-    h.magic = GetU16(&b[file_header::kMagic]);
-    h.sectionCount = GetU16(&b[file_header::kSectionCount]);
-    h.timeStamp = GetU32(&b[file_header::kTimeStamp]);
-    h.symbolTableOffset = GetU32(&b[file_header::kSymbolTableOffset]);
-    h.symbolCount = GetU32(&b[file_header::kSymbolCount]);
-    h.optionalHeaderSize = GetU16(&b[file_header::kOptionalHeaderSize]);
-    h.flags = GetU16(&b[file_header::kFlags]);
+    h.magic = LoadLE16(&b[file_header::kMagic]);
+    h.sectionCount = LoadLE16(&b[file_header::kSectionCount]);
+    h.timeStamp = LoadLE32(&b[file_header::kTimeStamp]);
+    h.symbolTableOffset = LoadLE32(&b[file_header::kSymbolTableOffset]);
+    h.symbolCount = LoadLE32(&b[file_header::kSymbolCount]);
+    h.optionalHeaderSize = LoadLE16(&b[file_header::kOptionalHeaderSize]);
+    h.flags = LoadLE16(&b[file_header::kFlags]);
     return true;
 }
 
@@ -375,15 +357,15 @@ inline bool DecodeSectionHeader(std::span<const uint8_t> b, SectionHeader& h) {
     if (b.size() < kSectionHeaderSize)
         return false;
     h.name = GetFixedText(&b[section_header::kName], kNameFieldSize);
-    h.physicalAddress = GetU32(&b[section_header::kPhysicalAddress]);
-    h.virtualAddress = GetU32(&b[section_header::kVirtualAddress]);
-    h.size = GetU32(&b[section_header::kSize]);
-    h.dataOffset = GetU32(&b[section_header::kDataOffset]);
-    h.relocationOffset = GetU32(&b[section_header::kRelocationOffset]);
-    h.lineNumberOffset = GetU32(&b[section_header::kLineNumberOffset]);
-    h.relocationCount = GetU16(&b[section_header::kRelocationCount]);
-    h.lineNumberCount = GetU16(&b[section_header::kLineNumberCount]);
-    h.flags = GetU16(&b[section_header::kFlags]);
+    h.physicalAddress = LoadLE32(&b[section_header::kPhysicalAddress]);
+    h.virtualAddress = LoadLE32(&b[section_header::kVirtualAddress]);
+    h.size = LoadLE32(&b[section_header::kSize]);
+    h.dataOffset = LoadLE32(&b[section_header::kDataOffset]);
+    h.relocationOffset = LoadLE32(&b[section_header::kRelocationOffset]);
+    h.lineNumberOffset = LoadLE32(&b[section_header::kLineNumberOffset]);
+    h.relocationCount = LoadLE16(&b[section_header::kRelocationCount]);
+    h.lineNumberCount = LoadLE16(&b[section_header::kLineNumberCount]);
+    h.flags = LoadLE16(&b[section_header::kFlags]);
     h.reserved = b[section_header::kReserved];
     h.page = b[section_header::kPage];
     return true;
@@ -392,18 +374,18 @@ inline bool DecodeSectionHeader(std::span<const uint8_t> b, SectionHeader& h) {
 inline bool DecodeRelocation(std::span<const uint8_t> b, RelocationRecord& r) {
     if (b.size() < kRelocationSize)
         return false;
-    r.address = GetU32(&b[relocation::kAddress]);
-    r.symbolIndex = GetU16(&b[relocation::kSymbolIndex]);
-    r.reserved = GetU16(&b[relocation::kReserved]);
-    r.type = GetU16(&b[relocation::kType]);
+    r.address = LoadLE32(&b[relocation::kAddress]);
+    r.symbolIndex = LoadLE16(&b[relocation::kSymbolIndex]);
+    r.reserved = LoadLE16(&b[relocation::kReserved]);
+    r.type = LoadLE16(&b[relocation::kType]);
     return true;
 }
 
 inline bool DecodeLineNumber(std::span<const uint8_t> b, LineNumberRecord& r) {
     if (b.size() < kLineNumberSize)
         return false;
-    r.address = GetU32(&b[line_number::kAddress]);
-    r.line = GetU16(&b[line_number::kLine]);
+    r.address = LoadLE32(&b[line_number::kAddress]);
+    r.line = LoadLE16(&b[line_number::kLine]);
     return true;
 }
 
@@ -415,14 +397,14 @@ inline bool DecodeSymbol(std::span<const uint8_t> b, SymbolRecord& s) {
     s.longName = b[symbol::kName] == 0;
     if (s.longName) {
         s.name.clear();
-        s.stringOffset = GetU32(&b[symbol::kNameStringOffset]);
+        s.stringOffset = LoadLE32(&b[symbol::kNameStringOffset]);
     } else {
         s.name = GetFixedText(&b[symbol::kName], kNameFieldSize);
         s.stringOffset = 0;
     }
-    s.value = GetU32(&b[symbol::kValue]);
-    s.section = GetI16(&b[symbol::kSection]);
-    s.type = GetU16(&b[symbol::kType]);
+    s.value = LoadLE32(&b[symbol::kValue]);
+    s.section = int16_t(LoadLE16(&b[symbol::kSection]));
+    s.type = LoadLE16(&b[symbol::kType]);
     s.storageClass = b[symbol::kStorageClass];
     s.auxCount = b[symbol::kAuxCount];
     return true;
@@ -431,9 +413,9 @@ inline bool DecodeSymbol(std::span<const uint8_t> b, SymbolRecord& s) {
 inline bool DecodeSectionAux(std::span<const uint8_t> b, SectionAux& a) {
     if (b.size() < kAuxEntrySize)
         return false;
-    a.size = GetU32(&b[section_aux::kSize]);
-    a.relocationCount = GetU16(&b[section_aux::kRelocationCount]);
-    a.lineNumberCount = GetU16(&b[section_aux::kLineNumberCount]);
+    a.size = LoadLE32(&b[section_aux::kSize]);
+    a.relocationCount = LoadLE16(&b[section_aux::kRelocationCount]);
+    a.lineNumberCount = LoadLE16(&b[section_aux::kLineNumberCount]);
     return true;
 }
 
@@ -441,11 +423,11 @@ inline bool DecodeSectionAux(std::span<const uint8_t> b, SectionAux& a) {
 inline bool DecodeTypedLabelAux(std::span<const uint8_t> b, TypedLabelAux& a) {
     if (b.size() < kAuxEntrySize)
         return false;
-    a.size = GetU32(&b[typed_aux::kSize]);
+    a.size = LoadLE32(&b[typed_aux::kSize]);
     a.longText = b[typed_aux::kTypeText] == 0;
     if (a.longText) {
         a.text.clear();
-        a.stringOffset = GetU32(&b[typed_aux::kStringOffset]);
+        a.stringOffset = LoadLE32(&b[typed_aux::kStringOffset]);
     } else {
         a.text = GetFixedText(&b[typed_aux::kTypeText], typed_aux::kTypeTextSize);
         a.stringOffset = 0;

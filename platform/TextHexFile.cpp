@@ -1,5 +1,7 @@
 #include "platform/TextHexFile.h"
 
+#include "platform/Scan.h"
+
 #include <array>
 #include <optional>
 
@@ -16,15 +18,6 @@ constexpr int kBytesPerOutputLine = 16;
 
 bool IsWhiteSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-// Value of an upper-case hex digit, or -1.
-int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // "%02X" without a formatting call per byte: a 64 KB image has 65536 of them.
@@ -57,7 +50,7 @@ bool CTextHexFile::ParseAddressLine(const std::string& upper, std::string& failu
     std::uint32_t value = 0;
     bool valid = end > 1;
     for (std::size_t i = 1; i < end && valid; ++i) {
-        const int digit = HexDigitValue(upper[i]);
+        const int digit = platform::ScanHexDigit(upper[i]);
         valid = digit >= 0 && (value << 4 | static_cast<std::uint32_t>(digit)) <= 0xFFFF;
         if (valid)
             value = value << 4 | static_cast<std::uint32_t>(digit);
@@ -84,8 +77,8 @@ bool CTextHexFile::ParseDataLine(const std::string& upper, std::string& failure)
             ++pos;
         // A byte is one or two hex digits standing alone between white space.
         const std::size_t length = pos - start;
-        const int high = HexDigitValue(upper[start]);
-        const int low = length == 2 ? HexDigitValue(upper[start + 1]) : 0;
+        const int high = platform::ScanHexDigit(upper[start]);
+        const int low = length == 2 ? platform::ScanHexDigit(upper[start + 1]) : 0;
         if (length > 2 || high < 0 || low < 0) {
             failure = platform::Format("Unable to parse bytes from source line\n%s", upper.c_str());
             return false;
@@ -108,7 +101,7 @@ bool CTextHexFile::ParseLine(const std::string& line, std::string& failure) {
     const char kind = upper.front();
     if (kind == '@')
         return ParseAddressLine(upper, failure);
-    if (HexDigitValue(kind) >= 0)
+    if (platform::ScanHexDigit(kind) >= 0)
         return ParseDataLine(upper, failure);
     if (kind == 'Q')
         return true;

@@ -15,6 +15,9 @@ run_ctest() {
   ctest "$@" --output-on-failure 2>&1 | tee "$log"
 }
 
+echo "== Layers"
+scripts/check-layers.sh
+
 echo "== Tests (release build)"
 run_ctest release --test-dir build -j "$jobs" --timeout 300
 
@@ -46,7 +49,9 @@ for target in build-fuzz/fuzz/fuzz_*; do
   seeds="fuzz/seeds/${name#fuzz_}"
   [ -d "$seeds" ] && cp "$seeds"/* "$corpus"/ 2>/dev/null || true
   echo "-- $name for ${fuzz_seconds}s"
-  "$target" -seed=1 -max_total_time="$fuzz_seconds" -max_len=4096 "$corpus" 2>&1 | tail -n 3
+  # A hang or a memory blow-up fails the run instead of slowing it down.
+  "$target" -seed=1 -max_total_time="$fuzz_seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+    "$corpus" 2>&1 | tail -n 3
   rm -rf "$corpus"
 done
 total=0

@@ -12,10 +12,10 @@
 #include "assembler/AsmContext.h"
 #include "assembler/AsmSection.h"
 #include "assembler/AssemblerMain.h"
-#include "platform/CoffFormat.h"
 #include "assembler/ObjectFile.h"
 #include "assembler/SymbolCache.h"
 #include "platform/BinaryIO.h"
+#include "platform/CoffFormat.h"
 #include "platform/Path.h"
 #include "tests/support/RunProgram.h"
 
@@ -169,7 +169,7 @@ TEST_F(ObjectWriterTest, TheTimeStampIsTheMomentOfWriting) {
     const uint32_t after = uint32_t(std::time(nullptr));
     const std::vector<uint8_t> actual = ReadFile("t.obj");
     ASSERT_GE(actual.size(), 20u);
-    const uint32_t stamp = coff::GetU32(&actual[4]);
+    const uint32_t stamp = platform::LoadLE32(&actual[4]);
     EXPECT_GE(stamp, before);
     EXPECT_LE(stamp, after);
 }
@@ -326,8 +326,8 @@ TEST_F(ObjectWriterTest, DependencySymbolsRepeatPerInclusion) {
     std::string error;
     ASSERT_TRUE(WriteObject("d.obj", 200, error)) << error;
     const std::vector<uint8_t> actual = ReadFile("d.obj");
-    EXPECT_EQ(coff::GetU32(&actual[12]), 2u + 2 + 6);
-    const std::size_t symbols = coff::GetU32(&actual[8]);
+    EXPECT_EQ(platform::LoadLE32(&actual[12]), 2u + 2 + 6);
+    const std::size_t symbols = platform::LoadLE32(&actual[8]);
     for (int i = 2; i < 4; ++i)
         EXPECT_EQ(std::vector<uint8_t>(actual.begin() + symbols + i * 18,
                                        actual.begin() + symbols + (i + 1) * 18),
