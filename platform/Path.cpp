@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -165,7 +166,7 @@ bool CreateTemporaryFile(const std::string& folder, std::string_view prefix, std
     pattern += "XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
-    const int descriptor = mkstemp(buffer.data());
+    const int descriptor = mkostemp(buffer.data(), O_CLOEXEC);
     if (descriptor < 0) {
         error = SystemErrorText(errno);
         return false;

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/AtomicFileWriter.h"
+
 namespace platform {
 
 enum class LineEnd { LF, CRLF };
@@ -43,35 +45,6 @@ private:
 // The whole file as lines. False with error set on any failure.
 bool ReadTextFileLines(const std::string& path, std::vector<std::string>& lines,
                        std::string& error);
-
-// Writes a file through a temporary file in the target's folder.
-class AtomicFileWriter {
-public:
-    AtomicFileWriter() = default;
-    ~AtomicFileWriter(); // discards an uncommitted file
-    AtomicFileWriter(const AtomicFileWriter&) = delete;
-    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
-
-    bool Open(const std::string& path);
-    bool Write(std::string_view bytes);
-    bool Write(const void* data, std::size_t size);
-    // Flushes, closes and renames over the target. False (target untouched) on any failure.
-    bool Commit();
-    // Drops the temporary file; the target stays as it was.
-    void Discard();
-    bool IsOpen() const { return m_file != nullptr; }
-    const std::string& Error() const { return m_error; }
-    const std::string& TargetPath() const { return m_target; }
-
-private:
-    bool Fail(const std::string& what);
-
-    std::FILE* m_file = nullptr;
-    std::string m_target;
-    std::string m_temporary;
-    bool m_failed = false;
-    std::string m_error;
-};
 
 class TextFileWriter {
 public:

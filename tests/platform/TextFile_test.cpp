@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <dirent.h>
 #include <sys/stat.h>
 
 using namespace platform;
@@ -117,4 +119,68 @@ TEST_F(TextFileTest, RefusesANamedPipeWithoutWaitingForAWriter) {
     std::string error;
     EXPECT_FALSE(ReadBinaryFile(PathOf("pipe"), data, error));
     EXPECT_EQ(error, "Not a regular file");
+}
+
+namespace {
+
+// Names in the folder, hidden ones included.
+std::vector<std::string> FolderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (const dirent* entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..")
+                names.push_back(name);
+        }
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+TEST_F(TextFileTest, ASymbolicLinkIsWrittenThroughAndStays) {
+    mkdir(PathOf("real").c_str(), 0755);
+    WriteRaw("real/target.txt", "old\n");
+    chmod(PathOf("real/target.txt").c_str(), 0604);
+    ASSERT_EQ(symlink("real/target.txt", PathOf("link.txt").c_str()), 0);
+
+    std::string error;
+    ASSERT_TRUE(WriteTextFileLines(PathOf("link.txt"), {"new"}, LineEnd::LF, error)) << error;
+    struct stat info {};
+    ASSERT_EQ(lstat(PathOf("link.txt").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(ReadRaw("real/target.txt"), "new\n");
+    ASSERT_EQ(stat(PathOf("real/target.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0604u);
+    EXPECT_EQ(FolderEntries(PathOf("real")), std::vector<std::string>{"target.txt"});
+}
+
+TEST_F(TextFileTest, NothingIsVisibleWhileAFileIsBeingWritten) {
+    AtomicFileWriter writer;
+    ASSERT_TRUE(writer.Open(PathOf("out.bin")));
+    ASSERT_TRUE(writer.Write(std::string(100000, 'x')));
+    ASSERT_TRUE(writer.Finish());
+    // A process killed here leaves nothing: the new bytes have no name yet.
+    EXPECT_TRUE(FolderEntries(m_folder).empty());
+    ASSERT_TRUE(writer.Commit()) << writer.Error();
+    EXPECT_EQ(FolderEntries(m_folder), std::vector<std::string>{"out.bin"});
+    EXPECT_EQ(ReadRaw("out.bin").size(), 100000u);
+}
+
+TEST_F(TextFileTest, ANewFileGetsTheUmasksModeAndNoDescriptorLeaksIntoChildren) {
+    const mode_t previous = umask(027);
+    AtomicFileWriter writer;
+    const bool opened = writer.Open(PathOf("new.txt"));
+    umask(previous);
+    ASSERT_TRUE(opened);
+    // A child started while the file is open must not inherit it.
+    const int descriptorsOpenInChild =
+        std::system(("! ls -l /proc/self/fd/ | grep -q '" + m_folder + "'").c_str());
+    ASSERT_TRUE(writer.Commit());
+    struct stat info {};
+    ASSERT_EQ(stat(PathOf("new.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_EQ(descriptorsOpenInChild, 0);
 }

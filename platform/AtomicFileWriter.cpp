@@ -1,0 +1,232 @@
+#include "platform/AtomicFileWriter.h"
+
+#include "platform/Format.h"
+#include "platform/Path.h"
+#include "platform/TextFile.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+constexpr int kMaxLinkDepth = 40;
+
+// The file a path finally names, following symbolic links (also a dangling
+// one, whose target is then created). Lexical beyond the links themselves.
+std::string FollowLinks(const std::string& path) {
+    std::string current = path;
+    for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
+        struct stat info {};
+        if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return current;
+        std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1,
+                           '\0');
+        const ssize_t length = readlink(current.c_str(), target.data(), target.size());
+        if (length < 0)
+            return current;
+        target.resize(static_cast<std::size_t>(length));
+        current = IsAbsolutePath(target) ? NormalizePath(target)
+                                         : JoinPath(PathDirectory(current), target);
+    }
+    return current;
+}
+
+// The process's umask, read without changing it (umask(2) can only be read
+// by setting it, which races with processes being started meanwhile).
+mode_t CurrentUmask() {
+    TextFileReader status;
+    if (status.Open("/proc/self/status")) {
+        std::string line;
+        while (status.ReadLine(line)) {
+            if (line.rfind("Umask:", 0) == 0)
+                return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8) & 0777);
+        }
+    }
+    return 022;
+}
+
+std::string HiddenNameIn(const std::string& folder, const std::string& fileName) {
+    static thread_local std::mt19937 random{std::random_device{}()};
+    return JoinPath(folder, Format(".%s.%06X", fileName.c_str(), unsigned(random() & 0xFFFFFF)));
+}
+
+} // namespace
+
+AtomicFileWriter::~AtomicFileWriter() {
+    Discard();
+}
+
+bool AtomicFileWriter::Fail(const std::string& what) {
+    m_failed = true;
+    m_error = what;
+    return false;
+}
+
+bool AtomicFileWriter::FailErrno() {
+    return Fail(SystemErrorText(errno != 0 ? errno : EIO));
+}
+
+bool AtomicFileWriter::Open(const std::string& path) {
+    Discard();
+    m_failed = false;
+    m_finished = false;
+    m_error.clear();
+    m_target = path;
+    m_destination = FollowLinks(path);
+
+    struct stat existing {};
+    const bool exists = stat(m_destination.c_str(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode))
+        return Fail(S_ISDIR(existing.st_mode) ? "Is a directory" : "Not a regular file");
+    const std::string parent = PathDirectory(m_destination);
+    const std::string folder = parent.empty() ? std::string(".") : parent;
+
+    const unsigned mode = exists ? unsigned(existing.st_mode & 07777) : 0666u & ~CurrentUmask();
+    if (!CreateUnnamed(folder, mode) && !m_failed && !CreateNamed(folder, mode))
+        return false;
+    if (m_failed)
+        return false;
+    if (fchmod(m_descriptor, mode) != 0) {
+        const std::string reason = SystemErrorText(errno);
+        Discard();
+        return Fail(reason);
+    }
+    // Owner and group can only be kept where the process may set them.
+    if (exists && fchown(m_descriptor, existing.st_uid, existing.st_gid) != 0) {
+        [[maybe_unused]] const int ignored = fchown(m_descriptor, uid_t(-1), existing.st_gid);
+    }
+    m_stream = fdopen(m_descriptor, "wb");
+    if (m_stream == nullptr) {
+        const std::string reason = SystemErrorText(errno);
+        Discard();
+        return Fail(reason);
+    }
+    return true;
+}
+
+// False without failing when the file system has no unnamed files.
+bool AtomicFileWriter::CreateUnnamed(const std::string& folder, unsigned mode) {
+    m_descriptor = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (m_descriptor >= 0) {
+        m_unnamed = true;
+        return true;
+    }
+    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)
+        return false;
+    return FailErrno();
+}
+
+bool AtomicFileWriter::CreateNamed(const std::string& folder, unsigned mode) {
+    const std::string fileName = PathFileName(m_destination);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string candidate = HiddenNameIn(folder, fileName);
+        m_descriptor = open(candidate.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
+        if (m_descriptor >= 0) {
+            m_unnamed = false;
+            m_temporary = std::move(candidate);
+            return true;
+        }
+        if (errno != EEXIST)
+            return FailErrno();
+    }
+    return Fail("Unable to create a temporary file");
+}
+
+bool AtomicFileWriter::Write(const void* data, std::size_t size) {
+    if (m_stream == nullptr)
+        return Fail(m_error.empty() ? "File is not open" : m_error);
+    if (m_failed)
+        return false;
+    if (size > 0 && std::fwrite(data, 1, size, m_stream) != size)
+        return FailErrno();
+    return true;
+}
+
+bool AtomicFileWriter::Write(std::string_view bytes) {
+    return Write(bytes.data(), bytes.size());
+}
+
+// No fsync: the rename replaces the file as a whole, and a tool run that
+// synced every object and listing would spend most of its time waiting on
+// the disk. Closing a duplicate descriptor still reports the write errors
+// that some file systems only give at close.
+bool AtomicFileWriter::Finish() {
+    if (m_stream == nullptr)
+        return Fail(m_error.empty() ? "File is not open" : m_error);
+    if (m_failed)
+        return false;
+    if (m_finished)
+        return true;
+    if (std::fflush(m_stream) != 0)
+        return FailErrno();
+    const int duplicate = fcntl(m_descriptor, F_DUPFD_CLOEXEC, 0);
+    if (duplicate < 0 || close(duplicate) != 0)
+        return FailErrno();
+    m_finished = true;
+    return true;
+}
+
+// An unnamed file gets a hidden name first (the only moment a stray file
+// could be left), which the rename then moves over the destination.
+bool AtomicFileWriter::NameUnnamedFile(std::string& linked) {
+    const std::string folder = PathDirectory(m_destination);
+    const std::string procPath = Format("/proc/self/fd/%d", m_descriptor);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        linked = HiddenNameIn(folder.empty() ? "." : folder, PathFileName(m_destination));
+        if (linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, linked.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno == EEXIST)
+            continue;
+        // Without /proc the descriptor can still be linked where the process may.
+        if (errno == ENOENT &&
+            linkat(m_descriptor, "", AT_FDCWD, linked.c_str(), AT_EMPTY_PATH) == 0)
+            return true;
+        return FailErrno();
+    }
+    return Fail("Unable to name the new file");
+}
+
+bool AtomicFileWriter::Commit() {
+    if (!Finish()) {
+        Discard();
+        return false;
+    }
+    std::string named = m_temporary;
+    if (m_unnamed && !NameUnnamedFile(named)) {
+        Discard();
+        return false;
+    }
+    if (std::rename(named.c_str(), m_destination.c_str()) != 0) {
+        const std::string reason = SystemErrorText(errno);
+        unlink(named.c_str());
+        m_temporary.clear();
+        Discard();
+        return Fail(reason);
+    }
+    m_temporary.clear();
+    std::fclose(m_stream);
+    m_stream = nullptr;
+    m_descriptor = -1;
+    return true;
+}
+
+void AtomicFileWriter::Discard() {
+    if (m_stream != nullptr)
+        std::fclose(m_stream);
+    else if (m_descriptor >= 0)
+        close(m_descriptor);
+    m_stream = nullptr;
+    m_descriptor = -1;
+    if (!m_temporary.empty())
+        unlink(m_temporary.c_str());
+    m_temporary.clear();
+    m_finished = false;
+}
+
+} // namespace platform
