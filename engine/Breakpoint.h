@@ -21,7 +21,7 @@ public:
     bool IsEnabled() const { return m_enabled; }
 
     // Copies the last-error text out and empties it.
-    void GetError(std::string& out) { out = m_error.Take(); }
+    [[nodiscard]] std::string GetError() { return m_error.Take(); }
 
     // Whether the manager deletes the breakpoint with itself.
     bool IsOwnedByManager() const { return m_ownedByManager; }

@@ -1,8 +1,8 @@
 #include "engine/BreakpointManager.h"
 
 #include "engine/MSP430.h"
-#include "platform/WindowMessages.h"
 #include "platform/Format.h"
+#include "platform/WindowMessages.h"
 
 #include <mutex>
 
@@ -57,7 +57,7 @@ bool CBreakpointManager::StepInto() {
     if (m_processor.Step())
         return true;
     std::string reason;
-    m_processor.GetError(reason);
+    reason = m_processor.GetError();
     m_error.Set(reason);
     return false;
 }
@@ -128,7 +128,7 @@ CBreakpointManager::Leave CBreakpointManager::ExecuteUntilLeave() {
                 return Leave::Stopped;
             if (!m_processor.Step()) {
                 std::string reason;
-                m_processor.GetError(reason);
+                reason = m_processor.GetError();
                 m_error.Set(reason);
                 return Leave::Error;
             }

@@ -46,7 +46,7 @@ public:
     bool IsRunning() const { return m_running.load(std::memory_order_acquire); }
 
     // Copies the last-error text out and empties it.
-    void GetError(std::string& out) { out = m_error.Take(); }
+    [[nodiscard]] std::string GetError() { return m_error.Take(); }
 
 private:
     enum class Leave : int { Stopped = 1, Error = 2, Break = 3 };

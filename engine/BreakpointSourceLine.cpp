@@ -12,7 +12,7 @@ bool CBreakpointSourceLine::SetLocation(CDebugInfo* debugInfo, const std::string
     uint16_t address = 0;
     if (!debugInfo->FindAddress(address, fullPath, line)) {
         std::string reason;
-        debugInfo->GetError(reason);
+        reason = debugInfo->GetError();
         m_error.Set(reason);
         return false;
     }

@@ -59,7 +59,7 @@ bool CDebugInfo::MakeFullPath(const std::string& name, std::string& fullPath) {
     CPathConversion conversion;
     if (!conversion.MakeAbsolute(fullPath, m_projectFolder, name)) {
         std::string error;
-        conversion.GetError(error);
+        error = conversion.GetError();
         return Fail(error);
     }
     return true;

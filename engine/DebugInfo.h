@@ -33,7 +33,7 @@ public:
     // and releases the line table and the labels.
     void Clear();
 
-    void GetError(std::string& out) const { out = m_error.Get(); }
+    [[nodiscard]] std::string GetError() const { return m_error.Get(); }
     // Full path of the text hex image; "NoFile.txt" until a load sets it.
     const std::string& GetTextFilePath() const { return m_imagePath; }
     // Local time of the last load, "%Y%m%d%H%M%S"; empty before any load.

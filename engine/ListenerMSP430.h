@@ -23,7 +23,7 @@ public:
     // Never raised; implementations do nothing.
     virtual void OnReserved(uint32_t value) = 0;
 
-    void GetError(std::string& out) const { out = m_error.Get(); }
+    [[nodiscard]] std::string GetError() const { return m_error.Get(); }
 
 protected:
     platform::ErrorText m_error;

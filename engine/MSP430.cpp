@@ -5,9 +5,9 @@
 
 #include "engine/BreakpointManager.h"
 #include "engine/DebugInfo.h"
-#include "platform/TextHexFile.h"
 #include "platform/Format.h"
 #include "platform/MessageHook.h"
+#include "platform/TextHexFile.h"
 
 #include <sys/stat.h>
 
@@ -35,9 +35,9 @@ CMSP430::~CMSP430() {
     m_breakpointManager.reset();
 }
 
-void CMSP430::GetError(std::string& out) const {
+std::string CMSP430::GetError() const {
     std::lock_guard lock(m_lock);
-    out = m_error.Get();
+    return m_error.Get();
 }
 
 void CMSP430::SetErrorString(std::string text) {
@@ -704,7 +704,7 @@ bool CMSP430::LoadHexImage(const std::string& path) {
     CTextHexFile file;
     if (!file.Open(path, CHexImageFile::kOpenRead)) {
         std::string text;
-        file.GetError(text);
+        text = file.GetError();
         m_error.Set(std::move(text));
         return false;
     }
@@ -714,7 +714,7 @@ bool CMSP430::LoadHexImage(const std::string& path) {
         CHexBlock* block = file.GetBlock(index);
         if (!block->Merge(m_image.data(), 0, static_cast<uint32_t>(kMemorySize))) {
             std::string blockError;
-            block->GetError(blockError);
+            blockError = block->GetError();
             m_error.Set(platform::Format("Error loading hex blocks from %s:  %s", path.c_str(),
                                          blockError.c_str()));
             file.Close();

@@ -116,7 +116,7 @@ public:
     CMSP430(const CMSP430&) = delete;
     CMSP430& operator=(const CMSP430&) = delete;
 
-    void GetError(std::string& out) const;
+    [[nodiscard]] std::string GetError() const;
     void SetErrorString(std::string text);
 
     // The processor keeps the listener until it is removed; one still

@@ -47,7 +47,7 @@ public:
     bool HasLabels() const { return m_labels != nullptr; }
     CArrayTypedLabel* GetLabels() const { return m_labels.get(); }
 
-    void GetError(std::string& out) const { out = m_error.Get(); }
+    [[nodiscard]] std::string GetError() const { return m_error.Get(); }
 
 private:
     int m_debugIndex = -1;

@@ -31,7 +31,7 @@ public:
     std::uint32_t GetAddress() const { return m_address; }
     std::uint32_t GetByteSize() const { return m_byteSize; }
     // Copies the last-error text and empties it.
-    void GetError(std::string& out) { out = m_error.Take(); }
+    [[nodiscard]] std::string GetError() { return m_error.Take(); }
 
 protected:
     // What a clone takes over from this item.

@@ -1,9 +1,9 @@
 #include "linker/CommandSection.h"
 
-#include "platform/HexImageFile.h"
 #include "linker/MemoryRange.h"
 #include "linker/ObjectSection.h"
 #include "platform/Format.h"
+#include "platform/HexImageFile.h"
 #include "platform/TextFile.h"
 
 CCommandSection::CCommandSection(std::string_view name, std::string_view source)
@@ -144,7 +144,7 @@ bool CCommandSection::ExtractImage(CHexImageFile& image) {
             continue;
         if (!image.AddData(section->GetData(), section->GetNewAddress(), section->GetSize())) {
             std::string error;
-            image.GetError(error);
+            error = image.GetError();
             m_error.Set(error);
             return false;
         }

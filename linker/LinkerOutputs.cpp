@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "platform/TextHexFile.h"
 #include "linker/ArrayCommandSection.h"
 #include "linker/ArrayMemoryRange.h"
 #include "linker/ArrayObjectFile.h"
@@ -14,9 +13,10 @@
 #include "linker/LinkerMessages.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
-#include "platform/TextFile.h"
-#include "platform/TimeFormat.h"
 #include "platform/PathConversion.h"
+#include "platform/TextFile.h"
+#include "platform/TextHexFile.h"
+#include "platform/TimeFormat.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ bool CLinkerMSP430::WriteImage(bool given, std::string& path, const std::string&
         image = std::make_unique<CTextHexFile>();
     std::string error;
     if (!image->Open(path, CHexImageFile::kOpenWrite)) {
-        image->GetError(error);
+        error = image->GetError();
         m_error.Set(error);
         return false;
     }
@@ -102,7 +102,7 @@ bool CLinkerMSP430::WriteImage(bool given, std::string& path, const std::string&
         return false;
     }
     if (!image->Save()) {
-        image->GetError(error);
+        error = image->GetError();
         m_error.Set(error);
         image->Close();
         return false;

@@ -31,7 +31,7 @@ public:
     // (an empty block or buffer included) is a success.
     bool Merge(std::uint8_t* buffer, std::uint32_t bufferAddress, std::uint32_t bufferLength);
 
-    void GetError(std::string& out) const { out = m_error.Get(); }
+    [[nodiscard]] std::string GetError() const { return m_error.Get(); }
 
 private:
     bool CriticalError(const char* operation, const char* failure);

@@ -37,7 +37,7 @@ public:
     CHexBlock* GetBlock(int index) const;
 
     const std::string& GetPath() const { return m_path; }
-    void GetError(std::string& out) const { out = m_error.Get(); }
+    [[nodiscard]] std::string GetError() const { return m_error.Get(); }
 
 protected:
     virtual bool Write() = 0;

@@ -15,7 +15,7 @@ public:
     explicit CPathConversion(std::string base) : m_baseFolder(std::move(base)) {}
 
     // Copies the last-error text and empties it.
-    void GetError(std::string& out) { out = m_error.Take(); }
+    [[nodiscard]] std::string GetError() { return m_error.Take(); }
 
     // path (relative to the current folder or full) relative to the base.
     bool MakeRelative(std::string& out, const std::string& path);

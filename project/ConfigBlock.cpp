@@ -42,7 +42,7 @@ bool CConfigBlock::AddLine(std::string_view line, bool* closed) {
     std::unique_ptr<CConfigItem> item = CreateItem();
     if (!item->Parse(kept)) {
         std::string error;
-        item->GetError(error);
+        error = item->GetError();
         m_error.Set(error);
         return false;
     }
@@ -66,7 +66,7 @@ bool CConfigBlock::Write(platform::TextFileWriter& file) {
     for (const auto& item : m_items) {
         if (!item->Write(file)) {
             std::string error;
-            item->GetError(error);
+            error = item->GetError();
             m_error.Set(error);
             return false;
         }

@@ -42,7 +42,7 @@ public:
 
     bool HasSeenBrace() const { return m_braceSeen; }
     // Copies the last error out and empties it.
-    void GetError(std::string& out) { out = m_error.Take(); }
+    [[nodiscard]] std::string GetError() { return m_error.Take(); }
 
 private:
     CArrayConfigItem m_items;

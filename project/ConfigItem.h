@@ -52,7 +52,7 @@ public:
     virtual std::unique_ptr<CConfigItem> Clone() const;
 
     // Copies the last error out and empties it.
-    void GetError(std::string& out) { out = m_error.Take(); }
+    [[nodiscard]] std::string GetError() { return m_error.Take(); }
 
     // Bucket of a key in the attribute table: attributes are written bucket by
     // bucket, the most recently added key of a bucket first.

@@ -92,7 +92,7 @@ bool CConfigSegment::ParseContent(std::string_view text) {
     bool closed = false;
     if (!m_openBlock->AddLine(text, &closed)) {
         std::string error;
-        m_openBlock->GetError(error);
+        error = m_openBlock->GetError();
         SetError(error);
         m_openBlock.reset();
         return false;
@@ -137,7 +137,7 @@ bool CConfigSegment::Save(const std::string& path, const std::string& section) {
     for (const auto& block : m_blocks) {
         if (!block->Write(file)) {
             std::string error;
-            block->GetError(error);
+            error = block->GetError();
             SetError(FileFailure(path, error));
             return false;
         }

@@ -35,7 +35,7 @@ public:
     std::string FormatText(const std::string& section = std::string()) const;
 
     // Copies the last error out and empties it.
-    void GetError(std::string& out) { out = m_error.Take(); }
+    [[nodiscard]] std::string GetError() { return m_error.Take(); }
 
     virtual std::unique_ptr<CConfigBlock> CreateBlock(std::string_view name);
     virtual bool ParseContent(std::string_view text);

@@ -72,7 +72,7 @@ bool CProjectCmdFile::Create(const std::string& cmdPath, const std::string& proc
     AddSections(&segment);
     if (!segment.Save(cmdPath)) {
         std::string error;
-        segment.GetError(error);
+        error = segment.GetError();
         m_error.Set(error);
         return false;
     }
@@ -93,7 +93,7 @@ bool CProjectCmdFile::LoadProcessorSegment(CConfigSegment* segment, const std::s
     CConfigSegment processorBlocks;
     if (!processorBlocks.Load(definitions, processor)) {
         std::string error;
-        processorBlocks.GetError(error);
+        error = processorBlocks.GetError();
         m_error.Set(error);
         return false;
     }

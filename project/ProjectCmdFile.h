@@ -27,7 +27,7 @@ public:
     bool KeepMemoryAndSections(CConfigSegment* segment);
 
     // Copies the last error out and empties it.
-    void GetError(std::string& out) { out = m_error.Take(); }
+    [[nodiscard]] std::string GetError() { return m_error.Take(); }
 
 private:
     bool GetDefinitionsPath(std::string& path, const char* operation);

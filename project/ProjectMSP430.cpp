@@ -85,9 +85,9 @@ void CProjectMSP430::SetError(std::string text) {
     g_error = std::move(text);
 }
 
-void CProjectMSP430::GetError(std::string& out) {
+std::string CProjectMSP430::GetError() {
     const std::lock_guard<std::mutex> lock(g_errorMutex);
-    out = g_error;
+    return g_error;
 }
 
 std::string CProjectMSP430::InProjectFolder(const std::string& name) const {
@@ -341,7 +341,7 @@ bool CProjectMSP430::CreateCmdFile() {
     CProjectCmdFile cmdFile;
     if (!cmdFile.Create(InProjectFolder(m_cmdFile), m_processor)) {
         std::string error;
-        cmdFile.GetError(error);
+        error = cmdFile.GetError();
         SetError(error);
         return false;
     }
@@ -354,7 +354,7 @@ bool CProjectMSP430::EditSettings(CProjectDialogs& dialogs, bool& changed) {
     const std::string cmdPath = InProjectFolder(m_cmdFile);
     if (!segment.Load(cmdPath)) {
         std::string error;
-        segment.GetError(error);
+        error = segment.GetError();
         SetError(error);
         return false;
     }
@@ -387,7 +387,7 @@ bool CProjectMSP430::EditSettings(CProjectDialogs& dialogs, bool& changed) {
     m_sourceFiles->CopyFrom(copies);
     if (!segment.Save(cmdPath)) {
         std::string error;
-        segment.GetError(error);
+        error = segment.GetError();
         SetError(error);
         return false;
     }
@@ -401,7 +401,7 @@ int CProjectMSP430::GetMemorySegments(std::vector<MemorySegment>& segments, int 
         segment.FindBlock(InProjectFolder(m_cmdFile), std::string(), "MEMORY");
     if (memory == nullptr) {
         std::string error;
-        segment.GetError(error);
+        error = segment.GetError();
         SetError(error);
         return -1;
     }
@@ -463,7 +463,7 @@ bool CProjectMSP430::LoadDebugInfo() {
     auto debugInfo = std::make_unique<CDebugInfo>(m_sourceFiles.get());
     if (!debugInfo->Load(m_projectFolder, m_debugFile)) {
         std::string error;
-        debugInfo->GetError(error);
+        error = debugInfo->GetError();
         SetError(error);
         return false;
     }
@@ -512,13 +512,13 @@ bool CProjectMSP430::FindSourceLine(std::uint32_t address, CProjectSourceFile*& 
         return true;
     std::string error;
     if (!m_debugInfo->FindSourceLine(static_cast<std::uint16_t>(address), file, line)) {
-        m_debugInfo->GetError(error);
+        error = m_debugInfo->GetError();
         SetError(error);
         return false;
     }
     if (file != nullptr && !file->HasLabels() &&
         !m_debugInfo->RefreshFileTypedLabels(file, false)) {
-        m_debugInfo->GetError(error);
+        error = m_debugInfo->GetError();
         SetError(error);
         return false;
     }

@@ -2,12 +2,12 @@
 // The open project: its settings, its source files, the debug information of
 // its last build, the labels the user watches, and the project file (".prj")
 // that holds them.
+#include "engine/ArrayProjectSourceFile.h"
 #include "engine/ArrayTypedLabel.h"
 #include "engine/DebugInfo.h"
 #include "platform/ManualResetEvent.h"
 #include "platform/PostTarget.h"
 #include "platform/WorkerThread.h"
-#include "engine/ArrayProjectSourceFile.h"
 
 #include <cstdint>
 #include <memory>
@@ -44,7 +44,7 @@ public:
     // Null with the class error set when the project cannot be loaded.
     static std::unique_ptr<CProjectMSP430> OpenProject(const std::string& path);
     // The error of the last failure of any project object; not emptied.
-    static void GetError(std::string& out);
+    [[nodiscard]] static std::string GetError();
 
     bool Load(const std::string& path);
     bool Save();

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "engine/ArrayProjectSourceFile.h"
 #include "engine/DebugInfo.h"
 #include "platform/Path.h"
-#include "engine/ArrayProjectSourceFile.h"
 #include "tests/support/RunProgram.h"
 
 namespace {
@@ -52,7 +52,7 @@ protected:
         folder.WriteFile("blink.dbg", text);
         const bool ok = info.Load(project, "blink.dbg");
         if (error != nullptr)
-            info.GetError(*error);
+            *error = info.GetError();
         return ok;
     }
 
@@ -119,10 +119,10 @@ TEST_F(DebugInfoTest, MapsAddressesToLinesAndBack) {
     std::string error;
     EXPECT_FALSE(info.FindAddress(address, project + "/lib/delay.asm", 16));
     EXPECT_EQ(address, 0);
-    info.GetError(error);
+    error = info.GetError();
     EXPECT_EQ(error, "Could not find debug info for line 16 in " + project + "/lib/delay.asm");
     EXPECT_FALSE(info.FindAddress(address, project + "/Blink.asm", 1));
-    info.GetError(error);
+    error = info.GetError();
     EXPECT_EQ(error, "Could not find debugging info for file " + project + "/Blink.asm");
     EXPECT_FALSE(info.FindAddress(address, project + "/unused.asm", 1))
         << "a file without an index has no lines";
@@ -138,7 +138,7 @@ TEST_F(DebugInfoTest, LineForAFileTheProjectLacksIsAnError) {
     EXPECT_FALSE(info.FindSourceLine(0xE100, file, line));
     EXPECT_EQ(file, nullptr);
     std::string error;
-    info.GetError(error);
+    error = info.GetError();
     EXPECT_EQ(error, "Could not find source file 3 in debug information");
 }
 
@@ -261,7 +261,7 @@ TEST_F(DebugInfoTest, UnreadableFileIsReported) {
     CDebugInfo info(&files);
     EXPECT_FALSE(info.Load(project, "missing.dbg"));
     std::string error;
-    info.GetError(error);
+    error = info.GetError();
     EXPECT_NE(error, "No error");
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(info.GetTimestamp().size(), 14u) << "the stamp is set before the file is opened";

@@ -93,7 +93,7 @@ protected:
     uint16_t Flags() { return m_cpu->GetSR() & kFlagMask; }
     std::string Error() {
         std::string text;
-        m_cpu->GetError(text);
+        text = m_cpu->GetError();
         return text;
     }
 

@@ -31,7 +31,7 @@ protected:
                                        "FileCount=0\r\n[TypedLabels]\r\n[LineNumbers]\r\n");
         auto info = std::make_unique<CDebugInfo>(nullptr);
         std::string error;
-        EXPECT_TRUE(info->Load(m_folder.Path(), "prog.dbg")) << (info->GetError(error), error);
+        EXPECT_TRUE(info->Load(m_folder.Path(), "prog.dbg")) << info->GetError();
         return info;
     }
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/Path.h"
 #include "engine/ArrayProjectSourceFile.h"
+#include "platform/Path.h"
 #include "tests/support/RunProgram.h"
 
 namespace {
@@ -43,7 +43,7 @@ TEST(ProjectSourceFileTest, FullPathIsTheNameAgainstTheCurrentFolder) {
     EXPECT_EQ(relative.GetArgs(), "");
     EXPECT_FALSE(relative.HasLabels());
     std::string error;
-    relative.GetError(error);
+    error = relative.GetError();
     EXPECT_EQ(error, "No error");
 
     const CProjectSourceFile given("./a.asm", "/proj/./src/../a.asm");

@@ -1,3 +1,4 @@
+#include "engine/ArrayProjectSourceFile.h"
 #include "engine/BreakpointManager.h"
 #include "engine/BreakpointRegister.h"
 #include "engine/BreakpointSourceLine.h"
@@ -5,7 +6,6 @@
 #include "engine/FrameListenerMSP430.h"
 #include "engine/MSP430.h"
 #include "platform/WindowMessages.h"
-#include "engine/ArrayProjectSourceFile.h"
 #include "tests/support/RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +66,7 @@ protected:
     }
     std::string ManagerError() {
         std::string text;
-        m_manager.GetError(text);
+        text = m_manager.GetError();
         return text;
     }
 
@@ -249,7 +249,7 @@ TEST_F(RunControlTest, SourceLineBreakpointNeedsDebugInformation) {
     EXPECT_FALSE(cursor.SetLocation(nullptr, "/p/main.asm", 3));
     EXPECT_FALSE(cursor.IsEnabled());
     std::string text;
-    cursor.GetError(text);
+    text = cursor.GetError();
     EXPECT_EQ(text, "No debugging info, rebuild required");
 }
 
@@ -265,7 +265,7 @@ TEST_F(RunControlTest, RunToCursorStopsAtTheFirstCodeAtOrAfterTheLine) {
     files.Add(std::make_unique<CProjectSourceFile>("main.asm", main));
     CDebugInfo info(&files);
     std::string error;
-    ASSERT_TRUE(info.Load(folder.Path(), "main.dbg")) << (info.GetError(error), error);
+    ASSERT_TRUE(info.Load(folder.Path(), "main.dbg")) << info.GetError();
 
     // The main frame keeps its run-to-cursor breakpoint and adds it once.
     CBreakpointSourceLine cursor;
@@ -281,7 +281,7 @@ TEST_F(RunControlTest, RunToCursorStopsAtTheFirstCodeAtOrAfterTheLine) {
 
     EXPECT_FALSE(cursor.SetLocation(&info, main, 11));
     EXPECT_FALSE(cursor.IsEnabled());
-    cursor.GetError(error);
+    error = cursor.GetError();
     EXPECT_EQ(error, "Could not find debug info for line 11 in " + main);
     files.ReleaseLabels();
 }

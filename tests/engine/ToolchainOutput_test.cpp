@@ -5,10 +5,10 @@
 #include <array>
 #include <string>
 
-#include "engine/DebugInfo.h"
-#include "platform/TextHexFile.h"
-#include "platform/Path.h"
 #include "engine/ArrayProjectSourceFile.h"
+#include "engine/DebugInfo.h"
+#include "platform/Path.h"
+#include "platform/TextHexFile.h"
 #include "tests/support/RunProgram.h"
 
 namespace {
@@ -56,7 +56,7 @@ TEST(ToolchainOutputTest, LinkedProgramLoadsAndMapsToItsSource) {
     files.Add(std::make_unique<CProjectSourceFile>("./main.asm", project + "/main.asm"));
     CDebugInfo info(&files);
     std::string error;
-    ASSERT_TRUE(info.Load(project, "prog.dbg")) << (info.GetError(error), error);
+    ASSERT_TRUE(info.Load(project, "prog.dbg")) << info.GetError();
     EXPECT_EQ(info.GetTextFilePath(), project + "/prog.txt");
 
     CProjectSourceFile* file = nullptr;
@@ -75,8 +75,7 @@ TEST(ToolchainOutputTest, LinkedProgramLoadsAndMapsToItsSource) {
     EXPECT_EQ(counter->GetByteSize(), 2u);
 
     CTextHexFile image;
-    ASSERT_TRUE(image.Open(info.GetTextFilePath(), CHexImageFile::kOpenRead))
-        << (image.GetError(error), error);
+    ASSERT_TRUE(image.Open(info.GetTextFilePath(), CHexImageFile::kOpenRead)) << image.GetError();
     std::array<std::uint8_t, 0x10000> memory;
     memory.fill(0xFF);
     for (int i = 0; i < image.GetBlockCount(); ++i)

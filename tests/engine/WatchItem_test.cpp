@@ -122,9 +122,9 @@ TEST(WatchItemTest, RefusesBadRowsWithTheirReason) {
         CTypedLabel label;
         EXPECT_FALSE(label.Parse(c.row)) << c.row;
         std::string error;
-        label.GetError(error);
+        error = label.GetError();
         EXPECT_EQ(error, c.message);
-        label.GetError(error);
+        error = label.GetError();
         EXPECT_EQ(error, "") << "the text is given once";
     }
     // What was read before the failure stays.
@@ -139,9 +139,9 @@ TEST(WatchItemTest, RefusesBadRowsWithTheirReason) {
 TEST(WatchItemTest, FreshItemErrorIsNoErrorOnce) {
     CWatchItem item;
     std::string error;
-    item.GetError(error);
+    error = item.GetError();
     EXPECT_EQ(error, "No error");
-    item.GetError(error);
+    error = item.GetError();
     EXPECT_EQ(error, "");
 }
 

@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ArrayProjectSourceFile.h"
 #include "engine/ArrayTypedLabel.h"
 #include "engine/DebugInfo.h"
 #include "engine/MSP430.h"
-#include "engine/ArrayProjectSourceFile.h"
 #include "engine/ProjectSourceFile.h"
 #include "tests/support/RunProgram.h"
 
@@ -63,9 +63,8 @@ protected:
             sources.Add(std::make_unique<CProjectSourceFile>(source, folder.File(source)));
         debugInfo = std::make_unique<CDebugInfo>(&sources);
         std::string error;
-        ASSERT_TRUE(debugInfo->Load(folder.Path(), "blink.dbg"))
-            << (debugInfo->GetError(error), error);
-        ASSERT_TRUE(cpu.LoadImage(debugInfo.get())) << (cpu.GetError(error), error);
+        ASSERT_TRUE(debugInfo->Load(folder.Path(), "blink.dbg")) << debugInfo->GetError();
+        ASSERT_TRUE(cpu.LoadImage(debugInfo.get())) << cpu.GetError();
         ASSERT_TRUE(cpu.Reset());
     }
 
@@ -74,7 +73,7 @@ protected:
     void Steps(int count) {
         for (int i = 0; i < count; ++i) {
             std::string error;
-            ASSERT_TRUE(cpu.Step()) << "step " << i << ": " << (cpu.GetError(error), error);
+            ASSERT_TRUE(cpu.Step()) << "step " << i << ": " << cpu.GetError();
         }
     }
 

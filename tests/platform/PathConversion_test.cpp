@@ -32,9 +32,9 @@ private:
 TEST(PathConversionTest, GetErrorGivesTheTextOnce) {
     CPathConversion conversion;
     std::string error;
-    conversion.GetError(error);
+    error = conversion.GetError();
     EXPECT_EQ(error, "No error");
-    conversion.GetError(error);
+    error = conversion.GetError();
     EXPECT_EQ(error, "");
 }
 
@@ -153,7 +153,7 @@ TEST(PathConversionTest, MissingCurrentFolderIsReported) {
     EXPECT_FALSE(conversion.MakeAbsolute(out, "/proj", "a.asm"));
     EXPECT_EQ(out, "untouched");
     std::string error;
-    conversion.GetError(error);
+    error = conversion.GetError();
     EXPECT_EQ(error, "Unable to get current directory");
 
     // No base can be formed: the full path is given back, and the next

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "platform/ArrayHexBlock.h"
-#include "platform/HexBlock.h"
-#include "platform/TextHexFile.h"
 #include "platform/Format.h"
+#include "platform/HexBlock.h"
 #include "platform/MessageHook.h"
+#include "platform/TextHexFile.h"
 #include "tests/support/RunProgram.h"
 
 namespace {
@@ -52,7 +52,7 @@ protected:
         folder.WriteFile("in.txt", text);
         CTextHexFile file;
         const bool ok = file.Open(folder.File("in.txt"), CHexImageFile::kOpenRead);
-        file.GetError(error);
+        error = file.GetError();
         image = BytesOf(file);
         return ok;
     }
@@ -83,7 +83,7 @@ TEST_F(TextHexFileTest, BlockRefusesMoreThanSixteenBytesAsCriticalError) {
     EXPECT_EQ(block.GetAddress(), 0x1234u);
     EXPECT_EQ(block.GetCount(), 0u);
     std::string error;
-    block.GetError(error);
+    error = block.GetError();
     EXPECT_EQ(error, "Passed too many bytes in CHexBlock::Load()\n\nContact program vendor\n");
     ASSERT_EQ(boxes.Messages().size(), 1u);
     EXPECT_EQ(boxes.Messages()[0].caption, "CHexBlock Critical Error");
@@ -260,7 +260,7 @@ TEST_F(TextHexFileTest, FailedOpenLeavesTheFileClosed) {
     EXPECT_EQ(file.GetBlockCount(), 0);
     EXPECT_EQ(file.GetBlock(0), nullptr);
     std::string error;
-    file.GetError(error);
+    error = file.GetError();
     EXPECT_NE(error, "No error");
     EXPECT_FALSE(error.empty());
 
@@ -274,7 +274,7 @@ TEST_F(TextHexFileTest, AddDataWhileClosedIsCriticalError) {
     const std::uint8_t byte = 1;
     EXPECT_FALSE(file.AddData(&byte, 0, 1));
     std::string error;
-    file.GetError(error);
+    error = file.GetError();
     EXPECT_EQ(
         error,
         "Called while file closed in CHexImageFile::ExtractBlock()\n\nContact program vendor\n");
@@ -334,7 +334,7 @@ TEST_F(TextHexFileTest, FailedWriteIsReported) {
     ASSERT_TRUE(file.AddData(&byte, 0, 1));
     EXPECT_FALSE(file.Save());
     std::string error;
-    file.GetError(error);
+    error = file.GetError();
     EXPECT_NE(error, "No error");
     EXPECT_FALSE(error.empty());
 }

@@ -71,7 +71,7 @@ TEST_P(ConfigGrammarTest, ReadsBlocksOrReportsTheExactMessage) {
     CConfigSegment segment;
     EXPECT_EQ(segment.Load(path), c.ok);
     std::string error;
-    segment.GetError(error);
+    error = segment.GetError();
     EXPECT_EQ(error, c.ok ? std::string("No error") : WithPath(c.error, path));
     EXPECT_EQ(segment.FormatText(), c.blocks);
 }
@@ -109,9 +109,9 @@ TEST(ConfigItemTest, AttributeSpellingsGiveTheSamePairs) {
     CConfigItem empty;
     EXPECT_FALSE(empty.Parse(""));
     std::string error;
-    empty.GetError(error);
+    error = empty.GetError();
     EXPECT_EQ(error, "Missing item definition");
-    empty.GetError(error);
+    error = empty.GetError();
     EXPECT_EQ(error, "");
 }
 
@@ -160,11 +160,11 @@ TEST(ConfigSegmentTest, SectionLoadsReadOnlyTheirOwnLines) {
     EXPECT_NE(find.FindBlock(path, "P1", "A"), nullptr);
     EXPECT_EQ(find.FindBlock(path, "P1", "MEMORY"), nullptr);
     std::string error;
-    find.GetError(error);
+    error = find.GetError();
     EXPECT_EQ(error, "Could not find block MEMORY in " + path + " under [P1]");
     CConfigSegment whole;
     EXPECT_EQ(whole.FindBlock(path, "", "A"), nullptr);
-    whole.GetError(error);
+    error = whole.GetError();
     EXPECT_EQ(error, "Could not find block A in " + path);
 }
 
@@ -176,15 +176,15 @@ TEST(ConfigSegmentTest, ALoadLeftOpenRefusesFurtherLoads) {
     EXPECT_FALSE(segment.Load(folder.File("open.cfg")));
     EXPECT_FALSE(segment.Load(folder.File("good.cfg")));
     std::string error;
-    segment.GetError(error);
+    error = segment.GetError();
     EXPECT_EQ(error, "Lingering block M while loading " + folder.File("good.cfg"));
 
     CConfigSegment absent;
     EXPECT_FALSE(absent.Load(folder.File("none.cfg")));
-    absent.GetError(error);
+    error = absent.GetError();
     EXPECT_EQ(error, folder.File("none.cfg") + ": No such file or directory");
     EXPECT_FALSE(absent.Load(folder.Path()));
-    absent.GetError(error);
+    error = absent.GetError();
     EXPECT_EQ(error, folder.Path() + ": Is a directory");
 }
 
@@ -211,7 +211,7 @@ TEST(ConfigSegmentTest, SaveReplacesTheWholeFileAndReadsBackTheSame) {
 
     EXPECT_FALSE(segment.Save(folder.File("no/such/folder/x.cmd")));
     std::string error;
-    segment.GetError(error);
+    error = segment.GetError();
     EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
 }
 
@@ -241,7 +241,7 @@ TEST(ConfigBlockTest, ConsumeMovesItemsAndCloneCopiesThem) {
 
     EXPECT_FALSE(memory.Consume(nullptr, 1));
     std::string error;
-    memory.GetError(error);
+    error = memory.GetError();
     EXPECT_EQ(error, "Passed NULL pBlock to CConfigBlock::Consume.  Contact program vendor");
 
     CArrayConfigItem& items = memory.GetItems();

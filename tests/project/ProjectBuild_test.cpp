@@ -1,7 +1,7 @@
 // Assemble and Rebuild All of a project with the real tools, and with stub
 // tools installed in a folder of the test's own where a case needs one.
-#include "platform/WindowMessages.h"
 #include "platform/BinaryIO.h"
+#include "platform/WindowMessages.h"
 #include "project/AppEnvironment.h"
 #include "project/ProjectMSP430.h"
 #include "tests/project/BuildPosts.h"
@@ -29,7 +29,7 @@ std::string ReadWholeFile(const std::string& path) {
 
 std::string ProjectError() {
     std::string error;
-    CProjectMSP430::GetError(error);
+    error = CProjectMSP430::GetError();
     return error;
 }
 

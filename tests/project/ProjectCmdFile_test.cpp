@@ -83,7 +83,7 @@ TEST_F(ProjectCmdFileTest, ANewCommandFileHoldsTheProcessorsMemoryAndTheStandard
                           "}\n") +
                   kGeneratedSections);
     std::string error;
-    cmdFile.GetError(error);
+    error = cmdFile.GetError();
     EXPECT_EQ(error, "No error");
 }
 
@@ -241,19 +241,19 @@ TEST_F(ProjectCmdFileTest, AFailedProcessorChangeLeavesTheCommandFileAsItWas) {
     CProjectCmdFile broken(Definitions());
     EXPECT_FALSE(broken.LoadProcessorSegment(&segment, "BROKEN"));
     std::string error;
-    broken.GetError(error);
+    error = broken.GetError();
     EXPECT_EQ(error, "Missing ':' in item definition RAM origin=0200h in file " + Definitions());
     EXPECT_EQ(segment.FormatText(), before);
 
     CProjectCmdFile missing(m_folder.File("none.cfg"));
     EXPECT_FALSE(missing.LoadProcessorSegment(&segment, "MSP430F149"));
-    missing.GetError(error);
+    error = missing.GetError();
     EXPECT_EQ(error, m_folder.File("none.cfg") + ": No such file or directory");
     EXPECT_EQ(segment.FormatText(), before);
 
     // A command file that cannot be written is reported; nothing is left behind.
     EXPECT_FALSE(broken.Create(m_folder.File("nofolder/x.cmd"), "WITHOTHER"));
-    broken.GetError(error);
+    error = broken.GetError();
     EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
 }
 
@@ -264,7 +264,7 @@ TEST_F(ProjectCmdFileTest, WithoutTheSettingsObjectTheDefinitionsCannotBeFound) 
     CProjectCmdFile cmdFile;
     EXPECT_FALSE(cmdFile.Create(m_folder.File("x.cmd"), "MSP430F149"));
     std::string error;
-    cmdFile.GetError(error);
+    error = cmdFile.GetError();
     EXPECT_EQ(error,
               "Could not get application environment in CProjectCmdFile::LoadProcessorSegment()"
               "\n\nContact program vendor\n");

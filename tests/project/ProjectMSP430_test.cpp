@@ -33,7 +33,7 @@ const char kDebugFile[] = "[TextFile]\r\n"
 
 std::string ProjectError() {
     std::string error;
-    CProjectMSP430::GetError(error);
+    error = CProjectMSP430::GetError();
     return error;
 }
 
