@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
-          libbenchmark-dev clang libclang-rt-14-dev srecord)
+          libbenchmark-dev clang libclang-rt-14-dev srecord
+          qt6-base-dev libgl-dev fonts-dejavu-core mspdebug)
 
 missing=()
 for package in "${packages[@]}"; do
