@@ -5,6 +5,7 @@
 #include "frontend/SourceViewMetrics.h"
 #include "frontend/WindowMessageEvent.h"
 #include "platform/Format.h"
+#include "platform/MessageHook.h"
 #include "platform/WindowMessages.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@
 namespace {
 
 constexpr int kWheelDelta = 120;
+constexpr const char* kCaption = "VALDIREK";
 
 bool SamePosition(const CSourceGlyph& a, const CSourceGlyph& b) {
     return a.Compare(b) == 0;
@@ -308,15 +310,22 @@ void CSourceView::DrawGlyphs(QPainter& painter, QPoint topLeft, int line, bool p
         glyphIndexes.reserve(count + 8);
         glyphPositions.reserve(count + 8);
     }
-    QColor runBackground;
-    QColor runText;
+    // What lies under the characters already: the page, or the line's bar.
+    const QColor* underneath = &metrics.backgroundColour;
+    if (!printing && line == m_errorLine)
+        underneath = &metrics.errorLineBackground;
+    else if (!printing && line == m_pcLine)
+        underneath = &metrics.pcLineBackground;
+    const QColor* runBackground = nullptr;
+    const QColor* runText = nullptr;
     int runX = topLeft.x();
     int runWidth = 0;
     auto flush = [&] {
         if (runWidth == 0)
             return;
-        painter.fillRect(QRect(runX, topLeft.y(), runWidth, lineHeight), runBackground);
-        painter.setPen(runText);
+        if (runBackground != underneath)
+            painter.fillRect(QRect(runX, topLeft.y(), runWidth, lineHeight), *runBackground);
+        painter.setPen(*runText);
         const QPoint baseline(runX, topLeft.y() + metrics.ascent);
         if (printing) {
             painter.drawText(baseline, run);
@@ -345,24 +354,22 @@ void CSourceView::DrawGlyphs(QPainter& painter, QPoint topLeft, int line, bool p
     int column = 0;
     for (int i = 0; i < count; ++i) {
         const CSourceGlyph& glyph = buffer[static_cast<std::size_t>(i)];
-        QColor background;
-        QColor text;
+        const QColor* background = &metrics.backgroundColour;
+        const QColor* text = &metrics.textColour;
+        // Paper is black on white; the screen shows the selection, then the bars.
         if (printing) {
-            background = metrics.backgroundColour;
-            text = metrics.textColour;
+            // as initialised
         } else if (IsSelected(glyph)) {
-            background = metrics.foregroundColour;
-            text = metrics.selectedTextColour;
+            background = &metrics.foregroundColour;
+            text = &metrics.selectedTextColour;
         } else if (line == m_errorLine) {
-            background = metrics.errorLineBackground;
-            text = metrics.errorLineText;
+            background = &metrics.errorLineBackground;
+            text = &metrics.errorLineText;
         } else if (line == m_pcLine) {
-            background = metrics.pcLineBackground;
-            text = metrics.pcLineText;
-        } else {
-            background = metrics.backgroundColour;
-            text = glyph.GetColourClass() == CSourceGlyph::kColourComment ? metrics.commentColour
-                                                                          : metrics.textColour;
+            background = &metrics.pcLineBackground;
+            text = &metrics.pcLineText;
+        } else if (glyph.GetColourClass() == CSourceGlyph::kColourComment) {
+            text = &metrics.commentColour;
         }
         if (background != runBackground || text != runText) {
             flush();
@@ -1003,6 +1010,10 @@ void CSourceView::DoCommand(Command command) {
 void CSourceView::CopySelection() {
     std::string text;
     m_document->GetText(m_selectionStart, m_selectionEnd, text);
+    PutOnClipboard(text);
+}
+
+void CSourceView::PutOnClipboard(const std::string& text) {
     QClipboard* clipboard = QApplication::clipboard();
     if (text.empty())
         clipboard->clear();
@@ -1012,9 +1023,8 @@ void CSourceView::CopySelection() {
 
 void CSourceView::OnEditCopy() {
     ClampToText();
-    if (!HasSelection())
-        return;
-    CopySelection();
+    if (HasSelection())
+        CopySelection();
 }
 
 void CSourceView::OnEditCut() {
@@ -1024,11 +1034,7 @@ void CSourceView::OnEditCut() {
     std::string text;
     m_document->GetText(m_selectionStart, m_selectionEnd, text);
     ReplaceSelection(std::string_view());
-    QClipboard* clipboard = QApplication::clipboard();
-    if (text.empty())
-        clipboard->clear();
-    else
-        clipboard->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    PutOnClipboard(text);
     m_document->UpdateAllViews();
 }
 
@@ -1063,7 +1069,10 @@ void CSourceView::OnEditRedo() {
 
 bool CSourceView::PrintTo(QPrinter& printer) {
     CSourcePrinter job(*this);
-    return job.Print(printer);
+    if (job.Print(printer))
+        return true;
+    platform::ShowMessageBox(kCaption, job.GetError());
+    return false;
 }
 
 void CSourceView::OnFilePrint() {

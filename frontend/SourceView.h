@@ -74,7 +74,8 @@ public:
     void OnFilePrint();
     void OnFilePrintDirect();
     void OnFilePrintPreview();
-    // Prints every page (or the printer's page range) without a dialog.
+    // Prints every page (or the printer's page range) without a dialog; a
+    // printer that cannot be started is reported in a message box.
     [[nodiscard]] bool PrintTo(QPrinter& printer);
 
     // Caret and selection. Positions are the document's (a tab is one column).
@@ -162,6 +163,7 @@ private:
     void SelectWordAt(const CSourceGlyph& pos);
     static bool IsAcceleratorKey(const QKeyEvent& event);
     void CopySelection();
+    static void PutOnClipboard(const std::string& text);
 
     std::shared_ptr<CSourceDoc> m_document;
     std::shared_ptr<CSourceViewMetrics> m_metrics;

@@ -176,3 +176,4 @@ TEST(SourceFrame, TheLastWindowOfAModifiedDocumentAsksBeforeClosing) {
     EXPECT_EQ(f.area->subWindowList().size(), 0);
     EXPECT_EQ(f.folder.ReadFile("src/main.asm"), "x\tMOV R5,R6\n\tRET\n");
 }
+
