@@ -161,7 +161,7 @@ bool CArraySourceLine::Mid(const CSourceGlyph& from, const CSourceGlyph& to, std
     return true;
 }
 
-bool CArraySourceLine::MoveRight(CSourceGlyph& pos) const {
+bool CArraySourceLine::SettleBelowText(CSourceGlyph& pos) const {
     const int count = GetSize();
     if (count == 0) {
         pos.SetPosition(0, 0);
@@ -171,6 +171,23 @@ bool CArraySourceLine::MoveRight(CSourceGlyph& pos) const {
         pos.SetPosition(count - 1, GetLine(count - 1)->GetLength());
         return true;
     }
+    return false;
+}
+
+void CArraySourceLine::ClampPosition(CSourceGlyph& pos) const {
+    if (SettleBelowText(pos))
+        return;
+    if (pos.GetLine() < 0) {
+        pos.SetPosition(0, 0);
+        return;
+    }
+    pos.SetColumn(std::clamp(pos.GetColumn(), 0, GetLine(pos.GetLine())->GetLength()));
+}
+
+bool CArraySourceLine::MoveRight(CSourceGlyph& pos) const {
+    if (SettleBelowText(pos))
+        return true;
+    const int count = GetSize();
     if (pos.GetLine() < 0)
         pos.SetPosition(0, 0);
     const int length = GetLine(pos.GetLine())->GetLength();
@@ -187,15 +204,8 @@ bool CArraySourceLine::MoveRight(CSourceGlyph& pos) const {
 }
 
 bool CArraySourceLine::MoveLeft(CSourceGlyph& pos) const {
-    const int count = GetSize();
-    if (count == 0) {
-        pos.SetPosition(0, 0);
+    if (SettleBelowText(pos))
         return true;
-    }
-    if (pos.GetLine() >= count) {
-        pos.SetPosition(count - 1, GetLine(count - 1)->GetLength());
-        return true;
-    }
     if (pos.GetLine() < 0) {
         pos.SetPosition(0, 0);
         return true;

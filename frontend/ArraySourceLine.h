@@ -50,12 +50,18 @@ public:
                            std::string_view separator) const;
     bool MoveRight(CSourceGlyph& pos) const;
     bool MoveLeft(CSourceGlyph& pos) const;
+    // A position limited to the text: a line that exists and a column within
+    // it; below the last line is the end of the text, above the first its start.
+    void ClampPosition(CSourceGlyph& pos) const;
 
     [[nodiscard]] std::string GetError();
     void ClearError() { m_error.clear(); }
 
 private:
     bool Fail(std::string text);
+    // An empty text has only (0, 0); a line at or below the count is the end
+    // of the text. True when pos was settled so.
+    bool SettleBelowText(CSourceGlyph& pos) const;
 
     std::vector<std::unique_ptr<CSourceLine>> m_lines; // never holds a null line
     std::string m_error;

@@ -30,11 +30,11 @@ constexpr int kProgressHighest = 100;
 enum class SaveAnswer { Yes, No, Cancel };
 
 // The question before a modified document is closed, as the class library asks it.
-SaveAnswer AskToSaveChanges(QWidget* parent, const std::string& title) {
+SaveAnswer AskToSaveChanges(QWidget* parent, const std::string& name) {
     const QMessageBox::StandardButton answer = QMessageBox::question(
         parent, QString::fromLatin1(kCaption),
         QString::fromStdString(
-            platform::Format("Save changes to %s?", platform::PrintableText(title).c_str())),
+            platform::Format("Save changes to %s?", platform::PrintableText(name).c_str())),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer == QMessageBox::Yes)
         return SaveAnswer::Yes;
@@ -217,7 +217,8 @@ bool CSourceDoc::DoSaveAs(QWidget* parent) {
 bool CSourceDoc::SaveModified(QWidget* parent) {
     if (!m_modified)
         return true;
-    switch (AskToSaveChanges(parent, m_title)) {
+    // The question names the file, or the title of a document never saved.
+    switch (AskToSaveChanges(parent, m_path.empty() ? m_title : m_path)) {
     case SaveAnswer::Yes:
         return DoFileSave(parent);
     case SaveAnswer::No:
@@ -279,20 +280,6 @@ void CSourceDoc::GetText(const CSourceGlyph& from, const CSourceGlyph& to, std::
         return;
     if (end.GetLine() < to.GetLine())
         out += m_separator;
-}
-
-void CSourceDoc::ClampPosition(CSourceGlyph& pos) const {
-    const int count = m_lines.GetSize();
-    if (count == 0 || pos.GetLine() < 0) {
-        pos.SetPosition(0, 0);
-        return;
-    }
-    // Below the text is its end.
-    if (pos.GetLine() >= count) {
-        pos.SetPosition(count - 1, m_lines.GetLine(count - 1)->GetLength());
-        return;
-    }
-    pos.SetColumn(std::clamp(pos.GetColumn(), 0, m_lines.GetLine(pos.GetLine())->GetLength()));
 }
 
 int CSourceDoc::HasExtension(const char* ext) const {

@@ -60,9 +60,10 @@ public:
     void DeleteContents();
 
     // The save commands: Save asks for a name when the document has none
-    // (Save As); SaveModified asks "Save changes to %s?" for a modified
-    // document (Yes saves, No drops the changes) and answers false when the
-    // user cancelled or the save failed.
+    // (Save As); SaveModified asks "Save changes to %s?" (the full path, or
+    // the title of an untitled document) for a modified document (Yes saves,
+    // No drops the changes) and answers false when the user cancelled or the
+    // save failed.
     [[nodiscard]] bool DoFileSave(QWidget* parent);
     [[nodiscard]] bool DoSaveAs(QWidget* parent);
     [[nodiscard]] bool DoSave(const std::string& path);
@@ -103,9 +104,8 @@ public:
     void GetText(const CSourceGlyph& from, const CSourceGlyph& to, std::string& out) const;
     void MoveRight(CSourceGlyph& pos) const { m_lines.MoveRight(pos); }
     void MoveLeft(CSourceGlyph& pos) const { m_lines.MoveLeft(pos); }
-    // A position limited to the text: a line that exists and a column within
-    // it; a position below the last line is the end of the text.
-    void ClampPosition(CSourceGlyph& pos) const;
+    // A position limited to the text (below the last line is its end).
+    void ClampPosition(CSourceGlyph& pos) const { m_lines.ClampPosition(pos); }
     // 0 when the path's extension (after its last '.') equals ext ignoring case.
     int HasExtension(const char* ext) const;
 

@@ -94,6 +94,10 @@ TEST(SourceDoc, OpeningAndSavingKeepsTheFilesBytes) {
         {"only a line end", "\n", {""}, CSourceDoc::LineEnd::LF},
         {"empty lines", "\r\n\r\nz\r\n\r\n", {"", "", "z", ""}, CSourceDoc::LineEnd::CRLF},
         {"a lone CR stays text", "a\rb\n", {"a\rb"}, CSourceDoc::LineEnd::LF},
+        {"control bytes and NUL",
+         std::string("\x01\x00\x7f\x1b\n", 5),
+         {std::string("\x01\x00\x7f\x1b", 4)},
+         CSourceDoc::LineEnd::LF},
     };
     testsupport::TemporaryFolder folder;
     for (const Case& c : cases) {

@@ -164,7 +164,7 @@ TEST(SourceFrame, TheLastWindowOfAModifiedDocumentAsksBeforeClosing) {
     });
     window->close();
     MdiFixture::Settle();
-    EXPECT_EQ(asked, "Save changes to main.asm?");
+    EXPECT_EQ(asked, "Save changes to " + f.folder.File("src/main.asm") + "?");
     EXPECT_EQ(f.area->subWindowList().size(), 1) << "cancelled";
 
     QTimer::singleShot(0, [] {
@@ -176,4 +176,3 @@ TEST(SourceFrame, TheLastWindowOfAModifiedDocumentAsksBeforeClosing) {
     EXPECT_EQ(f.area->subWindowList().size(), 0);
     EXPECT_EQ(f.folder.ReadFile("src/main.asm"), "x\tMOV R5,R6\n\tRET\n");
 }
-

@@ -277,8 +277,9 @@ TEST(SourcePrinting, ThePreviewOpensAtThePageOfTheCaret) {
         auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr)
             return;
-        QTest::qWait(200);
         if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) {
+            for (int i = 0; i < 200 && preview->pageCount() == 0; ++i)
+                QTest::qWait(25);
             shownPage = preview->currentPage();
             pageCount = preview->pageCount();
         }
