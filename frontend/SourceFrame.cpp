@@ -62,11 +62,10 @@ CSourceFrame::CSourceFrame(std::shared_ptr<CSourceDoc> document, QWidget* parent
 }
 
 CSourceFrame::~CSourceFrame() {
-    // Views go before the splitter's other children, while the frame still
-    // knows its document; the other windows of the document renumber.
-    const std::shared_ptr<CSourceDoc> document = m_document;
+    // The document's other windows renumber once this frame's views are gone
+    // (they go with the frame's children, after this body).
     m_activeView = nullptr;
-    QTimer::singleShot(0, [weak = std::weak_ptr<CSourceDoc>(document)] {
+    QTimer::singleShot(0, [weak = std::weak_ptr<CSourceDoc>(m_document)] {
         if (const std::shared_ptr<CSourceDoc> doc = weak.lock())
             for (CSourceView* view : doc->GetViews())
                 if (CSourceFrame* frame = view->GetParentFrame())
