@@ -17,7 +17,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     layout->addWidget(picture, 0, 0, 2, 1, Qt::AlignTop);
     layout->addWidget(new QLabel(QStringLiteral("VALDIREK Version 1.0.3"), this), 0, 1);
     layout->addWidget(
-        new QLabel(QStringLiteral("Copyright (C) Quennimar. All rights reserved."), this), 1, 1);
+        new QLabel(QStringLiteral("Copyright (c) Quennimar. All rights reserved."), this), 1, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons, 2, 0, 1, 2);

@@ -204,6 +204,10 @@ private:
     void OnFileSave();
     // Clears the output pane and shows it for a new build.
     void PrepareOutputForBuild();
+    // The project's refusal to build: in the pane, and in a box as format says.
+    void ReportBuildRefused(const char* format);
+    // Makes project (or none, after a failure that is shown) the open one.
+    bool TakeProject(std::unique_ptr<CProjectMSP430> project, const std::string& path);
     void CloseAllSourceWindows();
 
     // ---- window messages

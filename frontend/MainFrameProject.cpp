@@ -49,22 +49,19 @@ void CMainFrame::CloseProject() {
 
 bool CMainFrame::OpenProject(const std::string& path) {
     CloseProject();
-    m_pProject = CProjectMSP430::OpenProject(path);
-    std::string lastProject = path;
-    if (!m_pProject) {
-        m_error.Set(CProjectMSP430::GetError());
-        ShowError();
-        lastProject.clear();
-    }
-    Environment().SetLastProject(lastProject);
-    UpdateProjectViews(m_pProject.get());
-    UpdateTitle();
-    return m_pProject != nullptr;
+    return TakeProject(CProjectMSP430::OpenProject(path), path);
 }
 
 bool CMainFrame::NewProject(const std::string& path) {
     CloseProject();
-    m_pProject = CProjectMSP430::NewProject(path, *m_pDialogs);
+    const bool made = TakeProject(CProjectMSP430::NewProject(path, *m_pDialogs), path);
+    OnDebugReset();
+    return made;
+}
+
+bool CMainFrame::TakeProject(std::unique_ptr<CProjectMSP430> project, const std::string& path) {
+    m_pProject = std::move(project);
+    // A project that could not be opened is not tried again at the next start.
     std::string lastProject = path;
     if (!m_pProject) {
         m_error.Set(CProjectMSP430::GetError());
@@ -74,7 +71,6 @@ bool CMainFrame::NewProject(const std::string& path) {
     Environment().SetLastProject(lastProject);
     UpdateProjectViews(m_pProject.get());
     UpdateTitle();
-    OnDebugReset();
     return m_pProject != nullptr;
 }
 
@@ -179,14 +175,8 @@ void CMainFrame::OnAssemble() {
     m_bReloadAfterBuild = false;
     m_activeBuild = ++m_buildSerial;
     if (!m_pProject->Assemble(platform::NormalizePath(window->GetPathName()), GetPostTarget(),
-                              m_activeBuild)) {
-        m_activeBuild = 0;
-        const std::string text = CProjectMSP430::GetError();
-        if (m_pOutput)
-            m_pOutput->AddLine(text, false);
-        m_error.Set(platform::Format("Error assembling file:\n%s", text.c_str()));
-        ShowError();
-    }
+                              m_activeBuild))
+        ReportBuildRefused("Error assembling file:\n%s");
 }
 
 void CMainFrame::OnRebuildAll() {
@@ -197,14 +187,18 @@ void CMainFrame::OnRebuildAll() {
     PrepareOutputForBuild();
     m_bReloadAfterBuild = true;
     m_activeBuild = ++m_buildSerial;
-    if (!m_pProject->RebuildAll(GetPostTarget(), m_activeBuild)) {
-        m_activeBuild = 0;
-        const std::string text = CProjectMSP430::GetError();
-        if (m_pOutput)
-            m_pOutput->AddLine(text, false);
-        m_error.Set(platform::Format("Error building project:\n%s", text.c_str()));
-        ShowError();
-    }
+    if (!m_pProject->RebuildAll(GetPostTarget(), m_activeBuild))
+        ReportBuildRefused("Error building project:\n%s");
+}
+
+void CMainFrame::ReportBuildRefused(const char* format) {
+    // The refusal stands in the pane that was emptied for the build.
+    m_activeBuild = 0;
+    const std::string text = CProjectMSP430::GetError();
+    if (m_pOutput)
+        m_pOutput->AddLine(text, false);
+    m_error.Set(platform::Format(format, text.c_str()));
+    ShowError();
 }
 
 void CMainFrame::OnStopBuild() {

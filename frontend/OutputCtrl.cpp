@@ -19,7 +19,7 @@ namespace {
 
 const std::array<const char*, 4> kBanner = {
     "VALDIREK MSP430 Simulation Environment",
-    "Copyright (C) Quennimar. All rights reserved.",
+    "Copyright (c) Quennimar. All rights reserved.",
     "Quennimar Development Tools",
     "https://quennimar.example",
 };

@@ -28,12 +28,18 @@ bool CTabbedControlBar::IsPlaceholder(const QWidget* page) const {
     return std::find(m_placeholders.begin(), m_placeholders.end(), page) != m_placeholders.end();
 }
 
-void CTabbedControlBar::DropPlaceholder(QWidget* page) {
-    const auto found = std::find(m_placeholders.begin(), m_placeholders.end(), page);
-    if (found == m_placeholders.end())
+void CTabbedControlBar::ReleasePage(QWidget* page) {
+    if (page == nullptr)
         return;
-    m_placeholders.erase(found);
-    page->deleteLater();
+    const auto found = std::find(m_placeholders.begin(), m_placeholders.end(), page);
+    if (found != m_placeholders.end()) {
+        m_placeholders.erase(found);
+        page->deleteLater();
+        return;
+    }
+    // The owner's page leaves the bar; its owner deletes it.
+    page->hide();
+    page->setParent(nullptr);
 }
 
 int CTabbedControlBar::AddTab(const QString& label, int position, QWidget* page, int image) {
@@ -60,12 +66,7 @@ bool CTabbedControlBar::SetTabWindow(int position, QWidget* page) {
     m_wndTab.insertTab(position, page != nullptr ? page : Placeholder(position), icon, label);
     m_wndTab.setCurrentIndex(selected ? position : current);
     m_wndTab.blockSignals(false);
-    if (IsPlaceholder(old))
-        DropPlaceholder(old);
-    else if (old != nullptr) {
-        old->hide();
-        old->setParent(nullptr);
-    }
+    ReleasePage(old);
     return true;
 }
 
@@ -85,12 +86,7 @@ bool CTabbedControlBar::DestroyTabWindows() {
     while (m_wndTab.count() > 0) {
         QWidget* page = m_wndTab.widget(0);
         m_wndTab.removeTab(0);
-        if (IsPlaceholder(page))
-            DropPlaceholder(page);
-        else if (page != nullptr) {
-            page->hide();
-            page->setParent(nullptr);
-        }
+        ReleasePage(page);
     }
     return true;
 }

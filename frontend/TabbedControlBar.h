@@ -38,7 +38,8 @@ public:
 private:
     QWidget* Placeholder(int position);
     bool IsPlaceholder(const QWidget* page) const;
-    void DropPlaceholder(QWidget* page);
+    // A page that left its tab: a placeholder goes, a page goes back to its owner.
+    void ReleasePage(QWidget* page);
 
     QTabWidget m_wndTab;
     std::vector<QWidget*> m_placeholders; // children of the tab control

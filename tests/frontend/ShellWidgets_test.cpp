@@ -32,6 +32,16 @@ public:
     };
     std::vector<Received> received;
 
+    // A new Widget as the window's client, the window shown; null when it
+    // could not be shown.
+    template <class Widget> Widget* Show() {
+        auto* widget = new Widget(this); // the window takes it over
+        setCentralWidget(widget);
+        resize(600, 400);
+        show();
+        return QTest::qWaitForWindowExposed(this) ? widget : nullptr;
+    }
+
 protected:
     bool event(QEvent* event) override {
         const uint32_t message = CWindowMessageEvent::MessageOf(*event);
@@ -153,11 +163,8 @@ TEST(OutputCtrl, TheCapDropsTheOldestLinesAndKeepsTheNewest) {
 
 TEST(OutputCtrl, ADoubleClickSendsTheLineToTheMainWindow) {
     RecordingMainWindow window;
-    auto* pane = new COutputCtrl(&window); // the window takes it over
-    window.setCentralWidget(pane);
-    window.resize(600, 300);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* pane = window.Show<COutputCtrl>();
+    ASSERT_NE(pane, nullptr);
     QTextCursor cursor(pane->document()->findBlockByNumber(2));
     QTest::mouseDClick(pane->viewport(), Qt::LeftButton, {}, pane->cursorRect(cursor).center());
     ASSERT_EQ(window.received.size(), 1u);
@@ -197,11 +204,8 @@ TEST(TabbedControlBar, TabsGetTheirPagesLaterAndOnlyRealPositionsSelect) {
 
 TEST_F(ShellTest, TheProjectTreeAsksTheMainWindowByItemKind) {
     RecordingMainWindow window;
-    auto* tree = new CProjectTreeCtrl(&window); // the window takes it over
-    window.setCentralWidget(tree);
-    window.resize(300, 400);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* tree = window.Show<CProjectTreeCtrl>();
+    ASSERT_NE(tree, nullptr);
     m_folder.WriteFile("proj/blink.prj",
                        "ProjectTitle=Three\nDebugFile=blink.dbg\nProcessor=MSP430F149\n"
                        "CmdFile=blink.cmd\nLinkArgs=-g\nAsmCount=3\nAsm1=c.asm\nArgs1=-l\n"
