@@ -349,3 +349,20 @@ TEST_F(ShellTest, AGrabOfTheFrameShowsTheBannerInTheFixedFont) {
     const QPoint empty = origin + QPoint(10, pane.viewport()->height() - 5);
     EXPECT_EQ(image.pixelColor(empty), QColor(Qt::white));
 }
+
+TEST_F(ShellTest, HelpAboutShowsTheProgramsNameAndVersion) {
+    CMainFrame& frame = MakeFrame();
+    QString title;
+    QStringList texts;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            texts << label->text();
+        dialog->close();
+    });
+    ASSERT_TRUE(frame.ExecuteCommand(cmd::ID_APP_ABOUT));
+    EXPECT_EQ(title, "About VALDIREK");
+    EXPECT_TRUE(texts.contains("VALDIREK Version 1.0.3")) << texts.join('|').toStdString();
+}
