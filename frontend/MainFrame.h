@@ -12,7 +12,7 @@
 // pressed, and its key does not reach the window with the focus.
 //
 // The editor, the debugging windows and the project dialogs plug in at the
-// seams below (MainFrameSeams.cpp holds them together).
+// seams below (MainFrameSourceWindows.cpp and MainFrameDebug.cpp).
 #include "engine/BreakpointSourceLine.h"
 #include "engine/MSP430.h"
 #include "frontend/TabbedControlBar.h"
