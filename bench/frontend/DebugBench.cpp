@@ -16,7 +16,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -99,12 +101,11 @@ public:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         }
     }
-    // Lets the window work as it does while a program runs.
+    // Lets the window work as it does while a program runs: it waits for events.
     static void RunEventLoopFor(int milliseconds) {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < milliseconds)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QEventLoop loop;
+        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+        loop.exec();
     }
 
 private:

@@ -57,6 +57,28 @@ Panel Expect(const char* pc, const char* sp, const char* sr, const char* r15, ui
     return {pc, sp, sr, r15, CDlgRegisters::CounterText(cycles, instructions).toStdString()};
 }
 
+// A source window whose caret is on line 4 when the command's rule asks
+// and gone when the command asks again.
+class CaretGoneWindow final : public QMdiSubWindow, public CSourceWindow {
+public:
+    explicit CaretGoneWindow(std::string path) : m_path(std::move(path)) {
+        setAttribute(Qt::WA_DeleteOnClose);
+    }
+    std::string GetPathName() const override { return m_path; }
+    std::string GetTitle() const override { return platform::PathFileName(m_path); }
+    bool IsModified() const override { return false; }
+    bool Save() override { return true; }
+    std::string GetError() override { return std::string(); }
+    void CloseWindow() override { close(); }
+    int GetCaretLine() const override { return m_asked++ == 0 ? 4 : -1; }
+    // The next question gets line 4, every later one none.
+    void Rearm() { m_asked = 0; }
+
+private:
+    std::string m_path;
+    mutable int m_asked = 0;
+};
+
 class DebugTest : public ShellTest {
 protected:
     // Handles everything posted so far, the posts that handling makes included.
@@ -274,4 +296,133 @@ TEST_F(DebugTest, BlinkIsSteppedRunAndInterruptedWithTheWindowsFollowing) {
     EXPECT_EQ(Shown(), Actual());
     EXPECT_EQ(ramRefreshed.count(), 1); // once for the run, not once per write
     EXPECT_TRUE(frame.IsCommandEnabled(ID_DEBUG_GO));
+}
+
+TEST_F(DebugTest, TheLateFinishOfAnEarlierRunLeavesTheNewRunsBreakpointInPlace) {
+    CMainFrame& frame = BuiltFrame();
+    // Past the start-up, which clears ticks.
+    PlaceCaret("blink.asm", kCallLine);
+    ASSERT_TRUE(frame.ExecuteCommand(ID_DEBUG_RUN_TO_CURSOR));
+    WaitForRunEnd();
+    ASSERT_EQ(frame.GetSimulator().GetPC(), kCall);
+    PlaceCaret("timer.asm", kRetiLine);
+    // Go and Stop: that run's posts are still queued when Run to Cursor starts.
+    ASSERT_TRUE(frame.ExecuteCommand(ID_DEBUG_GO));
+    ASSERT_TRUE(frame.ExecuteCommand(ID_DEBUG_STOP));
+    ASSERT_TRUE(frame.ExecuteCommand(ID_DEBUG_RUN_TO_CURSOR));
+    Settle();
+    ASSERT_TRUE(frame.IsRunning());
+    // The timer's interrupt: the run stops once its handler has counted.
+    ASSERT_TRUE(frame.GetSimulator().GenerateInterrupt(0xFFEC));
+    WaitForRunEnd();
+    ASSERT_FALSE(frame.IsRunning());
+    EXPECT_EQ(frame.GetSimulator().GetPC(), kReti);
+    EXPECT_EQ(Shown().pc, "113C");
+    EXPECT_EQ(Word(kTicks), 1);
+
+    // The finish of that run itself takes the breakpoint away: Go passes reti.
+    ASSERT_TRUE(frame.ExecuteCommand(ID_DEBUG_GO));
+    ASSERT_TRUE(frame.GetSimulator().GenerateInterrupt(0xFFEC));
+    QTest::qWait(100);
+    EXPECT_TRUE(frame.IsRunning());
+    ASSERT_TRUE(frame.ExecuteCommand(ID_DEBUG_STOP));
+    Settle();
+    EXPECT_EQ(Word(kTicks), 2);
+}
+
+TEST_F(DebugTest, TheFrameClosesWhileRunToCursorRuns) {
+    CMainFrame& frame = BuiltFrame();
+    PlaceCaret("timer.asm", kRetiLine); // never reached without an interrupt
+    ASSERT_TRUE(frame.ExecuteCommand(ID_DEBUG_RUN_TO_CURSOR));
+    ASSERT_TRUE(frame.IsRunning());
+    QTest::qWait(20);
+    // The run ends before the breakpoint it tests and the windows go.
+    ASSERT_TRUE(frame.close());
+    m_frame.reset();
+    Settle();
+}
+
+TEST_F(DebugTest, TheDebugCommandsReportWhatStandsInTheWay) {
+    // A new project has never been built: the Reset that ends Project New says so.
+    CMainFrame& frame = MakeFrame();
+    m_folder.MakeFolder("fresh");
+    auto dialogs = std::make_unique<CFakeProjectDialogs>();
+    dialogs->chosenPath = m_folder.File("fresh/fresh.prj");
+    frame.SetProjectDialogs(std::move(dialogs));
+    ASSERT_TRUE(frame.ExecuteCommand(ID_PROJECT_NEW));
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>({"Project changed, rebuild required"}));
+
+    ASSERT_TRUE(frame.OpenProject(m_projectFile));
+    QTest::keyClick(&frame, Qt::Key_F7);
+    ASSERT_TRUE(WaitFor([&] { return m_boxes.Beeps() > 0; }));
+    Settle();
+    m_boxes.Clear();
+
+    // Run to Cursor in a file the debug information does not know, and past
+    // the last line with code.
+    const std::string other = m_folder.File("proj/other.asm");
+    PlaceCaret("other.asm", 3);
+    EXPECT_TRUE(frame.ExecuteCommand(ID_DEBUG_RUN_TO_CURSOR));
+    PlaceCaret("blink.asm", 40);
+    EXPECT_TRUE(frame.ExecuteCommand(ID_DEBUG_RUN_TO_CURSOR));
+    EXPECT_FALSE(frame.IsRunning());
+    // A caret gone between the command's check and its run.
+    auto* window = new CaretGoneWindow(m_folder.File("proj/blink.asm")); // the area takes it over
+    frame.GetMdiArea()->addSubWindow(window);
+    window->show();
+    frame.GetMdiArea()->setActiveSubWindow(window);
+    Settle();
+    window->Rearm();
+    EXPECT_TRUE(frame.ExecuteCommand(ID_DEBUG_RUN_TO_CURSOR));
+    EXPECT_FALSE(frame.IsRunning());
+    EXPECT_EQ(MessageTexts(),
+              std::vector<std::string>(
+                  {"Could not find debugging info for file " + other,
+                   "Could not find debug info for line 40 in " + m_folder.File("proj/blink.asm"),
+                   "No cursor line indicated"}));
+    m_boxes.Clear();
+
+    // An odd program counter typed into the register panel.
+    auto* pc = RegisterPanel().findChild<QLineEdit*>(QStringLiteral("editPC"));
+    const auto typePC = [&](const char* digits) {
+        pc->setFocus();
+        pc->selectAll();
+        QTest::keyClicks(pc, digits);
+        QTest::keyClick(pc, Qt::Key_Return);
+        Settle();
+    };
+    typePC("0203");
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>({"Misaligned PC 0203"}));
+    m_boxes.Clear();
+
+    // A word that is no instruction ends Go with the processor's text.
+    TypeWord(0x0204, "0000");
+    typePC("0204");
+    Key(Qt::Key_F5);
+    WaitForRunEnd();
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>({"Invalid instruction 0000 at 0204"}));
+    EXPECT_EQ(Shown().pc, "0206");
+}
+
+TEST_F(DebugTest, AMemoryWindowWithTheFocusIsWhatPrintPreviewShows) {
+    CMainFrame& frame = BuiltFrame();
+    frame.GetOutputBar().SelectTab(CMainFrame::kMemoryTab);
+    CMemoryView& ram = *Views<CMemoryView>(CMainFrame::kMemoryTab).front();
+    ram.setFocus();
+    Settle();
+    ASSERT_TRUE(frame.IsCommandEnabled(ID_FILE_PRINT));
+    int pageCount = -1;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) {
+            for (int i = 0; i < 200 && preview->pageCount() == 0; ++i)
+                QTest::qWait(25);
+            pageCount = preview->pageCount();
+        }
+        dialog->reject();
+    });
+    ASSERT_TRUE(frame.ExecuteCommand(ID_FILE_PRINT_PREVIEW));
+    EXPECT_GE(pageCount, 1);
 }
