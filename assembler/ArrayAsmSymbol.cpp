@@ -18,7 +18,7 @@ std::size_t CArrayAsmSymbol::LowerBound(std::string_view name) const {
 int CArrayAsmSymbol::Add(std::unique_ptr<CAsmSymbol> symbol) {
     const std::size_t position = LowerBound(symbol->GetName());
     if (position < m_symbols.size() && m_symbols[position]->GetName() == symbol->GetName()) {
-        m_lastError.Set(platform::Format("Symbol %s already defined", symbol->GetName().c_str()));
+        m_error.Set(platform::Format("Symbol %s already defined", symbol->GetName().c_str()));
         return -1;
     }
     m_symbols.insert(m_symbols.begin() + std::ptrdiff_t(position), std::move(symbol));
@@ -47,12 +47,11 @@ bool CArrayAsmSymbol::AddLabel(std::string_view name, uint32_t value, uint16_t s
 bool CArrayAsmSymbol::GetConstantValue(std::string_view name, uint32_t& value) {
     const CAsmSymbol* symbol = Find(name);
     if (symbol == nullptr) {
-        m_lastError.Set(platform::Format("Symbol %.*s not defined", int(name.size()), name.data()));
+        m_error.Set(platform::Format("Symbol %.*s not defined", int(name.size()), name.data()));
         return false;
     }
     if (symbol->GetKind() != CAsmSymbol::kConstant) {
-        m_lastError.Set(
-            platform::Format("Symbol %.*s is not constant", int(name.size()), name.data()));
+        m_error.Set(platform::Format("Symbol %.*s is not constant", int(name.size()), name.data()));
         return false;
     }
     value = symbol->GetValue();
@@ -61,10 +60,8 @@ bool CArrayAsmSymbol::GetConstantValue(std::string_view name, uint32_t& value) {
 
 bool CArrayAsmSymbol::WriteAll(CSymbolCache& cache) {
     for (const auto& symbol : m_symbols) {
-        if (!symbol->Write(cache)) {
-            m_lastError.Set(cache.GetError());
-            return false;
-        }
+        if (!symbol->Write(cache))
+            return platform::RelayError(m_error, cache);
     }
     return true;
 }

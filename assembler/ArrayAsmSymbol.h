@@ -22,20 +22,19 @@ public:
     // defined" when the name is present (the symbol is then dropped).
     int Add(std::unique_ptr<CAsmSymbol> symbol);
     // The symbol of that name, or null.
-    CAsmSymbol* Find(std::string_view name) const;
+    [[nodiscard]] CAsmSymbol* Find(std::string_view name) const;
 
     // Create a constant (kind 1) or label (kind 7) and Add it.
-    bool AddConstant(std::string_view name, uint32_t value);
-    bool AddLabel(std::string_view name, uint32_t value, uint16_t section);
+    [[nodiscard]] bool AddConstant(std::string_view name, uint32_t value);
+    [[nodiscard]] bool AddLabel(std::string_view name, uint32_t value, uint16_t section);
     // "Symbol %s not defined" / "Symbol %s is not constant".
     bool GetConstantValue(std::string_view name, uint32_t& value);
 
     // CAsmSymbol::Write for every symbol in order; at the first failure the
     // cache's text becomes the list's.
-    bool WriteAll(CSymbolCache& cache);
+    [[nodiscard]] bool WriteAll(CSymbolCache& cache);
 
-    void GetError(std::string& out) { out = m_lastError.Take(); }
-    std::string GetError() { return m_lastError.Take(); }
+    [[nodiscard]] std::string GetError() { return m_error.Take(); }
     void RemoveAll() { m_symbols.clear(); }
 
     int GetSize() const { return int(m_symbols.size()); }
@@ -49,5 +48,5 @@ private:
     std::size_t LowerBound(std::string_view name) const;
 
     std::vector<std::unique_ptr<CAsmSymbol>> m_symbols;
-    platform::ErrorText m_lastError;
+    platform::ErrorText m_error;
 };

@@ -20,7 +20,7 @@ CAsmContext::CAsmContext() {
 CAsmContext::~CAsmContext() = default;
 
 bool CAsmContext::Fail(std::string message) {
-    m_lastError.Set(std::move(message));
+    m_error.Set(std::move(message));
     return false;
 }
 
@@ -59,7 +59,7 @@ bool CAsmContext::DefineRegister(std::string_view name, uint32_t number, bool bu
         name, builtIn ? CAsmSymbol::kRegister : CAsmSymbol::kRegisterAlias, 0);
     symbol->SetValue(number);
     if (m_registers->Add(std::move(symbol)) < 0)
-        return Fail(m_registers->GetError());
+        return platform::RelayError(m_error, *m_registers);
     return true;
 }
 
@@ -80,7 +80,7 @@ bool CAsmContext::DefineConstant(std::string_view name, std::string_view valueTe
     if (!EvaluateConstant(valueText, value))
         return false;
     if (!m_constants->AddConstant(name, value))
-        return Fail(m_constants->GetError());
+        return platform::RelayError(m_error, *m_constants);
     return true;
 }
 
@@ -88,7 +88,7 @@ bool CAsmContext::DefineConstantValue(std::string_view name, uint32_t value) {
     if (const CAsmSymbol* existing = FindSymbol(name))
         return Fail(ExistingNameMessage(*existing, name));
     if (!m_constants->AddConstant(name, value))
-        return Fail(m_constants->GetError());
+        return platform::RelayError(m_error, *m_constants);
     return true;
 }
 
@@ -112,7 +112,7 @@ bool CAsmContext::Declare(std::string_view name, int kind) {
     if (const CAsmSymbol* existing = FindSymbol(name))
         return Fail(ExistingNameMessage(*existing, name));
     if (m_labels->Add(std::make_unique<CAsmSymbol>(name, kind, 0)) < 0)
-        return Fail(m_labels->GetError());
+        return platform::RelayError(m_error, *m_labels);
     return true;
 }
 
@@ -142,7 +142,7 @@ CAsmSymbol* CAsmContext::DefineLabelSymbol(std::string_view name, uint32_t addre
         return existing;
     }
     if (!m_labels->AddLabel(name, address, section)) {
-        Fail(m_labels->GetError());
+        platform::RelayError(m_error, *m_labels);
         return nullptr;
     }
     return m_labels->Find(name);
@@ -173,7 +173,7 @@ bool CAsmContext::EvaluateConstant(std::string_view text, uint32_t& value) {
     value = 0;
     if (!m_expression.Tokenize(text) || !m_expression.EvaluateConstant(m_constants.get(), value)) {
         value = 0;
-        return Fail(m_expression.GetError());
+        return platform::RelayError(m_error, m_expression);
     }
     return true;
 }
@@ -197,7 +197,7 @@ bool CAsmContext::Evaluate(std::string_view text, CAsmSymbol*& symbol, uint32_t&
     uint32_t value = 0;
     if (!m_expression.Reduce(symbol, value)) {
         symbol = nullptr;
-        return Fail(m_expression.GetError());
+        return platform::RelayError(m_error, m_expression);
     }
     constant = symbol != nullptr ? value - symbol->GetValue() : value;
     return true;
@@ -209,14 +209,14 @@ void CAsmContext::AddDependency(std::string_view fileName) {
 
 bool CAsmContext::WriteSymbols(CSymbolCache& cache, uint8_t dependencyClass) {
     if (!m_labels->WriteAll(cache))
-        return Fail(m_labels->GetError());
+        return platform::RelayError(m_error, *m_labels);
     if (!m_registers->WriteAll(cache))
-        return Fail(m_registers->GetError());
+        return platform::RelayError(m_error, *m_registers);
     if (dependencyClass == 0)
         return true;
     for (const std::string& name : m_dependencies) {
         if (!cache.AddSimpleSymbol(name, 0, 0, dependencyClass))
-            return Fail(cache.GetError());
+            return platform::RelayError(m_error, cache);
     }
     return true;
 }

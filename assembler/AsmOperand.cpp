@@ -19,7 +19,7 @@ constexpr uint16_t kConstantRegister = 3;
 CAsmOperand::CAsmOperand(CAsmContext* context) : m_context(context) {}
 
 bool CAsmOperand::Fail(std::string message) {
-    m_lastError.Set(std::move(message));
+    m_error.Set(std::move(message));
     return false;
 }
 
@@ -191,8 +191,7 @@ void CAsmOperand::EvaluateValue() {
         m_value = uint16_t(value);
         m_valueKnown = true;
     } else {
-        std::string ignored;
-        m_context->GetError(ignored);
+        m_context->ClearError();
     }
 }
 

@@ -8,11 +8,11 @@
 #include "assembler/AsmOperand.h"
 #include "assembler/AsmSymbol.h"
 #include "assembler/AssemblerMain.h"
-#include "platform/CoffFormat.h"
 #include "assembler/ListingFile.h"
 #include "assembler/SourceLine.h"
 #include "assembler/SymbolCache.h"
 #include "platform/BinaryIO.h"
+#include "platform/CoffFormat.h"
 #include "platform/Format.h"
 
 namespace {
@@ -49,7 +49,7 @@ CAsmSection::CAsmSection(CArrayAsmSection* owner, CAsmContext* context, std::str
 CAsmSection::~CAsmSection() = default;
 
 bool CAsmSection::Fail(std::string message) {
-    m_lastError.Set(std::move(message));
+    m_error.Set(std::move(message));
     return false;
 }
 
@@ -99,14 +99,14 @@ bool CAsmSection::DefineLabel(std::string_view name, std::string_view typeText, 
             return Fail(platform::Format("Local label %.*s already defined", int(name.size()),
                                          name.data()));
         if (!m_blockLabels->AddLabel(name, m_spc, m_number))
-            return Fail(m_blockLabels->GetError());
+            return platform::RelayError(m_error, *m_blockLabels);
         return true;
     }
     const bool defined = typeText.empty()
                              ? m_context->DefineLabel(name, m_spc, m_number)
                              : m_context->DefineTypedLabel(name, m_spc, m_number, typeText, size);
     if (!defined)
-        return Fail(m_context->GetError());
+        return platform::RelayError(m_error, *m_context);
     return true;
 }
 
@@ -188,7 +188,7 @@ bool CAsmSection::EmitWord(std::string_view expression) {
     if (!CAsmOperand::IsNonConstantName(*m_context, expression)) {
         if (m_context->EvaluateConstant(expression, value))
             return EmitWordValue(uint16_t(value));
-        m_context->GetError();
+        m_context->ClearError();
     }
     const int column =
         m_wordsListed < kListedWords ? kFirstWordColumn + m_wordsListed * kWordColumnStep : -1;
@@ -313,8 +313,8 @@ bool CAsmSection::PatchJump(const CRelocationEntry& jump, const CAsmSymbol& labe
 
 // True to go on; false when the report answered stop.
 bool CAsmSection::ReportAt(const CRelocationEntry& entry, int number, const std::string& message) {
-    m_lastError.Set(message);
-    return ReportError(number, entry.GetSourceFile(), entry.GetSourceLine(), message) != 0;
+    m_error.Set(message);
+    return !ShouldStop(ReportError(number, entry.GetSourceFile(), entry.GetSourceLine(), message));
 }
 
 bool CAsmSection::ResolveBlockJumps(int errorNumber) {
@@ -327,7 +327,7 @@ bool CAsmSection::ResolveBlockJumps(int errorNumber) {
             goOn = ReportAt(*jump, errorNumber,
                             platform::Format("Label %s undefined", jump->GetExpression().c_str()));
         else if (!PatchJump(*jump, *label))
-            goOn = ReportAt(*jump, errorNumber, m_lastError.Get());
+            goOn = ReportAt(*jump, errorNumber, m_error.Get());
     }
     m_pendingBlockJumps->RemoveAll();
     return goOn;
@@ -350,7 +350,7 @@ bool CAsmSection::ResolvePendingJumps() {
             goOn = ReportAt(*jump, kFixupError,
                             platform::Format("Label %s undefined", jump->GetExpression().c_str()));
         else if (!PatchJump(*jump, *label))
-            goOn = ReportAt(*jump, kFixupError, m_lastError.Get());
+            goOn = ReportAt(*jump, kFixupError, m_error.Get());
     }
     m_pendingJumps->RemoveAll();
     return goOn;
@@ -360,7 +360,7 @@ bool CAsmSection::ResolveRelocation(CRelocationEntry& entry) {
     CAsmSymbol* symbol = nullptr;
     uint32_t constant = 0;
     if (!m_context->Evaluate(entry.GetExpression(), symbol, constant))
-        return Fail(m_context->GetError());
+        return platform::RelayError(m_error, *m_context);
     uint32_t symbolValue = 0;
     if (symbol) {
         if (symbol->GetKind() == CAsmSymbol::kInternalDeclaration)
@@ -393,7 +393,7 @@ bool CAsmSection::ResolveRelocation(CRelocationEntry& entry) {
 
 bool CAsmSection::ResolveRelocations() {
     for (const auto& entry : *m_relocations)
-        if (!ResolveRelocation(*entry) && !ReportAt(*entry, kFixupError, m_lastError.Get()))
+        if (!ResolveRelocation(*entry) && !ReportAt(*entry, kFixupError, m_error.Get()))
             return false;
     return true;
 }
@@ -427,7 +427,7 @@ bool CAsmSection::WriteSectionSymbol(CSymbolCache& cache) {
     if (!cache.AddSectionSymbol(m_name, m_number, m_base, GetSize(),
                                 uint16_t(m_relocations->GetSize()),
                                 uint16_t(m_lineNumbers->GetSize())))
-        return Fail(cache.GetError());
+        return platform::RelayError(m_error, cache);
     return true;
 }
 
@@ -439,10 +439,10 @@ bool CAsmSection::WriteData(platform::ByteWriter& file) {
         return Fail(CMemoryBlock::GetError());
     const uint32_t relocationPosition = uint32_t(file.Size());
     if (!m_relocations->Write(file))
-        return Fail(m_relocations->GetError());
+        return platform::RelayError(m_error, *m_relocations);
     const uint32_t linePosition = uint32_t(file.Size());
     if (!m_lineNumbers->Write(file))
-        return Fail(m_lineNumbers->GetError());
+        return platform::RelayError(m_error, *m_lineNumbers);
     file.PatchU32(m_headerPosition + coff::section_header::kDataOffset, dataPosition);
     file.PatchU32(m_headerPosition + coff::section_header::kRelocationOffset, relocationPosition);
     file.PatchU32(m_headerPosition + coff::section_header::kLineNumberOffset, linePosition);

@@ -45,7 +45,7 @@ public:
 
     // Kinds 3, 4, 6 and 7 become symbol-table entries (classes 4, 2, 5, 6);
     // the index becomes the cache's count. Other kinds write nothing.
-    bool Write(CSymbolCache& cache);
+    [[nodiscard]] bool Write(CSymbolCache& cache);
 
 private:
     std::string m_name;

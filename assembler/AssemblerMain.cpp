@@ -49,23 +49,23 @@ void InitGlobals() {
     State() = RunState();
 }
 
-int ReportError(int number, std::string_view file, int line, std::string_view message,
-                const char* hint) {
+Flow ReportError(int number, std::string_view file, int line, std::string_view message,
+                 const char* hint) {
     RunState& state = State();
     WriteToStandardError(MessageLine("Error", number, file, line, message, hint));
     state.exitCode = kExitErrors;
     ++state.errorCount;
-    return state.errorCount < state.errorLimit ? 1 : 0;
+    return state.errorCount < state.errorLimit ? Flow::GoOn : Flow::Stop;
 }
 
-int ReportWarning(int number, std::string_view file, int line, std::string_view message,
-                  const char* hint) {
+Flow ReportWarning(int number, std::string_view file, int line, std::string_view message,
+                   const char* hint) {
     WriteToStandardError(MessageLine("Warning", number, file, line, message, hint));
     ++State().warningCount;
-    return 1;
+    return Flow::GoOn;
 }
 
-int ReportCommandLineError(std::string_view message, int kind) {
+Flow ReportCommandLineError(std::string_view message, int kind) {
     RunState& state = State();
     ++state.errorCount;
     if (kind == kCommandLineErrorParsing) {
@@ -76,7 +76,7 @@ int ReportCommandLineError(std::string_view message, int kind) {
         WriteToStandardError(platform::Format("%.*s\n", int(message.size()), message.data()));
         state.exitCode = kExitObjectNotWritten;
     }
-    return 1;
+    return Flow::GoOn;
 }
 
 std::string BannerFirstLine() {

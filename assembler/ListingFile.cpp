@@ -29,14 +29,14 @@ void CListingFile::SetCurrent(CListingFile* listing) {
 
 bool CListingFile::Open(const std::string& name) {
     if (m_open)
-        Close();
+        static_cast<void>(Close());
     m_references.RemoveAll();
     m_firstPending = 0;
     m_text.clear();
     if (name.empty())
         return true;
     if (!m_file.Open(name)) {
-        m_lastError.Set(m_file.Error().substr(0, 255));
+        m_error.Set(m_file.Error().substr(0, 255));
         return false;
     }
     m_fileName = name;
@@ -52,7 +52,7 @@ bool CListingFile::Close() {
     CorrectReferences();
     const bool written = m_file.Write(m_text) && m_file.Commit();
     if (!written) {
-        m_lastError.Set(m_file.Error());
+        m_error.Set(m_file.Error());
         m_file.Discard();
     }
     m_text.clear();
@@ -61,7 +61,7 @@ bool CListingFile::Close() {
 
 void CListingFile::CorrectReferences() {
     char digits[8];
-    for (std::size_t i = 0; i < m_references.GetSize(); ++i) {
+    for (int i = 0; i < m_references.GetSize(); ++i) {
         const CListingFileReference& reference = *m_references.GetAt(i);
         if (!reference.IsPlaced() || !reference.HasValue())
             continue;
@@ -82,7 +82,7 @@ bool CListingFile::WriteLine(int lineNumber, std::string_view codeText, std::str
     if (!m_open)
         return true;
     const std::uint64_t lineStart = m_text.size();
-    for (std::size_t i = m_firstPending; i < m_references.GetSize(); ++i) {
+    for (int i = m_firstPending; i < m_references.GetSize(); ++i) {
         CListingFileReference& reference = *m_references.GetAt(i);
         reference.Place(lineStart + kCodeColumnOffset + std::uint64_t(reference.GetColumn()));
     }

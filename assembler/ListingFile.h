@@ -28,10 +28,10 @@ public:
     CListingFile& operator=(const CListingFile&) = delete;
 
     // Closes any open listing; an empty name means no listing (true).
-    bool Open(const std::string& name);
+    [[nodiscard]] bool Open(const std::string& name);
     // Corrects the references and writes the file. False with the error text
     // when the file could not be written.
-    bool Close();
+    [[nodiscard]] bool Close();
     bool IsOpen() const { return m_open; }
 
     // "%6d %s %s\n" with the line's number, the code text and the line's
@@ -41,13 +41,12 @@ public:
     bool WriteLine(int lineNumber, std::string_view codeText, std::string_view text);
     // A reference to the digits at column of the code text of the line being
     // built.
-    CListingFileReference* AddReference(int column, bool word);
+    [[nodiscard]] CListingFileReference* AddReference(int column, bool word);
     // The line being built will not be listed: its references stay unplaced.
     void DiscardPendingReferences();
 
     // Copies the last-error text out and empties it.
-    std::string GetError() { return m_lastError.Take(); }
-    void GetError(std::string& out) { out = m_lastError.Take(); }
+    [[nodiscard]] std::string GetError() { return m_error.Take(); }
     const std::string& GetFileName() const { return m_fileName; }
     // The text written so far, references not yet corrected.
     const std::string& GetText() const { return m_text; }
@@ -59,11 +58,11 @@ public:
 private:
     void CorrectReferences();
 
-    platform::ErrorText m_lastError;
+    platform::ErrorText m_error;
     platform::AtomicFileWriter m_file;
     bool m_open = false;
     std::string m_fileName;
     CArrayListingFileReference m_references;
-    std::size_t m_firstPending = 0;
+    int m_firstPending = 0;
     std::string m_text;
 };

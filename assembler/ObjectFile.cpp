@@ -8,8 +8,8 @@
 #include "assembler/AsmContext.h"
 #include "assembler/AsmSection.h"
 #include "assembler/AssemblerMain.h"
-#include "platform/CoffFormat.h"
 #include "assembler/SymbolCache.h"
+#include "platform/CoffFormat.h"
 #include "platform/PathConversion.h"
 
 CObjectFile::CObjectFile() = default;
@@ -19,7 +19,7 @@ CObjectFile::~CObjectFile() {
 }
 
 bool CObjectFile::Fail(std::string message) {
-    m_lastError.Set(std::move(message));
+    m_error.Set(std::move(message));
     return false;
 }
 
@@ -72,7 +72,7 @@ bool CObjectFile::Write(CAsmContext* context, CArrayAsmSection* sections, uint8_
     if (sections->GetSize() > std::numeric_limits<uint16_t>::max())
         return Fail("Too many sections for the object format");
     if (!context->WriteSymbols(*m_symbolCache, dependencyClass))
-        return Fail(context->GetError());
+        return platform::RelayError(m_error, *context);
     m_image.Data().clear();
     return WriteFileHeader(uint16_t(sections->GetSize())) && WriteSectionHeaders() &&
            WriteSectionData() && WriteSymbolTable() && Commit();
@@ -104,7 +104,7 @@ bool CObjectFile::WriteSectionHeaders() {
 bool CObjectFile::WriteSectionData() {
     for (const auto& section : *m_sections) {
         if (!section->WriteData(m_image))
-            return Fail(section->GetError());
+            return platform::RelayError(m_error, *section);
     }
     return true;
 }
@@ -115,7 +115,7 @@ bool CObjectFile::WriteSymbolTable() {
     m_symbolTableOffset = uint32_t(m_image.Size());
     m_symbolCount = m_symbolCache->GetCount();
     if (!m_symbolCache->CopyTo(m_image))
-        return Fail(m_symbolCache->GetError());
+        return platform::RelayError(m_error, *m_symbolCache);
     m_image.PatchU32(coff::file_header::kSymbolTableOffset, m_symbolTableOffset);
     m_image.PatchU32(coff::file_header::kSymbolCount, m_symbolCount);
     return true;

@@ -34,18 +34,15 @@ public:
     // Closes whatever is open, prepares the file beside name and the symbol
     // cache with the ".file" symbol (the main source name made relative to
     // the current folder). An empty name is refused.
-    bool Open(std::string_view name);
+    [[nodiscard]] bool Open(std::string_view name);
     // Writes the whole object; dependencyClass is the -e class (0: none).
-    bool Write(CAsmContext* context, CArrayAsmSection* sections, uint8_t dependencyClass);
+    [[nodiscard]] bool Write(CAsmContext* context, CArrayAsmSection* sections,
+                             uint8_t dependencyClass);
     // Drops the symbol cache and, when Write did not complete, the
     // temporary file. Also run by the destructor.
     void Close();
 
-    void GetError(std::string& out) { out = m_lastError.Take(); }
-    std::string GetError() { return m_lastError.Take(); }
-
-    uint32_t GetSymbolTableOffset() const { return m_symbolTableOffset; }
-    uint32_t GetSymbolCount() const { return m_symbolCount; }
+    [[nodiscard]] std::string GetError() { return m_error.Take(); }
 
     // Time stamp written into the header; the current time unless a test
     // fixes it.
@@ -56,13 +53,13 @@ public:
 
 private:
     bool Fail(std::string message);
-    bool WriteFileHeader(uint16_t sectionCount);
-    bool WriteSectionHeaders();
-    bool WriteSectionData();
-    bool WriteSymbolTable();
-    bool Commit();
+    [[nodiscard]] bool WriteFileHeader(uint16_t sectionCount);
+    [[nodiscard]] bool WriteSectionHeaders();
+    [[nodiscard]] bool WriteSectionData();
+    [[nodiscard]] bool WriteSymbolTable();
+    [[nodiscard]] bool Commit();
 
-    platform::ErrorText m_lastError;
+    platform::ErrorText m_error;
     platform::AtomicFileWriter m_file;
     platform::ByteWriter m_image;
     CArrayAsmSection* m_sections = nullptr;

@@ -6,7 +6,7 @@
 #include "platform/BinaryIO.h"
 
 bool CSymbolCache::Fail(std::string message) {
-    m_lastError.Set(std::move(message));
+    m_error.Set(std::move(message));
     return false;
 }
 
