@@ -120,6 +120,16 @@ bool CArraySourceFile::FindFile(const std::string& name, std::string& fullPath) 
             return true;
         }
     }
+    // A file beside the one that includes it is found wherever the run
+    // started; it comes last, so a file found before is found where it was.
+    if (!IsEmpty()) {
+        const std::string folder = platform::PathDirectory(GetAt(GetSize() - 1)->GetPath());
+        fullPath = LookIn(folder, name);
+        if (!fullPath.empty()) {
+            m_currentDirectory = folder;
+            return true;
+        }
+    }
     m_currentDirectory = m_previousDirectory;
     return false;
 }
@@ -143,9 +153,11 @@ CSourceFile* CArraySourceFile::OpenFile(const std::string& name) {
     auto file = std::make_unique<CSourceFile>();
     if (!file->Open(fullPath)) {
         m_currentDirectory = returnDirectory;
-        m_error.Set(platform::Format("Unable to open file '%s'", name.c_str()));
+        m_error.Set(platform::Format("Unable to open file '%s': %s", name.c_str(),
+                                     file->GetError().c_str()));
         return nullptr;
     }
+    m_readFiles.emplace_back(file->GetIdentity(), fullPath);
     file->SetRequestedName(name);
     file->SetReturnDirectory(returnDirectory);
     return GetAt(Add(std::move(file)));
@@ -175,6 +187,14 @@ CSourceFile* CArraySourceFile::FindByIdentity(const SourceFileIdentity& identity
         if (file->GetIdentity().SameFileAs(identity))
             return file.get();
     return nullptr;
+}
+
+std::string CArraySourceFile::FindReadFile(const std::string& path) const {
+    const SourceFileIdentity identity = IdentifySourceFile(path);
+    for (const auto& [read, readPath] : m_readFiles)
+        if (read.SameFileAs(identity))
+            return readPath;
+    return std::string();
 }
 
 void CArraySourceFile::RemoveAll() {

@@ -9,6 +9,7 @@
 // sees it change.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assembler/SourceFile.h"
@@ -17,6 +18,11 @@
 
 class CArraySourceFile : public COwningArray<CSourceFile> {
 public:
+    // Include files open at a time beside the main file: each level holds a
+    // file and a reading of it on the way, so a chain of includes must end
+    // long before the process's stack or descriptors do.
+    static constexpr int kMaxIncludeDepth = 64;
+
     CArraySourceFile() = default;
     ~CArraySourceFile();
 
@@ -26,9 +32,10 @@ public:
     // An absolute folder, in -i order.
     void AddIncludeFolder(const std::string& folder);
 
-    // Looks for name in the current folder, the start-up folder and the
-    // include folders, in this order; the folder where it was found becomes
-    // current. Not found: the current folder is what it was and false.
+    // Looks for name in the current folder, the start-up folder, the include
+    // folders and, last, the folder of the file that includes it, in this
+    // order; the folder where it was found becomes current. Not found: the
+    // current folder is what it was and false.
     [[nodiscard]] bool FindFile(const std::string& name, std::string& fullPath);
     // Search, refuse a file already on the stack, open, push. Null with the
     // reason in the last-error text.
@@ -40,6 +47,9 @@ public:
     [[nodiscard]] CSourceFile* FindByPath(const std::string& path) const;
     // The open file that is the same file on the disk, whatever its name.
     [[nodiscard]] CSourceFile* FindByIdentity(const SourceFileIdentity& identity) const;
+    // The full path of a file this run has read (open now or before) that is
+    // the same file on the disk as path, or "" when there is none.
+    [[nodiscard]] std::string FindReadFile(const std::string& path) const;
     void RemoveAll();
 
     const std::string& GetStartDirectory() const { return m_startDirectory; }
@@ -51,6 +61,8 @@ private:
     [[nodiscard]] std::string LookIn(const std::string& folder, const std::string& name) const;
 
     platform::ErrorText m_error;
+    // Every file opened in this run, with the path it was opened under.
+    std::vector<std::pair<SourceFileIdentity, std::string>> m_readFiles;
     std::vector<std::string> m_includeFolders;
     std::string m_startDirectory;
     std::string m_previousDirectory;

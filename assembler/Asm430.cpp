@@ -14,6 +14,7 @@
 #include "assembler/ObjectFile.h"
 #include "assembler/SourceLine.h"
 #include "assembler/TypedAllocation.h"
+#include "assembler/ValueFit.h"
 #include "platform/Format.h"
 
 namespace {
@@ -128,6 +129,11 @@ bool CAsm430::CloseListing() {
         platform::RelayError(m_error, *m_listing);
     m_listing.reset();
     return written;
+}
+
+void CAsm430::DiscardListing() {
+    if (m_listing)
+        m_listing->Discard();
 }
 
 bool CAsm430::CreateContext() {
@@ -355,6 +361,19 @@ bool CAsm430::EmitFailed() {
     return platform::RelayError(m_error, *m_currentSection);
 }
 
+// The value of an operand is cut to its field: a word, and for the immediate
+// of a byte instruction a byte (which may also be written as a word's
+// negative value, as the templates of inv.b and not.b are).
+void CAsm430::WarnIfOperandTruncated(const CAsmOperand& operand) {
+    if (!operand.IsValueKnown() || operand.GetExpression().empty())
+        return;
+    const uint32_t value = operand.GetFullValue();
+    const bool byteImmediate = operand.IsImmediate() && (m_instructionWord & kByteOperation) != 0;
+    if (byteImmediate && (FitsInBits(value, 8) || (value >= 0xFF80 && value <= 0xFFFF)))
+        return;
+    WarnIfTruncated(operand.GetExpression(), value, byteImmediate ? 8 : 16);
+}
+
 bool CAsm430::EncodeSingleOperand() {
     if (m_operands.GetCount() != 1)
         return Fail("Invalid number of operands");
@@ -362,6 +381,7 @@ bool CAsm430::EncodeSingleOperand() {
     uint16_t bits = 0;
     if (!operand.EncodeSingle(m_operands.GetOperand(0), bits))
         return platform::RelayError(m_error, operand);
+    WarnIfOperandTruncated(operand);
     m_instructionWord |= bits;
     if (!m_currentSection->EmitOpcode(m_instructionWord, m_codeLineNumber) ||
         !m_currentSection->EmitExtensionWord(operand))
@@ -388,6 +408,8 @@ bool CAsm430::EncodeDoubleOperand() {
         return platform::RelayError(m_error, source);
     if (!destination.EncodeDestination(m_operands.GetOperand(1), destinationBits))
         return platform::RelayError(m_error, destination);
+    WarnIfOperandTruncated(source);
+    WarnIfOperandTruncated(destination);
     m_instructionWord |= sourceBits | destinationBits;
     if (!m_currentSection->EmitOpcode(m_instructionWord, m_codeLineNumber) ||
         !m_currentSection->EmitExtensionWord(source) ||

@@ -15,6 +15,7 @@
 
 class CAsmContext;
 class CAsmOpcode;
+class CAsmOperand;
 class CAsmSection;
 class CArrayAsmOpcode;
 class CArrayAsmSection;
@@ -33,6 +34,9 @@ public:
     // Releases everything and completes the listing. False (with the error
     // text) when the listing could not be written.
     [[nodiscard]] bool Close();
+
+    // Drops the listing's text: Close then writes no listing.
+    void DiscardListing();
 
     // One line.
     Flow AssembleLine(CSourceLine& line);
@@ -74,6 +78,7 @@ private:
     [[nodiscard]] bool SplitOperands(std::string_view text);
     [[nodiscard]] bool SplitLineOperands(CSourceLine& line);
     [[nodiscard]] bool EncodeInstruction(const CAsmOpcode& opcode);
+    void WarnIfOperandTruncated(const CAsmOperand& operand);
     [[nodiscard]] bool EncodeSingleOperand();
     [[nodiscard]] bool EncodeReti();
     [[nodiscard]] bool EncodeDoubleOperand();

@@ -47,6 +47,7 @@ bool CAsmOperand::Parse(std::string_view text) {
     m_register = 0;
     m_expression.clear();
     m_value = 0;
+    m_fullValue = 0;
     m_valueKnown = false;
     m_extensionWord = false;
     m_evaluationTried = false;
@@ -188,6 +189,7 @@ void CAsmOperand::EvaluateValue() {
     if (IsNonConstantName(*m_context, m_expression))
         return;
     if (m_context->EvaluateConstant(m_expression, value)) {
+        m_fullValue = value;
         m_value = uint16_t(value);
         m_valueKnown = true;
     } else {

@@ -38,6 +38,9 @@ public:
     [[nodiscard]] bool NeedsExtensionWord() const { return m_extensionWord; }
     bool IsValueKnown() const { return m_valueKnown; }
     uint16_t GetValue() const { return m_value; }
+    // The expression's whole 32-bit value, when it is known.
+    uint32_t GetFullValue() const { return m_fullValue; }
+    bool IsImmediate() const { return m_immediate; }
     const std::string& GetExpression() const { return m_expression; }
     uint16_t GetRegister() const { return m_register; }
     [[nodiscard]] std::string GetError() const { return m_error.Get(); }
@@ -64,6 +67,7 @@ private:
     int m_mode = kNoMode;
     uint16_t m_register = 0;
     uint16_t m_value = 0;
+    uint32_t m_fullValue = 0;
     bool m_valueKnown = false;
     bool m_extensionWord = false;
     bool m_evaluationTried = false;

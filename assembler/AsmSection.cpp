@@ -11,6 +11,7 @@
 #include "assembler/ListingFile.h"
 #include "assembler/SourceLine.h"
 #include "assembler/SymbolCache.h"
+#include "assembler/ValueFit.h"
 #include "platform/BinaryIO.h"
 #include "platform/CoffFormat.h"
 #include "platform/Format.h"
@@ -167,6 +168,7 @@ bool CAsmSection::EmitByte(std::string_view expression) {
         return Fail(platform::Format("Byte value '%.*s' must be a constant (%s)",
                                      int(expression.size()), expression.data(), reason.c_str()));
     }
+    WarnIfTruncated(expression, value, 8);
     return EmitByteValue(uint8_t(value));
 }
 
@@ -186,8 +188,10 @@ void CAsmSection::BeginWordList() {
 bool CAsmSection::EmitWord(std::string_view expression) {
     uint32_t value = 0;
     if (!CAsmOperand::IsNonConstantName(*m_context, expression)) {
-        if (m_context->EvaluateConstant(expression, value))
+        if (m_context->EvaluateConstant(expression, value)) {
+            WarnIfTruncated(expression, value, 16);
             return EmitWordValue(uint16_t(value));
+        }
         m_context->ClearError();
     }
     const int column =
@@ -379,6 +383,11 @@ bool CAsmSection::ResolveRelocation(CRelocationEntry& entry) {
         entry.SetSymbol(symbol);
     } else {
         entry.SetAbsolute(true);
+        // A value known only now: its line is no longer the current one.
+        const std::string truncated = TruncationMessage(entry.GetExpression(), constant, 16);
+        if (!truncated.empty())
+            static_cast<void>(ReportWarning(kTruncatedValueWarning, entry.GetSourceFile(),
+                                            entry.GetSourceLine(), truncated));
     }
     uint16_t placeholder = 0;
     if (!m_image->GetWord(entry.GetAddress(), placeholder))

@@ -1,5 +1,7 @@
 #include "assembler/MacroDefinition.h"
 
+#include <algorithm>
+
 #include "assembler/ArrayMacroDefinition.h"
 #include "assembler/AsmSyntax.h"
 #include "assembler/SourceLine.h"
@@ -58,8 +60,18 @@ Flow CMacroDefinition::Substitute(CSourceLine& carrier, const std::string& text,
                                   const CArrayMacroParameter& arguments) {
     m_expanded = text;
     if (m_parameters.GetSize() > 0 && m_expanded.find(':') != std::string::npos) {
-        for (int index = 0; index < m_parameters.GetSize(); ++index)
-            m_parameters.GetAt(index)->Replace(m_expanded, *arguments.GetAt(index));
+        const std::size_t limit = std::max(text.size(), kMaxSubstitutedLength);
+        for (int index = 0; index < m_parameters.GetSize(); ++index) {
+            if (!m_parameters.GetAt(index)->Replace(m_expanded, *arguments.GetAt(index), limit,
+                                                    m_scratch)) {
+                // The line is dropped: a blank carrier assembles nothing.
+                const Flow goOn = carrier.Error(
+                    1001, platform::Format("Macro arguments make the line longer than %d "
+                                           "characters",
+                                           int(limit)));
+                return ShouldStop(goOn) ? goOn : carrier.SetText(std::string_view());
+            }
+        }
         if (m_expanded.find(':') != std::string::npos &&
             ShouldStop(carrier.Error(1005, "Unable to replace all parameters")))
             return Flow::Stop;

@@ -13,6 +13,13 @@ class CSourceLine;
 
 class CMacroDefinition {
 public:
+    // Longest text a body line may grow to by substitution: its three fields
+    // at their limit and the blanks between them (or its own length, when
+    // the line as written is longer). An argument may hold patterns of later
+    // parameters, so each parameter could multiply the line: the limit ends
+    // that before the text outgrows the memory.
+    static constexpr std::size_t kMaxSubstitutedLength = 3 * CSourceLine::kMaxFieldLength + 2;
+
     explicit CMacroDefinition(CArrayMacroDefinition* macroList) : m_macroList(macroList) {}
     CMacroDefinition(const CMacroDefinition&) = delete;
     CMacroDefinition& operator=(const CMacroDefinition&) = delete;
@@ -41,7 +48,8 @@ private:
     CArraySourceLine m_body;
     CArrayMacroDefinition* m_macroList = nullptr;
     CArrayMacroParameter m_parameters;
-    // The text of the line being substituted, kept between lines to spare
-    // an allocation per expanded line.
+    // The text of the line being substituted and the buffer a replacement
+    // is built in, kept between lines to spare allocations per line.
     std::string m_expanded;
+    std::string m_scratch;
 };

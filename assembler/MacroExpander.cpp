@@ -302,9 +302,27 @@ bool CMacroExpander::CreateAssembler() {
     return true;
 }
 
+// The main source is checked before anything is read; the files it
+// includes are known only once they were read, so an output is checked
+// against every one of them just before it is written.
+std::string CMacroExpander::RefuseOutputOverSource(const std::string& path, const char* what) {
+    const std::string source = m_sourceFiles ? m_sourceFiles->FindReadFile(path) : std::string();
+    if (source.empty())
+        return std::string();
+    return platform::Format("%s file '%s' is the source file '%s'", what, path.c_str(),
+                            source.c_str());
+}
+
 void CMacroExpander::DeleteAssembler() {
     if (m_assembler == nullptr)
         return;
+    if (!m_listingPath.empty()) {
+        const std::string refused = RefuseOutputOverSource(m_listingPath, "Listing");
+        if (!refused.empty()) {
+            m_assembler->DiscardListing();
+            static_cast<void>(ReportCommandLineError(refused, kCommandLineErrorPlain));
+        }
+    }
     // Closing completes the listing; a listing that could not be written
     // must not pass for one that was.
     if (!m_assembler->Close())
@@ -419,6 +437,9 @@ Flow CMacroExpander::IncludeFile(CSourceLine& line) {
     bool quoted = false;
     if (!CAsmSyntax::SplitQuoted(name, line.GetOperands(), quoted) || !quoted)
         return line.Error(1002, "Syntax error in include/copy statement");
+    if (m_sourceFiles->GetSize() > CArraySourceFile::kMaxIncludeDepth)
+        return line.Error(1002, platform::Format("Include files nested deeper than %d levels",
+                                                 CArraySourceFile::kMaxIncludeDepth));
     CSourceFile* file = OpenSourceFile(name);
     if (file == nullptr)
         return Flow::Stop;
@@ -482,9 +503,12 @@ bool CMacroExpander::ResolveReferences() {
 
 bool CMacroExpander::WriteOutputs(const std::string& objectPath) {
     m_sourceFiles->RestoreStartDirectory();
-    if (m_assembler->WriteObjectFile(objectPath, m_symbolClass))
-        return true;
-    const std::string message = m_assembler->GetError();
+    std::string message = RefuseOutputOverSource(objectPath, "Output");
+    if (message.empty()) {
+        if (m_assembler->WriteObjectFile(objectPath, m_symbolClass))
+            return true;
+        message = m_assembler->GetError();
+    }
     m_error.Set(message);
     static_cast<void>(ReportCommandLineError(message, kCommandLineErrorPlain));
     return false;

@@ -76,6 +76,9 @@ public:
 
 private:
     bool CommandLineError(const std::string& message);
+    // The refusal of an output that is a file the run has read ("" when
+    // it is none); what names the output ("Output", "Listing").
+    [[nodiscard]] std::string RefuseOutputOverSource(const std::string& path, const char* what);
     Flow CloseLocalBlock(const std::string& fileName, int lineNumber);
     Flow PushConditional(CSourceLine& line, int kind);
 

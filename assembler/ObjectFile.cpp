@@ -8,8 +8,11 @@
 #include "assembler/AsmContext.h"
 #include "assembler/AsmSection.h"
 #include "assembler/AssemblerMain.h"
+#include "assembler/OutputPath.h"
 #include "assembler/SymbolCache.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/CoffFormat.h"
+#include "platform/Format.h"
 #include "platform/PathConversion.h"
 
 CObjectFile::CObjectFile() = default;
@@ -28,8 +31,7 @@ void CObjectFile::Close() {
         m_symbolCache->Close();
         m_symbolCache.reset();
     }
-    // An object that was not written completely must not replace the old one.
-    m_file.Discard();
+    m_name.clear();
     m_image.Data().clear();
     m_image.Data().shrink_to_fit();
     m_sections = nullptr;
@@ -41,8 +43,11 @@ bool CObjectFile::Open(std::string_view name) {
     m_symbolCount = 0;
     if (name.empty())
         return Fail("No object file name given");
-    if (!m_file.Open(std::string(name)))
-        return Fail(m_file.Error());
+    std::string reason;
+    if (!CheckOutputPath(std::string(name), reason))
+        return Fail(platform::Format("Unable to write %.*s: %s", int(name.size()), name.data(),
+                                     reason.c_str()));
+    m_name.assign(name);
 
     m_symbolCache = std::make_unique<CSymbolCache>();
     if (!m_symbolCache->Open()) {
@@ -62,7 +67,7 @@ bool CObjectFile::Open(std::string_view name) {
 }
 
 bool CObjectFile::Write(CAsmContext* context, CArrayAsmSection* sections, uint8_t dependencyClass) {
-    if (!m_symbolCache || !m_file.IsOpen())
+    if (!m_symbolCache || m_name.empty())
         return Fail("Object file is not open");
     m_sections = sections;
     if (sections == nullptr)
@@ -122,7 +127,9 @@ bool CObjectFile::WriteSymbolTable() {
 }
 
 bool CObjectFile::Commit() {
-    if (!m_file.Write(m_image.Data().data(), m_image.Size()) || !m_file.Commit())
-        return Fail(m_file.Error());
+    platform::AtomicFileWriter file;
+    if (!file.Open(m_name) || !file.Write(m_image.Data().data(), m_image.Size()) || !file.Commit())
+        return Fail(
+            platform::Format("Unable to write %s: %s", m_name.c_str(), file.Error().c_str()));
     return true;
 }

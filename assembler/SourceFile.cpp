@@ -21,8 +21,9 @@ bool CSourceFile::Open(const std::string& path) {
     m_lineCounter = 1;
     // Opening a named pipe for reading waits for a writer; only regular
     // files are sources, so anything else is refused before it is opened.
-    if (!platform::GetFileStatus(path).regular) {
-        m_error.Set("Not a regular file");
+    const platform::FileStatus status = platform::GetFileStatus(path);
+    if (!status.regular) {
+        m_error.Set(status.directory ? "Is a directory" : "Not a regular file");
         return false;
     }
     if (!m_file.Open(path)) {

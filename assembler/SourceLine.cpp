@@ -6,6 +6,7 @@
 #include "assembler/AsmSyntax.h"
 #include "assembler/AssemblerMain.h"
 #include "platform/Format.h"
+#include "platform/PrintableText.h"
 #include "platform/TextFile.h"
 
 namespace Directive {
@@ -96,6 +97,12 @@ Flow CSourceLine::Split() {
     ClearFields();
     if (m_text.empty())
         return Flow::GoOn;
+    // Every reader of a field stops at a NUL as the end of a C string would,
+    // so such a line would silently lose what follows it.
+    if (const std::size_t nul = m_text.find('\0'); nul != std::string::npos)
+        return Error(1001, platform::Format("Invalid character %s at column %d",
+                                            platform::PrintableText(m_text.substr(nul, 1)).c_str(),
+                                            int(nul) + 1));
     std::size_t position = 0;
     const char first = m_text[0];
     if (IsSeparator(first)) {
