@@ -94,5 +94,8 @@ private:
     std::unique_ptr<CArrayAsmSymbol> m_registers;
     std::unique_ptr<CArrayAsmSymbol> m_labels;
     std::vector<std::string> m_dependencies;
+    // Labels declared by .global and not (yet) defined: ConvertGlobals need
+    // not walk the labels when there are none.
+    std::size_t m_globalDeclarations = 0;
     CArrayExpressionToken m_expression; // reused by every evaluation
 };

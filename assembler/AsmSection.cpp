@@ -33,6 +33,12 @@ bool IsBlockLabel(std::string_view name) {
     return !name.empty() && name[0] == '$';
 }
 
+// The code column is text for the listing only: without a listing it is
+// never made.
+bool Listing() {
+    return CListingFile::GetCurrent() != nullptr;
+}
+
 void AppendHex(std::string& text, unsigned value, int digits) {
     char buffer[12];
     std::snprintf(buffer, sizeof buffer, "%0*X", digits, value);
@@ -116,8 +122,10 @@ bool CAsmSection::Reserve(std::string_view name, std::string_view typeText, uint
         return Fail(platform::Format("SPC for section %s exceeds 0xFFFF", m_name.c_str()));
     if (!DefineLabel(name, typeText, count))
         return false;
-    m_listingText.clear();
-    AppendHex(m_listingText, m_spc, 4);
+    if (Listing()) {
+        m_listingText.clear();
+        AppendHex(m_listingText, m_spc, 4);
+    }
     m_spc += count;
     return true;
 }
@@ -128,6 +136,8 @@ void CAsmSection::Align() {
 }
 
 void CAsmSection::StartListing(int columns) {
+    if (!Listing())
+        return;
     m_listingText.clear();
     AppendHex(m_listingText, m_spc, 4);
     m_listingText.append(std::size_t(columns), ' ');
@@ -140,6 +150,8 @@ void CAsmSection::BeginByteList() {
 
 // Four bytes show as two little-endian words: byte 1, byte 0, byte 3, byte 2.
 void CAsmSection::ListByte(uint8_t value) {
+    if (!Listing())
+        return;
     if (m_bytesListed < kListedBytes) {
         const std::size_t column =
             std::size_t(kFirstWordColumn + (m_bytesListed / 2) * kWordColumnStep +
@@ -155,6 +167,8 @@ void CAsmSection::ListByte(uint8_t value) {
 }
 
 void CAsmSection::ListWord(uint16_t value) {
+    if (!Listing())
+        return;
     if (m_wordsListed < kListedWords)
         AppendHex(m_listingText, value, 4);
     else if (m_wordsListed == kListedWords)
@@ -270,7 +284,7 @@ bool CAsmSection::EmitJump(std::string_view target, uint16_t opcode, uint32_t li
 }
 
 bool CAsmSection::StoreByte(uint8_t value, bool list) {
-    if (list)
+    if (list && Listing())
         AppendHex(m_listingText, value, 2);
     if (!m_image->SetByte(m_spc, value))
         return Fail(CMemoryBlock::GetError());
@@ -284,7 +298,7 @@ bool CAsmSection::StoreWord(uint16_t value, bool list) {
             line->Warning(2005, platform::Format("Misaligned WORD %04X at SPC=%04X",
                                                  unsigned(value), unsigned(m_spc)));
     }
-    if (list)
+    if (list && Listing())
         AppendHex(m_listingText, value, 4);
     if (!m_image->SetWord(m_spc, value))
         return Fail(CMemoryBlock::GetError());

@@ -114,13 +114,13 @@ bool CObjectFile::WriteSectionData() {
     return true;
 }
 
+// The symbol and string tables follow the image in the file; they are
+// written there from the cache rather than copied behind the image first.
 bool CObjectFile::WriteSymbolTable() {
-    if (m_image.Size() > std::numeric_limits<uint32_t>::max())
+    if (m_image.Size() + m_symbolCache->GetTableBytes() > std::numeric_limits<uint32_t>::max())
         return Fail("Object file exceeds 4 GB");
     m_symbolTableOffset = uint32_t(m_image.Size());
     m_symbolCount = m_symbolCache->GetCount();
-    if (!m_symbolCache->CopyTo(m_image))
-        return platform::RelayError(m_error, *m_symbolCache);
     m_image.PatchU32(coff::file_header::kSymbolTableOffset, m_symbolTableOffset);
     m_image.PatchU32(coff::file_header::kSymbolCount, m_symbolCount);
     return true;
@@ -128,8 +128,10 @@ bool CObjectFile::WriteSymbolTable() {
 
 bool CObjectFile::Commit() {
     platform::AtomicFileWriter file;
-    if (!file.Open(m_name) || !file.Write(m_image.Data().data(), m_image.Size()) || !file.Commit())
-        return Fail(
-            platform::Format("Unable to write %s: %s", m_name.c_str(), file.Error().c_str()));
+    if (!file.Open(m_name) || !file.Write(m_image.Data().data(), m_image.Size()) ||
+        !m_symbolCache->CopyTo(file) || !file.Commit()) {
+        const std::string reason = file.Error().empty() ? m_symbolCache->GetError() : file.Error();
+        return Fail(platform::Format("Unable to write %s: %s", m_name.c_str(), reason.c_str()));
+    }
     return true;
 }

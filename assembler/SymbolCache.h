@@ -11,8 +11,9 @@
 #include "platform/ErrorText.h"
 
 namespace platform {
+class AtomicFileWriter;
 class ByteWriter;
-}
+} // namespace platform
 
 class CSymbolCache {
 public:
@@ -54,8 +55,15 @@ public:
     // placed in the string table whatever its length.
     [[nodiscard]] bool AddFileSymbol(std::string_view sourceName);
 
+    // Room for this many more records, so that a large table is not copied
+    // on its way up.
+    void Reserve(std::size_t records);
     // The symbol records, then the string table's size, then its strings.
     [[nodiscard]] bool CopyTo(platform::ByteWriter& file);
+    // The same straight into the file, behind what it holds.
+    [[nodiscard]] bool CopyTo(platform::AtomicFileWriter& file);
+    // Bytes CopyTo writes.
+    std::size_t GetTableBytes() const { return m_symbols.size() + 4 + m_strings.size(); }
 
     [[nodiscard]] std::string GetError() { return m_error.Take(); }
 
