@@ -21,15 +21,24 @@ struct GeneratedSource {
     long lines = 0;
 };
 
-// sections x linesPerSection source lines, every section well below 64 KB.
-GeneratedSource Generate(int sections, int linesPerSection) {
+// A fresh folder for a source named name ".asm" and its object; the folder
+// is empty when none could be made.
+GeneratedSource NewFolder(const std::string& name) {
     GeneratedSource generated;
     char pattern[] = "/tmp/asmbench-XXXXXX";
     if (::mkdtemp(pattern) == nullptr)
         return generated;
     generated.folder = pattern;
-    generated.source = (generated.folder / "big.asm").string();
-    generated.object = (generated.folder / "big.obj").string();
+    generated.source = (generated.folder / (name + ".asm")).string();
+    generated.object = (generated.folder / (name + ".obj")).string();
+    return generated;
+}
+
+// sections x linesPerSection source lines, every section well below 64 KB.
+GeneratedSource Generate(int sections, int linesPerSection) {
+    GeneratedSource generated = NewFolder("big");
+    if (generated.folder.empty())
+        return generated;
     std::ofstream out(generated.source);
     auto line = [&](const std::string& text) {
         out << text << '\n';
@@ -102,13 +111,9 @@ void BM_AssembleLargeSource(benchmark::State& state) {
 // resolved in place, to the label of the last line numbered a multiple of
 // 256 in the same file, which every labelEvery dividing 256 defines.
 GeneratedSource GenerateSpread(long lines, int labelEvery) {
-    GeneratedSource generated;
-    char pattern[] = "/tmp/asmbench-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr)
+    GeneratedSource generated = NewFolder("main");
+    if (generated.folder.empty())
         return generated;
-    generated.folder = pattern;
-    generated.source = (generated.folder / "main.asm").string();
-    generated.object = (generated.folder / "main.obj").string();
     constexpr long kLinesPerFile = 20000;
     constexpr long kJumpTargetEvery = 256;
     std::ofstream main(generated.source);

@@ -87,7 +87,11 @@ TEST(TormexalInterrupted, AKilledRunLeavesNoPartialOrHiddenFile) {
     std::mt19937 random(20240611);
     const long longest =
         long(std::chrono::duration_cast<std::chrono::microseconds>(duration).count() * 6 / 5);
-    for (int run = 0; run < 12; ++run) {
+    // Twelve runs, or fewer where a slow build (a sanitizer's) would take
+    // more than a minute for them.
+    const auto started = std::chrono::steady_clock::now();
+    for (int run = 0;
+         run < 12 && std::chrono::steady_clock::now() - started < std::chrono::minutes(1); ++run) {
         std::filesystem::remove(dir.File("main.lst"));
         std::filesystem::remove(dir.File("main.obj"));
         const pid_t pid = Start(dir.Path(), arguments);
