@@ -114,7 +114,7 @@ protected:
         CObjectFile object;
         object.SetTimeStamp(0x12345678);
         const bool ok = object.Open(name) && object.Write(&m_context, &m_sections, dependencyClass);
-        object.GetError(error);
+        error = object.GetError();
         object.Close();
         return ok;
     }
