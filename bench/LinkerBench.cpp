@@ -16,8 +16,9 @@
 
 #include "linker/LinkerMSP430.h"
 #include "linker/LinkerMessages.h"
+#include "platform/BinaryIO.h"
 #include "platform/TextFile.h"
-#include "tests/linker/TestObjectBuilder.h"
+#include "tests/support/CoffBuilder.h"
 
 namespace {
 
@@ -75,8 +76,8 @@ std::string GlobalName(int object, int index) {
 // Object i exports its globals and refers to those of object i + 1; its
 // relocations patch its own words in turn, every third one through its
 // section symbol, the others through an external.
-linktest::TestObjectBuilder GenerateObject(int object, int globals, int relocations) {
-    linktest::TestObjectBuilder builder("./gen" + std::to_string(object) + ".asm");
+testcoff::ObjectBuilder GenerateObject(int object, int globals, int relocations) {
+    testcoff::ObjectBuilder builder("./gen" + std::to_string(object) + ".asm");
     std::vector<std::uint8_t> code(kTextBytes);
     for (std::uint32_t i = 0; i < kTextBytes; ++i)
         code[i] = std::uint8_t(i);
@@ -133,7 +134,7 @@ public:
         InitGlobals();
         CLinkerMSP430 linker;
         for (const std::string& argument : m_arguments)
-            if (!linker.ProcessArgument(argument))
+            if (ShouldStop(linker.ProcessArgument(argument)))
                 return false;
         return linker.Link();
     }
@@ -162,6 +163,66 @@ void BM_GeneratedLink(benchmark::State& state) {
 }
 
 BENCHMARK(BM_GeneratedLink)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// One object of n two-byte sections, each with a global and a relocation,
+// each section in a MEMORY range of its own: n SECTIONS entries and n
+// MEMORY ranges. Time should grow about linearly with n.
+class ManySectionsLink {
+public:
+    explicit ManySectionsLink(int sections) {
+        char pattern[] = "/tmp/linker-bench-XXXXXX";
+        m_folder = ::mkdtemp(pattern);
+        testcoff::ObjectBuilder builder("./many.asm");
+        std::vector<std::string> lines{"MEMORY", "{"};
+        std::vector<std::string> entries{"SECTIONS", "{"};
+        for (int i = 0; i < sections; ++i) {
+            const std::string name = "s" + std::to_string(i);
+            const int number = builder.AddSection(name, 0, {0x00, 0x00});
+            builder.AddGlobal("g" + std::to_string(i), number, 0);
+            builder.AddRelocation(number, 0, "section:" + name);
+            char range[80];
+            std::snprintf(range, sizeof range, "R%d(RWX): origin=0%04Xh length=2", i,
+                          unsigned(0x0200 + 2 * i));
+            lines.push_back(range);
+            entries.push_back(name + ": load=R" + std::to_string(i));
+        }
+        lines.push_back("}");
+        entries.push_back("}");
+        lines.insert(lines.end(), entries.begin(), entries.end());
+        std::string error;
+        platform::WriteBinaryFile(m_folder + "/many.obj", builder.Build(), error);
+        platform::WriteTextFileLines(m_folder + "/many.cmd", lines, platform::LineEnd::LF, error);
+        m_arguments = {m_folder + "/many.obj", m_folder + "/many.cmd", "-m", "-t",
+                       "-o" + m_folder + "/many.obj"};
+    }
+    ~ManySectionsLink() { std::filesystem::remove_all(m_folder); }
+
+    bool Run() const {
+        InitGlobals();
+        CLinkerMSP430 linker;
+        for (const std::string& argument : m_arguments)
+            if (ShouldStop(linker.ProcessArgument(argument)))
+                return false;
+        return linker.Link();
+    }
+
+private:
+    std::string m_folder;
+    std::vector<std::string> m_arguments;
+};
+
+void BM_ManySections(benchmark::State& state) {
+    const ManySectionsLink link(int(state.range(0)));
+    for (auto _ : state) {
+        if (!link.Run()) {
+            state.SkipWithError("the many-sections link failed");
+            break;
+        }
+    }
+    state.counters["sections"] = double(state.range(0));
+}
+
+BENCHMARK(BM_ManySections)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "linker/ArrayMemoryRange.h"
 
 #include "linker/LinkerMessages.h"
+#include "linker/TakeAll.h"
 #include "platform/Format.h"
 #include "platform/TextFile.h"
 
@@ -20,22 +21,22 @@ std::unique_ptr<CMemoryRange> DefaultRange(const char* name, std::uint32_t origi
 } // namespace
 
 void CArrayMemoryRange::AddDefaults() {
-    m_ranges.clear();
+    DeleteAll();
     Add(DefaultRange("ROM", 0xF000, 0x1000));
     Add(DefaultRange("RAM", 0x0200, 0x0100));
 }
 
 bool CArrayMemoryRange::Validate() {
-    for (std::size_t i = 0; i < m_ranges.size(); ++i) {
-        CMemoryRange& range = *m_ranges[i];
+    for (int i = 0; i < GetSize(); ++i) {
+        CMemoryRange& range = *GetAt(i);
         if (!range.Validate()) {
             m_error.Set(platform::Format("MEMORY directive %s in %s invalid",
                                          range.GetName().c_str(), range.GetSource().c_str()));
-            ReportError(LinkerCode::kMemory, m_error.Get(), range.GetError().c_str());
+            (void)ReportError(LinkerCode::kMemory, m_error.Get(), range.GetError().c_str());
             return false;
         }
-        for (std::size_t j = i + 1; j < m_ranges.size(); ++j) {
-            const CMemoryRange& other = *m_ranges[j];
+        for (int j = i + 1; j < GetSize(); ++j) {
+            const CMemoryRange& other = *GetAt(j);
             const char* relation = nullptr;
             if (range.GetName() == other.GetName())
                 relation = "same name as";
@@ -46,7 +47,7 @@ bool CArrayMemoryRange::Validate() {
                                              range.GetName().c_str(), range.GetSource().c_str(),
                                              relation, other.GetName().c_str(),
                                              other.GetSource().c_str()));
-                ReportError(LinkerCode::kMemory, m_error.Get());
+                (void)ReportError(LinkerCode::kMemory, m_error.Get());
                 return false;
             }
         }
@@ -54,20 +55,8 @@ bool CArrayMemoryRange::Validate() {
     return true;
 }
 
-CMemoryRange* CArrayMemoryRange::FindByName(std::string_view name) const {
-    for (const auto& range : m_ranges)
-        if (range->GetName() == name)
-            return range.get();
-    return nullptr;
-}
-
-bool CArrayMemoryRange::TakeAll(CArrayMemoryRange& other) {
-    if (&other == this)
-        return true;
-    for (auto& range : other.m_ranges)
-        m_ranges.push_back(std::move(range));
-    other.m_ranges.clear();
-    return true;
+void CArrayMemoryRange::TakeAll(CArrayMemoryRange& other) {
+    TakeAllElements(*this, other);
 }
 
 bool CArrayMemoryRange::CheckContains(std::uint32_t address, std::uint32_t size) {
@@ -75,7 +64,7 @@ bool CArrayMemoryRange::CheckContains(std::uint32_t address, std::uint32_t size)
         return true;
     const std::uint64_t first = address;
     const std::uint64_t last = first + size - 1;
-    for (const auto& range : m_ranges) {
+    for (const auto& range : *this) {
         if (!range->Intersects(first, last))
             continue;
         if (first < range->GetOrigin()) {
@@ -98,7 +87,7 @@ bool CArrayMemoryRange::WriteMap(platform::TextFileWriter& file) const {
     bool ok = file.WriteLine("MEMORY CONFIGURATION") && file.WriteLine("") &&
               file.WriteLine("                Name  Orig  Size  Attr  Fill") &&
               file.WriteLine("    ----------------  ----  ----  ----  ----");
-    for (const auto& range : m_ranges)
+    for (const auto& range : *this)
         ok = ok && range->WriteMap(file);
     return ok && file.WriteLine("");
 }

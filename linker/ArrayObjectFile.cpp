@@ -5,10 +5,10 @@
 
 bool CArrayObjectFile::WriteDebugInfo(platform::TextFileWriter& file) const {
     bool ok = file.WriteLine("[SourceFiles]") &&
-              file.WriteLine(platform::Format("FileCount=%d", int(m_files.size())));
-    for (std::size_t i = 0; ok && i < m_files.size(); ++i)
-        ok = file.WriteLine(
-            platform::Format("File%d=%s", int(i + 1), m_files[i]->GetSourcePath().c_str()));
+              file.WriteLine(platform::Format("FileCount=%d", GetSize()));
+    for (int i = 0; ok && i < GetSize(); ++i)
+        ok =
+            file.WriteLine(platform::Format("File%d=%s", i + 1, GetAt(i)->GetSourcePath().c_str()));
 
     using Writer = bool (CObjectFile::*)(platform::TextFileWriter&, int) const;
     const struct {
@@ -22,9 +22,8 @@ bool CArrayObjectFile::WriteDebugInfo(platform::TextFileWriter& file) const {
     };
     for (const auto& section : sections) {
         ok = ok && file.WriteLine(section.header);
-        for (std::size_t i = 0; ok && i < m_files.size(); ++i)
-            ok = (m_files[i].get()->*section.write)(file, int(i + 1));
+        for (int i = 0; ok && i < GetSize(); ++i)
+            ok = (GetAt(i)->*section.write)(file, i + 1);
     }
-    // A failed write leaves its reason in the writer.
     return ok;
 }

@@ -1,37 +1,29 @@
 #include "linker/ArrayObjectSection.h"
 
 bool CArrayObjectSection::Load(platform::ByteReader& reader, std::uint16_t count) {
-    m_sections.clear();
+    DeleteAll();
     for (std::uint32_t number = 1; number <= count; ++number) {
         auto section = std::make_unique<CObjectSection>(m_owner);
         if (!section->ReadHeader(reader, std::uint16_t(number))) {
-            m_error.Set(section->GetError());
-            m_sections.clear();
-            return false;
+            DeleteAll();
+            return platform::RelayError(m_error, *section);
         }
         // An empty section is dropped at once; its number stays taken.
         if (section->GetSize() != 0)
-            m_sections.push_back(std::move(section));
+            Add(std::move(section));
     }
-    for (const auto& section : m_sections) {
+    for (const auto& section : *this) {
         if (!section->LoadData(reader)) {
-            m_error.Set(section->GetError());
-            m_sections.clear();
+            platform::RelayError(m_error, *section);
+            DeleteAll();
             return false;
         }
     }
     return true;
 }
 
-CObjectSection* CArrayObjectSection::FindByName(std::string_view name) const {
-    for (const auto& section : m_sections)
-        if (section->GetName() == name)
-            return section.get();
-    return nullptr;
-}
-
 CObjectSection* CArrayObjectSection::FindByNumber(std::int16_t number) const {
-    for (const auto& section : m_sections)
+    for (const auto& section : *this)
         if (section->GetNumber() == std::uint16_t(number) && number > 0)
             return section.get();
     return nullptr;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/CoffFormat.h"
 #include "linker/ObjectFile.h"
+#include "platform/CoffFormat.h"
 #include "platform/Format.h"
 #include "platform/TextFile.h"
 
@@ -37,12 +37,6 @@ void CArrayObjectSymbol::AddReference(CObjectSymbol* symbol) {
     m_sortedByName = false;
 }
 
-void CArrayObjectSymbol::DeleteAll() {
-    m_symbols.clear();
-    m_owned.clear();
-    m_sortedByName = false;
-}
-
 void CArrayObjectSymbol::RemoveAll() {
     m_symbols.clear();
     // An owning list never hands its symbols out, so they go with it.
@@ -65,7 +59,7 @@ void CArrayObjectSymbol::Keep(std::unique_ptr<CObjectSymbol> symbol,
 bool CArrayObjectSymbol::Load(platform::ByteReader& reader, std::uint32_t offset,
                               std::uint32_t count, std::span<const std::uint8_t> strings,
                               CArrayObjectSymbol& sectionSymbols) {
-    DeleteAll();
+    RemoveAll();
     if (count == 0)
         return true;
     if (!reader.Seek(offset)) {
@@ -78,7 +72,7 @@ bool CArrayObjectSymbol::Load(platform::ByteReader& reader, std::uint32_t offset
         std::uint32_t auxCount = 0;
         if (!symbol->Read(reader, strings, &auxCount)) {
             m_error.Set(CObjectSymbol::GetError());
-            DeleteAll();
+            RemoveAll();
             return false;
         }
         index += 1 + auxCount;

@@ -89,16 +89,16 @@ bool CCommandFile::ReadLine() {
     return m_file && m_file->ReadLine(m_currentLine);
 }
 
-bool CCommandFile::ReportReadFailure() {
+Flow CCommandFile::ReportReadFailure() {
     if (!m_file || !m_file->Failed() || m_readFailureReported)
-        return true;
+        return Flow::GoOn;
     m_readFailureReported = true;
     m_error.Set(
         platform::Format("Error reading %s: %s", m_sourceName.c_str(), m_file->Error().c_str()));
     return ReportError(LinkerCode::kCommandFile, m_error.Get());
 }
 
-bool CCommandFile::NextToken(std::string& token, bool* got) {
+Flow CCommandFile::NextToken(std::string& token, bool* got) {
     *got = false;
     token.clear();
     for (;;) {
@@ -107,33 +107,35 @@ bool CCommandFile::NextToken(std::string& token, bool* got) {
             if (!ReadLine())
                 return ReportReadFailure();
             // A line with unmatched comment marks is then read as it stands.
-            if (!StripComments() && !ReportError(LinkerCode::kCommandFile, m_error.Get()))
-                return false;
+            if (!StripComments() &&
+                ShouldStop(ReportError(LinkerCode::kCommandFile, m_error.Get())))
+                return Flow::Stop;
             continue;
         }
         if (StartsWith(m_currentLine, "MEMORY")) {
-            if (!ParseMEMORY() && !ReportDirectiveFailure(LinkerCode::kMemory,
-                                                          "EOF while processing MEMORY directive"))
-                return false;
+            if (!ParseMEMORY() &&
+                ShouldStop(ReportDirectiveFailure(LinkerCode::kMemory,
+                                                  "EOF while processing MEMORY directive")))
+                return Flow::Stop;
             continue;
         }
         if (StartsWith(m_currentLine, "SECTIONS")) {
             if (!ParseSECTIONS() &&
-                !ReportDirectiveFailure(LinkerCode::kSections,
-                                        "EOF while processing SECTIONS directive"))
-                return false;
+                ShouldStop(ReportDirectiveFailure(LinkerCode::kSections,
+                                                  "EOF while processing SECTIONS directive")))
+                return Flow::Stop;
             continue;
         }
         if (!ExtractToken(token)) {
             // The unterminated rest of the line is dropped with its partial
             // token, so the mistake is reported once.
             token.clear();
-            if (!ReportError(LinkerCode::kCommandFile, m_error.Get()))
-                return false;
+            if (ShouldStop(ReportError(LinkerCode::kCommandFile, m_error.Get())))
+                return Flow::Stop;
             continue;
         }
         *got = true;
-        return true;
+        return Flow::GoOn;
     }
 }
 
@@ -195,11 +197,11 @@ bool CCommandFile::StripComments() {
     return true;
 }
 
-bool CCommandFile::ReportDirectiveFailure(int code, const char* eofText) {
-    if (!ReportError(code, m_error.Get()))
-        return false;
+Flow CCommandFile::ReportDirectiveFailure(int code, const char* eofText) {
+    if (ShouldStop(ReportError(code, m_error.Get())))
+        return Flow::Stop;
     if (!m_failedDirectiveUnclosed)
-        return true;
+        return Flow::GoOn;
     m_failedDirectiveUnclosed = false;
     m_error.Set(eofText);
     return ReportError(code, eofText);
@@ -226,9 +228,8 @@ bool CCommandFile::ParseDirective(Directive& directive, const char* eofText) {
     for (;;) {
         bool done = false;
         if (!directive.ProcessLine(m_currentLine, &done, m_lineCount)) {
-            m_error.Set(directive.GetError());
             m_failedDirectiveUnclosed = !SkipToClosingBrace();
-            return false;
+            return platform::RelayError(m_error, directive);
         }
         if (done)
             return true;

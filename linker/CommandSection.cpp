@@ -83,16 +83,6 @@ bool CCommandSection::IsLoadDefined() {
     return false;
 }
 
-bool CCommandSection::SetRange(CMemoryRange* range) {
-    m_range = range;
-    return true;
-}
-
-bool CCommandSection::AddInput(CObjectSection* section) {
-    m_inputs.push_back(section);
-    return true;
-}
-
 bool CCommandSection::Allocate() {
     if (!m_fixed && m_range != nullptr)
         m_start = m_range->GetNextFree();
@@ -114,11 +104,7 @@ bool CCommandSection::AllocateBlock(std::uint32_t size, std::uint32_t* address) 
             m_error.Set(platform::Format("Section %s has no memory range", m_name.c_str()));
             return false;
         }
-        if (!m_range->Allocate(size, address)) {
-            m_error.Set(m_range->GetError());
-            return false;
-        }
-        return true;
+        return m_range->Allocate(size, address) || platform::RelayError(m_error, *m_range);
     }
     if (std::uint64_t(m_next) + size > CMemoryRange::kAddressSpace) {
         m_error.Set(
@@ -130,24 +116,20 @@ bool CCommandSection::AllocateBlock(std::uint32_t size, std::uint32_t* address) 
     return true;
 }
 
-bool CCommandSection::Relocate(const CArrayObjectSymbol& globals) {
+Flow CCommandSection::Relocate(const CArrayObjectSymbol& globals) {
     for (CObjectSection* section : m_inputs) {
-        if (!section->Relocate(globals))
-            return false;
+        if (ShouldStop(section->Relocate(globals)))
+            return Flow::Stop;
     }
-    return true;
+    return Flow::GoOn;
 }
 
 bool CCommandSection::ExtractImage(CHexImageFile& image) {
     for (const CObjectSection* section : m_inputs) {
         if (section->GetSize() == 0 || section->GetData() == nullptr)
             continue;
-        if (!image.AddData(section->GetData(), section->GetNewAddress(), section->GetSize())) {
-            std::string error;
-            error = image.GetError();
-            m_error.Set(error);
-            return false;
-        }
+        if (!image.AddData(section->GetData(), section->GetNewAddress(), section->GetSize()))
+            return platform::RelayError(m_error, image);
     }
     return true;
 }

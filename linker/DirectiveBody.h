@@ -19,14 +19,13 @@ public:
         : m_source(source), m_target(target), m_keyword(keyword), m_keywordError(keywordError) {}
 
     // Drops an entry in progress and waits for the keyword.
-    bool Begin() {
+    void Begin() {
         m_current.reset();
         m_state = State::Keyword;
-        return true;
     }
 
     // One line of the directive (the shared tokenizer); *done once "}" was read.
-    bool ProcessLine(std::string& line, bool* done, int lineNumber) {
+    [[nodiscard]] bool ProcessLine(std::string& line, bool* done, int lineNumber) {
         std::string tokenError;
         const bool ok = TokenizeDirectiveLine(line, done, lineNumber, m_source, tokenError,
                                               [this](const CCommandToken& token, bool* finished) {
@@ -37,7 +36,7 @@ public:
         return ok;
     }
 
-    bool ProcessToken(const CCommandToken& token, bool* done) {
+    [[nodiscard]] bool ProcessToken(const CCommandToken& token, bool* done) {
         if (token.IsEmpty())
             return true;
         if (token.Compare("}") == 0) {
@@ -75,16 +74,15 @@ public:
         return true;
     }
 
-    void GetError(std::string& out) const { out = m_error.Get(); }
-    const std::string& GetError() const { return m_error.Get(); }
+    [[nodiscard]] std::string GetError() const { return m_error.Get(); }
 
 private:
     enum class State { Keyword, OpenBrace, Name, InEntry };
 
-    bool ProcessEntryToken(const CCommandToken& token) {
+    [[nodiscard]] bool ProcessEntryToken(const CCommandToken& token) {
         bool entryDone = false;
         if (!m_current->ProcessToken(token, &entryDone)) {
-            m_error.Set(m_current->GetError());
+            platform::RelayError(m_error, *m_current);
             m_current.reset();
             m_state = State::Name;
             return false;
@@ -96,7 +94,7 @@ private:
         return true;
     }
 
-    bool Fail(const CCommandToken& token, const char* what) {
+    [[nodiscard]] bool Fail(const CCommandToken& token, const char* what) {
         m_error.Set(platform::Format("Syntax error on line %d: %s", token.GetLine(), what));
         return false;
     }

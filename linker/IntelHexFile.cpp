@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "platform/HexBlock.h"
 #include "platform/Format.h"
+#include "platform/HexBlock.h"
 #include "platform/MessageHook.h"
 #include "platform/TextFile.h"
 

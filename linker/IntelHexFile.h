@@ -21,12 +21,12 @@ public:
     static std::string FormatRecord(const CHexBlock& block);
 
 protected:
-    bool Write() override;
+    [[nodiscard]] bool Write() override;
     // The linker only writes this format.
-    bool Read() override;
+    [[nodiscard]] bool Read() override;
     void OnClose() override {}
 
 private:
-    bool WriteBlocks(std::string& text);
-    bool CriticalError(const char* operation, const char* failure);
+    [[nodiscard]] bool WriteBlocks(std::string& text);
+    [[nodiscard]] bool CriticalError(const char* operation, const char* failure);
 };

@@ -8,7 +8,7 @@ int RunLinker(int argc, const char* const argv[]) {
     linker.Reset();
     for (int i = 1; i < argc; ++i) {
         // The first stop ends argument processing, and then nothing is linked.
-        if (!linker.ProcessArgument(argv[i]))
+        if (ShouldStop(linker.ProcessArgument(argv[i])))
             return 0;
     }
     return linker.Link() ? 1 : 0;

@@ -64,21 +64,21 @@ void PrintBanner() {
     std::fflush(stdout);
 }
 
-bool ReportError(int code, std::string_view text, const char* extra) {
+Flow ReportError(int code, std::string_view text, const char* extra) {
     WriteMessage("Error", code, text, extra);
     RunState& state = State();
     state.exitCode = kErrorExitCode;
     ++state.errorCount;
-    return state.errorCount < state.errorLimit;
+    return state.errorCount < state.errorLimit ? Flow::GoOn : Flow::Stop;
 }
 
-bool ReportWarning(int code, std::string_view text, const char* extra) {
+Flow ReportWarning(int code, std::string_view text, const char* extra) {
     WriteMessage("Warning", code, text, extra);
     ++State().warningCount;
-    return true;
+    return Flow::GoOn;
 }
 
-bool LinkHalted() {
+Flow LinkHalted() {
     return ReportError(LinkerCode::kLinkHalted, "Link halted");
 }
 

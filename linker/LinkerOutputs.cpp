@@ -76,7 +76,7 @@ bool CLinkerMSP430::ResolveWriterPath(std::string& out, const std::string& name,
     if (ResolveOutputPath(out, name, extension, kind))
         return true;
     // Going on with the empty path makes the open fail with its own text.
-    return ReportError(LinkerCode::kArgument, m_error.Get());
+    return !ShouldStop(ReportError(LinkerCode::kArgument, m_error.Get()));
 }
 
 bool CLinkerMSP430::WriteImage(bool given, std::string& path, const std::string& name,
@@ -90,25 +90,15 @@ bool CLinkerMSP430::WriteImage(bool given, std::string& path, const std::string&
         image = std::make_unique<CIntelHexFile>();
     else
         image = std::make_unique<CTextHexFile>();
-    std::string error;
-    if (!image->Open(path, CHexImageFile::kOpenWrite)) {
-        error = image->GetError();
-        m_error.Set(error);
-        return false;
-    }
+    if (!image->Open(path, CHexImageFile::kOpenWrite))
+        return platform::RelayError(m_error, *image);
     if (!m_sectionEntries->ExtractImage(*image)) {
-        m_error.Set(m_sectionEntries->GetError());
         image->Close();
-        return false;
+        return platform::RelayError(m_error, *m_sectionEntries);
     }
-    if (!image->Save()) {
-        error = image->GetError();
-        m_error.Set(error);
-        image->Close();
-        return false;
-    }
+    const bool saved = image->Save() || platform::RelayError(m_error, *image);
     image->Close();
-    return true;
+    return saved;
 }
 
 bool CLinkerMSP430::WriteTextFile() {

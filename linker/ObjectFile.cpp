@@ -40,8 +40,8 @@ bool CObjectFile::Open(std::string_view name) {
     std::vector<std::uint8_t> bytes;
     std::string failure;
     if (!platform::ReadBinaryFile(path, bytes, failure)) {
-        Fail(platform::Format("Cannot open %s: %s", m_fileName.c_str(), failure.c_str()));
-        ReportError(LinkerCode::kObjectFile, m_error.Get());
+        m_error.Set(platform::Format("Cannot open %s: %s", m_fileName.c_str(), failure.c_str()));
+        (void)ReportError(LinkerCode::kObjectFile, m_error.Get());
         return false;
     }
     return Load(name, bytes);
@@ -56,7 +56,7 @@ bool CObjectFile::Load(std::string_view name, std::span<const std::uint8_t> byte
     m_sectionSymbols = std::make_unique<CArrayObjectSymbol>(this, 0);
     platform::ByteReader reader(bytes);
     if (!ReadContents(reader)) {
-        ReportError(LinkerCode::kObjectFile, m_error.Get());
+        (void)ReportError(LinkerCode::kObjectFile, m_error.Get());
         Clear();
         return false;
     }
@@ -67,7 +67,7 @@ bool CObjectFile::ReadContents(platform::ByteReader& reader) {
     if (!ReadFileHeader(reader) || !ReadOptionalHeader(reader))
         return false;
     if (!m_sections->Load(reader, m_sectionCount))
-        return Fail(m_sections->GetError());
+        return platform::RelayError(m_error, *m_sections);
     return ReadSymbols(reader);
 }
 
@@ -119,7 +119,7 @@ bool CObjectFile::ReadSymbols(platform::ByteReader& reader) {
         strings = std::span<const std::uint8_t>(table, size);
     }
     if (!m_symbols->Load(reader, m_symbolTableOffset, m_symbolCount, strings, *m_sectionSymbols))
-        return Fail(m_symbols->GetError());
+        return platform::RelayError(m_error, *m_symbols);
     return true;
 }
 
@@ -134,9 +134,9 @@ CObjectSection* CObjectFile::FindSectionByName(std::string_view name) const {
     return m_sections ? m_sections->FindByName(name) : nullptr;
 }
 
-bool CObjectFile::CollectGlobals(CArrayObjectSymbol& table) {
+Flow CObjectFile::CollectGlobals(CArrayObjectSymbol& table) {
     if (!m_symbols)
-        return true;
+        return Flow::GoOn;
     const auto missing = [this](const std::string& name) {
         const ScopedCurrentFile file(m_fileName);
         return ReportError(LinkerCode::kMatching,
@@ -148,20 +148,20 @@ bool CObjectFile::CollectGlobals(CArrayObjectSymbol& table) {
             continue;
         const CObjectSymbol* sectionSymbol = m_sectionSymbols->FindBySection(symbol->GetSection());
         if (sectionSymbol == nullptr) {
-            if (!missing(symbol->GetName()))
-                return false;
+            if (ShouldStop(missing(symbol->GetName())))
+                return Flow::Stop;
             continue;
         }
         const CObjectSection* section = FindSectionByName(sectionSymbol->GetName());
         if (section == nullptr) {
-            if (!missing(sectionSymbol->GetName()))
-                return false;
+            if (ShouldStop(missing(sectionSymbol->GetName())))
+                return Flow::Stop;
             continue;
         }
         symbol->SetDisplacement(section->GetDisplacement());
         table.AddReference(symbol);
     }
-    return true;
+    return Flow::GoOn;
 }
 
 bool CObjectFile::WriteRegisters(platform::TextFileWriter& file, int fileNumber) const {
@@ -216,8 +216,8 @@ bool CObjectFile::WriteDependencies(platform::TextFileWriter& file, int fileNumb
 bool CObjectFile::WriteLineNumbers(platform::TextFileWriter& file, int fileNumber) const {
     if (!m_sections)
         return true;
-    for (std::size_t i = 0; i < m_sections->GetSize(); ++i)
-        if (!m_sections->GetAt(i)->WriteLineNumbers(file, fileNumber))
+    for (const auto& section : *m_sections)
+        if (!section->WriteLineNumbers(file, fileNumber))
             return false;
     return true;
 }

@@ -2,11 +2,11 @@
 
 #include <new>
 
-#include "platform/CoffFormat.h"
 #include "linker/ArrayObjectSection.h"
 #include "linker/ArrayObjectSymbol.h"
 #include "linker/LinkerMessages.h"
 #include "linker/ObjectFile.h"
+#include "platform/CoffFormat.h"
 #include "platform/Format.h"
 #include "platform/TextFile.h"
 
@@ -97,7 +97,7 @@ bool CObjectSection::LoadLineNumberTable(platform::ByteReader& reader) {
     return true;
 }
 
-bool CObjectSection::SetAddress(std::uint32_t address) {
+void CObjectSection::SetAddress(std::uint32_t address) {
     m_newAddress = address;
     // Line numbers move by what the section moved since they were last
     // moved, so placing a section again never moves them twice.
@@ -106,19 +106,18 @@ bool CObjectSection::SetAddress(std::uint32_t address) {
         m_lineNumbers->Relocate(
             std::int32_t(std::uint32_t(displacement) - std::uint32_t(m_lineDisplacement)));
     m_lineDisplacement = displacement;
-    return true;
 }
 
-bool CObjectSection::Relocate(const CArrayObjectSymbol& globals) {
+Flow CObjectSection::Relocate(const CArrayObjectSymbol& globals) {
     if (!m_relocations)
-        return true;
-    for (std::size_t i = 0; i < m_relocations->GetSize(); ++i)
-        if (!RelocateEntry(*m_relocations->GetAt(i), globals))
-            return false;
-    return true;
+        return Flow::GoOn;
+    for (const auto& entry : *m_relocations)
+        if (ShouldStop(RelocateEntry(*entry, globals)))
+            return Flow::Stop;
+    return Flow::GoOn;
 }
 
-bool CObjectSection::RelocateEntry(const CRelocationEntry& entry,
+Flow CObjectSection::RelocateEntry(const CRelocationEntry& entry,
                                    const CArrayObjectSymbol& globals) {
     const auto report = [this](const std::string& text) {
         const ScopedCurrentFile file(GetFileName());
@@ -159,7 +158,7 @@ bool CObjectSection::RelocateEntry(const CRelocationEntry& entry,
     }
     std::uint8_t* word = m_data.data() + offset;
     platform::StoreLE16(word, std::uint16_t(platform::LoadLE16(word) + addend));
-    return true;
+    return Flow::GoOn;
 }
 
 bool CObjectSection::WriteMap(platform::TextFileWriter& file) const {

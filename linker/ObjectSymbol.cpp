@@ -19,22 +19,6 @@ const std::string& GivenName(const CObjectFile* owner) {
     return owner != nullptr ? owner->GetFileName() : none;
 }
 
-// The NUL-terminated text at offset. The file is not trusted: an offset
-// before the first string, past the table or a text without its NUL inside
-// the table gives false.
-bool StringAt(std::span<const std::uint8_t> strings, std::uint32_t offset, std::string& text) {
-    text.clear();
-    if (offset < coff::kFirstStringOffset || offset >= strings.size())
-        return false;
-    std::size_t end = offset;
-    while (end < strings.size() && strings[end] != 0)
-        ++end;
-    if (end == strings.size())
-        return false;
-    text.assign(reinterpret_cast<const char*>(strings.data() + offset), end - offset);
-    return true;
-}
-
 bool HasStringTable(std::span<const std::uint8_t> strings) {
     return strings.data() != nullptr;
 }
@@ -52,7 +36,7 @@ bool CObjectSymbol::ReadName(const std::uint8_t* entry, std::span<const std::uin
         return true;
     }
     const std::uint32_t offset = platform::LoadLE32(entry + coff::symbol::kNameStringOffset);
-    if (!HasStringTable(strings) || !StringAt(strings, offset, m_name))
+    if (!HasStringTable(strings) || !coff::GetStringTableText(strings, offset, m_name))
         return Fail(platform::Format("Missing string table entry %04X in object file %s",
                                      unsigned(offset), ShortName(m_owner).c_str()));
     return true;
@@ -72,7 +56,7 @@ bool CObjectSymbol::AuxText(std::span<const std::uint8_t> strings, std::size_t i
         return false;
     }
     const std::uint32_t offset = platform::LoadLE32(m_aux.data() + offsetField);
-    if (!StringAt(strings, offset, text)) {
+    if (!coff::GetStringTableText(strings, offset, text)) {
         s_error.Set(platform::Format("Missing string table entry %04X in object file %s",
                                      unsigned(offset), ShortName(m_owner).c_str()));
         return false;

@@ -10,10 +10,10 @@ namespace {
 
 using linktest::CrLf;
 using linktest::LinkerRun;
-using linktest::TestObjectBuilder;
+using testcoff::ObjectBuilder;
 
-TestObjectBuilder ObjectWithSection(const std::string& name, std::size_t size) {
-    TestObjectBuilder object("./s.asm");
+ObjectBuilder ObjectWithSection(const std::string& name, std::size_t size) {
+    ObjectBuilder object("./s.asm");
     object.AddSection(name, 0, std::vector<std::uint8_t>(size, 0x11));
     return object;
 }
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GrisovanPlacement, AFixedEntryOverARangeEntryOverlaps) {
     LinkerRun run;
-    TestObjectBuilder object("./s.asm");
+    ObjectBuilder object("./s.asm");
     object.AddSection(".text", 0, std::vector<std::uint8_t>(4, 0x11));
     object.AddSection("boot", 0, std::vector<std::uint8_t>(2, 0x22));
     run.WriteObject("s.obj", object);
@@ -116,7 +116,7 @@ TEST(GrisovanPlacement, AFixedEntryOverARangeEntryOverlaps) {
 
 TEST(GrisovanPlacement, TheFirstEntryInListOrderThatOverlapsIsReportedWithItsFirstPartner) {
     LinkerRun run;
-    TestObjectBuilder object("./s.asm");
+    ObjectBuilder object("./s.asm");
     for (const auto& [name, size] : {std::pair{"a", 2}, {"b", 2}, {"c", 2}, {"d", 1}, {"e", 2}})
         object.AddSection(name, 0, std::vector<std::uint8_t>(std::size_t(size), 0x11));
     run.WriteObject("s.obj", object);
@@ -131,11 +131,11 @@ TEST(GrisovanPlacement, TheFirstEntryInListOrderThatOverlapsIsReportedWithItsFir
 
 TEST(GrisovanPlacement, SectionsArePackedInEntryAndObjectOrderWithoutAlignment) {
     LinkerRun run;
-    TestObjectBuilder first("./a.asm");
+    ObjectBuilder first("./a.asm");
     first.AddSection(".text", 0, {0x01, 0x02, 0x03});
     first.AddSection(".data", 0, {0xD1});
     first.AddUninitialised(".bss", 0, 3);
-    TestObjectBuilder second("./b.asm");
+    ObjectBuilder second("./b.asm");
     second.AddSection(".text", 0, {0x04});
     second.AddSection(".data", 0, {0xD2, 0xD3});
     second.AddUninitialised(".bss", 0, 1);
@@ -149,7 +149,7 @@ TEST(GrisovanPlacement, SectionsArePackedInEntryAndObjectOrderWithoutAlignment) 
 
 TEST(GrisovanPlacement, IntelHexRecordsFollowTheImageBlocksOfSixteenBytes) {
     LinkerRun run;
-    TestObjectBuilder object("./s.asm");
+    ObjectBuilder object("./s.asm");
     std::vector<std::uint8_t> bytes(20);
     for (std::size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = std::uint8_t(i);
@@ -175,7 +175,7 @@ class GrisovanRelocationErrors : public ::testing::TestWithParam<RelocationError
 TEST_P(GrisovanRelocationErrors, HaltTheLink) {
     const RelocationErrorCase& c = GetParam();
     LinkerRun run;
-    TestObjectBuilder object("./r.asm");
+    ObjectBuilder object("./r.asm");
     const int text = object.AddSection(".text", c.base, {0x00, 0x00, 0x00, 0x00});
     object.AddExternal("nowhere");
     object.AddRelocation(text, c.address, c.target);
@@ -205,19 +205,19 @@ TEST(GrisovanRelocation, SectionSymbolsGlobalsAndTheFirstOfTwoDefinitions) {
     // address 2), by a global START and by the section itself; a section
     // symbol must move with its own section even when another object
     // exports a global of the same name.
-    TestObjectBuilder a("./a.asm");
+    ObjectBuilder a("./a.asm");
     const int text = a.AddSection(".text", 0, {0x02, 0x00, 0x01, 0x00, 0x06, 0x00});
     a.AddExternal("START");
     a.AddRelocation(text, 0, "section:.text");
     a.AddRelocation(text, 2, "START");
     a.AddRelocation(text, 4, "");
     // b.obj: "code" at 0F100h exports START and a label named ".text".
-    TestObjectBuilder b("./b.asm");
+    ObjectBuilder b("./b.asm");
     const int code = b.AddSection("code", 0, {0xAA, 0xBB, 0xCC, 0xDD});
     b.AddGlobal(".text", code, 2);
     b.AddGlobal("START", code, 0);
     // c.obj defines START again; the earlier object's wins.
-    TestObjectBuilder c("./c.asm");
+    ObjectBuilder c("./c.asm");
     const int other = c.AddSection("other", 0, {0xEE, 0xEE});
     c.AddGlobal("START", other, 0);
     run.WriteObject("a.obj", a);

@@ -23,7 +23,7 @@ bool ParseMemory(const std::vector<std::string>& lines, CArrayMemoryRange& range
         std::string line = text;
         bool done = false;
         if (!directive.ProcessLine(line, &done, ++lineNumber)) {
-            directive.GetError(error);
+            error = directive.GetError();
             return false;
         }
         if (done)
