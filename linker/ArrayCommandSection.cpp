@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "linker/ArrayMemoryRange.h"
 #include "linker/ArrayObjectFile.h"
+#include "linker/IntervalOverlap.h"
 #include "linker/LinkerMessages.h"
+#include "linker/OutputFile.h"
 #include "linker/TakeAll.h"
 #include "platform/Format.h"
-#include "platform/TextFile.h"
 
 namespace {
 
@@ -79,7 +79,22 @@ bool CArrayCommandSection::AssignSections(const CArrayObjectFile& objects) {
         const CArrayObjectSection* sections = object->GetSections();
         if (sections == nullptr)
             continue;
+        // The kept and the empty sections in file order: an empty one takes
+        // its place among the others, so its labels get the address where
+        // it would have started. An empty one needs no entry.
+        const COwningArray<CObjectSection>& empty = sections->GetEmptySections();
+        int nextEmpty = 0;
+        const auto assignEmptyBefore = [&](std::uint32_t number) {
+            for (; nextEmpty < empty.GetSize() && empty.GetAt(nextEmpty)->GetNumber() < number;
+                 ++nextEmpty) {
+                CObjectSection* section = empty.GetAt(nextEmpty);
+                const auto found = byName.find(section->GetName());
+                if (found != byName.end())
+                    found->second->AddEmptyInput(section);
+            }
+        };
         for (const auto& section : *sections) {
+            assignEmptyBefore(section->GetNumber());
             const auto found = byName.find(section->GetName());
             if (found == byName.end()) {
                 m_error.Set(
@@ -90,6 +105,7 @@ bool CArrayCommandSection::AssignSections(const CArrayObjectFile& objects) {
             }
             found->second->AddInput(section.get());
         }
+        assignEmptyBefore(0x10000);
     }
     return true;
 }
@@ -114,32 +130,13 @@ Flow CArrayCommandSection::Relocate(const CArrayObjectSymbol& globals) {
 }
 
 int CArrayCommandSection::FindFirstOverlapping() const {
-    // Sorted by start, an entry shares an address with an earlier one when it
-    // starts before the furthest end so far, and with a later one when the
-    // next one starts before its own end.
-    std::vector<const CCommandSection*> byStart;
-    byStart.reserve(std::size_t(GetSize()));
+    std::vector<AddressInterval> intervals;
+    intervals.reserve(std::size_t(GetSize()));
     for (const auto& entry : *this)
-        if (entry->GetSize() != 0)
-            byStart.push_back(entry.get());
-    std::stable_sort(byStart.begin(), byStart.end(),
-                     [](const CCommandSection* a, const CCommandSection* b) {
-                         return a->GetStart() < b->GetStart();
-                     });
-    std::unordered_set<const CCommandSection*> overlapping;
-    std::uint64_t furthestLast = 0;
-    for (std::size_t p = 0; p < byStart.size(); ++p) {
-        const CCommandSection& entry = *byStart[p];
-        const std::uint64_t last = std::uint64_t(entry.GetStart()) + entry.GetSize() - 1;
-        if ((p > 0 && entry.GetStart() <= furthestLast) ||
-            (p + 1 < byStart.size() && byStart[p + 1]->GetStart() <= last))
-            overlapping.insert(&entry);
-        furthestLast = std::max(furthestLast, last);
-    }
-    for (int i = 0; i < GetSize(); ++i)
-        if (overlapping.count(GetAt(i)) != 0)
-            return i;
-    return GetSize();
+        intervals.push_back({entry->GetStart(),
+                             std::uint64_t(entry->GetStart()) + entry->GetSize() - 1,
+                             entry->GetSize() == 0});
+    return int(FirstOverlappingInterval(intervals));
 }
 
 bool CArrayCommandSection::CheckPlacement(CArrayMemoryRange& ranges) {
@@ -177,12 +174,12 @@ bool CArrayCommandSection::ExtractImage(CHexImageFile& image) {
     return true;
 }
 
-bool CArrayCommandSection::WriteMap(platform::TextFileWriter& file) const {
-    bool ok = file.WriteLine("SECTION ALLOCATION MAP");
-    ok = file.WriteLine("") && ok;
-    ok = file.WriteLine("                Name  Orig  Size  Source") && ok;
-    ok = file.WriteLine("    ----------------  ----  ----  --------") && ok;
+void CArrayCommandSection::WriteMap(COutputFile& file) const {
+    file.WriteLine("SECTION ALLOCATION MAP");
+    file.WriteLine("");
+    file.WriteLine("                Name  Orig  Size  Source");
+    file.WriteLine("    ----------------  ----  ----  --------");
     for (const auto& entry : *this)
-        ok = entry->WriteMap(file) && ok;
-    return file.WriteLine("") && ok;
+        entry->WriteMap(file);
+    file.WriteLine("");
 }

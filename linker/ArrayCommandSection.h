@@ -17,9 +17,7 @@ class CArrayObjectFile;
 class CArrayObjectSymbol;
 class CArrayMemoryRange;
 class CHexImageFile;
-namespace platform {
-class TextFileWriter;
-}
+class COutputFile;
 
 class CArrayCommandSection : public COwningArray<CCommandSection> {
 public:
@@ -42,7 +40,7 @@ public:
     [[nodiscard]] bool CheckPlacement(CArrayMemoryRange& ranges);
     [[nodiscard]] bool ExtractImage(CHexImageFile& image);
     // The map's SECTION ALLOCATION MAP block.
-    [[nodiscard]] bool WriteMap(platform::TextFileWriter& file) const;
+    void WriteMap(COutputFile& file) const;
 
     [[nodiscard]] std::string GetError() const { return m_error.Get(); }
 

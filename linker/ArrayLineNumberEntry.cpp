@@ -1,9 +1,9 @@
 #include "linker/ArrayLineNumberEntry.h"
 
+#include "linker/OutputFile.h"
 #include "linker/RecordTable.h"
 #include "platform/CoffFormat.h"
 #include "platform/Format.h"
-#include "platform/TextFile.h"
 
 bool CArrayLineNumberEntry::Load(platform::ByteReader& reader, std::uint32_t offset,
                                  std::uint16_t count) {
@@ -20,10 +20,8 @@ void CArrayLineNumberEntry::Relocate(std::int32_t displacement) {
         entry->Relocate(displacement);
 }
 
-bool CArrayLineNumberEntry::WriteRows(platform::TextFileWriter& file, int fileNumber) const {
+void CArrayLineNumberEntry::WriteRows(COutputFile& file, int fileNumber) const {
     for (const auto& entry : *this)
-        if (!file.WriteLine(platform::Format("%04X,%d,%d", unsigned(entry->GetAddress()),
-                                             fileNumber, int(entry->GetLine()))))
-            return false;
-    return true;
+        file.WriteLine(platform::Format("%04X,%d,%d", unsigned(entry->GetAddress()), fileNumber,
+                                        int(entry->GetLine())));
 }

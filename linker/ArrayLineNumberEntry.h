@@ -8,9 +8,7 @@
 #include "platform/ErrorText.h"
 #include "platform/OwningArray.h"
 
-namespace platform {
-class TextFileWriter;
-}
+class COutputFile;
 
 class CArrayLineNumberEntry : public COwningArray<CLineNumberEntry> {
 public:
@@ -19,7 +17,7 @@ public:
                             std::uint16_t count);
     void Relocate(std::int32_t displacement);
     // The debug-information rows "%04X,%d,%d": address, file number, line.
-    [[nodiscard]] bool WriteRows(platform::TextFileWriter& file, int fileNumber) const;
+    void WriteRows(COutputFile& file, int fileNumber) const;
 
     [[nodiscard]] std::string GetError() const { return m_error.Get(); }
 

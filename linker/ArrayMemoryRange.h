@@ -14,6 +14,15 @@
 
 class CArrayMemoryRange : public COwningArray<CMemoryRange> {
 public:
+    int Add(std::unique_ptr<CMemoryRange> range) {
+        m_indexed = false;
+        return COwningArray::Add(std::move(range));
+    }
+    void DeleteAll() {
+        m_indexed = false;
+        COwningArray::DeleteAll();
+    }
+
     // Replaces the list with ROM 0xF000/0x1000 and RAM 0x0200/0x0100, source "(default)".
     void AddDefaults();
     // Every range valid, no two with the same name, no two overlapping; the
@@ -26,10 +35,20 @@ public:
     [[nodiscard]] bool CheckContains(std::uint32_t address, std::uint32_t size);
 
     // The map's MEMORY CONFIGURATION block.
-    [[nodiscard]] bool WriteMap(platform::TextFileWriter& file) const;
+    void WriteMap(COutputFile& file) const;
 
     [[nodiscard]] std::string GetError() const { return m_error.Get(); }
 
 private:
+    // The ranges with addresses, by origin, for the containment check.
+    void Index();
+    // The first range in list order that shares an address with the block.
+    [[nodiscard]] const CMemoryRange* FindFirstIntersecting(std::uint64_t first,
+                                                            std::uint64_t last);
+
     platform::ErrorText m_error;
+    std::vector<std::pair<int, const CMemoryRange*>> m_byOrigin;
+    bool m_indexed = false;
+    int m_indexedSize = 0;
+    bool m_disjoint = false;
 };

@@ -1,16 +1,15 @@
 #include "linker/ArrayObjectFile.h"
 
+#include "linker/OutputFile.h"
 #include "platform/Format.h"
-#include "platform/TextFile.h"
 
-bool CArrayObjectFile::WriteDebugInfo(platform::TextFileWriter& file) const {
-    bool ok = file.WriteLine("[SourceFiles]") &&
-              file.WriteLine(platform::Format("FileCount=%d", GetSize()));
-    for (int i = 0; ok && i < GetSize(); ++i)
-        ok =
-            file.WriteLine(platform::Format("File%d=%s", i + 1, GetAt(i)->GetSourcePath().c_str()));
+void CArrayObjectFile::WriteDebugInfo(COutputFile& file) const {
+    file.WriteLine("[SourceFiles]");
+    file.WriteLine(platform::Format("FileCount=%d", GetSize()));
+    for (int i = 0; i < GetSize(); ++i)
+        file.WriteLine(platform::Format("File%d=%s", i + 1, GetAt(i)->GetSourcePath().c_str()));
 
-    using Writer = bool (CObjectFile::*)(platform::TextFileWriter&, int) const;
+    using Writer = void (CObjectFile::*)(COutputFile&, int) const;
     const struct {
         const char* header;
         Writer write;
@@ -21,9 +20,8 @@ bool CArrayObjectFile::WriteDebugInfo(platform::TextFileWriter& file) const {
         {"[LineNumbers]", &CObjectFile::WriteLineNumbers},
     };
     for (const auto& section : sections) {
-        ok = ok && file.WriteLine(section.header);
-        for (int i = 0; ok && i < GetSize(); ++i)
-            ok = (GetAt(i)->*section.write)(file, i + 1);
+        file.WriteLine(section.header);
+        for (int i = 0; i < GetSize(); ++i)
+            (GetAt(i)->*section.write)(file, i + 1);
     }
-    return ok;
 }

@@ -3,14 +3,12 @@
 #include "linker/ObjectFile.h"
 #include "platform/OwningArray.h"
 
-namespace platform {
-class TextFileWriter;
-}
+class COutputFile;
 
 class CArrayObjectFile : public COwningArray<CObjectFile> {
 public:
     // The debug-information sections after [TextFile]: [SourceFiles],
     // [Registers], [TypedLabels], [Dependencies], [LineNumbers]. A failed
     // write leaves its reason in the writer.
-    [[nodiscard]] bool WriteDebugInfo(platform::TextFileWriter& file) const;
+    void WriteDebugInfo(COutputFile& file) const;
 };

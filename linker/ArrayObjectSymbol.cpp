@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "linker/ObjectFile.h"
+#include "linker/OutputFile.h"
 #include "platform/CoffFormat.h"
 #include "platform/Format.h"
-#include "platform/TextFile.h"
 
 namespace {
 
@@ -30,11 +30,13 @@ void CArrayObjectSymbol::Add(std::unique_ptr<CObjectSymbol> symbol) {
     m_symbols.push_back(symbol.get());
     m_owned.push_back(std::move(symbol));
     m_sortedByName = false;
+    m_bySectionValid = false;
 }
 
 void CArrayObjectSymbol::AddReference(CObjectSymbol* symbol) {
     m_symbols.push_back(symbol);
     m_sortedByName = false;
+    m_bySectionValid = false;
 }
 
 void CArrayObjectSymbol::RemoveAll() {
@@ -42,6 +44,7 @@ void CArrayObjectSymbol::RemoveAll() {
     // An owning list never hands its symbols out, so they go with it.
     m_owned.clear();
     m_sortedByName = false;
+    m_bySectionValid = false;
 }
 
 void CArrayObjectSymbol::Keep(std::unique_ptr<CObjectSymbol> symbol,
@@ -87,6 +90,7 @@ void CArrayObjectSymbol::Sort(int mode) {
                          return a->Compare(*b, mode) < 0;
                      });
     m_sortedByName = mode == CObjectSymbol::kCompareByName;
+    m_bySectionValid = false;
 }
 
 CObjectSymbol* CArrayObjectSymbol::FindByName(std::string_view name) const {
@@ -114,22 +118,28 @@ CObjectSymbol* CArrayObjectSymbol::FindByIndex(int index) const {
 }
 
 CObjectSymbol* CArrayObjectSymbol::FindBySection(std::int16_t section) const {
-    for (CObjectSymbol* symbol : m_symbols)
-        if (symbol->GetSection() == section)
-            return symbol;
-    return nullptr;
+    if (!m_bySectionValid) {
+        m_bySection.clear();
+        for (CObjectSymbol* symbol : m_symbols)
+            m_bySection.emplace(symbol->GetSection(), symbol);
+        m_bySectionValid = true;
+    }
+    const auto found = m_bySection.find(section);
+    return found != m_bySection.end() ? found->second : nullptr;
 }
 
-bool CArrayObjectSymbol::WriteMap(platform::TextFileWriter& file) {
+void CArrayObjectSymbol::WriteMap(COutputFile& file) {
     const auto writeRows = [this, &file]() {
-        bool ok = file.WriteLine("Addr  Name") && file.WriteLine("----  ----");
+        file.WriteLine("Addr  Name");
+        file.WriteLine("----  ----");
         for (const CObjectSymbol* symbol : m_symbols)
-            ok = ok && symbol->WriteMap(file);
-        return ok && file.WriteLine("");
+            symbol->WriteMap(file);
+        file.WriteLine("");
     };
-    bool ok = file.WriteLine("GLOBAL SYMBOLS") && file.WriteLine("");
+    file.WriteLine("GLOBAL SYMBOLS");
+    file.WriteLine("");
     Sort(CObjectSymbol::kCompareByName);
-    ok = ok && writeRows();
+    writeRows();
     Sort(CObjectSymbol::kCompareByAddress);
-    return ok && writeRows();
+    writeRows();
 }

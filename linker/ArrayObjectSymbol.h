@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "linker/ObjectSymbol.h"
@@ -13,9 +14,7 @@
 #include "platform/ErrorText.h"
 
 class CObjectFile;
-namespace platform {
-class TextFileWriter;
-}
+class COutputFile;
 
 class CArrayObjectSymbol {
 public:
@@ -40,12 +39,12 @@ public:
     // The symbol with that table index, or null. An object's lists are in
     // index order, so this bisects.
     [[nodiscard]] CObjectSymbol* FindByIndex(int index) const;
-    // The first symbol whose section number is section, or null.
+    // The first symbol in list order whose section number is section, or null.
     [[nodiscard]] CObjectSymbol* FindBySection(std::int16_t section) const;
 
     // The map's GLOBAL SYMBOLS block: by name, then by address. Leaves the
     // list sorted by address, as the second half of the block needs.
-    [[nodiscard]] bool WriteMap(platform::TextFileWriter& file);
+    void WriteMap(COutputFile& file);
 
     // Owning list: takes the symbol. Referring list: only use AddReference.
     void Add(std::unique_ptr<CObjectSymbol> symbol);
@@ -61,6 +60,9 @@ private:
     void Keep(std::unique_ptr<CObjectSymbol> symbol, CArrayObjectSymbol& sectionSymbols);
 
     std::vector<CObjectSymbol*> m_symbols;
+    // The first symbol of each section number, made when first asked for.
+    mutable std::unordered_map<std::int16_t, CObjectSymbol*> m_bySection;
+    mutable bool m_bySectionValid = false;
     std::vector<std::unique_ptr<CObjectSymbol>> m_owned;
     platform::ErrorText m_error;
     bool m_sortedByName = false;

@@ -48,7 +48,11 @@ private:
     template <class Directive>
     [[nodiscard]] bool ParseDirective(Directive& directive, const char* eofText);
 
+    // The rest of the line being processed: m_currentLine from m_position.
+    std::string_view Rest() const { return std::string_view(m_currentLine).substr(m_position); }
+
     std::string m_currentLine;
+    std::size_t m_position = 0;
     platform::ErrorText m_error;
     std::unique_ptr<platform::TextFileReader> m_file;
     std::unique_ptr<CArrayMemoryRange> m_memoryRanges;

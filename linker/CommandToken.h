@@ -63,13 +63,14 @@ private:
 
 // The tokenizer that the MEMORY and SECTIONS directives share, one call per
 // line. Each word (possibly empty) goes to handle before the delimiter that
-// ends it, then the delimiter as a one-character token. When handle reports
-// done at the "}" token, the line keeps what followed the brace. At the end of
-// the line the last word and then a line-feed token (which ends an entry) are
-// handed over. On a failure error is set (for a word that is too long; a
-// handler keeps its own), the line keeps only what had not been read, so the
-// line is never parsed twice, and the result is false.
+// ends it, then the delimiter as a one-character token. At the end of the
+// line the last word and then a line-feed token (which ends an entry) are
+// handed over. The line is read from position on, and position is left
+// behind what was read: behind the "}" at which handle reported done, behind
+// the character at which a handler failed, or at a word that is too long
+// (error then set; a handler keeps its own error), so no part of a line is
+// parsed twice. The result is false on a failure.
 using DirectiveTokenHandler = std::function<bool(const CCommandToken& token, bool* done)>;
-[[nodiscard]] bool TokenizeDirectiveLine(std::string& line, bool* done, int lineNumber,
-                                         std::string_view source, std::string& error,
-                                         const DirectiveTokenHandler& handle);
+[[nodiscard]] bool TokenizeDirectiveLine(std::string_view line, std::size_t& position, bool* done,
+                                         int lineNumber, std::string_view source,
+                                         std::string& error, const DirectiveTokenHandler& handle);

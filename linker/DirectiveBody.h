@@ -24,15 +24,26 @@ public:
         m_state = State::Keyword;
     }
 
-    // One line of the directive (the shared tokenizer); *done once "}" was read.
-    [[nodiscard]] bool ProcessLine(std::string& line, bool* done, int lineNumber) {
+    // One line of the directive (the shared tokenizer); *done once "}" was
+    // read. The line is read from position on, and position is left behind
+    // what was read.
+    [[nodiscard]] bool ProcessLine(std::string_view line, std::size_t& position, bool* done,
+                                   int lineNumber) {
         std::string tokenError;
-        const bool ok = TokenizeDirectiveLine(line, done, lineNumber, m_source, tokenError,
-                                              [this](const CCommandToken& token, bool* finished) {
-                                                  return ProcessToken(token, finished);
-                                              });
+        const bool ok =
+            TokenizeDirectiveLine(line, position, done, lineNumber, m_source, tokenError,
+                                  [this](const CCommandToken& token, bool* finished) {
+                                      return ProcessToken(token, finished);
+                                  });
         if (!tokenError.empty())
             m_error.Set(tokenError);
+        return ok;
+    }
+    // The same for a whole line, which then keeps only what was not read.
+    [[nodiscard]] bool ProcessLine(std::string& line, bool* done, int lineNumber) {
+        std::size_t position = 0;
+        const bool ok = ProcessLine(std::string_view(line), position, done, lineNumber);
+        line.erase(0, position);
         return ok;
     }
 

@@ -19,6 +19,9 @@ public:
 
     // The record line of one block, without its line end.
     static std::string FormatRecord(const CHexBlock& block);
+    // The file's lines as Write puts them on disk, each ending in "\n"
+    // (the file has CR LF): for a writer that names the file itself.
+    [[nodiscard]] bool FormatImage(std::string& text);
 
 protected:
     [[nodiscard]] bool Write() override;
@@ -27,6 +30,5 @@ protected:
     void OnClose() override {}
 
 private:
-    [[nodiscard]] bool WriteBlocks(std::string& text);
     [[nodiscard]] bool CriticalError(const char* operation, const char* failure);
 };

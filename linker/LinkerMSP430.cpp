@@ -1,6 +1,8 @@
 #include "linker/LinkerMSP430.h"
 
 #include <climits>
+#include <new>
+#include <unordered_map>
 
 #include "linker/ArrayCommandSection.h"
 #include "linker/ArrayMemoryRange.h"
@@ -8,6 +10,7 @@
 #include "linker/ArrayObjectSymbol.h"
 #include "linker/CommandFile.h"
 #include "linker/LinkerMessages.h"
+#include "linker/StoredName.h"
 #include "platform/AsciiCase.h"
 #include "platform/CoffFormat.h"
 #include "platform/Format.h"
@@ -48,6 +51,7 @@ void CLinkerMSP430::Reset() {
     m_memoryRanges = std::make_unique<CArrayMemoryRange>();
     m_sectionEntries = std::make_unique<CArrayCommandSection>();
     m_objectFiles = std::make_unique<CArrayObjectFile>();
+    m_inputFiles.clear();
 }
 
 Flow CLinkerMSP430::ProcessArgument(std::string_view arg) {
@@ -140,7 +144,8 @@ Flow CLinkerMSP430::ProcessOption(std::string_view token) {
 }
 
 Flow CLinkerMSP430::AddObjectFile(std::string_view name) {
-    SetCurrentFile(name);
+    m_inputFiles.push_back({StoredName(name), "object file"});
+    SetCurrentFile(m_inputFiles.back().name);
     auto object = std::make_unique<CObjectFile>(m_symbolClass);
     // The reader has reported its failure; the remaining arguments still count.
     if (object->Open(name))
@@ -149,6 +154,17 @@ Flow CLinkerMSP430::AddObjectFile(std::string_view name) {
 }
 
 Flow CLinkerMSP430::ProcessCommandFile(std::string_view name) {
+    m_inputFiles.push_back({StoredName(name), "command file"});
+    try {
+        return ReadCommandFile(name);
+    } catch (const std::bad_alloc&) {
+        return ReportError(LinkerCode::kCommandFile,
+                           platform::Format("Not enough memory to read command file %s",
+                                            m_inputFiles.back().name.c_str()));
+    }
+}
+
+Flow CLinkerMSP430::ReadCommandFile(std::string_view name) {
     CCommandFile file;
     if (!file.Open(name))
         return ReportError(LinkerCode::kCommandFile, file.GetError());
@@ -183,10 +199,15 @@ bool CLinkerMSP430::PrepareDirectives() {
         m_sectionEntries->AddDefaults();
     if (ShouldStop(m_sectionEntries->Validate()))
         return false;
+    // The first range of each name, as a search in list order finds it.
+    std::unordered_map<std::string_view, CMemoryRange*> rangeByName;
+    for (const auto& range : *m_memoryRanges)
+        rangeByName.emplace(range->GetName(), range.get());
     for (const auto& entry : *m_sectionEntries) {
         if (entry->IsFixed())
             continue;
-        CMemoryRange* range = m_memoryRanges->FindByName(entry->GetLoad());
+        const auto found = rangeByName.find(entry->GetLoad());
+        CMemoryRange* range = found != rangeByName.end() ? found->second : nullptr;
         if (range == nullptr) {
             (void)ReportError(
                 LinkerCode::kMemory,
@@ -206,8 +227,22 @@ bool CLinkerMSP430::BuildSymbolTable(CArrayObjectSymbol& globals) {
             return false;
         }
     }
-    // Stable, so of two globals of one name the earlier object's is found.
+    // Stable, so of two globals of one name the earlier object's is found;
+    // the later ones are named, as they are not used.
     globals.Sort(CObjectSymbol::kCompareByName);
+    for (std::size_t first = 0, i = 1; i < globals.GetSize(); ++i) {
+        const CObjectSymbol& kept = *globals.GetAt(first);
+        const CObjectSymbol& other = *globals.GetAt(i);
+        if (other.GetName() != kept.GetName()) {
+            first = i;
+            continue;
+        }
+        (void)ReportWarning(
+            LinkerCode::kDuplicateGlobal,
+            platform::Format("Global %s defined in %s and again in %s; the first is used",
+                             kept.GetName().c_str(), kept.GetFileName().c_str(),
+                             other.GetFileName().c_str()));
+    }
     return true;
 }
 
@@ -229,27 +264,4 @@ bool CLinkerMSP430::Link() {
     }
     globals.RemoveAll();
     return linked;
-}
-
-bool CLinkerMSP430::WriteOutputs(CArrayObjectSymbol& globals) {
-    // Nothing is written for a link that reported any error on the way.
-    if (GetErrorCount() != 0)
-        return false;
-    if (!WriteTextFile()) {
-        (void)ReportError(LinkerCode::kTextImage, m_error.Get());
-        return false;
-    }
-    if (!WriteHexFile()) {
-        (void)ReportError(LinkerCode::kHexImage, m_error.Get());
-        return false;
-    }
-    if (!WriteMapFile(globals)) {
-        (void)ReportError(LinkerCode::kMapFile, m_error.Get());
-        return false;
-    }
-    if (!WriteDebugFile()) {
-        (void)ReportError(LinkerCode::kDebugFile, m_error.Get());
-        return false;
-    }
-    return true;
 }

@@ -4,8 +4,10 @@
 // hex image, the Intel hex image, the map and the debug-information file.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ErrorText.h"
 
@@ -13,6 +15,7 @@ class CArrayObjectFile;
 class CArrayMemoryRange;
 class CArrayCommandSection;
 class CArrayObjectSymbol;
+class COutputFile;
 
 class CLinkerMSP430 {
 public:
@@ -39,19 +42,19 @@ public:
     [[nodiscard]] bool Link();
     [[nodiscard]] bool PrepareDirectives();
     [[nodiscard]] bool BuildSymbolTable(CArrayObjectSymbol& globals);
+    // Every requested output, or none: each is finished in a file of its
+    // own before any of them replaces its target. An output that would
+    // replace an input or another output is refused before anything is
+    // written.
     [[nodiscard]] bool WriteOutputs(CArrayObjectSymbol& globals);
 
-    // Each writer does nothing when its option was not given; false with
-    // the last error set.
-    [[nodiscard]] bool WriteTextFile();
-    [[nodiscard]] bool WriteHexFile();
-    [[nodiscard]] bool WriteMapFile(CArrayObjectSymbol& globals);
-    [[nodiscard]] bool WriteDebugFile();
-
     // The full path of an output: the option's name, or the output name with
-    // the extension of its last component replaced.
+    // the extension of its last component replaced. shown, when given,
+    // receives the file's name as messages show it. A name whose last
+    // component is empty ("out/") names no file and is refused.
     [[nodiscard]] bool ResolveOutputPath(std::string& out, const std::string& name,
-                                         const char* extension, const char* kind);
+                                         const char* extension, const char* kind,
+                                         std::string* shown = nullptr);
     // The output name up to the extension of its last component, then extension.
     static std::string DeriveOutputName(std::string_view outputName, std::string_view extension);
 
@@ -62,12 +65,23 @@ private:
     // Sets the flag and the name; a repeated option is warned about first.
     Flow SetOutputOption(bool& given, std::string& name, std::string_view value, const char* what);
     Flow ReportInvalidArgument(std::string_view arg);
+    Flow ReadCommandFile(std::string_view name);
     // The path failure rule of every writer: report 3001, then go on with
     // an empty path unless told to stop.
-    [[nodiscard]] bool ResolveWriterPath(std::string& out, const std::string& name,
-                                         const char* extension, const char* kind);
-    [[nodiscard]] bool WriteImage(bool given, std::string& path, const std::string& name,
-                                  const char* extension, const char* kind, bool intel);
+    [[nodiscard]] bool ResolveWriterPath(std::string& out, std::string& shown,
+                                         const std::string& name, const char* extension,
+                                         const char* kind);
+    struct OutputSlot;
+    // Every output path that is an input file or an earlier output is
+    // reported (3001); false when any is.
+    [[nodiscard]] bool CheckOutputTargets(std::span<const OutputSlot> outputs);
+    // The output complete in its unnamed file; a failure is reported with
+    // the output's code.
+    [[nodiscard]] bool PrepareOutput(OutputSlot& output, CArrayObjectSymbol& globals);
+    // Each writer puts its file's text together; false with the last error set.
+    template <class Image> [[nodiscard]] bool WriteImage(COutputFile& file);
+    [[nodiscard]] bool WriteMapFile(COutputFile& file, CArrayObjectSymbol& globals);
+    [[nodiscard]] bool WriteDebugFile(COutputFile& file);
 
     bool m_debugGiven = false;
     bool m_textGiven = false;
@@ -87,4 +101,10 @@ private:
     std::string m_hexName;
     std::string m_textName;
     std::uint8_t m_symbolClass = 0;
+    struct InputFile {
+        std::string name; // as read ("\\" read as "/")
+        const char* kind; // "object file", "command file"
+    };
+    // Every object and command file named, in argument order.
+    std::vector<InputFile> m_inputFiles;
 };

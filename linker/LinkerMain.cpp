@@ -1,5 +1,7 @@
 #include "linker/LinkerMain.h"
 
+#include <new>
+
 #include "linker/LinkerMSP430.h"
 #include "linker/LinkerMessages.h"
 
@@ -17,7 +19,13 @@ int RunLinker(int argc, const char* const argv[]) {
 int LinkerMain(int argc, const char* const argv[]) {
     InitGlobals();
     PrintBanner();
-    RunLinker(argc, argv);
+    try {
+        RunLinker(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // The readers report their own; whatever else runs out of memory
+        // still ends the run with its summary line.
+        (void)ReportError(LinkerCode::kLinkHalted, "Not enough memory, link halted");
+    }
     PrintSummary();
     return GetExitCode();
 }

@@ -25,6 +25,7 @@ inline constexpr int kMapFile = 3012;
 inline constexpr int kDebugFile = 3013;
 inline constexpr int kUnrecognized = 4000;
 inline constexpr int kOptionRepeated = 4001;
+inline constexpr int kDuplicateGlobal = 4002;
 } // namespace LinkerCode
 
 inline constexpr int kLinkerErrorLimit = 30;

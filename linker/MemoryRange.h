@@ -9,8 +9,11 @@
 #include "linker/CommandToken.h"
 #include "platform/ErrorText.h"
 
-namespace platform {
-class TextFileWriter;
+class COutputFile;
+
+// The first even address at or above address.
+inline std::uint64_t EvenAddress(std::uint64_t address) {
+    return address + (address & 1);
 }
 
 class CMemoryRange {
@@ -36,8 +39,10 @@ public:
     // Origin and length given, origin even, the range inside 64 KiB. The
     // reason of the first failing check is the last error.
     [[nodiscard]] bool Validate();
-    // The next free address for size bytes, packed with no alignment; false
-    // when the range has no room.
+    // The next free even address for size bytes (the processor fetches
+    // words and instructions only from even addresses, so an odd next free
+    // address leaves one fill byte); a size of 0 takes the next free address
+    // as it is. False when the range has no room.
     [[nodiscard]] bool Allocate(std::uint32_t size, std::uint32_t* address);
     // No address in common. An empty range shares no address with anything.
     [[nodiscard]] bool IsDisjoint(const CMemoryRange& other) const;
@@ -45,7 +50,7 @@ public:
     [[nodiscard]] bool Intersects(std::uint64_t address, std::uint64_t last) const;
 
     // The range's row of the map's MEMORY CONFIGURATION block.
-    [[nodiscard]] bool WriteMap(platform::TextFileWriter& file) const;
+    void WriteMap(COutputFile& file) const;
 
     const std::string& GetName() const { return m_name; }
     const std::string& GetSource() const { return m_source; }

@@ -8,15 +8,14 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "linker/ArrayObjectSection.h"
 #include "linker/ArrayObjectSymbol.h"
 #include "platform/BinaryIO.h"
 #include "platform/ErrorText.h"
 
-namespace platform {
-class TextFileWriter;
-}
+class COutputFile;
 
 class CObjectFile {
 public:
@@ -36,6 +35,11 @@ public:
     // The kept symbol with that index, else the section symbol, else null.
     [[nodiscard]] CObjectSymbol* FindSymbolByIndex(int index) const;
     [[nodiscard]] CObjectSection* FindSectionByName(std::string_view name) const;
+    // The section that gives a symbol its displacement: the kept section of
+    // that name or number, else a section of size 0 that allocation placed
+    // (its labels sit where it would have started). Null when neither is.
+    [[nodiscard]] const CObjectSection* FindPlacedSectionByName(std::string_view name) const;
+    [[nodiscard]] const CObjectSection* FindPlacedSectionByNumber(std::int16_t number) const;
 
     // Appends the defined globals, each with its section's displacement.
     // A global whose section cannot be found is reported (3006) and skipped;
@@ -43,10 +47,10 @@ public:
     Flow CollectGlobals(CArrayObjectSymbol& table);
 
     // Debug-information rows of this object (fileNumber counts from 1).
-    [[nodiscard]] bool WriteRegisters(platform::TextFileWriter& file, int fileNumber) const;
-    [[nodiscard]] bool WriteTypedLabels(platform::TextFileWriter& file, int fileNumber) const;
-    [[nodiscard]] bool WriteDependencies(platform::TextFileWriter& file, int fileNumber) const;
-    [[nodiscard]] bool WriteLineNumbers(platform::TextFileWriter& file, int fileNumber) const;
+    void WriteRegisters(COutputFile& file, int fileNumber) const;
+    void WriteTypedLabels(COutputFile& file, int fileNumber) const;
+    void WriteDependencies(COutputFile& file, int fileNumber) const;
+    void WriteLineNumbers(COutputFile& file, int fileNumber) const;
 
     void SetSourcePath(std::string_view path) { m_sourcePath = path; }
     const std::string& GetSourcePath() const { return m_sourcePath; }
@@ -64,6 +68,8 @@ public:
 
 private:
     [[nodiscard]] bool Fail(std::string text);
+    // The file's bytes, or false with the last error set.
+    [[nodiscard]] bool ReadWholeFile(std::vector<std::uint8_t>& bytes);
     [[nodiscard]] bool ReadContents(platform::ByteReader& reader);
     [[nodiscard]] bool ReadFileHeader(platform::ByteReader& reader);
     [[nodiscard]] bool ReadOptionalHeader(platform::ByteReader& reader);

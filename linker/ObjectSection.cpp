@@ -6,9 +6,9 @@
 #include "linker/ArrayObjectSymbol.h"
 #include "linker/LinkerMessages.h"
 #include "linker/ObjectFile.h"
+#include "linker/OutputFile.h"
 #include "platform/CoffFormat.h"
 #include "platform/Format.h"
-#include "platform/TextFile.h"
 
 namespace {
 
@@ -99,6 +99,7 @@ bool CObjectSection::LoadLineNumberTable(platform::ByteReader& reader) {
 
 void CObjectSection::SetAddress(std::uint32_t address) {
     m_newAddress = address;
+    m_placed = true;
     // Line numbers move by what the section moved since they were last
     // moved, so placing a section again never moves them twice.
     const std::int32_t displacement = GetDisplacement();
@@ -143,11 +144,11 @@ Flow CObjectSection::RelocateEntry(const CRelocationEntry& entry,
         if (symbol->GetStorageClass() == coff::kClassSection) {
             // A section symbol always means its own section, even when a
             // global label happens to carry the same name.
-            section = m_owner->GetSections()->FindByNumber(symbol->GetSection());
+            section = m_owner->FindPlacedSectionByNumber(symbol->GetSection());
         } else {
             global = globals.FindByName(symbol->GetName());
             if (global == nullptr)
-                section = m_owner->FindSectionByName(symbol->GetName());
+                section = m_owner->FindPlacedSectionByName(symbol->GetName());
         }
         if (global != nullptr)
             addend = global->GetAddress();
@@ -161,11 +162,12 @@ Flow CObjectSection::RelocateEntry(const CRelocationEntry& entry,
     return Flow::GoOn;
 }
 
-bool CObjectSection::WriteMap(platform::TextFileWriter& file) const {
-    return file.WriteLine(platform::Format("    %16s  %04X  %04X  %s", "", unsigned(m_newAddress),
-                                           unsigned(m_size), GetFileName().c_str()));
+void CObjectSection::WriteMap(COutputFile& file) const {
+    file.WriteLine(platform::Format("    %16s  %04X  %04X  %s", "", unsigned(m_newAddress),
+                                    unsigned(m_size), GetFileName().c_str()));
 }
 
-bool CObjectSection::WriteLineNumbers(platform::TextFileWriter& file, int fileNumber) const {
-    return !m_lineNumbers || m_lineNumbers->WriteRows(file, fileNumber);
+void CObjectSection::WriteLineNumbers(COutputFile& file, int fileNumber) const {
+    if (m_lineNumbers)
+        m_lineNumbers->WriteRows(file, fileNumber);
 }

@@ -14,9 +14,7 @@
 
 class CObjectFile;
 class CArrayObjectSymbol;
-namespace platform {
-class TextFileWriter;
-}
+class COutputFile;
 
 class CObjectSection {
 public:
@@ -32,6 +30,8 @@ public:
 
     // Places the section; its line numbers move with it.
     void SetAddress(std::uint32_t address);
+    // Whether allocation has placed the section.
+    bool IsPlaced() const { return m_placed; }
     // New address minus physical address, 32-bit.
     std::int32_t GetDisplacement() const { return std::int32_t(m_newAddress - m_physicalAddress); }
 
@@ -41,9 +41,9 @@ public:
     Flow Relocate(const CArrayObjectSymbol& globals);
 
     // The section's row of the map's SECTION ALLOCATION MAP block.
-    [[nodiscard]] bool WriteMap(platform::TextFileWriter& file) const;
+    void WriteMap(COutputFile& file) const;
     // The section's debug-information line rows.
-    [[nodiscard]] bool WriteLineNumbers(platform::TextFileWriter& file, int fileNumber) const;
+    void WriteLineNumbers(COutputFile& file, int fileNumber) const;
 
     const std::string& GetName() const { return m_name; }
     std::uint32_t GetNewAddress() const { return m_newAddress; }
@@ -86,4 +86,5 @@ private:
     std::unique_ptr<CArrayLineNumberEntry> m_lineNumbers;
     std::uint16_t m_number = 0;
     std::int32_t m_lineDisplacement = 0; // what the line numbers have been moved by
+    bool m_placed = false;
 };

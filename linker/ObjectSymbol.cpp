@@ -1,9 +1,9 @@
 #include "linker/ObjectSymbol.h"
 
 #include "linker/ObjectFile.h"
+#include "linker/OutputFile.h"
 #include "platform/CoffFormat.h"
 #include "platform/Format.h"
-#include "platform/TextFile.h"
 
 platform::ErrorText CObjectSymbol::s_error;
 
@@ -24,6 +24,10 @@ bool HasStringTable(std::span<const std::uint8_t> strings) {
 }
 
 } // namespace
+
+const std::string& CObjectSymbol::GetFileName() const {
+    return GivenName(m_owner);
+}
 
 bool CObjectSymbol::Fail(std::string text) {
     s_error.Set(std::move(text));
@@ -124,6 +128,6 @@ int CObjectSymbol::Compare(const CObjectSymbol& other, int mode) const {
     return result < 0 ? -1 : (result > 0 ? 1 : 0);
 }
 
-bool CObjectSymbol::WriteMap(platform::TextFileWriter& file) const {
-    return file.WriteLine(platform::Format("%04X  %s", unsigned(GetAddress()), m_name.c_str()));
+void CObjectSymbol::WriteMap(COutputFile& file) const {
+    file.WriteLine(platform::Format("%04X  %s", unsigned(GetAddress()), m_name.c_str()));
 }

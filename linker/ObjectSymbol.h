@@ -10,9 +10,7 @@
 #include "platform/ErrorText.h"
 
 class CObjectFile;
-namespace platform {
-class TextFileWriter;
-}
+class COutputFile;
 
 class CObjectSymbol {
 public:
@@ -35,7 +33,7 @@ public:
     // Mode 0 by name (byte order), mode 1 by address: negative, 0 or positive.
     [[nodiscard]] int Compare(const CObjectSymbol& other, int mode) const;
     // The map row "%04X  %s".
-    [[nodiscard]] bool WriteMap(platform::TextFileWriter& file) const;
+    void WriteMap(COutputFile& file) const;
 
     const std::string& GetName() const { return m_name; }
     int GetIndex() const { return m_index; }
@@ -43,6 +41,8 @@ public:
     std::int32_t GetDisplacement() const { return m_displacement; }
     std::int16_t GetSection() const { return m_section; }
     std::uint8_t GetStorageClass() const { return m_storageClass; }
+    // The object file's name as given.
+    const std::string& GetFileName() const;
     const std::string& GetTypeText() const { return m_typeText; }
     std::uint32_t GetSize() const { return m_size; }
 

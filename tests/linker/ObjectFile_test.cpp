@@ -4,9 +4,9 @@
 
 #include "linker/ArrayObjectFile.h"
 #include "linker/LinkerMessages.h"
+#include "linker/OutputFile.h"
 #include "platform/CoffFormat.h"
 #include "platform/Path.h"
-#include "platform/TextFile.h"
 #include "tests/support/CoffBuilder.h"
 #include "tests/support/RunProgram.h"
 
@@ -489,14 +489,11 @@ TEST_F(RelocationTest, GlobalOfAnEmptySectionIsReported) {
 
 TEST_F(RelocationTest, MapAndDebugRows) {
     ASSERT_TRUE(Link());
-    testsupport::TemporaryFolder folder;
-    platform::TextFileWriter file;
-    ASSERT_TRUE(file.Open(folder.File("out.txt"), platform::LineEnd::CRLF));
-    ASSERT_TRUE(globals.WriteMap(file));
-    ASSERT_TRUE(main.GetSections()->GetAt(0)->WriteMap(file));
-    ASSERT_TRUE(objects.WriteDebugInfo(file));
-    ASSERT_TRUE(file.Commit());
-    EXPECT_EQ(folder.ReadFile("out.txt"),
+    COutputFile file;
+    globals.WriteMap(file);
+    main.GetSections()->GetAt(0)->WriteMap(file);
+    objects.WriteDebugInfo(file);
+    EXPECT_EQ(file.GetText(),
               "GLOBAL SYMBOLS\r\n\r\n"
               "Addr  Name\r\n----  ----\r\n"
               "E00C  EXTERN\r\nE004  LongLabelName\r\nE000  START\r\n0308  table\r\n\r\n"

@@ -1,0 +1,54 @@
+#include "linker/OutputFile.h"
+
+#include "platform/Format.h"
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+} // namespace
+
+bool COutputFile::Fail(const std::string& reason) {
+    m_error.Set(platform::Format("Cannot write %s: %s", m_name.c_str(), reason.c_str()));
+    return false;
+}
+
+bool COutputFile::Open(const std::string& path, const std::string& name) {
+    m_name = name;
+    m_text.clear();
+    m_finished = false;
+    return m_writer.Open(path) || Fail(m_writer.Error());
+}
+
+void COutputFile::WriteLine(std::string_view text) {
+    m_text += text;
+    m_text += kLineEnd;
+}
+
+void COutputFile::Write(std::string_view text) {
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            m_text += text.substr(start);
+            break;
+        }
+        m_text += text.substr(start, end - start);
+        m_text += kLineEnd;
+        start = end + 1;
+    }
+}
+
+bool COutputFile::Finish() {
+    if (m_finished)
+        return true;
+    if (!m_writer.Write(m_text) || !m_writer.Finish())
+        return Fail(m_writer.Error());
+    m_finished = true;
+    return true;
+}
+
+bool COutputFile::Commit() {
+    if (!Finish())
+        return false;
+    return m_writer.Commit() || Fail(m_writer.Error());
+}
