@@ -3,7 +3,6 @@
 #include "linker/OutputFile.h"
 #include "linker/RecordTable.h"
 #include "platform/CoffFormat.h"
-#include "platform/Format.h"
 
 bool CArrayLineNumberEntry::Load(platform::ByteReader& reader, std::uint32_t offset,
                                  std::uint16_t count) {
@@ -22,6 +21,6 @@ void CArrayLineNumberEntry::Relocate(std::int32_t displacement) {
 
 void CArrayLineNumberEntry::WriteRows(COutputFile& file, int fileNumber) const {
     for (const auto& entry : *this)
-        file.WriteLine(platform::Format("%04X,%d,%d", unsigned(entry->GetAddress()), fileNumber,
-                                        int(entry->GetLine())));
+        file.FormatLine("%04X,%d,%d", unsigned(entry->GetAddress()), fileNumber,
+                        int(entry->GetLine()));
 }

@@ -1,13 +1,12 @@
 #include "linker/ArrayObjectFile.h"
 
 #include "linker/OutputFile.h"
-#include "platform/Format.h"
 
 void CArrayObjectFile::WriteDebugInfo(COutputFile& file) const {
     file.WriteLine("[SourceFiles]");
-    file.WriteLine(platform::Format("FileCount=%d", GetSize()));
+    file.FormatLine("FileCount=%d", GetSize());
     for (int i = 0; i < GetSize(); ++i)
-        file.WriteLine(platform::Format("File%d=%s", i + 1, GetAt(i)->GetSourcePath().c_str()));
+        file.FormatLine("File%d=%s", i + 1, GetAt(i)->GetSourcePath().c_str());
 
     using Writer = void (CObjectFile::*)(COutputFile&, int) const;
     const struct {

@@ -85,6 +85,9 @@ bool CArrayObjectSymbol::Load(platform::ByteReader& reader, std::uint32_t offset
 }
 
 void CArrayObjectSymbol::Sort(int mode) {
+    // A stable sort of a list already in name order leaves it as it is.
+    if (mode == CObjectSymbol::kCompareByName && m_sortedByName)
+        return;
     std::stable_sort(m_symbols.begin(), m_symbols.end(),
                      [mode](const CObjectSymbol* a, const CObjectSymbol* b) {
                          return a->Compare(*b, mode) < 0;

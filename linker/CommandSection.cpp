@@ -163,8 +163,7 @@ bool CCommandSection::IsDisjoint(const CCommandSection& other) const {
 }
 
 void CCommandSection::WriteMap(COutputFile& file) const {
-    file.WriteLine(platform::Format("    %16s  %04X  %04X", m_name.c_str(), unsigned(m_start),
-                                    unsigned(m_size)));
+    file.FormatLine("    %16s  %04X  %04X", m_name.c_str(), unsigned(m_start), unsigned(m_size));
     file.WriteLine("");
     for (const CObjectSection* section : m_inputs)
         section->WriteMap(file);

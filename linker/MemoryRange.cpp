@@ -184,7 +184,6 @@ void CMemoryRange::WriteMap(COutputFile& file) const {
     attributes += (m_flags & kFlagExecute) != 0 ? 'X' : ' ';
     const std::string fill =
         m_fillGiven ? platform::Format("%04X", unsigned(m_fill)) : std::string();
-    file.WriteLine(platform::Format("    %16s  %04X  %04X  %4s  %4s", m_name.c_str(),
-                                    unsigned(m_origin), unsigned(m_length), attributes.c_str(),
-                                    fill.c_str()));
+    file.FormatLine("    %16s  %04X  %04X  %4s  %4s", m_name.c_str(), unsigned(m_origin),
+                    unsigned(m_length), attributes.c_str(), fill.c_str());
 }

@@ -283,8 +283,8 @@ void CObjectFile::WriteRegisters(COutputFile& file, int fileNumber) const {
     for (std::size_t i = 0; i < m_symbols->GetSize(); ++i) {
         const CObjectSymbol& symbol = *m_symbols->GetAt(i);
         if (symbol.GetStorageClass() == coff::kClassRegisterAlias)
-            file.WriteLine(platform::Format("%s,%d,%d", symbol.GetName().c_str(), fileNumber,
-                                            int(symbol.GetValue())));
+            file.FormatLine("%s,%d,%d", symbol.GetName().c_str(), fileNumber,
+                            int(symbol.GetValue()));
     }
 }
 
@@ -302,9 +302,9 @@ void CObjectFile::WriteTypedLabels(COutputFile& file, int fileNumber) const {
         if (section == nullptr)
             continue;
         const std::uint32_t address = symbol.GetValue() + std::uint32_t(section->GetDisplacement());
-        file.WriteLine(platform::Format("%s,%d,%04X,%04X,%s", symbol.GetName().c_str(), fileNumber,
-                                        unsigned(address), unsigned(symbol.GetSize()),
-                                        symbol.GetTypeText().c_str()));
+        file.FormatLine("%s,%d,%04X,%04X,%s", symbol.GetName().c_str(), fileNumber,
+                        unsigned(address), unsigned(symbol.GetSize()),
+                        symbol.GetTypeText().c_str());
     }
 }
 
@@ -314,7 +314,7 @@ void CObjectFile::WriteDependencies(COutputFile& file, int fileNumber) const {
     for (std::size_t i = 0; i < m_symbols->GetSize(); ++i) {
         const CObjectSymbol& symbol = *m_symbols->GetAt(i);
         if (symbol.GetStorageClass() == m_symbolClass)
-            file.WriteLine(platform::Format("%d,%s", fileNumber, symbol.GetName().c_str()));
+            file.FormatLine("%d,%s", fileNumber, symbol.GetName().c_str());
     }
 }
 

@@ -163,8 +163,8 @@ Flow CObjectSection::RelocateEntry(const CRelocationEntry& entry,
 }
 
 void CObjectSection::WriteMap(COutputFile& file) const {
-    file.WriteLine(platform::Format("    %16s  %04X  %04X  %s", "", unsigned(m_newAddress),
-                                    unsigned(m_size), GetFileName().c_str()));
+    file.FormatLine("    %16s  %04X  %04X  %s", "", unsigned(m_newAddress), unsigned(m_size),
+                    GetFileName().c_str());
 }
 
 void CObjectSection::WriteLineNumbers(COutputFile& file, int fileNumber) const {

@@ -129,5 +129,5 @@ int CObjectSymbol::Compare(const CObjectSymbol& other, int mode) const {
 }
 
 void CObjectSymbol::WriteMap(COutputFile& file) const {
-    file.WriteLine(platform::Format("%04X  %s", unsigned(GetAddress()), m_name.c_str()));
+    file.FormatLine("%04X  %s", unsigned(GetAddress()), m_name.c_str());
 }

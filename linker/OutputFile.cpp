@@ -1,5 +1,7 @@
 #include "linker/OutputFile.h"
 
+#include <cstdio>
+
 #include "platform/Format.h"
 
 namespace {
@@ -23,6 +25,35 @@ bool COutputFile::Open(const std::string& path, const std::string& name) {
 void COutputFile::WriteLine(std::string_view text) {
     m_text += text;
     m_text += kLineEnd;
+}
+
+void COutputFile::FormatLine(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    AppendFormatted(format, args);
+    va_end(args);
+    m_text += kLineEnd;
+}
+
+void COutputFile::AppendFormatted(const char* format, va_list args) {
+    // A row fits the room of the first try; the text's capacity grows by
+    // doubling, so a row costs no allocation of its own.
+    constexpr std::size_t kRoom = 96;
+    const std::size_t used = m_text.size();
+    va_list again;
+    va_copy(again, args);
+    m_text.resize(used + kRoom);
+    const int length = std::vsnprintf(m_text.data() + used, kRoom, format, args);
+    if (length < 0) {
+        m_text.resize(used);
+    } else if (std::size_t(length) < kRoom) {
+        m_text.resize(used + std::size_t(length));
+    } else {
+        m_text.resize(used + std::size_t(length) + 1);
+        std::vsnprintf(m_text.data() + used, std::size_t(length) + 1, format, again);
+        m_text.resize(used + std::size_t(length));
+    }
+    va_end(again);
 }
 
 void COutputFile::Write(std::string_view text) {

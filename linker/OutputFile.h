@@ -4,6 +4,7 @@
 // by Commit. So every output of a link can be finished before any of them
 // replaces its file: a failure leaves all the old files as they were. Every
 // line ends in CR LF on disk.
+#include <cstdarg>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,9 @@ public:
     // found before the text is made.
     [[nodiscard]] bool Open(const std::string& path, const std::string& name);
     void WriteLine(std::string_view text);
+    // A printf-formatted line, formatted straight into the text: the map
+    // and the debug information have a row per symbol and line number.
+    void FormatLine(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // Every "\n" in text becomes CR LF.
     void Write(std::string_view text);
     // The text written so far (CR LF line ends), not yet on disk.
@@ -33,6 +37,7 @@ public:
 private:
     // "Cannot write <name>: <reason>".
     bool Fail(const std::string& reason);
+    void AppendFormatted(const char* format, va_list args);
 
     platform::AtomicFileWriter m_writer;
     std::string m_name;
