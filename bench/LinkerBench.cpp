@@ -1,7 +1,8 @@
 // The linker on a generated link: 100 objects with 20,000 global symbols and
 // 30,000 relocations at scale 1, every output written. Time and peak heap
 // should grow about linearly with the scale (globals and relocations double
-// from one scale to the next; the program's size stays the same).
+// from one scale to the next; the program's size stays the same). A second
+// link has one object of many sections, each in a MEMORY range of its own.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -102,11 +103,34 @@ testcoff::ObjectBuilder GenerateObject(int object, int globals, int relocations)
     return builder;
 }
 
-class GeneratedLink {
+// A link whose inputs a benchmark writes into a temporary folder of its own.
+class FolderLink {
 public:
-    explicit GeneratedLink(int scale) {
+    FolderLink() {
         char pattern[] = "/tmp/linker-bench-XXXXXX";
         m_folder = ::mkdtemp(pattern);
+    }
+    ~FolderLink() { std::filesystem::remove_all(m_folder); }
+    FolderLink(const FolderLink&) = delete;
+    FolderLink& operator=(const FolderLink&) = delete;
+
+    bool Run() const {
+        InitGlobals();
+        CLinkerMSP430 linker;
+        for (const std::string& argument : m_arguments)
+            if (ShouldStop(linker.ProcessArgument(argument)))
+                return false;
+        return linker.Link();
+    }
+
+protected:
+    std::string m_folder;
+    std::vector<std::string> m_arguments;
+};
+
+class GeneratedLink : public FolderLink {
+public:
+    explicit GeneratedLink(int scale) {
         const int globals = kGlobalsPerScale * scale / kObjects;
         const int relocations = kRelocationsPerScale * scale / kObjects;
         for (int i = 0; i < kObjects; ++i) {
@@ -128,20 +152,6 @@ public:
             m_arguments.push_back(option);
         m_arguments.push_back("-o" + m_folder + "/gen.obj");
     }
-    ~GeneratedLink() { std::filesystem::remove_all(m_folder); }
-
-    bool Run() const {
-        InitGlobals();
-        CLinkerMSP430 linker;
-        for (const std::string& argument : m_arguments)
-            if (ShouldStop(linker.ProcessArgument(argument)))
-                return false;
-        return linker.Link();
-    }
-
-private:
-    std::string m_folder;
-    std::vector<std::string> m_arguments;
 };
 
 void BM_GeneratedLink(benchmark::State& state) {
@@ -167,11 +177,9 @@ BENCHMARK(BM_GeneratedLink)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecon
 // One object of n two-byte sections, each with a global and a relocation,
 // each section in a MEMORY range of its own: n SECTIONS entries and n
 // MEMORY ranges. Time should grow about linearly with n.
-class ManySectionsLink {
+class ManySectionsLink : public FolderLink {
 public:
     explicit ManySectionsLink(int sections) {
-        char pattern[] = "/tmp/linker-bench-XXXXXX";
-        m_folder = ::mkdtemp(pattern);
         testcoff::ObjectBuilder builder("./many.asm");
         std::vector<std::string> lines{"MEMORY", "{"};
         std::vector<std::string> entries{"SECTIONS", "{"};
@@ -195,20 +203,6 @@ public:
         m_arguments = {m_folder + "/many.obj", m_folder + "/many.cmd", "-m", "-t",
                        "-o" + m_folder + "/many.obj"};
     }
-    ~ManySectionsLink() { std::filesystem::remove_all(m_folder); }
-
-    bool Run() const {
-        InitGlobals();
-        CLinkerMSP430 linker;
-        for (const std::string& argument : m_arguments)
-            if (ShouldStop(linker.ProcessArgument(argument)))
-                return false;
-        return linker.Link();
-    }
-
-private:
-    std::string m_folder;
-    std::vector<std::string> m_arguments;
 };
 
 void BM_ManySections(benchmark::State& state) {

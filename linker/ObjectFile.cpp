@@ -35,7 +35,7 @@ long long ReadAt(int descriptor, std::uint8_t* data, std::size_t size, std::uint
             break;
         done += std::size_t(got);
     }
-    return (long long)done;
+    return static_cast<long long>(done);
 }
 
 class Descriptor {
