@@ -7,6 +7,8 @@
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
+// The buffer goes to the file whenever it holds this much.
+constexpr std::size_t kBufferSize = 64 * 1024;
 
 } // namespace
 
@@ -19,12 +21,22 @@ bool COutputFile::Open(const std::string& path, const std::string& name) {
     m_name = name;
     m_text.clear();
     m_finished = false;
+    m_writeFailed = false;
     return m_writer.Open(path) || Fail(m_writer.Error());
+}
+
+void COutputFile::FlushIfFull() {
+    if (m_text.size() < kBufferSize || !m_writer.IsOpen())
+        return;
+    if (!m_writeFailed && !m_writer.Write(m_text))
+        m_writeFailed = true;
+    m_text.clear();
 }
 
 void COutputFile::WriteLine(std::string_view text) {
     m_text += text;
     m_text += kLineEnd;
+    FlushIfFull();
 }
 
 void COutputFile::FormatLine(const char* format, ...) {
@@ -33,6 +45,7 @@ void COutputFile::FormatLine(const char* format, ...) {
     AppendFormatted(format, args);
     va_end(args);
     m_text += kLineEnd;
+    FlushIfFull();
 }
 
 void COutputFile::AppendFormatted(const char* format, va_list args) {
@@ -66,14 +79,16 @@ void COutputFile::Write(std::string_view text) {
         m_text += text.substr(start, end - start);
         m_text += kLineEnd;
         start = end + 1;
+        FlushIfFull();
     }
 }
 
 bool COutputFile::Finish() {
     if (m_finished)
         return true;
-    if (!m_writer.Write(m_text) || !m_writer.Finish())
+    if (m_writeFailed || !m_writer.Write(m_text) || !m_writer.Finish())
         return Fail(m_writer.Error());
+    m_text.clear();
     m_finished = true;
     return true;
 }

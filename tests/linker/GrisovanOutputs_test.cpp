@@ -63,6 +63,38 @@ TEST(GrisovanOutputs, DerivedNamesFollowTheOutputNameInItsFolder) {
     EXPECT_NE(map.find("\r\nOutput File: ./obj.d/blink\r\n"), std::string::npos) << map;
 }
 
+// A map far longer than the writer's buffer comes out whole and in order.
+TEST(GrisovanOutputs, ALongMapIsWrittenWhole) {
+    LinkerRun run;
+    ObjectBuilder object("./s.asm");
+    const int text = object.AddSection(".text", 0, std::vector<std::uint8_t>(0x800, 0x03));
+    std::string byName, byAddress;
+    for (int i = 0; i < 4000; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "g%04d", i);
+        // Addresses descend as the names ascend.
+        object.AddGlobal(name, text, std::uint32_t(0x7FF - i / 2));
+        char row[32];
+        std::snprintf(row, sizeof row, "%04X  %s\r\n", unsigned(0xF000 + 0x7FF - i / 2), name);
+        byName += row;
+    }
+    for (int i = 3999; i >= 0; i -= 2) {
+        // Equal addresses keep name order.
+        char rows[64];
+        std::snprintf(rows, sizeof rows, "%04X  g%04d\r\n%04X  g%04d\r\n",
+                      unsigned(0xF000 + 0x7FF - i / 2), i - 1, unsigned(0xF000 + 0x7FF - i / 2), i);
+        byAddress += rows;
+    }
+    run.WriteObject("s.obj", object);
+    ASSERT_EQ(run.Run({"-m", "s.obj"}).exitCode, 0);
+    const std::string map = run.Read("a.map");
+    const std::string header = "Addr  Name\r\n----  ----\r\n";
+    EXPECT_NE(
+        map.find("GLOBAL SYMBOLS\r\n\r\n" + header + byName + "\r\n" + header + byAddress + "\r\n"),
+        std::string::npos);
+    EXPECT_GT(map.size(), 100000u);
+}
+
 // A name whose last component is empty names a folder, not a file.
 TEST(GrisovanOutputs, ANameEndingInASlashIsRefused) {
     LinkerRun run;
