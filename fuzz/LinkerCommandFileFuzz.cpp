@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (;;) {
         std::string token;
         bool got = false;
-        if (!file.NextToken(token, &got) || !got)
+        if (ShouldStop(file.NextToken(token, &got)) || !got)
             break;
         if (++tokens > size + 1)
             std::abort();
@@ -73,6 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!ranges || !entries)
         std::abort();
     InitGlobals();
-    ranges->Validate();
+    (void)ranges->Validate();
     return 0;
 }
