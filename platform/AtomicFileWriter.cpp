@@ -2,7 +2,8 @@
 
 #include "platform/Format.h"
 #include "platform/Path.h"
-#include "platform/TextFile.h"
+#include "platform/SystemError.h"
+#include "platform/TextFileReader.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -77,7 +78,6 @@ bool AtomicFileWriter::Open(const std::string& path) {
     m_failed = false;
     m_finished = false;
     m_error.clear();
-    m_target = path;
     m_destination = FollowLinks(path);
 
     struct stat existing {};

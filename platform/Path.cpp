@@ -1,12 +1,12 @@
 #include "platform/Path.h"
 
-#include "platform/TextFile.h"
+#include "platform/SystemError.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/stat.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -157,6 +157,22 @@ FileStatus GetFileStatus(const std::string& path) {
     return status;
 }
 
+int OpenRegularFile(const std::string& path, std::string& error) {
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        error = SystemErrorText(errno);
+        return -1;
+    }
+    struct stat info {};
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = S_ISDIR(info.st_mode) ? "Is a directory" : "Not a regular file";
+        close(descriptor);
+        return -1;
+    }
+    fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    return descriptor;
+}
+
 bool CreateTemporaryFile(const std::string& folder, std::string_view prefix, std::string& path,
                          std::string& error) {
     std::string pattern = folder.empty() ? std::string(".") : folder;
@@ -178,14 +194,6 @@ bool CreateTemporaryFile(const std::string& folder, std::string_view prefix, std
 
 bool RemoveFile(const std::string& path) {
     return std::remove(path.c_str()) == 0;
-}
-
-bool RenameFile(const std::string& from, const std::string& to, std::string& error) {
-    if (std::rename(from.c_str(), to.c_str()) != 0) {
-        error = SystemErrorText(errno);
-        return false;
-    }
-    return true;
 }
 
 } // namespace platform

@@ -46,10 +46,14 @@ struct FileStatus {
 };
 FileStatus GetFileStatus(const std::string& path);
 
+// Opens a regular file for reading, close-on-exec; -1 with error set when it
+// is missing, unreadable, or a directory, named pipe or other special file
+// (a pipe is refused without waiting for a writer).
+[[nodiscard]] int OpenRegularFile(const std::string& path, std::string& error);
+
 // Creates a new empty file "<folder>/<prefix>XXXXXX" and gives its name.
-bool CreateTemporaryFile(const std::string& folder, std::string_view prefix, std::string& path,
-                         std::string& error);
+[[nodiscard]] bool CreateTemporaryFile(const std::string& folder, std::string_view prefix,
+                                       std::string& path, std::string& error);
 bool RemoveFile(const std::string& path);
-bool RenameFile(const std::string& from, const std::string& to, std::string& error);
 
 } // namespace platform

@@ -1,6 +1,6 @@
 #include "platform/Process.h"
 
-#include "platform/TextFile.h"
+#include "platform/SystemError.h"
 
 #include <cerrno>
 #include <fcntl.h>

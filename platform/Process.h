@@ -24,7 +24,8 @@ struct ProcessOutcome {
 // Runs argv[0] (a path, no PATH search) with argv in workingFolder, both
 // output streams written to outputDescriptor, and waits without a time-out.
 // False with error set when the process could not be started or waited for.
-bool RunProcessAndWait(const std::vector<std::string>& argv, const std::string& workingFolder,
-                       int outputDescriptor, ProcessOutcome& outcome, std::string& error);
+[[nodiscard]] bool RunProcessAndWait(const std::vector<std::string>& argv,
+                                     const std::string& workingFolder, int outputDescriptor,
+                                     ProcessOutcome& outcome, std::string& error);
 
 } // namespace platform

@@ -70,8 +70,9 @@ void CAppEnvironment::LoadSettings(const std::string& executablePath) {
     if (m_initialDirectory.empty())
         m_initialDirectory = m_installFolder;
     if (!m_initialDirectory.empty()) {
+        // A folder that cannot be made current is ignored: the start goes on where it is.
         std::string ignored;
-        platform::ChangeDirectory(m_initialDirectory, ignored);
+        (void)platform::ChangeDirectory(m_initialDirectory, ignored);
     }
 
     CRegistry::GetString(m_lastProject, IDS_SECTION_PROJECTS, IDS_ENTRY_LAST_PROJECT,

@@ -4,6 +4,16 @@
 // BUILD_CANCELLED when stopped between tools, the totals line and
 // BUILD_FINISHED last), then sets the done event. The stop event is tested
 // only between tools, so stopping waits for the running tool to end.
+//
+// Thread contract: the queue is made and filled on the user-interface
+// thread; Start hands it to the build thread, and from then on only that
+// thread touches it (and deletes it). The two sides share nothing but the
+// stop event (set by the owner) and the done event (set by the build thread
+// after its last post). Every post is made on the build thread through the
+// window's PostTarget, which holds only the target's own short lock while
+// the receiver queues the message: a post never waits for the window to
+// handle it, and a post to a window that is gone is dropped with its text.
+// The build thread takes no other lock and never calls into a window.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,7 +38,6 @@ public:
     void AddTool(std::unique_ptr<CCmdLineTool> tool);
     // A plain tool run of executable with arguments.
     void AddCommand(const std::string& executable, const std::string& arguments);
-    std::size_t GetToolCount() const { return m_tools.size(); }
 
     // Starts the build thread on thread with the working folder; the queue
     // moves into the thread, which deletes it when the build ends. The

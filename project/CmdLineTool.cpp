@@ -1,11 +1,12 @@
 #include "project/CmdLineTool.h"
 
-#include "platform/WindowMessages.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
 #include "platform/Process.h"
 #include "platform/Scan.h"
-#include "platform/TextFile.h"
+#include "platform/SystemError.h"
+#include "platform/TextFileReader.h"
+#include "platform/WindowMessages.h"
 #include "project/BuildQueue.h"
 
 #include <cctype>

@@ -21,21 +21,17 @@ public:
     void SetArguments(const std::string& arguments) { m_arguments = arguments; }
     void SetSourceName(const std::string& name) { m_sourceName = name; }
     void SetQueue(CBuildQueue* queue) { m_queue = queue; }
-    const std::string& GetExecutable() const { return m_executable; }
-    const std::string& GetArguments() const { return m_arguments; }
     const std::string& GetSourceName() const { return m_sourceName; }
     // "\"<executable>\" <arguments>": the command line the run starts.
     std::string GetCommandLine() const;
 
     // False when the run could not be made and the build must end.
-    bool Run();
+    [[nodiscard]] bool Run();
     // The process's exit code of the last run; -1 until known (the build does not use it).
     int GetExitCode() const { return m_exitCode; }
-    int GetErrors() const { return m_errors; }
-    int GetWarnings() const { return m_warnings; }
 
     // False skips the process (the run still ends with OnEnd).
-    virtual bool OnStart();
+    [[nodiscard]] virtual bool OnStart();
     virtual bool OnEnd();
     // Takes the line and posts it as build output.
     virtual bool OnOutputLine(int lineNumber, std::unique_ptr<std::string> line);
@@ -53,7 +49,7 @@ protected:
     virtual bool ReportsSummary() const { return false; }
 
 private:
-    bool Execute(int& exitCode);
+    [[nodiscard]] bool Execute(int& exitCode);
     void ReadOutput(const std::string& capturePath);
 
     std::string m_executable;

@@ -1,6 +1,6 @@
 #include "project/ConfigBlock.h"
 
-#include "platform/TextFile.h"
+#include "platform/TextFileWriter.h"
 
 namespace {
 
@@ -40,12 +40,8 @@ bool CConfigBlock::AddLine(std::string_view line, bool* closed) {
     if (kept.empty())
         return true;
     std::unique_ptr<CConfigItem> item = CreateItem();
-    if (!item->Parse(kept)) {
-        std::string error;
-        error = item->GetError();
-        m_error.Set(error);
-        return false;
-    }
+    if (!item->Parse(kept))
+        return platform::RelayError(m_error, *item);
     AddItem(std::move(item));
     return true;
 }
@@ -64,12 +60,8 @@ bool CConfigBlock::Write(platform::TextFileWriter& file) {
         return false;
     }
     for (const auto& item : m_items) {
-        if (!item->Write(file)) {
-            std::string error;
-            error = item->GetError();
-            m_error.Set(error);
-            return false;
-        }
+        if (!item->Write(file))
+            return platform::RelayError(m_error, *item);
     }
     if (!file.Write("}\n")) {
         m_error.Set(file.Error());

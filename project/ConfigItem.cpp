@@ -1,6 +1,6 @@
 #include "project/ConfigItem.h"
 
-#include "platform/TextFile.h"
+#include "platform/TextFileWriter.h"
 
 namespace {
 

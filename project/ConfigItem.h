@@ -32,13 +32,13 @@ public:
     // Sets the pair, replacing an earlier value of the same key (keys are case-sensitive).
     virtual bool AddAttribute(std::string_view key, std::string_view value);
     // False, value untouched, when the key is absent.
-    bool GetAttribute(std::string_view key, std::string& value) const;
+    [[nodiscard]] bool GetAttribute(std::string_view key, std::string& value) const;
     // The pairs in the order in which they are written.
     std::vector<std::pair<std::string, std::string>> GetAttributes() const;
 
     // "name: key=value ..." as read from a file.
-    bool Parse(std::string_view text);
-    virtual bool ParseAttributes(std::string_view text);
+    [[nodiscard]] bool Parse(std::string_view text);
+    [[nodiscard]] virtual bool ParseAttributes(std::string_view text);
 
     // The item's text: the name through nameFormat, ":", then per attribute
     // the key through keyFormat, "=", the value through valueFormat. The
@@ -46,7 +46,7 @@ public:
     void Format(std::string& out, std::string_view nameFormat, std::string_view keyFormat,
                 std::string_view valueFormat) const;
     // The item's line as files hold it: "%12s", " %8s", "%-8s", then "\n".
-    bool Write(platform::TextFileWriter& file);
+    [[nodiscard]] bool Write(platform::TextFileWriter& file);
     std::string FormatLine() const;
 
     virtual std::unique_ptr<CConfigItem> Clone() const;

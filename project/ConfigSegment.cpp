@@ -1,6 +1,7 @@
 #include "project/ConfigSegment.h"
 
-#include "platform/TextFile.h"
+#include "platform/TextFileReader.h"
+#include "platform/TextFileWriter.h"
 
 namespace {
 
@@ -91,9 +92,7 @@ bool CConfigSegment::ParseContent(std::string_view text) {
     }
     bool closed = false;
     if (!m_openBlock->AddLine(text, &closed)) {
-        std::string error;
-        error = m_openBlock->GetError();
-        SetError(error);
+        platform::RelayError(m_error, *m_openBlock);
         m_openBlock.reset();
         return false;
     }
@@ -136,9 +135,7 @@ bool CConfigSegment::Save(const std::string& path, const std::string& section) {
     }
     for (const auto& block : m_blocks) {
         if (!block->Write(file)) {
-            std::string error;
-            error = block->GetError();
-            SetError(FileFailure(path, error));
+            SetError(FileFailure(path, block->GetError()));
             return false;
         }
     }

@@ -2,7 +2,9 @@
 
 #include "platform/AsciiCase.h"
 #include "platform/Path.h"
-#include "platform/TextFile.h"
+#include "platform/SystemError.h"
+#include "platform/TextFileReader.h"
+#include "platform/TextFileWriter.h"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -62,22 +64,24 @@ bool MakeFolders(const std::string& folder, std::string& error) {
 
 bool CIniProfile::Load(const std::string& path) {
     m_lines.clear();
-    m_error.clear();
     if (!platform::GetFileStatus(path).exists)
         return true;
-    if (!platform::ReadTextFileLines(path, m_lines, m_error)) {
+    std::string error;
+    if (!platform::ReadTextFileLines(path, m_lines, error)) {
         m_lines.clear();
+        m_error.Set(path + ": " + error);
         return false;
     }
     return true;
 }
 
 bool CIniProfile::Save(const std::string& path) {
-    m_error.clear();
-    if (!MakeFolders(platform::PathDirectory(path), m_error))
+    std::string error;
+    if (!MakeFolders(platform::PathDirectory(path), error) ||
+        !platform::WriteTextFileLines(path, m_lines, platform::LineEnd::LF, error)) {
+        m_error.Set(path + ": " + error);
         return false;
-    if (!platform::WriteTextFileLines(path, m_lines, platform::LineEnd::LF, m_error))
-        return false;
+    }
     return true;
 }
 
@@ -123,7 +127,7 @@ bool CIniProfile::SetValue(const std::string& section, const std::string& entry,
     if (HoldsLineBreak(section) || HoldsLineBreak(entry) || HoldsLineBreak(value) ||
         section.find(']') != std::string::npos || entry.find('=') != std::string::npos ||
         Trim(entry).empty()) {
-        m_error = "Profile names and values must fit on one line";
+        m_error.Set("Profile names and values must fit on one line");
         return false;
     }
     const std::string line = entry + "=" + value;

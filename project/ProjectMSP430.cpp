@@ -4,7 +4,8 @@
 #include "platform/MessageHook.h"
 #include "platform/Path.h"
 #include "platform/Scan.h"
-#include "platform/TextFile.h"
+#include "platform/TextFileReader.h"
+#include "platform/TextFileWriter.h"
 #include "project/AppEnvironment.h"
 #include "project/ConfigSegment.h"
 #include "project/ProjectCmdFile.h"
@@ -130,7 +131,7 @@ std::unique_ptr<CProjectMSP430> CProjectMSP430::NewProject(const std::string& pa
         if (!created.ResolveProjectPath(path))
             return nullptr;
         std::string ignored;
-        platform::ChangeDirectory(created.m_projectFolder, ignored);
+        (void)platform::ChangeDirectory(created.m_projectFolder, ignored);
         if (!created.CreateCmdFile())
             return nullptr;
         created.m_sourceFiles = std::make_unique<CArrayProjectSourceFile>();
@@ -140,7 +141,8 @@ std::unique_ptr<CProjectMSP430> CProjectMSP430::NewProject(const std::string& pa
     std::unique_ptr<CProjectMSP430> project = OpenProject(path);
     if (project) {
         bool changed = false;
-        project->EditSettings(dialogs, changed);
+        // The project stands whatever the settings dialog does.
+        (void)project->EditSettings(dialogs, changed);
     }
     return project;
 }
@@ -163,8 +165,10 @@ bool CProjectMSP430::Load(const std::string& path) {
     EndBuild();
     if (!ResolveProjectPath(path))
         return false;
+    // Source names resolve against the project folder; a folder that cannot
+    // be made current shows itself in the reads that follow.
     std::string ignored;
-    platform::ChangeDirectory(m_projectFolder, ignored);
+    (void)platform::ChangeDirectory(m_projectFolder, ignored);
 
     std::vector<std::string> lines;
     std::string error;
@@ -339,12 +343,8 @@ void CProjectMSP430::Close() {
 bool CProjectMSP430::CreateCmdFile() {
     m_cmdFile = m_name + ".cmd";
     CProjectCmdFile cmdFile;
-    if (!cmdFile.Create(InProjectFolder(m_cmdFile), m_processor)) {
-        std::string error;
-        error = cmdFile.GetError();
-        SetError(error);
-        return false;
-    }
+    if (!cmdFile.Create(InProjectFolder(m_cmdFile), m_processor))
+        return RelayError(cmdFile);
     return true;
 }
 
@@ -352,12 +352,8 @@ bool CProjectMSP430::EditSettings(CProjectDialogs& dialogs, bool& changed) {
     changed = false;
     CConfigSegment segment;
     const std::string cmdPath = InProjectFolder(m_cmdFile);
-    if (!segment.Load(cmdPath)) {
-        std::string error;
-        error = segment.GetError();
-        SetError(error);
-        return false;
-    }
+    if (!segment.Load(cmdPath))
+        return RelayError(segment);
     CArrayProjectSourceFile copies;
     if (m_sourceFiles)
         copies.CopyFrom(*m_sourceFiles);
@@ -385,12 +381,8 @@ bool CProjectMSP430::EditSettings(CProjectDialogs& dialogs, bool& changed) {
         m_sourceFiles = std::make_unique<CArrayProjectSourceFile>();
     // The list object stays the one the debug information is bound to.
     m_sourceFiles->CopyFrom(copies);
-    if (!segment.Save(cmdPath)) {
-        std::string error;
-        error = segment.GetError();
-        SetError(error);
-        return false;
-    }
+    if (!segment.Save(cmdPath))
+        return RelayError(segment);
     return Save();
 }
 
@@ -400,9 +392,7 @@ int CProjectMSP430::GetMemorySegments(std::vector<MemorySegment>& segments, int 
     const CConfigBlock* memory =
         segment.FindBlock(InProjectFolder(m_cmdFile), std::string(), "MEMORY");
     if (memory == nullptr) {
-        std::string error;
-        error = segment.GetError();
-        SetError(error);
+        RelayError(segment);
         return -1;
     }
     const int count = std::min(memory->GetItems().GetSize(), std::max(max, 0));
@@ -461,12 +451,8 @@ bool CProjectMSP430::LoadDebugInfo() {
     if (!m_sourceFiles)
         m_sourceFiles = std::make_unique<CArrayProjectSourceFile>();
     auto debugInfo = std::make_unique<CDebugInfo>(m_sourceFiles.get());
-    if (!debugInfo->Load(m_projectFolder, m_debugFile)) {
-        std::string error;
-        error = debugInfo->GetError();
-        SetError(error);
-        return false;
-    }
+    if (!debugInfo->Load(m_projectFolder, m_debugFile))
+        return RelayError(*debugInfo);
     m_debugInfo = std::move(debugInfo);
     MarkWatchedLabels();
     CollectWatchedLabels();
@@ -510,18 +496,10 @@ bool CProjectMSP430::FindSourceLine(std::uint32_t address, CProjectSourceFile*& 
     }
     if (!m_debugInfo)
         return true;
-    std::string error;
-    if (!m_debugInfo->FindSourceLine(static_cast<std::uint16_t>(address), file, line)) {
-        error = m_debugInfo->GetError();
-        SetError(error);
-        return false;
-    }
-    if (file != nullptr && !file->HasLabels() &&
-        !m_debugInfo->RefreshFileTypedLabels(file, false)) {
-        error = m_debugInfo->GetError();
-        SetError(error);
-        return false;
-    }
+    if (!m_debugInfo->FindSourceLine(static_cast<std::uint16_t>(address), file, line))
+        return RelayError(*m_debugInfo);
+    if (file != nullptr && !file->HasLabels() && !m_debugInfo->RefreshFileTypedLabels(file, false))
+        return RelayError(*m_debugInfo);
     return true;
 }
 

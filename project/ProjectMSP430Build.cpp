@@ -5,7 +5,7 @@
 #include "platform/Format.h"
 #include "platform/MessageHook.h"
 #include "platform/Path.h"
-#include "platform/TextFile.h"
+#include "platform/TextFileWriter.h"
 #include "project/AppEnvironment.h"
 #include "project/AsmTool.h"
 #include "project/BuildQueue.h"
@@ -59,14 +59,13 @@ std::unique_ptr<CBuildQueue> CProjectMSP430::StartBuildQueue(platform::PostTarge
     return std::make_unique<CBuildQueue>(std::move(window), cookie, m_stopEvent, m_doneEvent);
 }
 
-bool CProjectMSP430::AddAssemblerRun(CBuildQueue& queue, const CProjectSourceFile& file,
+void CProjectMSP430::AddAssemblerRun(CBuildQueue& queue, const CProjectSourceFile& file,
                                      const CAppEnvironment& environment) {
     auto tool = std::make_unique<CAsmTool>(&queue);
     tool->SetExecutable(environment.GetAssemblerPath());
     tool->SetArguments(AssemblerArguments(file, environment));
     tool->SetSourceName(file.GetName());
     queue.AddTool(std::move(tool));
-    return true;
 }
 
 bool CProjectMSP430::Assemble(const std::string& fullPath, platform::PostTarget window,

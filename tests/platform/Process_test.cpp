@@ -48,7 +48,7 @@ struct Capture {
     std::string Text() const {
         std::vector<std::string> lines;
         std::string error, text;
-        ReadTextFileLines(path, lines, error);
+        EXPECT_TRUE(ReadTextFileLines(path, lines, error)) << error;
         for (const auto& line : lines)
             text += line + "\n";
         return text;

@@ -11,9 +11,8 @@ namespace {
 class AppEnvironmentTest : public ProfileFixture {
 protected:
     std::string Entry(const std::string& section, const std::string& entry) {
-        std::string value = "<missing>";
-        CRegistry::ReadProfileString(section, entry, value);
-        return value;
+        std::string value;
+        return CRegistry::ReadProfileString(section, entry, value) ? value : "<missing>";
     }
 };
 
