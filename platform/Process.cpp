@@ -58,6 +58,25 @@ std::vector<std::string> SplitCommandLine(std::string_view line) {
     return arguments;
 }
 
+std::string QuoteCommandLineArgument(std::string_view argument) {
+    std::string quoted = "\"";
+    std::size_t backslashes = 0;
+    for (const char c : argument) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        // Backslashes count only where a quote follows them: there each one
+        // is doubled and the quote is escaped by one more.
+        quoted.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+        quoted += c;
+        backslashes = 0;
+    }
+    quoted.append(2 * backslashes, '\\');
+    quoted += '"';
+    return quoted;
+}
+
 namespace {
 
 class SpawnActions {

@@ -14,6 +14,9 @@ namespace platform {
 // 2n+1 give n backslashes and a literal quote; "" inside a group is a
 // literal quote; other backslashes are literal.
 std::vector<std::string> SplitCommandLine(std::string_view commandLine);
+// The argument in double quotes, with backslashes and quotes escaped so that
+// SplitCommandLine gives it back exactly, whatever it holds.
+std::string QuoteCommandLineArgument(std::string_view argument);
 
 struct ProcessOutcome {
     bool exited = false; // ended normally with exitCode

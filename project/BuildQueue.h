@@ -46,12 +46,11 @@ public:
                       platform::WorkerThread& thread);
 
     const std::string& GetDirectory() const { return m_workingFolder; }
+    // Adds a finished run's counts to the totals, which stop at INT_MAX
+    // instead of wrapping round; a negative count (no tool of ours prints
+    // one) adds nothing, so it cannot hide the errors of another run.
     void AddCounts(int errors, int warnings);
     void GetCounts(int& errors, int& warnings) const;
-    // A tool run went wrong in a way its counts do not show (it could not
-    // start, was killed, or never printed its summary): the build ends
-    // flagged with errors so that it is never taken for a good one.
-    void MarkRunFailed() { m_runFailed = true; }
 
     // Posts message with wParam and the owned text, lParam the cookie; the
     // text is freed when the window is gone.
@@ -78,5 +77,4 @@ private:
     int m_warnings = 0;
     int m_errors = 0;
     bool m_failed = false;
-    bool m_runFailed = false;
 };

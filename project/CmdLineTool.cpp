@@ -9,7 +9,7 @@
 #include "platform/WindowMessages.h"
 #include "project/BuildQueue.h"
 
-#include <cctype>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
@@ -96,19 +96,25 @@ bool ScanSummary(std::string_view line, int& errors, int& warnings) {
 } // namespace
 
 std::string CCmdLineTool::GetCommandLine() const {
-    return platform::Format("\"%s\" %s", m_executable.c_str(), m_arguments.c_str());
+    return platform::QuoteCommandLineArgument(m_executable) + " " + m_arguments;
 }
 
 bool CCmdLineTool::Run() {
     m_errors = 0;
     m_warnings = 0;
     m_sawSummary = false;
+    m_runFailed = false;
     if (!OnStart()) {
         OnEnd();
         return true;
     }
     int exitCode = -1;
     const bool ran = Execute(exitCode);
+    // A run that went wrong counts as an error even where the tool said
+    // nothing of it, so that its step is never taken for a good one: the
+    // linker is skipped after it and the build ends flagged with errors.
+    if (!ran || m_runFailed)
+        m_errors = std::max(m_errors, 1);
     OnEnd();
     return ran;
 }
@@ -134,13 +140,11 @@ bool CCmdLineTool::Execute(int& exitCode) {
     if (!outcome.exited) {
         PostError(platform::Format("Tool process %s was ended by signal %d", m_executable.c_str(),
                                    outcome.signal));
-        if (m_queue != nullptr)
-            m_queue->MarkRunFailed();
+        m_runFailed = true;
     } else if (ReportsSummary() && !m_sawSummary) {
         PostError(platform::Format("Tool process %s ended without its summary line",
                                    m_executable.c_str()));
-        if (m_queue != nullptr)
-            m_queue->MarkRunFailed();
+        m_runFailed = true;
     }
     return true;
 }

@@ -22,7 +22,8 @@ public:
     void SetSourceName(const std::string& name) { m_sourceName = name; }
     void SetQueue(CBuildQueue* queue) { m_queue = queue; }
     const std::string& GetSourceName() const { return m_sourceName; }
-    // "\"<executable>\" <arguments>": the command line the run starts.
+    // The executable in quotes (QuoteCommandLineArgument), a blank and the
+    // arguments: the command line the run starts.
     std::string GetCommandLine() const;
 
     // False when the run could not be made and the build must end.
@@ -60,4 +61,5 @@ private:
     int m_errors = 0;
     int m_warnings = 0;
     bool m_sawSummary = false;
+    bool m_runFailed = false; // ran, but was killed or never printed its summary
 };

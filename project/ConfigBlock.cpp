@@ -1,17 +1,8 @@
 #include "project/ConfigBlock.h"
 
+#include "platform/PrintableText.h"
 #include "platform/TextFileWriter.h"
-
-namespace {
-
-std::string_view TrimLeft(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r' ||
-                             text.front() == '\n' || text.front() == '\v' || text.front() == '\f'))
-        text.remove_prefix(1);
-    return text;
-}
-
-} // namespace
+#include "platform/Trim.h"
 
 bool CConfigBlock::AddLine(std::string_view line, bool* closed) {
     *closed = false;
@@ -36,7 +27,7 @@ bool CConfigBlock::AddLine(std::string_view line, bool* closed) {
         }
         kept = line.substr(0, brace);
     }
-    kept = TrimLeft(kept);
+    kept = platform::TrimLeft(kept);
     if (kept.empty())
         return true;
     std::unique_ptr<CConfigItem> item = CreateItem();
@@ -55,6 +46,21 @@ std::string CConfigBlock::FormatText() const {
 }
 
 bool CConfigBlock::Write(platform::TextFileWriter& file) {
+    // The whole name line is the name: it must be a line of its own that
+    // neither is skipped as empty nor ends the reading as a section header.
+    std::string problem;
+    if (const char* text = CConfigItem::TextProblem(m_name))
+        problem = std::string("its name holds ") + text;
+    else if (m_name.empty())
+        problem = "it has no name";
+    else if (platform::Trim(m_name) != m_name)
+        problem = "its name begins or ends with white space";
+    else if (m_name.front() == '[')
+        problem = "its name begins with '['";
+    if (!problem.empty()) {
+        m_error.Set("Unable to write block " + platform::PrintableText(m_name) + ": " + problem);
+        return false;
+    }
     if (!file.Write(m_name + "\n{\n")) {
         m_error.Set(file.Error());
         return false;

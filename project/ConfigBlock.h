@@ -27,7 +27,8 @@ public:
 
     // One line of block content; closed tells whether it ended the block.
     [[nodiscard]] bool AddLine(std::string_view line, bool* closed);
-    // The block as files hold it: the name, "{", the items, "}".
+    // The block as files hold it: the name, "{", the items, "}". A name or an
+    // item that would read back differently is refused.
     [[nodiscard]] bool Write(platform::TextFileWriter& file);
     std::string FormatText() const;
 

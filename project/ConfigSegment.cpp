@@ -2,20 +2,11 @@
 
 #include "platform/TextFileReader.h"
 #include "platform/TextFileWriter.h"
+#include "platform/Trim.h"
 
 namespace {
 
-bool IsWhite(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsWhite(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsWhite(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
+using platform::Trim;
 
 std::string FileFailure(const std::string& path, const std::string& reason) {
     return path + ": " + reason;

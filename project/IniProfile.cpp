@@ -5,19 +5,14 @@
 #include "platform/SystemError.h"
 #include "platform/TextFileReader.h"
 #include "platform/TextFileWriter.h"
+#include "platform/Trim.h"
 
 #include <cerrno>
 #include <sys/stat.h>
 
 namespace {
 
-std::string_view Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
-        return std::string_view();
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
+using platform::Trim;
 
 // The section name of a header line, or false when the line is none.
 bool ParseSectionHeader(std::string_view line, std::string_view& name) {
@@ -50,7 +45,7 @@ bool HoldsLineBreak(const std::string& text) {
 bool MakeFolders(const std::string& folder, std::string& error) {
     if (folder.empty() || platform::GetFileStatus(folder).directory)
         return true;
-    const std::string parent = platform::PathDirectory(folder);
+    const std::string parent = platform::PathDirectory(folder, platform::Backslash::Character);
     if (!parent.empty() && parent != folder && !MakeFolders(parent, error))
         return false;
     if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
@@ -77,7 +72,7 @@ bool CIniProfile::Load(const std::string& path) {
 
 bool CIniProfile::Save(const std::string& path) {
     std::string error;
-    if (!MakeFolders(platform::PathDirectory(path), error) ||
+    if (!MakeFolders(platform::PathDirectory(path, platform::Backslash::Character), error) ||
         !platform::WriteTextFileLines(path, m_lines, platform::LineEnd::LF, error)) {
         m_error.Set(path + ": " + error);
         return false;

@@ -3,9 +3,11 @@
 #include "platform/Format.h"
 #include "platform/MessageHook.h"
 #include "platform/Path.h"
+#include "platform/PrintableText.h"
 #include "platform/Scan.h"
 #include "platform/TextFileReader.h"
 #include "platform/TextFileWriter.h"
+#include "platform/Trim.h"
 #include "project/AppEnvironment.h"
 #include "project/ConfigSegment.h"
 #include "project/ProjectCmdFile.h"
@@ -21,21 +23,16 @@
 namespace {
 
 constexpr std::size_t kMaxSystemErrorText = 1024;
+// The project file's path and folder are the system's: a "\\" in them is part
+// of a name. The names the project file stores are read with "\\" as "/".
+constexpr platform::Backslash kSystem = platform::Backslash::Character;
 
 // One error text for every project object.
 std::mutex g_errorMutex;
 std::string g_error;
 
-bool IsWhite(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
 std::string Trim(std::string_view text) {
-    while (!text.empty() && IsWhite(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsWhite(text.back()))
-        text.remove_suffix(1);
-    return std::string(text);
+    return std::string(platform::Trim(text));
 }
 
 // What sscanf's "%d" reads: white space, a sign, then at least one digit.
@@ -92,7 +89,7 @@ std::string CProjectMSP430::GetError() {
 }
 
 std::string CProjectMSP430::InProjectFolder(const std::string& name) const {
-    return platform::JoinPath(m_projectFolder, name);
+    return platform::JoinPath(m_projectFolder, name, kSystem);
 }
 
 // ---------------------------------------------------------------- opening
@@ -106,7 +103,7 @@ std::unique_ptr<CProjectMSP430> CProjectMSP430::OpenProject(const std::string& p
 
 std::unique_ptr<CProjectMSP430> CProjectMSP430::NewProject(const std::string& path,
                                                            CProjectDialogs& dialogs) {
-    const std::string fileTitle = platform::PathFileName(path);
+    const std::string fileTitle = platform::PathFileName(path, kSystem);
     if (fileTitle.empty() || fileTitle == "." || fileTitle == ".." || path.back() == '/') {
         SetError("Unable to parse filename " + path);
         return nullptr;
@@ -148,10 +145,10 @@ std::unique_ptr<CProjectMSP430> CProjectMSP430::NewProject(const std::string& pa
 }
 
 bool CProjectMSP430::ResolveProjectPath(const std::string& path) {
-    const std::string full = path.empty() ? std::string() : platform::AbsolutePath(path);
-    const std::string fileName = platform::PathFileName(full);
-    if (path.empty() || path.back() == '/' || path.back() == '\\' || fileName.empty() ||
-        fileName == "." || fileName == ".." || full == "/") {
+    const std::string full = path.empty() ? std::string() : platform::AbsolutePath(path, kSystem);
+    const std::string fileName = platform::PathFileName(full, kSystem);
+    if (path.empty() || path.back() == '/' || fileName.empty() || fileName == "." ||
+        fileName == ".." || full == "/") {
         SetError("Unable to resolve project path:\n" + path);
         return false;
     }
@@ -176,7 +173,7 @@ bool CProjectMSP430::Load(const std::string& path) {
         SetError(SystemText(m_projectFile + ": " + error));
         return false;
     }
-    m_name = UpToFirstDot(platform::PathFileName(m_projectFile));
+    m_name = UpToFirstDot(platform::PathFileName(m_projectFile, kSystem));
 
     m_watchLabels = std::make_unique<CArrayTypedLabel>();
     // The debug information points into the list it was loaded against.
@@ -199,6 +196,13 @@ bool CProjectMSP430::ReadProjectFile(const std::vector<std::string>& lines) {
     // Label rows by their number, as far as the file has them.
     std::map<long long, std::string> labelRows;
     for (const std::string& raw : lines) {
+        // Nothing downstream keeps a NUL byte: a value holding one would be
+        // cut short at the next save, so the file is refused as it stands.
+        if (raw.find('\0') != std::string::npos) {
+            SetError("Unable to read project line " + platform::PrintableText(Trim(raw)) +
+                     ": it holds a NUL byte");
+            return false;
+        }
         const std::string line = Trim(raw);
         if (line.empty())
             continue;
@@ -215,7 +219,7 @@ bool CProjectMSP430::ReadProjectFile(const std::vector<std::string>& lines) {
             key == platform::Format("Lbl%d", number))
             labelRows[number] = value;
     }
-    const std::string fileName = platform::PathFileName(m_projectFile);
+    const std::string fileName = platform::PathFileName(m_projectFile, kSystem);
     auto required = [&](const char* key, std::string& field) {
         const auto found = keys.find(key);
         if (found == keys.end()) {
@@ -438,7 +442,8 @@ bool CProjectMSP430::GetInterruptFilePath(std::string& out) {
                                                "Could not get application environment"));
         return false;
     }
-    out = platform::NormalizePath(environment->GetInterruptFilesFolder() + "/" + m_interruptFile);
+    out = platform::NormalizePath(environment->GetInterruptFilesFolder() + "/" + m_interruptFile,
+                                  kSystem);
     return true;
 }
 

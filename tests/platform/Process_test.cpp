@@ -34,6 +34,23 @@ TEST(SplitCommandLine, FollowsTheToolCommandLineRules) {
         EXPECT_EQ(SplitCommandLine(c.line), c.args) << c.line;
 }
 
+// Whatever an argument holds, quoting it gives a text that splits back into
+// exactly that argument, next to others.
+TEST(SplitCommandLine, QuotedArgumentsComeBackExactly) {
+    const std::vector<std::string> arguments = {
+        "",         "plain", "with blank",       "tab\there",  "q\"uote",
+        "\"",       "\"\"",  "back\\slash",      "trailing\\", "\\\"",
+        "a\\\\\"b", "\\\\",  "/p \"x\\ y/a.asm", "-i/opt/x y", "line\nbreak",
+    };
+    std::string line;
+    for (const std::string& argument : arguments)
+        line += QuoteCommandLineArgument(argument) + " ";
+    EXPECT_EQ(SplitCommandLine(line), arguments);
+    EXPECT_EQ(QuoteCommandLineArgument("/opt/x/BIN/tormexal"), "\"/opt/x/BIN/tormexal\"");
+    EXPECT_EQ(SplitCommandLine("-o" + QuoteCommandLineArgument("my \"p\".obj")),
+              std::vector<std::string>{"-omy \"p\".obj"});
+}
+
 namespace {
 struct Capture {
     Capture() {

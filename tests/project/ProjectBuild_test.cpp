@@ -219,10 +219,87 @@ TEST_F(ProjectBuildTest, MissingToolEndsTheBuildWithItsMessage) {
         Output("Assembling blink.asm"),
         {msg::WM_BUILD_ERROR, 0, 0,
          "Unable to launch tool process " + m_folder.File("empty/BIN/tormexal")},
-        Tool(msg::TOOL_FINISHED),
-        Output("0 errors, 0 warnings"),
+        Tool(msg::TOOL_FINISHED, msg::BUILD_FLAG_ERRORS),
+        Output("1 errors, 0 warnings"),
         Action(msg::BUILD_FINISHED, msg::BUILD_FLAG_ERRORS),
     };
     EXPECT_EQ(Collect(), expected);
     ExpectNoCaptureFiles();
+}
+
+TEST_F(ProjectBuildTest, QuotesBackslashesAndBlanksInEveryPathReachTheToolsIntact) {
+    // Stub tools that print each argument they get in brackets.
+    const std::string odd = "q\"uo\"te back\\slash";
+    const std::string install = "inst " + odd;
+    for (const char* tool : {"tormexal", "grisovan"}) {
+        const std::string name = install + "/BIN/" + tool;
+        m_folder.WriteFile(name, "#!/bin/sh\necho 1; echo 2; echo 3; echo 4\n"
+                                 "printf '[%s]\\n' \"$@\"\necho '0 errors, 0 warnings'\n");
+        chmod(m_folder.File(name).c_str(), 0755);
+    }
+    m_folder.MakeFolder(install + "/Include");
+    SetAppEnvironment(m_previous);
+    UseInstallation(m_folder.File(install));
+    const std::string include = m_folder.File(install + "/Include");
+    ASSERT_EQ(m_environment.GetAssemblerPath(), m_folder.File(install + "/BIN/tormexal"));
+
+    const std::string project = "proj " + odd;
+    const std::string projectFile = project + "/my \"pro\" ject.prj";
+    const std::string header = "ProjectTitle=Odd\nDebugFile=odd.dbg\nProcessor=MSP430F149\n"
+                               "CmdFile=c \"md\" file.cmd\nLinkArgs=-g -m\n";
+    m_folder.WriteFile(projectFile,
+                       header + "AsmCount=2\nAsm1=a \"q\" b.asm\nArgs1=-l\nAsm2=plain src.asm\n"
+                                "Args2=-l\n");
+    m_project = CProjectMSP430::OpenProject(m_folder.File(projectFile));
+    ASSERT_NE(m_project, nullptr) << ProjectError();
+
+    ASSERT_TRUE(
+        m_project->Assemble(m_folder.File(project + "/a \"q\" b.asm"), m_window.Target(), 77))
+        << ProjectError();
+    const std::vector<Post> assembled = {
+        Action(msg::BUILD_STARTED),
+        Tool(msg::TOOL_STARTED),
+        Output("Assembling a \"q\" b.asm"),
+        Output("[a \"q\" b.asm]"),
+        Output("[-l]"),
+        Output("[-i" + include + "]"),
+        Tool(msg::TOOL_FINISHED),
+        Output("0 errors, 0 warnings"),
+        Action(msg::BUILD_FINISHED),
+    };
+    EXPECT_EQ(Collect(), assembled);
+
+    // The linker reads the object list's names in quotes without escapes,
+    // so a name holding a quote cannot be listed: refused, nothing started.
+    EXPECT_FALSE(m_project->RebuildAll(m_window.Target(), 77));
+    const std::string filesCmd = m_folder.File(project + "/my \"pro\" jectFiles.cmd");
+    EXPECT_EQ(ProjectError(), "Unable to list a \"q\" b.obj in " + filesCmd +
+                                  ": the linker cannot read a name holding a double quote");
+    EXPECT_FALSE(m_project->IsBuilding());
+
+    m_folder.WriteFile(projectFile, header + "AsmCount=1\nAsm1=plain src.asm\nArgs1=-l\n");
+    m_project = CProjectMSP430::OpenProject(m_folder.File(projectFile));
+    ASSERT_NE(m_project, nullptr) << ProjectError();
+    ASSERT_TRUE(m_project->RebuildAll(m_window.Target(), 77)) << ProjectError();
+    const std::vector<Post> rebuilt = {
+        Action(msg::BUILD_STARTED),
+        Tool(msg::TOOL_STARTED),
+        Output("Assembling plain src.asm"),
+        Output("[plain src.asm]"),
+        Output("[-l]"),
+        Output("[-i" + include + "]"),
+        Tool(msg::TOOL_FINISHED),
+        Tool(msg::TOOL_STARTED),
+        Output("Linking..."),
+        Output("[-g]"),
+        Output("[-m]"),
+        Output("[c \"md\" file.cmd]"),
+        Output("[" + filesCmd + "]"),
+        Output("[-omy \"pro\" ject.obj]"),
+        Tool(msg::TOOL_FINISHED),
+        Output("0 errors, 0 warnings"),
+        Action(msg::BUILD_FINISHED),
+    };
+    EXPECT_EQ(Collect(), rebuilt);
+    EXPECT_EQ(m_folder.ReadFile(project + "/my \"pro\" jectFiles.cmd"), "\"plain src.obj\"\n");
 }
