@@ -72,6 +72,11 @@ uint16_t CBuildQueue::Flags() const {
     return flags;
 }
 
+void CBuildQueue::Cancel() {
+    m_cancelled = true;
+    PostStatus(msg::BUILD_CANCELLED);
+}
+
 void CBuildQueue::PostStatus(uint16_t code) const {
     PostNotify(msg::WM_BUILD_ACTION, msg::BuildParam(code, Flags()));
 }
@@ -83,12 +88,15 @@ int CBuildQueue::ThreadProc() {
     PostStatus(msg::BUILD_STARTED);
     for (const auto& tool : m_tools) {
         if (m_stopEvent->IsSet()) {
-            m_cancelled = true;
-            PostStatus(msg::BUILD_CANCELLED);
+            Cancel();
             break;
         }
         if (!tool->Run()) {
             m_failed = true;
+            break;
+        }
+        if (tool->WasStopped()) {
+            Cancel();
             break;
         }
     }

@@ -1,9 +1,10 @@
 #pragma once
 // One build: the tool runs in queue order on a build thread that reports to
 // the main frame only by posts (BUILD_STARTED, each tool's messages,
-// BUILD_CANCELLED when stopped between tools, the totals line and
-// BUILD_FINISHED last), then sets the done event. The stop event is tested
-// only between tools, so stopping waits for the running tool to end.
+// BUILD_CANCELLED when stopped, the totals line and BUILD_FINISHED last),
+// then sets the done event. A stop ends the running tool's process
+// (terminated, then killed after a short grace) and cancels the rest, so
+// stopping never waits for a tool that hangs.
 //
 // Thread contract: the queue is made and filled on the user-interface
 // thread; Start hands it to the build thread, and from then on only that
@@ -46,6 +47,8 @@ public:
                       platform::WorkerThread& thread);
 
     const std::string& GetDirectory() const { return m_workingFolder; }
+    // The event the owner sets to stop the build; the running tool watches it.
+    platform::ManualResetEvent* GetStopEvent() const { return m_stopEvent.get(); }
     // Adds a finished run's counts to the totals, which stop at INT_MAX
     // instead of wrapping round; a negative count (no tool of ours prints
     // one) adds nothing, so it cannot hide the errors of another run.
@@ -65,6 +68,7 @@ public:
 
 private:
     uint16_t Flags() const;
+    void Cancel();
 
     std::vector<std::unique_ptr<CCmdLineTool>> m_tools;
     bool m_cancelled = false;

@@ -104,6 +104,7 @@ bool CCmdLineTool::Run() {
     m_warnings = 0;
     m_sawSummary = false;
     m_runFailed = false;
+    m_stopped = false;
     if (!OnStart()) {
         OnEnd();
         return true;
@@ -130,14 +131,19 @@ bool CCmdLineTool::Execute(int& exitCode) {
         return false;
     }
     platform::ProcessOutcome outcome;
+    // The build's stop ends the tool instead of waiting for it.
+    platform::ManualResetEvent* stop = m_queue != nullptr ? m_queue->GetStopEvent() : nullptr;
     if (!platform::RunProcessAndWait(platform::SplitCommandLine(GetCommandLine()), folder,
-                                     capture.Descriptor(), outcome, error)) {
+                                     capture.Descriptor(), outcome, error, stop)) {
         PostError(platform::Format("Unable to launch tool process %s", m_executable.c_str()));
         return false;
     }
     exitCode = m_exitCode = outcome.exitCode;
     ReadOutput(capture.Path());
-    if (!outcome.exited) {
+    // A tool the user stopped is no failed run: the build ends cancelled.
+    if (outcome.stopped) {
+        m_stopped = true;
+    } else if (!outcome.exited) {
         PostError(platform::Format("Tool process %s was ended by signal %d", m_executable.c_str(),
                                    outcome.signal));
         m_runFailed = true;

@@ -1,7 +1,8 @@
 #pragma once
 // One tool run of a build: starts a console program in the build's working
 // folder with both output streams captured in a temporary "MSP" file there,
-// waits for it, and hands the captured lines on. The assembler and linker
+// waits for it (or ends it when the build is stopped), and hands the
+// captured lines on. The assembler and linker
 // runs (CAsmTool, CLinkTool) drop the four banner lines and take the
 // "%d errors, %d warnings" line as the run's counts.
 #include <cstdint>
@@ -28,6 +29,8 @@ public:
 
     // False when the run could not be made and the build must end.
     [[nodiscard]] bool Run();
+    // The last run's process was ended by the build's stop event.
+    bool WasStopped() const { return m_stopped; }
     // The process's exit code of the last run; -1 until known (the build does not use it).
     int GetExitCode() const { return m_exitCode; }
 
@@ -62,4 +65,5 @@ private:
     int m_warnings = 0;
     bool m_sawSummary = false;
     bool m_runFailed = false; // ran, but was killed or never printed its summary
+    bool m_stopped = false;
 };

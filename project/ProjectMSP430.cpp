@@ -546,8 +546,8 @@ bool CProjectMSP430::EndBuild() {
     if (!m_stopEvent)
         return true;
     m_stopEvent->Set();
-    // The build thread tests the stop event between tools only, so this
-    // waits for the running tool to end.
+    // The running tool is ended within its short grace, so this wait is
+    // short even when a tool hangs.
     if (m_doneEvent)
         m_doneEvent->Wait();
     m_buildThread.Join();

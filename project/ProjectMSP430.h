@@ -102,7 +102,7 @@ public:
     // <project folder><name>Files.cmd
     std::string GetFilesCmdPath() const;
 
-    // A running build: stops it and waits for its thread.
+    // A running build: stops it (ending its running tool) and waits for its thread.
     bool IsBuilding();
     bool StopBuild();
     bool EndBuild();

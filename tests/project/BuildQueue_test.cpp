@@ -7,10 +7,14 @@
 #include "project/AsmTool.h"
 #include "project/BuildQueue.h"
 #include "project/LinkTool.h"
+#include "tests/platform/ProcessState.h"
 #include "tests/project/BuildPosts.h"
 #include "tests/support/RunProgram.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +29,11 @@ using namespace buildposts;
 
 class BuildQueueTest : public ::testing::Test {
 protected:
+    // A test that failed half-way leaves no build behind.
+    void TearDown() override {
+        stop->Set();
+        thread.Join();
+    }
     // A stub tool: a shell script with the given body.
     std::string Stub(const std::string& name, const std::string& body) {
         folder.WriteFile(name, "#!/bin/sh\n" + body + "\n");
@@ -223,32 +232,72 @@ TEST_F(BuildQueueTest, MissingToolEndsTheBuildFlaggedWithErrors) {
     ExpectNoCaptureFiles();
 }
 
-TEST_F(BuildQueueTest, StopBetweenToolsCancelsTheRest) {
-    // The first tool waits until the test has asked for the stop.
-    const std::string slow = Stub(
-        "slow", kBanner + "; while [ ! -e go ]; do sleep 0.01; done; echo '0 errors, 1 warnings'");
-    const std::string fast = Stub("fast", "touch ran-" + std::string("$1") + "; " + kBanner +
-                                              "; echo '0 errors, 0 warnings'");
+TEST_F(BuildQueueTest, AStopBeforeAToolStartsNothingMore) {
+    const std::string fast =
+        Stub("fast", "touch ran; " + kBanner + "; echo '0 errors, 0 warnings'");
     auto queue = NewQueue();
-    AddTool<CAsmTool>(*queue, slow, "one.asm");
-    AddTool<CAsmTool>(*queue, fast, "two.asm");
+    AddTool<CAsmTool>(*queue, fast, "one.asm");
     AddTool<CLinkTool>(*queue, fast);
-    CBuildQueue::Start(std::move(queue), folder.Path(), thread);
-    PostedMessage message;
-    ASSERT_TRUE(window.Pop(message, 5000)); // BUILD_STARTED
-    ASSERT_TRUE(window.Pop(message, 5000)); // the first tool has begun
     stop->Set();
-    folder.WriteFile("go", "");
-    const std::vector<Post> posts = CollectUntilFinished();
     const std::vector<Post> expected = {
-        Output("Assembling one.asm"),
-        Tool(msg::TOOL_FINISHED, msg::BUILD_FLAG_WARNINGS),
-        Action(msg::BUILD_CANCELLED, msg::BUILD_FLAG_CANCELLED | msg::BUILD_FLAG_WARNINGS),
-        Output("0 errors, 1 warnings"),
-        Action(msg::BUILD_FINISHED, msg::BUILD_FLAG_CANCELLED | msg::BUILD_FLAG_WARNINGS),
+        Action(msg::BUILD_STARTED),
+        Action(msg::BUILD_CANCELLED, msg::BUILD_FLAG_CANCELLED),
+        Output("0 errors, 0 warnings"),
+        Action(msg::BUILD_FINISHED, msg::BUILD_FLAG_CANCELLED),
     };
-    EXPECT_EQ(posts, expected);
-    EXPECT_FALSE(folder.Exists("ran-two.asm"));
+    EXPECT_EQ(RunBuild(std::move(queue)), expected);
+    EXPECT_FALSE(folder.Exists("ran"));
+}
+
+// A tool that hangs (here it sleeps for a minute, in a child process of its
+// own) never hangs the build: the stop ends it and everything it started,
+// also when it ignores the polite signal, and the build ends cancelled.
+TEST_F(BuildQueueTest, AStopEndsAHangingToolAndWhatItStarted) {
+    struct Case {
+        const char* name;
+        const char* prelude;
+    } const cases[] = {
+        {"ends on SIGTERM", ""},
+        {"ignores SIGTERM", "trap '' TERM; "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(folder.File("sleeper").c_str());
+        const std::string hang = Stub(
+            "hang", kBanner + "; " + c.prelude +
+                        "sleep 60 & echo $! > sleeper.new; mv sleeper.new sleeper; wait; wait");
+        const std::string fast =
+            Stub("fast", "touch ran; " + kBanner + "; echo '0 errors, 0 warnings'");
+        auto queue = NewQueue();
+        AddTool<CAsmTool>(*queue, hang, "one.asm");
+        AddTool<CAsmTool>(*queue, fast, "two.asm");
+        AddTool<CLinkTool>(*queue, fast);
+        CBuildQueue::Start(std::move(queue), folder.Path(), thread);
+        for (int i = 0; i < 1000 && !folder.Exists("sleeper"); ++i)
+            usleep(10000);
+        ASSERT_TRUE(folder.Exists("sleeper"));
+        const pid_t sleeper = std::stoi(folder.ReadFile("sleeper"));
+
+        const auto stopped = std::chrono::steady_clock::now();
+        stop->Set();
+        const std::vector<Post> posts = CollectUntilFinished();
+        const auto elapsed = std::chrono::steady_clock::now() - stopped;
+        EXPECT_LT(elapsed, std::chrono::seconds(1));
+        const std::vector<Post> expected = {
+            Action(msg::BUILD_STARTED),
+            Tool(msg::TOOL_STARTED),
+            Output("Assembling one.asm"),
+            Tool(msg::TOOL_FINISHED),
+            Action(msg::BUILD_CANCELLED, msg::BUILD_FLAG_CANCELLED),
+            Output("0 errors, 0 warnings"),
+            Action(msg::BUILD_FINISHED, msg::BUILD_FLAG_CANCELLED),
+        };
+        EXPECT_EQ(posts, expected);
+        EXPECT_FALSE(folder.Exists("ran"));
+        ExpectNoCaptureFiles();
+        // The tool's own child is gone too (at most a zombie not yet reaped).
+        EXPECT_TRUE(testsupport::ProcessIsGone(sleeper)) << testsupport::ProcessState(sleeper);
+    }
 }
 
 TEST_F(BuildQueueTest, SummaryLinesAreReadAfterTheBannerOnlyAndTheLastCounts) {

@@ -4,13 +4,16 @@
 #include "platform/WindowMessages.h"
 #include "project/AppEnvironment.h"
 #include "project/ProjectMSP430.h"
+#include "tests/platform/ProcessState.h"
 #include "tests/project/BuildPosts.h"
 #include "tests/project/ProfileFixture.h"
 #include "tests/support/RunProgram.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -171,10 +174,10 @@ TEST_F(ProjectBuildTest, NoWindowNoBuild) {
     EXPECT_EQ(ProjectError(), "Unable to use main application window");
 }
 
-TEST_F(ProjectBuildTest, SecondBuildIsRefusedWhileOneRunsAndStopCancelsTheRest) {
-    // The stub assembler waits for a go-ahead file, so the build is still on.
+TEST_F(ProjectBuildTest, SecondBuildIsRefusedWhileOneRunsAndStopEndsTheRunningTool) {
+    // The stub assembler waits for a go-ahead file of its own, so the build is still on.
     UseStubAssembler(
-        "while [ ! -e go ]; do sleep 0.01; done\n"
+        "while [ ! -e go ]; do sleep 0.01; done; rm -f go\n"
         "echo 1; echo 2; echo 3; echo 4; echo \"$1 -> $*\"; echo '0 errors, 0 warnings'");
     Open();
     ASSERT_TRUE(m_project->RebuildAll(m_window.Target(), 77)) << ProjectError();
@@ -186,24 +189,60 @@ TEST_F(ProjectBuildTest, SecondBuildIsRefusedWhileOneRunsAndStopCancelsTheRest) 
     EXPECT_FALSE(m_project->Assemble(m_folder.File("proj/blink.asm"), m_window.Target(), 77));
     EXPECT_EQ(ProjectError(), "Already building, cannot start a new build thread");
 
-    // Stop once the first tool runs: it is waited for, then the rest is cancelled.
+    // The first tool gets its go-ahead and ends; the stop comes while the
+    // second one waits for its own: that one is ended, the link cancelled.
+    m_folder.WriteFile("proj/go", "");
     std::vector<Post> posts;
     PostedMessage message;
-    while (posts.size() < 3 && m_window.Pop(message, 10000))
+    while (m_window.Pop(message, 10000)) {
         posts.push_back(FromMessage(message));
-    m_folder.WriteFile("proj/go", "");
+        if (posts.back() == Output("Assembling timer.asm"))
+            break;
+    }
     EXPECT_TRUE(m_project->StopBuild());
     EXPECT_FALSE(m_project->IsBuilding());
     for (const Post& post : Collect())
         posts.push_back(post);
     const std::string include = m_folder.File("stubinstall/Include");
     const std::vector<Post> expected = {
-        Action(msg::BUILD_STARTED),     Tool(msg::TOOL_STARTED),
-        Output("Assembling blink.asm"), Output("blink.asm -> blink.asm -l -e93 -i" + include),
-        Tool(msg::TOOL_FINISHED),       Action(msg::BUILD_CANCELLED, msg::BUILD_FLAG_CANCELLED),
-        Output("0 errors, 0 warnings"), Action(msg::BUILD_FINISHED, msg::BUILD_FLAG_CANCELLED),
+        Action(msg::BUILD_STARTED),
+        Tool(msg::TOOL_STARTED),
+        Output("Assembling blink.asm"),
+        Output("blink.asm -> blink.asm -l -e93 -i" + include),
+        Tool(msg::TOOL_FINISHED),
+        Tool(msg::TOOL_STARTED),
+        Output("Assembling timer.asm"),
+        Tool(msg::TOOL_FINISHED),
+        Action(msg::BUILD_CANCELLED, msg::BUILD_FLAG_CANCELLED),
+        Output("0 errors, 0 warnings"),
+        Action(msg::BUILD_FINISHED, msg::BUILD_FLAG_CANCELLED),
     };
     EXPECT_EQ(posts, expected);
+    ExpectNoCaptureFiles();
+}
+
+// Closing the project (as opening another one or leaving the environment
+// does) while a tool hangs ends the tool instead of waiting for it.
+TEST_F(ProjectBuildTest, ClosingTheProjectEndsAHangingTool) {
+    UseStubAssembler("echo $$ > tool.new; mv tool.new tool; exec sleep 60");
+    Open();
+    ASSERT_TRUE(m_project->RebuildAll(m_window.Target(), 77)) << ProjectError();
+    for (int i = 0; i < 1000 && !m_folder.Exists("proj/tool"); ++i)
+        usleep(10000);
+    ASSERT_TRUE(m_folder.Exists("proj/tool"));
+    const pid_t tool = std::stoi(m_folder.ReadFile("proj/tool"));
+    const auto closing = std::chrono::steady_clock::now();
+    m_project->Close();
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::seconds(1));
+    EXPECT_FALSE(m_project->IsBuilding());
+    std::vector<Post> posts;
+    PostedMessage message;
+    while (m_window.Pop(message, 0))
+        posts.push_back(FromMessage(message));
+    ASSERT_GE(posts.size(), 3u);
+    EXPECT_EQ(posts[posts.size() - 3], Action(msg::BUILD_CANCELLED, msg::BUILD_FLAG_CANCELLED));
+    EXPECT_EQ(posts.back(), Action(msg::BUILD_FINISHED, msg::BUILD_FLAG_CANCELLED));
+    EXPECT_TRUE(testsupport::ProcessIsGone(tool)) << testsupport::ProcessState(tool);
     ExpectNoCaptureFiles();
 }
 
