@@ -3,7 +3,7 @@
 #include "platform/Process.h"
 #include "platform/TextFile.h"
 #include "platform/WorkerThread.h"
-#include "tests/platform/ProcessState.h"
+#include "tests/platform/HangingProcess.h"
 #include "tests/support/RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -108,18 +108,11 @@ TEST(RunProcess, ReportsAMissingProgramAndASignal) {
 // The wait ends when the stop event is set: the process and what it started
 // are ended (TERM, then KILL after the grace for one that ignores TERM).
 TEST(RunProcess, AStopEndsTheProcessAndEverythingItStarted) {
-    struct Case {
-        const char* name;
-        const char* prelude;
-    } const cases[] = {
-        {"ends on SIGTERM", ""},
-        {"ignores SIGTERM", "trap '' TERM; "},
-    };
     char folder[] = "/tmp/process-stop-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     const std::string marker = std::string(folder) + "/child";
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const testsupport::HangingKind& kind : testsupport::kHangingKinds) {
+        SCOPED_TRACE(kind.name);
         RemoveFile(marker);
         Capture capture;
         ManualResetEvent stop;
@@ -129,8 +122,7 @@ TEST(RunProcess, AStopEndsTheProcessAndEverythingItStarted) {
                 usleep(10000);
             stop.Set();
         });
-        const std::string script = std::string(c.prelude) + "sleep 60 & echo $! > " + marker +
-                                   ".new; mv " + marker + ".new " + marker + "; wait; wait";
+        const std::string script = testsupport::HangingCommand(kind, marker);
         ProcessOutcome outcome;
         std::string error;
         const auto started = std::chrono::steady_clock::now();
@@ -141,7 +133,7 @@ TEST(RunProcess, AStopEndsTheProcessAndEverythingItStarted) {
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
         EXPECT_TRUE(outcome.stopped);
         EXPECT_FALSE(outcome.exited);
-        EXPECT_EQ(outcome.signal, c.prelude[0] == '\0' ? SIGTERM : SIGKILL);
+        EXPECT_EQ(outcome.signal, kind.prelude[0] == '\0' ? SIGTERM : SIGKILL);
         std::string pid;
         ASSERT_TRUE(testsupport::ReadWholeFile(marker, pid));
         EXPECT_TRUE(testsupport::ProcessIsGone(std::stoi(pid)));

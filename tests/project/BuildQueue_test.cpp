@@ -7,7 +7,7 @@
 #include "project/AsmTool.h"
 #include "project/BuildQueue.h"
 #include "project/LinkTool.h"
-#include "tests/platform/ProcessState.h"
+#include "tests/platform/HangingProcess.h"
 #include "tests/project/BuildPosts.h"
 #include "tests/support/RunProgram.h"
 
@@ -253,19 +253,11 @@ TEST_F(BuildQueueTest, AStopBeforeAToolStartsNothingMore) {
 // own) never hangs the build: the stop ends it and everything it started,
 // also when it ignores the polite signal, and the build ends cancelled.
 TEST_F(BuildQueueTest, AStopEndsAHangingToolAndWhatItStarted) {
-    struct Case {
-        const char* name;
-        const char* prelude;
-    } const cases[] = {
-        {"ends on SIGTERM", ""},
-        {"ignores SIGTERM", "trap '' TERM; "},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const testsupport::HangingKind& kind : testsupport::kHangingKinds) {
+        SCOPED_TRACE(kind.name);
         std::remove(folder.File("sleeper").c_str());
-        const std::string hang = Stub(
-            "hang", kBanner + "; " + c.prelude +
-                        "sleep 60 & echo $! > sleeper.new; mv sleeper.new sleeper; wait; wait");
+        const std::string hang =
+            Stub("hang", kBanner + "; " + testsupport::HangingCommand(kind, "sleeper"));
         const std::string fast =
             Stub("fast", "touch ran; " + kBanner + "; echo '0 errors, 0 warnings'");
         auto queue = NewQueue();

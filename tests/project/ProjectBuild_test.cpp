@@ -4,7 +4,7 @@
 #include "platform/WindowMessages.h"
 #include "project/AppEnvironment.h"
 #include "project/ProjectMSP430.h"
-#include "tests/platform/ProcessState.h"
+#include "tests/platform/HangingProcess.h"
 #include "tests/project/BuildPosts.h"
 #include "tests/project/ProfileFixture.h"
 #include "tests/support/RunProgram.h"
