@@ -137,16 +137,19 @@ public:
             const std::string name = m_folder + "/gen" + std::to_string(i) + ".obj";
             const std::vector<std::uint8_t> bytes = GenerateObject(i, globals, relocations).Build();
             std::string error;
-            platform::WriteBinaryFile(name, bytes, error);
+            if (!platform::WriteBinaryFile(name, bytes, error))
+                std::abort();
             m_arguments.push_back(name);
         }
         const std::string commandFile = m_folder + "/gen.cmd";
         std::string error;
-        platform::WriteTextFileLines(commandFile,
-                                     {"MEMORY", "{", "RAM(RW): origin=00200h length=00800h",
-                                      "ROM(RX): origin=01100h length=0EF00h", "}", "SECTIONS", "{",
-                                      ".bss: load=RAM", ".text: load=ROM", ".data: load=ROM", "}"},
-                                     platform::LineEnd::LF, error);
+        if (!platform::WriteTextFileLines(commandFile,
+                                          {"MEMORY", "{", "RAM(RW): origin=00200h length=00800h",
+                                           "ROM(RX): origin=01100h length=0EF00h", "}", "SECTIONS",
+                                           "{", ".bss: load=RAM", ".text: load=ROM",
+                                           ".data: load=ROM", "}"},
+                                          platform::LineEnd::LF, error))
+            std::abort();
         m_arguments.push_back(commandFile);
         for (const char* option : {"-g", "-m", "-t", "-x", "-e93"})
             m_arguments.push_back(option);

@@ -5,10 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzSupport.h"
 #include "assembler/AsmContext.h"
 #include "assembler/AsmSyntax.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzsupport::AbortOnMessageBox();
     static CAsmContext* context = [] {
         auto* c = new CAsmContext();
         if (!c->DefineConstantValue("K", 7) || !c->DefineConstantValue("BIG", 0xFFFFFFFFu) ||

@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "FuzzSupport.h"
 #include "linker/ArrayObjectSymbol.h"
 #include "linker/LinkerMessages.h"
 #include "linker/ObjectFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzzsupport::AbortOnMessageBox();
     static std::FILE* sink = [] {
         std::FILE* devnull = std::fopen("/dev/null", "w");
         SetMessageStream(devnull);

@@ -39,8 +39,6 @@ public:
     void Discard();
     bool IsOpen() const { return m_descriptor >= 0; }
     const std::string& Error() const { return m_error; }
-    // The path as given to Open.
-    const std::string& TargetPath() const { return m_target; }
 
 private:
     bool Fail(const std::string& what);
@@ -54,7 +52,6 @@ private:
     bool m_unnamed = false;
     bool m_finished = false;
     bool m_failed = false;
-    std::string m_target;      // as given
     std::string m_destination; // the file actually replaced (links followed)
     std::string m_temporary;   // the named stand-in, when one was needed
     std::string m_error;

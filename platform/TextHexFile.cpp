@@ -8,7 +8,8 @@
 #include "platform/AsciiCase.h"
 #include "platform/Format.h"
 #include "platform/MessageHook.h"
-#include "platform/TextFile.h"
+#include "platform/TextFileReader.h"
+#include "platform/TextFileWriter.h"
 
 namespace {
 
