@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <string>
@@ -201,8 +202,12 @@ public:
         entries.push_back("}");
         lines.insert(lines.end(), entries.begin(), entries.end());
         std::string error;
-        platform::WriteBinaryFile(m_folder + "/many.obj", builder.Build(), error);
-        platform::WriteTextFileLines(m_folder + "/many.cmd", lines, platform::LineEnd::LF, error);
+        if (!platform::WriteBinaryFile(m_folder + "/many.obj", builder.Build(), error) ||
+            !platform::WriteTextFileLines(m_folder + "/many.cmd", lines, platform::LineEnd::LF,
+                                          error)) {
+            std::fprintf(stderr, "cannot write the benchmark's input: %s\n", error.c_str());
+            std::abort();
+        }
         m_arguments = {m_folder + "/many.obj", m_folder + "/many.cmd", "-m", "-t",
                        "-o" + m_folder + "/many.obj"};
     }

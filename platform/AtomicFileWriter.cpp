@@ -83,6 +83,7 @@ bool AtomicFileWriter::Open(const std::string& path) {
     m_failed = false;
     m_finished = false;
     m_error.clear();
+    m_target = path;
     m_destination = FollowLinks(path);
 
     struct stat existing {};

@@ -39,6 +39,8 @@ public:
     void Discard();
     bool IsOpen() const { return m_descriptor >= 0; }
     const std::string& Error() const { return m_error; }
+    // The path as given to Open.
+    const std::string& TargetPath() const { return m_target; }
 
 private:
     bool Fail(const std::string& what);
@@ -52,6 +54,7 @@ private:
     bool m_unnamed = false;
     bool m_finished = false;
     bool m_failed = false;
+    std::string m_target;      // as given
     std::string m_destination; // the file actually replaced (links followed)
     std::string m_temporary;   // the named stand-in, when one was needed
     std::string m_error;
