@@ -24,12 +24,7 @@ CDlgAssemblerOptions::CDlgAssemblerOptions(QWidget* parent)
     layout->addWidget(m_editCaption, 0, 0, 1, 2);
     layout->addWidget(new QLabel(QStringLiteral("Other command-line options:"), this), 1, 0, 1, 2);
     layout->addWidget(m_editOptions, 2, 0, 1, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(save);
-    buttons->addWidget(CreateCancelButton());
-    buttons->addStretch();
-    layout->addLayout(buttons, 3, 0, 1, 2);
+    layout->addLayout(CreateSaveCancelRow(), 3, 0, 1, 2);
     m_editOptions->setFocus();
 }
 

@@ -16,13 +16,6 @@ std::vector<CReportList::Column> LabelColumns() {
             {QStringLiteral("Type"), 0}};
 }
 
-QPushButton* MakeButton(const char* text, const char* name, QWidget* parent) {
-    auto* button = new QPushButton(QString::fromLatin1(text), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
-
 } // namespace
 
 CDlgEditWatchItems::CDlgEditWatchItems(QWidget* parent)
@@ -46,10 +39,10 @@ CDlgEditWatchItems::CDlgEditWatchItems(QWidget* parent)
     (new QLabel(QStringLiteral("Available Watch Items:     "), this))
         ->setGeometry(units.Rect(215, 7, 77, 8));
 
-    QPushButton* addAll = MakeButton("<<", "addAll", this);
-    QPushButton* add = MakeButton("<", "add", this);
-    QPushButton* remove = MakeButton(">", "remove", this);
-    QPushButton* removeAll = MakeButton(">>", "removeAll", this);
+    QPushButton* addAll = CreateButton("<<", "addAll");
+    QPushButton* add = CreateButton("<", "add");
+    QPushButton* remove = CreateButton(">", "remove");
+    QPushButton* removeAll = CreateButton(">>", "removeAll");
     addAll->setGeometry(units.Rect(191, 40, 20, 14));
     add->setGeometry(units.Rect(191, 62, 20, 14));
     remove->setGeometry(units.Rect(191, 84, 20, 14));

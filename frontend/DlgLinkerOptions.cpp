@@ -19,14 +19,6 @@ namespace {
 constexpr const char* kAllAccess = "RWIX";
 constexpr std::uint32_t kSectionAddress = 0x200;
 
-std::string Trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n\v\f");
-    if (first == std::string::npos)
-        return std::string();
-    const auto last = text.find_last_not_of(" \t\r\n\v\f");
-    return text.substr(first, last - first + 1);
-}
-
 std::string Attribute(const CConfigItem& item, const char* key) {
     std::string value;
     if (!item.GetAttribute(key, value))
@@ -40,13 +32,6 @@ std::string RangeItemName(const std::string& name, const std::string& flags) {
 
 QString Text(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-QPushButton* MakeButton(const char* text, const char* name, QWidget* parent) {
-    auto* button = new QPushButton(QString::fromLatin1(text), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
 }
 
 } // namespace
@@ -69,12 +54,12 @@ CDlgLinkerOptions::CDlgLinkerOptions(QWidget* parent)
     m_editOptions->setObjectName(QStringLiteral("options"));
     connect(m_editOptions, &QLineEdit::textEdited, this, [this] { SetModified(); });
 
-    QPushButton* memoryAdd = MakeButton("Add ...", "memoryAdd", this);
-    QPushButton* memoryEdit = MakeButton("Edit ...", "memoryEdit", this);
-    QPushButton* memoryRemove = MakeButton("Remove ...", "memoryRemove", this);
-    QPushButton* sectionsAdd = MakeButton("Add ...", "sectionsAdd", this);
-    QPushButton* sectionsEdit = MakeButton("Edit ...", "sectionsEdit", this);
-    QPushButton* sectionsRemove = MakeButton("Remove ...", "sectionsRemove", this);
+    QPushButton* memoryAdd = CreateButton("Add ...", "memoryAdd");
+    QPushButton* memoryEdit = CreateButton("Edit ...", "memoryEdit");
+    QPushButton* memoryRemove = CreateButton("Remove ...", "memoryRemove");
+    QPushButton* sectionsAdd = CreateButton("Add ...", "sectionsAdd");
+    QPushButton* sectionsEdit = CreateButton("Edit ...", "sectionsEdit");
+    QPushButton* sectionsRemove = CreateButton("Remove ...", "sectionsRemove");
     connect(memoryAdd, &QPushButton::clicked, this, &CDlgLinkerOptions::OnMemoryAdd);
     connect(memoryEdit, &QPushButton::clicked, this, &CDlgLinkerOptions::OnMemoryEdit);
     connect(memoryRemove, &QPushButton::clicked, this, &CDlgLinkerOptions::OnMemoryRemove);
@@ -107,12 +92,7 @@ CDlgLinkerOptions::CDlgLinkerOptions(QWidget* parent)
     layout->addLayout(sectionButtons, 3, 1);
     layout->addWidget(new QLabel(QStringLiteral("Other command-line options:"), this), 4, 0, 1, 2);
     layout->addWidget(m_editOptions, 5, 0, 1, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(save);
-    buttons->addWidget(CreateCancelButton());
-    buttons->addStretch();
-    layout->addLayout(buttons, 6, 0, 1, 2);
+    layout->addLayout(CreateSaveCancelRow(), 6, 0, 1, 2);
     const CDialogUnits units(font());
     resize(units.X(321), units.Y(184));
 }
@@ -166,7 +146,7 @@ bool CDlgLinkerOptions::OnInitDialog() {
 int CDlgLinkerOptions::InsertMemoryRow(CConfigItem* item) {
     std::string name, flags;
     SplitRangeName(item->GetName(), name, flags);
-    return m_lstMemory->AppendRow({Text(Trimmed(name)), Text(Trimmed(flags)),
+    return m_lstMemory->AppendRow({Text(name).trimmed(), Text(flags).trimmed(),
                                    Text(Attribute(*item, "origin")),
                                    Text(Attribute(*item, "length"))},
                                   item);

@@ -56,12 +56,7 @@ CDlgMemorySegment::CDlgMemorySegment(QWidget* parent)
     layout->addWidget(new QLabel(QStringLiteral("Segment Size:"), this), 3, 0);
     layout->addWidget(m_editSize, 3, 1);
     layout->addWidget(new QLabel(QStringLiteral("(hex)"), this), 3, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(save);
-    buttons->addWidget(CreateCancelButton());
-    buttons->addStretch();
-    layout->addLayout(buttons, 4, 0, 1, 3);
+    layout->addLayout(CreateSaveCancelRow(), 4, 0, 1, 3);
 }
 
 CDlgMemorySegment::~CDlgMemorySegment() = default;

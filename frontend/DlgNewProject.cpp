@@ -19,6 +19,7 @@ CDlgNewProject::CDlgNewProject(QWidget* parent)
     m_cbProcessor->setObjectName(QStringLiteral("processor"));
     m_cbProcessor->setEditable(true);
     m_cbProcessor->setInsertPolicy(QComboBox::NoInsert);
+    m_cbProcessor->setCompleter(nullptr);
     m_btnCreate->setObjectName(QStringLiteral("create"));
     m_btnCreate->setAutoDefault(false);
     m_btnCreate->setDefault(true);

@@ -35,13 +35,6 @@ namespace {
 constexpr const char* kSourceFilter = "Source files (*.asm)|*.asm|All Files (*.*)|*.*||";
 constexpr int kFileRole = Qt::UserRole;
 
-QPushButton* MakeButton(const char* text, const char* name, QWidget* parent) {
-    auto* button = new QPushButton(QString::fromLatin1(text), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
-
 CProjectSourceFile* RowFile(const QListWidgetItem* item) {
     return item != nullptr ? static_cast<CProjectSourceFile*>(item->data(kFileRole).value<void*>())
                            : nullptr;
@@ -66,8 +59,8 @@ bool CreateEmptyFile(const std::string& path, std::string& error) {
 } // namespace
 
 CDlgProjectSettings::CDlgProjectSettings(CProjectDialogs& dialogs, QWidget* parent)
-    : CDlgSaveBase(parent), m_dialogs(dialogs), m_btnRemove(MakeButton("Remove", "remove", this)),
-      m_btnOptions(MakeButton("Options ...", "options", this)), m_lstSources(new QListWidget(this)),
+    : CDlgSaveBase(parent), m_dialogs(dialogs), m_btnRemove(CreateButton("Remove", "remove")),
+      m_btnOptions(CreateButton("Options ...", "options")), m_lstSources(new QListWidget(this)),
       m_cbProcessor(new QComboBox(this)), m_editTitle(new QLineEdit(this)) {
     setWindowTitle(QStringLiteral("MSP430 Project Settings"));
     m_lstSources->setObjectName(QStringLiteral("sources"));
@@ -87,9 +80,9 @@ CDlgProjectSettings::CDlgProjectSettings(CProjectDialogs& dialogs, QWidget* pare
             OnProcessorChange();
     });
 
-    QPushButton* add = MakeButton("Add ...", "add", this);
-    QPushButton* create = MakeButton("New ...", "new", this);
-    QPushButton* linker = MakeButton("Linker Options ...", "linkerOptions", this);
+    QPushButton* add = CreateButton("Add ...", "add");
+    QPushButton* create = CreateButton("New ...", "new");
+    QPushButton* linker = CreateButton("Linker Options ...", "linkerOptions");
     connect(add, &QPushButton::clicked, this, &CDlgProjectSettings::OnAddSourceFile);
     connect(create, &QPushButton::clicked, this, &CDlgProjectSettings::OnNewSourceFile);
     connect(m_btnRemove, &QPushButton::clicked, this, &CDlgProjectSettings::OnRemoveSourceFile);

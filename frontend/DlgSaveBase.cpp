@@ -3,6 +3,7 @@
 #include "frontend/DialogMessages.h"
 #include "platform/Format.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -34,11 +35,25 @@ QPushButton* CDlgSaveBase::CreateSaveButton(const QString& text) {
 }
 
 QPushButton* CDlgSaveBase::CreateCancelButton() {
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    cancel->setAutoDefault(false);
+    QPushButton* cancel = CreateButton("Cancel", "cancel");
     connect(cancel, &QPushButton::clicked, this, &CDlgSaveBase::reject);
     return cancel;
+}
+
+QPushButton* CDlgSaveBase::CreateButton(const char* text, const char* name) {
+    auto* button = new QPushButton(QString::fromLatin1(text), this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QHBoxLayout* CDlgSaveBase::CreateSaveCancelRow() {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(m_btnSave);
+    row->addWidget(CreateCancelButton());
+    row->addStretch();
+    return row;
 }
 
 void CDlgSaveBase::SetModified() {

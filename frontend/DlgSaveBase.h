@@ -10,6 +10,7 @@
 
 #include <string>
 
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -36,6 +37,10 @@ protected:
     // The dialog's Save, placed by the subclass; disabled until modified.
     QPushButton* CreateSaveButton(const QString& text = QStringLiteral("Save"));
     QPushButton* CreateCancelButton();
+    // A further button of the dialog; Enter never presses it.
+    QPushButton* CreateButton(const char* text, const char* name);
+    // Save and Cancel side by side in the middle of a row.
+    QHBoxLayout* CreateSaveCancelRow();
     void SetModified();
     void ClearModified();
     void UpdateSaveButton();

@@ -39,12 +39,7 @@ CDlgSection::CDlgSection(QWidget* parent)
     layout->addWidget(m_stcAddress, 2, 0);
     layout->addWidget(m_editAddress, 2, 1);
     layout->addWidget(m_stcHex, 2, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(save);
-    buttons->addWidget(CreateCancelButton());
-    buttons->addStretch();
-    layout->addLayout(buttons, 3, 0, 1, 3);
+    layout->addLayout(CreateSaveCancelRow(), 3, 0, 1, 3);
 }
 
 CDlgSection::~CDlgSection() = default;

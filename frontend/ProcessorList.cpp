@@ -11,18 +11,6 @@
 
 #include <algorithm>
 
-namespace {
-
-std::string Trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n\v\f");
-    if (first == std::string::npos)
-        return std::string();
-    const auto last = text.find_last_not_of(" \t\r\n\v\f");
-    return text.substr(first, last - first + 1);
-}
-
-} // namespace
-
 bool CProcessorList::Read(const std::string& path, std::vector<std::string>& names) {
     names.clear();
     platform::TextFileReader file;
@@ -33,9 +21,9 @@ bool CProcessorList::Read(const std::string& path, std::vector<std::string>& nam
     }
     std::string line;
     while (file.ReadLine(line)) {
-        std::string name = Trimmed(line);
-        if (!name.empty())
-            names.push_back(std::move(name));
+        const QString name = QString::fromStdString(line).trimmed();
+        if (!name.isEmpty())
+            names.push_back(name.toStdString());
     }
     if (file.Failed()) {
         m_error.Set(platform::Format("%s could not be read:  %s",

@@ -4,15 +4,66 @@
 // own with its processor list), the message boxes recorded, and the folder
 // the settings' file dialogs open in.
 #include "frontend/QtProjectDialogs.h"
+#include "frontend/ReportList.h"
 #include "platform/MessageHook.h"
 #include "platform/Path.h"
 #include "project/AppEnvironment.h"
+#include "project/ProjectMSP430.h"
 #include "tests/frontend/ModalScript.h"
 #include "tests/project/ProfileFixture.h"
 #include "tests/support/RunProgram.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
 #include <string>
 #include <vector>
+
+namespace dialogtest {
+
+// Replaces a line edit's text by typing, as a user does.
+inline void Retype(QLineEdit* edit, const QString& text) {
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Delete);
+    else
+        QTest::keyClicks(edit, text);
+}
+
+inline bool SaveEnabled(QWidget& window) {
+    auto* save = ModalScript::Child<QPushButton>(window, "save");
+    return save != nullptr && save->isEnabled();
+}
+
+inline std::vector<std::string> Entries(const QComboBox& list) {
+    std::vector<std::string> entries;
+    for (int i = 0; i < list.count(); ++i)
+        entries.push_back(list.itemText(i).toStdString());
+    return entries;
+}
+
+// Each row of a list as its column texts joined by blanks.
+inline std::vector<std::string> RowTexts(const CReportList& list) {
+    std::vector<std::string> rows;
+    for (int row = 0; row < list.GetRowCount(); ++row) {
+        std::string text;
+        for (int column = 0; column < list.columnCount(); ++column)
+            text += (column == 0 ? "" : " ") + list.GetRowText(row, column).toStdString();
+        rows.push_back(text);
+    }
+    return rows;
+}
+
+inline std::string ProjectError() {
+    std::string error;
+    error = CProjectMSP430::GetError();
+    return error;
+}
+
+} // namespace dialogtest
 
 class DialogTest : public ProfileFixture {
 protected:

@@ -20,18 +20,12 @@
 namespace {
 
 using Script = ModalScript;
+using namespace dialogtest;
 
 constexpr const char* kNewProject = "New Project Properties";
 constexpr const char* kSettings = "MSP430 Project Settings";
 constexpr const char* kBox = "VALDIREK";
 constexpr const char* kProjectFilter = "Project files (*.prj)|*.prj|All Files (*.*)|*.*||";
-
-std::vector<std::string> Entries(const QComboBox& list) {
-    std::vector<std::string> entries;
-    for (int i = 0; i < list.count(); ++i)
-        entries.push_back(list.itemText(i).toStdString());
-    return entries;
-}
 
 std::vector<std::string> Rows(QWidget& settings) {
     std::vector<std::string> rows;
@@ -41,30 +35,9 @@ std::vector<std::string> Rows(QWidget& settings) {
     return rows;
 }
 
-// Replaces a line edit's text by typing, as a user does.
-void Retype(QLineEdit* edit, const QString& text) {
-    ASSERT_NE(edit, nullptr);
-    edit->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(edit, Qt::Key_Delete);
-    else
-        QTest::keyClicks(edit, text);
-}
-
 QLineEdit* ProcessorEdit(QWidget& window) {
     auto* list = Script::Child<QComboBox>(window, "processor");
     return list != nullptr ? list->lineEdit() : nullptr;
-}
-
-bool SaveEnabled(QWidget& window) {
-    auto* save = Script::Child<QPushButton>(window, "save");
-    return save != nullptr && save->isEnabled();
-}
-
-std::string ProjectError() {
-    std::string error;
-    error = CProjectMSP430::GetError();
-    return error;
 }
 
 } // namespace
