@@ -1,7 +1,6 @@
 #include "frontend/DlgAssemblerOptions.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

@@ -302,12 +302,14 @@ bool CDlgProjectSettings::ChangeProcessor(int index) {
     const std::string processor = m_cbProcessor->itemText(index).toStdString();
     if (processor == m_strProcessor)
         return true;
-    m_strProcessor = processor;
+    // A processor whose MEMORY block cannot be had does not become the
+    // project's: the command file would not match it.
     CProjectCmdFile cmdFile;
     if (!cmdFile.LoadProcessorSegment(m_pCmdSegment, processor)) {
         ShowError(cmdFile.GetError());
         return false;
     }
+    m_strProcessor = processor;
     if (!FindBlocks())
         return false;
     m_strInterruptFile = processor + ".int";

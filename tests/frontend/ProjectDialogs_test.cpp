@@ -377,6 +377,37 @@ TEST_F(DialogTest, AnotherProcessorBringsItsMemoryBlockAndInterruptFile) {
               std::string::npos);
 }
 
+TEST_F(DialogTest, AProcessorWithoutUsableDefinitionsIsReportedAndChangesNothing) {
+    const std::string path = CopyBlinkProject();
+    std::unique_ptr<CProjectMSP430> project = CProjectMSP430::OpenProject(path);
+    ASSERT_NE(project, nullptr) << ProjectError();
+    const std::string cmdFile = m_folder.ReadFile("proj/blink.cmd");
+    UseProcessorList("MSP430F149\nMSP430F135\nMSP430F999\n");
+    m_folder.WriteFile("install/BIN/ProcessorDefinitions.cfg",
+                       "[MSP430F135]\nMEMORY\n{\n  bad line\n}\n[MSP430F149]\n");
+    Script script;
+    script.Then(kSettings, [](QWidget& dialog) {
+        // Definitions that do not read: the message, and the processor stays.
+        Retype(ProcessorEdit(dialog), "MSP430F135");
+        EXPECT_FALSE(SaveEnabled(dialog));
+        // A processor the definitions do not hold: its MEMORY block is missing.
+        Retype(ProcessorEdit(dialog), "MSP430F999");
+        Script::Click(dialog, "linkerOptions"); // no blocks to edit: a message, no dialog
+        Script::Click(dialog, "cancel");
+    });
+    bool changed = true;
+    ASSERT_TRUE(project->EditSettings(m_dialogs, changed)) << ProjectError();
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(MessageTexts(),
+              (std::vector<std::string>{
+                  "Missing ':' in item definition bad line in file " +
+                      m_folder.File("install/BIN/ProcessorDefinitions.cfg"),
+                  "Missing MEMORY block.  Contact program vendor",
+                  "Unable to get MEMORY configuration items.  Contact program vendor"}));
+    EXPECT_EQ(project->GetProcessor(), "MSP430F149");
+    EXPECT_EQ(m_folder.ReadFile("proj/blink.cmd"), cmdFile);
+}
+
 TEST(ChooseFile, TheDesignsFiltersBecomeQtNameFilters) {
     EXPECT_EQ(CQtProjectDialogs::NameFilters(kProjectFilter).join(";;"),
               "Project files (*.prj);;All Files (*)");
