@@ -48,6 +48,22 @@ QFont CLineScrollView::ViewFont() {
     return font;
 }
 
+void CLineScrollView::TakeViewFont() {
+    m_font = ViewFont();
+    const QFontMetrics metrics(m_font);
+    m_charHeight = metrics.height();
+    m_charWidth = std::max(1, metrics.horizontalAdvance(QLatin1Char('C')));
+    m_ascent = metrics.ascent();
+    setFont(m_font);
+}
+
+void CLineScrollView::DrawBottomEdge(QPainter& painter, const QRect& rect) {
+    painter.setPen(Qt::black);
+    painter.drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
+    painter.setPen(Qt::white);
+    painter.drawLine(rect.left(), rect.bottom() - 1, rect.right(), rect.bottom() - 1);
+}
+
 void CLineScrollView::SetGutterWidth(int width) {
     m_gutterWidth = std::max(0, width);
     UpdateScrollBars();

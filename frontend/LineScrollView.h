@@ -102,6 +102,10 @@ public:
     // moves at most a page.
     bool DoMouseWheel(int delta);
 
+    // Measures of the view font (after the derived view took it).
+    int GetCharWidth() const { return m_charWidth; }
+    int GetCharHeight() const { return m_charHeight; }
+
     // Prints every page: rows of lines per page from the first line.
     bool Print(QPrinter& printer);
     // Pages for a printable height in screen pixels.
@@ -124,6 +128,10 @@ protected:
     void PaintRegions(QPainter& painter, const QRect& client, int firstLine, int horzOffset,
                       int maxRows = -1);
     bool IsPrinting() const { return m_printing; }
+    // The view takes the view font and its measures (the width of "C").
+    void TakeViewFont();
+    // A raised bottom edge: black on the last pixel row, white above it.
+    static void DrawBottomEdge(QPainter& painter, const QRect& rect);
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -135,6 +143,10 @@ protected:
     QColor m_cornerColour{192, 192, 192};
     QColor m_headerColour{192, 192, 192};
     QColor m_textColour{255, 255, 255};
+    QFont m_font;
+    int m_charWidth = 8;
+    int m_charHeight = 16;
+    int m_ascent = 12;
 
 private:
     void SetBarShown(Qt::Orientation orientation, bool shown);

@@ -24,14 +24,6 @@ bool IsHexDigit(char c) {
     return platform::ScanHexDigit(c) >= 0;
 }
 
-// A raised bottom edge: black on the last pixel row, white above it.
-void DrawBottomEdge(QPainter& painter, const QRect& rect) {
-    painter.setPen(Qt::black);
-    painter.drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
-    painter.setPen(Qt::white);
-    painter.drawLine(rect.left(), rect.bottom() - 1, rect.right(), rect.bottom() - 1);
-}
-
 } // namespace
 
 CMemoryView::CMemoryView(CMemoryDoc& document, QWidget* parent)
@@ -68,12 +60,7 @@ void CMemoryView::OnInitialUpdate() {
         return;
     m_initialised = true;
     m_title = m_document != nullptr ? m_document->GetTitle() : QString();
-    m_font = ViewFont();
-    const QFontMetrics metrics(m_font);
-    m_charHeight = metrics.height();
-    m_charWidth = std::max(1, metrics.horizontalAdvance(QLatin1Char('C')));
-    m_ascent = metrics.ascent();
-    setFont(m_font);
+    TakeViewFont();
 
     // A bar one character wide and two pixels high on the cell's base line.
     m_caret.SetActive(true);

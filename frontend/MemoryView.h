@@ -52,8 +52,6 @@ public:
     void RecalcLayout();
 
     int GetWordsPerRow() const { return m_wordsPerRow; }
-    int GetCharWidth() const { return m_charWidth; }
-    int GetCharHeight() const { return m_charHeight; }
     uint32_t GetRowAddress(int line) const;
     // Characters of a row's text: words per row x 5 - 1.
     int GetRowChars() const { return m_wordsPerRow * 5 - 1; }
@@ -136,10 +134,6 @@ private:
     QColor m_addressColour{0, 0, 192};
     bool m_initialised = false;
     QString m_title;
-    QFont m_font;
-    int m_charWidth = 8;
-    int m_charHeight = 16;
-    int m_ascent = 12;
     std::array<RowCell, kMaxCells> m_cells{};
     int m_cellCount = 0;
     QString m_rowText; // reused for every row

@@ -14,13 +14,6 @@ namespace {
 
 const QColor kTitleColour(0, 64, 0);
 
-void DrawBottomEdge(QPainter& painter, const QRect& rect) {
-    painter.setPen(Qt::black);
-    painter.drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
-    painter.setPen(Qt::white);
-    painter.drawLine(rect.left(), rect.bottom() - 1, rect.right(), rect.bottom() - 1);
-}
-
 } // namespace
 
 const QColor CWatchView::kNameColour(128, 0, 0);
@@ -59,12 +52,7 @@ void CWatchView::OnInitialUpdate() {
         return;
     m_initialised = true;
     m_title = m_document != nullptr ? m_document->GetTitle() : QString();
-    m_font = ViewFont();
-    const QFontMetrics metrics(m_font);
-    m_charHeight = metrics.height();
-    m_charWidth = std::max(1, metrics.horizontalAdvance(QLatin1Char('C')));
-    m_ascent = metrics.ascent();
-    setFont(m_font);
+    TakeViewFont();
 
     const bool fileNames = m_document != nullptr && m_document->GetShowFileNames();
     SetGutterWidth(20 * m_charWidth + 2 + (fileNames ? 10 * m_charWidth : 0));

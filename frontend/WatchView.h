@@ -40,8 +40,6 @@ public:
     // A line per label.
     void RecalcLayout();
 
-    int GetCharWidth() const { return m_charWidth; }
-
     static const QColor kNameColour;
 
 protected:
@@ -64,10 +62,6 @@ private:
     QPointer<CWatchDoc> m_document;
     bool m_initialised = false;
     QString m_title;
-    QFont m_font;
-    int m_charWidth = 8;
-    int m_charHeight = 16;
-    int m_ascent = 12;
     std::array<CWatchDoc::Cell, kMaxCells> m_cells{};
     QString m_text; // reused for every run of cells
 };
