@@ -59,11 +59,10 @@ void CDlgChooseFile::accept() {
         return;
     }
     if ((m_flags & CProjectDialogs::kOverwritePrompt) != 0 && info.exists() &&
-        !dialogmessages::AskYesNo(this, title,
-                                  path + " already exists.\nDo you want to replace it?"))
+        !dialogmessages::AskYesNo(title, path + " already exists.\nDo you want to replace it?"))
         return;
     if ((m_flags & CProjectDialogs::kCreatePrompt) != 0 && !info.exists() &&
-        !dialogmessages::AskYesNo(this, title,
+        !dialogmessages::AskYesNo(title,
                                   path + "\nThis file does not exist.\nDo you want to create it?"))
         return;
     QFileDialog::accept();

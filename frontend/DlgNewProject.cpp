@@ -68,7 +68,7 @@ void CDlgNewProject::accept() {
     else if (title.isEmpty())
         problem = "You must enter a project title\nor cancel the new project";
     if (problem != nullptr) {
-        if (!dialogmessages::AskOkCancel(this, problem))
+        if (!dialogmessages::AskOkCancel(problem))
             reject();
         return;
     }

@@ -173,7 +173,7 @@ void CDlgProjectSettings::OnSave() {
     else if (m_editTitle->text().isEmpty())
         problem = "You must enter a project title\nor cancel the project edits";
     if (problem != nullptr) {
-        if (!dialogmessages::AskOkCancel(this, problem))
+        if (!dialogmessages::AskOkCancel(problem))
             reject();
         return;
     }

@@ -116,6 +116,14 @@ protected:
         return texts;
     }
 
+    std::vector<std::string> QuestionTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& question : m_boxes.Questions())
+            texts.push_back(question.text);
+        return texts;
+    }
+    using Answer = platform::MessageAnswer;
+
     CAppEnvironment m_environment;
     CAppEnvironment* m_previous = nullptr;
     platform::RecordingMessageHook m_boxes;

@@ -24,7 +24,6 @@ using namespace dialogtest;
 
 constexpr const char* kNewProject = "New Project Properties";
 constexpr const char* kSettings = "MSP430 Project Settings";
-constexpr const char* kBox = "VALDIREK";
 constexpr const char* kProjectFilter = "Project files (*.prj)|*.prj|All Files (*.*)|*.*||";
 
 std::vector<std::string> Rows(QWidget& settings) {
@@ -107,50 +106,45 @@ TEST_F(DialogTest, TheProcessorListTakesTrimmedNamesSortedAndPresetsIgnoringCase
 }
 
 TEST_F(DialogTest, CreateAndEnterBothInsistOnATitleAndAListedProcessor) {
-    std::string asked[3];
     CProjectDialogs::NewProjectFields fields{"blink", "MSP430F149"};
+    m_boxes.ScriptAnswers({Answer::Ok, Answer::Ok, Answer::Cancel});
     {
         Script script;
-        script
-            .Then(kNewProject,
-                  [](QWidget& dialog) {
-                      auto* title = Script::Child<QLineEdit>(dialog, "title");
-                      EXPECT_EQ(title->text(), "blink");
-                      Retype(title, "");
-                      QTest::keyClick(title, Qt::Key_Return); // Enter checks as Create does
-                  })
-            .Then(kBox, Script::Answer(&asked[0], QMessageBox::Ok))
-            .Then(kNewProject,
-                  [](QWidget& dialog) {
-                      QTest::keyClicks(Script::Child<QLineEdit>(dialog, "title"), "Demo");
-                      Retype(ProcessorEdit(dialog), "MSP430F999");
-                      Script::Click(dialog, "create");
-                  })
-            .Then(kBox, Script::Answer(&asked[1], QMessageBox::Ok))
-            .Then(kNewProject, [](QWidget& dialog) {
-                Retype(ProcessorEdit(dialog), "MSP430F135");
-                QTest::keyClick(Script::Child<QLineEdit>(dialog, "title"), Qt::Key_Return);
-            });
+        script.Then(kNewProject, [](QWidget& dialog) {
+            auto* title = Script::Child<QLineEdit>(dialog, "title");
+            EXPECT_EQ(title->text(), "blink");
+            Retype(title, "");
+            QTest::keyClick(title, Qt::Key_Return); // Enter checks as Create does
+            EXPECT_TRUE(dialog.isVisible());        // OK: back to the dialog
+            QTest::keyClicks(title, "Demo");
+            Retype(ProcessorEdit(dialog), "MSP430F999");
+            Script::Click(dialog, "create");
+            EXPECT_TRUE(dialog.isVisible());
+            Retype(ProcessorEdit(dialog), "MSP430F135");
+            QTest::keyClick(title, Qt::Key_Return);
+        });
         ASSERT_TRUE(m_dialogs.RunNewProject(fields));
     }
-    EXPECT_EQ(asked[0], "You must enter a project title\nor cancel the new project");
-    EXPECT_EQ(asked[1], "You must select a processor\nor cancel the new project");
     EXPECT_EQ(fields.title, "Demo");
     EXPECT_EQ(fields.processor, "MSP430F135");
 
     // Cancel in the question cancels the new project.
     {
         Script cancelled;
-        cancelled
-            .Then(kNewProject,
-                  [](QWidget& dialog) {
-                      Retype(Script::Child<QLineEdit>(dialog, "title"), "");
-                      QTest::keyClick(Script::Child<QLineEdit>(dialog, "title"), Qt::Key_Enter);
-                  })
-            .Then(kBox, Script::Answer(&asked[2], QMessageBox::Cancel));
+        cancelled.Then(kNewProject, [](QWidget& dialog) {
+            Retype(Script::Child<QLineEdit>(dialog, "title"), "");
+            QTest::keyClick(Script::Child<QLineEdit>(dialog, "title"), Qt::Key_Enter);
+        });
         EXPECT_FALSE(m_dialogs.RunNewProject(fields));
     }
-    EXPECT_EQ(asked[2], "You must enter a project title\nor cancel the new project");
+    EXPECT_EQ(QuestionTexts(), (std::vector<std::string>{
+                                   "You must enter a project title\nor cancel the new project",
+                                   "You must select a processor\nor cancel the new project",
+                                   "You must enter a project title\nor cancel the new project"}));
+    for (const auto& question : m_boxes.Questions()) {
+        EXPECT_EQ(question.caption, "VALDIREK");
+        EXPECT_EQ(question.buttons, platform::MessageButtons::OkCancel);
+    }
 }
 
 TEST_F(DialogTest, ANewProjectMadeThroughTheDialogsBuildsWithTheRealTools) {
@@ -158,7 +152,7 @@ TEST_F(DialogTest, ANewProjectMadeThroughTheDialogsBuildsWithTheRealTools) {
     for (const char* name : {"blink.prj", "blink.cmd"})
         std::filesystem::remove(m_folder.File(std::string("proj/") + name));
     const std::string blinkSource = m_folder.ReadFile("proj/blink.asm");
-    std::string replaceQuestion;
+    m_boxes.ScriptAnswers({Answer::Yes});
 
     Script script;
     script
@@ -179,7 +173,6 @@ TEST_F(DialogTest, ANewProjectMadeThroughTheDialogsBuildsWithTheRealTools) {
                   Script::Click(dialog, "new");
               })
         .Then("New Source File", Script::ChooseFile(m_folder.File("proj/blink.asm")))
-        .Then("New Source File", Script::Answer(&replaceQuestion, QMessageBox::Yes))
         .Then(kSettings, [](QWidget& dialog) { Script::Click(dialog, "add"); })
         .Then("Add Source File", Script::ChooseFile(m_folder.File("proj/timer.asm")))
         .Then(kSettings, [](QWidget& dialog) {
@@ -189,9 +182,10 @@ TEST_F(DialogTest, ANewProjectMadeThroughTheDialogsBuildsWithTheRealTools) {
         });
     std::unique_ptr<CProjectMSP430> project = CProjectMSP430::NewProject(blink, m_dialogs);
     ASSERT_NE(project, nullptr) << ProjectError();
-    EXPECT_EQ(script.StepsRun(), 7u);
-    EXPECT_EQ(replaceQuestion,
-              m_folder.File("proj/blink.asm") + " already exists.\nDo you want to replace it?");
+    EXPECT_EQ(script.StepsRun(), 6u);
+    EXPECT_EQ(QuestionTexts(),
+              std::vector<std::string>{m_folder.File("proj/blink.asm") +
+                                       " already exists.\nDo you want to replace it?"});
     EXPECT_EQ(m_folder.ReadFile("proj/blink.asm"), blinkSource); // added as it was
     EXPECT_EQ(m_folder.ReadFile("proj/blink.prj"),
               "ProjectTitle=Blink Demo\nDebugFile=blink.dbg\nProcessor=MSP430F149\n"
@@ -229,7 +223,7 @@ TEST_F(DialogTest, SettingsSaveWaitsForAnEditAndCancelChangesNothing) {
     const std::string projectFile = m_folder.ReadFile("proj/blink.prj");
     const std::string cmdFile = m_folder.ReadFile("proj/blink.cmd");
     const bool rebuildRequired = project->IsRebuildRequired();
-    std::string asked;
+    m_boxes.ScriptAnswers({Answer::Ok, Answer::Cancel});
 
     Script script;
     script
@@ -249,20 +243,22 @@ TEST_F(DialogTest, SettingsSaveWaitsForAnEditAndCancelChangesNothing) {
                   EXPECT_TRUE(SaveEnabled(dialog));
                   Script::Click(dialog, "cancel");
               })
-        .Then(kSettings,
-              [](QWidget& dialog) {
-                  EXPECT_FALSE(SaveEnabled(dialog));
-                  Retype(Script::Child<QLineEdit>(dialog, "title"), "");
-                  Script::Click(dialog, "remove");
-                  Script::Click(dialog, "save");
-              })
-        .Then(kBox, Script::Answer(&asked, QMessageBox::Cancel));
+        .Then(kSettings, [](QWidget& dialog) {
+            EXPECT_FALSE(SaveEnabled(dialog));
+            Retype(Script::Child<QLineEdit>(dialog, "title"), "");
+            Script::Click(dialog, "remove");
+            Script::Click(dialog, "save");
+            EXPECT_TRUE(dialog.isVisible()); // OK: back to the dialog
+            Script::Click(dialog, "save");   // Cancel: no change at all
+        });
     for (int run = 0; run < 2; ++run) {
         bool changed = true;
         EXPECT_TRUE(project->EditSettings(m_dialogs, changed)) << ProjectError();
         EXPECT_FALSE(changed);
     }
-    EXPECT_EQ(asked, "You must enter a project title\nor cancel the project edits");
+    EXPECT_EQ(
+        QuestionTexts(),
+        std::vector<std::string>(2, "You must enter a project title\nor cancel the project edits"));
     EXPECT_EQ(project->GetTitle(), "Blink");
     EXPECT_EQ(project->GetSourceFileCount(), 2);
     EXPECT_EQ(m_folder.ReadFile("proj/blink.prj"), projectFile);
@@ -275,13 +271,13 @@ TEST_F(DialogTest, SourceFilesAreAddedOnceCreatedWhenNewAndEditedInPlace) {
     std::unique_ptr<CProjectMSP430> project = CProjectMSP430::OpenProject(path);
     ASSERT_NE(project, nullptr) << ProjectError();
     std::string optionsCaption;
+    m_boxes.ScriptAnswers({Answer::Yes}); // replace timer.asm? yes, but it is refused
 
     Script script;
     script.Then(kSettings, [](QWidget& dialog) { Script::Click(dialog, "add"); })
         .Then("Add Source File", Script::ChooseFile(m_folder.File("proj/blink.asm")))
         .Then(kSettings, [](QWidget& dialog) { Script::Click(dialog, "new"); })
         .Then("New Source File", Script::ChooseFile(m_folder.File("proj/timer.asm")))
-        .Then("New Source File", Script::Answer(nullptr, QMessageBox::Yes))
         .Then(kSettings,
               [](QWidget& dialog) {
                   EXPECT_EQ(Rows(dialog), (std::vector<std::string>{"blink.asm", "timer.asm"}));
@@ -323,6 +319,9 @@ TEST_F(DialogTest, SourceFilesAreAddedOnceCreatedWhenNewAndEditedInPlace) {
     ASSERT_TRUE(project->EditSettings(m_dialogs, changed)) << ProjectError();
     EXPECT_TRUE(changed);
     EXPECT_EQ(optionsCaption, "File blink.asm, project Blink");
+    EXPECT_EQ(QuestionTexts(),
+              std::vector<std::string>{m_folder.File("proj/timer.asm") +
+                                       " already exists.\nDo you want to replace it?"});
     EXPECT_EQ(MessageTexts(), (std::vector<std::string>{
                                   "File already in project:\n" + m_folder.File("proj/blink.asm"),
                                   "File already in project:\n" + m_folder.File("proj/timer.asm"),
@@ -419,16 +418,17 @@ TEST(ChooseFile, TheDesignsFiltersBecomeQtNameFilters) {
 
 TEST_F(DialogTest, TheFileDialogHonoursEachCallersFlags) {
     m_folder.WriteFile("proj/old.prj", "kept");
-    std::string asked[2];
     std::string path;
+    m_boxes.ScriptAnswers({Answer::No, Answer::Yes});
     {
         Script script;
         // New Project's flags: a missing file is created only after a yes, an
         // existing one replaced only after a yes.
-        script.Then("New Project", Script::ChooseFile(m_folder.File("proj/new.prj")))
-            .Then("New Project", Script::Answer(&asked[0], QMessageBox::No))
-            .Then("New Project", Script::ChooseFile(m_folder.File("proj/old.prj")))
-            .Then("New Project", Script::Answer(&asked[1], QMessageBox::Yes));
+        script.Then("New Project", [this](QWidget& dialog) {
+            Script::ChooseFile(m_folder.File("proj/new.prj"))(dialog);
+            EXPECT_TRUE(dialog.isVisible()); // no: choose again
+            Script::ChooseFile(m_folder.File("proj/old.prj"))(dialog);
+        });
         ASSERT_TRUE(m_environment.BrowseForFile(path, "New Project", kProjectFilter,
                                                 CProjectDialogs::kOverwritePrompt |
                                                     CProjectDialogs::kHideReadOnly |
@@ -436,10 +436,15 @@ TEST_F(DialogTest, TheFileDialogHonoursEachCallersFlags) {
                                                 m_dialogs));
     }
     EXPECT_EQ(path, m_folder.File("proj/old.prj"));
-    EXPECT_EQ(asked[0], m_folder.File("proj/new.prj") +
-                            "\nThis file does not exist.\nDo you want to create it?");
-    EXPECT_EQ(asked[1],
-              m_folder.File("proj/old.prj") + " already exists.\nDo you want to replace it?");
+    EXPECT_EQ(QuestionTexts(),
+              (std::vector<std::string>{
+                  m_folder.File("proj/new.prj") +
+                      "\nThis file does not exist.\nDo you want to create it?",
+                  m_folder.File("proj/old.prj") + " already exists.\nDo you want to replace it?"}));
+    for (const auto& question : m_boxes.Questions()) {
+        EXPECT_EQ(question.caption, "New Project");
+        EXPECT_EQ(question.buttons, platform::MessageButtons::YesNo);
+    }
     EXPECT_EQ(m_environment.GetInitialDirectory(), m_folder.File("proj"));
 
     // Open Project's: the folder must exist. Add Source File's: the file must.
@@ -452,7 +457,7 @@ TEST_F(DialogTest, TheFileDialogHonoursEachCallersFlags) {
                   static_cast<QDialog&>(dialog).reject();
               })
         .Then("Add Source File", Script::ChooseFile(m_folder.File("proj/missing.asm")))
-        .Then("Add Source File", Script::Answer(nullptr, QMessageBox::Ok)) // the dialog's own
+        .Then("Add Source File", Script::Answer(nullptr, QMessageBox::Ok)) // Qt's own box
         .Then("Add Source File", [](QWidget& dialog) { static_cast<QDialog&>(dialog).reject(); });
     path = "unchanged";
     EXPECT_FALSE(m_environment.BrowseForFile(
