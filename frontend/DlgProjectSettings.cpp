@@ -195,9 +195,12 @@ void CDlgProjectSettings::OnLinkerOptions() {
         return;
     m_strLinkerArgs = dialog.GetLinkerArguments();
     m_pMemoryBlock->DeleteAllItems();
-    m_pMemoryBlock->Consume(std::move(memory), 1);
     m_pSectionsBlock->DeleteAllItems();
-    m_pSectionsBlock->Consume(std::move(sections), 1);
+    if (!m_pMemoryBlock->Consume(std::move(memory), 1)) {
+        dialogmessages::Show(m_pMemoryBlock->GetError());
+    } else if (!m_pSectionsBlock->Consume(std::move(sections), 1)) {
+        dialogmessages::Show(m_pSectionsBlock->GetError());
+    }
     SetModified();
 }
 
