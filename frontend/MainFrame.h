@@ -152,9 +152,8 @@ public:
     platform::PostTarget GetPostTarget() const { return m_receiver.Target(); }
     [[nodiscard]] std::string GetError() const { return m_error.Get(); }
 
-    // Seam for the dialogs piece: the dialogs the project opens over this
-    // frame. Until a complete set is installed here the frame has only its
-    // file dialog, and Project New and Project Edit stay disabled.
+    // The dialogs the project opens over this frame: the Qt dialogs unless a
+    // test installs its own answers.
     void SetProjectDialogs(std::unique_ptr<CProjectDialogs> dialogs);
     CProjectDialogs& GetProjectDialogs() { return *m_pDialogs; }
 
@@ -325,7 +324,6 @@ private:
     std::vector<QPointer<CWatchDoc>> m_aWatchDocs; // 0 Module Watch, 1 User Watch
 
     std::unique_ptr<CProjectDialogs> m_pDialogs;
-    bool m_hasProjectDialogs = false;
     // Before the processor: its breakpoint manager still lists this
     // breakpoint when the processor goes.
     std::unique_ptr<CBreakpointSourceLine> m_pRunToCursor;
