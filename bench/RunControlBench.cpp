@@ -46,7 +46,10 @@ void BM_GoWithBreakpoints(benchmark::State& state) {
     for (auto _ : state) {
         PlaceCountdown(processor, 100);
         const uint32_t before = processor.GetInstructions();
-        manager.Go();
+        if (!manager.Go()) {
+            state.SkipWithError("Go was refused");
+            break;
+        }
         WaitForFinish(queue);
         manager.Stop();
         instructions += processor.GetInstructions() - before;
@@ -70,7 +73,10 @@ void BM_StopToRunFinished(benchmark::State& state) {
     processor.WriteWord(0xF000, 0x3FFF);
     for (auto _ : state) {
         processor.SetRegister(0, 0xF000);
-        manager.Go();
+        if (!manager.Go()) {
+            state.SkipWithError("Go was refused");
+            break;
+        }
         platform::PostedMessage started;
         queue.Pop(started, 60000);
         const auto stopAt = std::chrono::steady_clock::now();

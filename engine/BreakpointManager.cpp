@@ -56,10 +56,7 @@ bool CBreakpointManager::StepInto() {
         return false;
     if (m_processor.Step())
         return true;
-    std::string reason;
-    reason = m_processor.GetError();
-    m_error.Set(reason);
-    return false;
+    return platform::RelayError(m_error, m_processor);
 }
 
 bool CBreakpointManager::StepOver() {
@@ -127,9 +124,7 @@ CBreakpointManager::Leave CBreakpointManager::ExecuteUntilLeave() {
             if (m_stopEvent.IsSet())
                 return Leave::Stopped;
             if (!m_processor.Step()) {
-                std::string reason;
-                reason = m_processor.GetError();
-                m_error.Set(reason);
+                (void)platform::RelayError(m_error, m_processor);
                 return Leave::Error;
             }
             // Signed: the target -1 of Go never holds.

@@ -26,7 +26,13 @@ public:
     CBreakpointManager(const CBreakpointManager&) = delete;
     CBreakpointManager& operator=(const CBreakpointManager&) = delete;
 
-    // Where run notifications go: message number, wParam = run code, lParam = this manager.
+    // Where run notifications go: message number, wParam = run code, lParam =
+    // this manager. They are posted on the run thread, without the processor
+    // lock: RUN_STARTED before the first instruction, one of RUN_STOPPED,
+    // RUN_ERROR or RUN_BREAK, then RUN_FINISHED after the processor has
+    // re-announced its registers and counters. Step Into posts nothing. The
+    // receiver queues the message and returns: it must never block, and never
+    // call back into the engine from the run thread.
     void SetNotify(platform::PostTarget target, uint32_t message);
 
     // The manager keeps and deletes the breakpoint. Returns its index.
@@ -37,10 +43,12 @@ public:
     std::size_t GetBreakpointCount() const { return m_breakpoints.size(); }
     CBreakpoint* GetBreakpoint(std::size_t index) const { return m_breakpoints.at(index); }
 
-    bool Go();
-    bool StepInto();
-    bool StepOver();
-    bool StepOut();
+    // Each is refused (false, with the reason as the last-error text) while a
+    // run is active.
+    [[nodiscard]] bool Go();
+    [[nodiscard]] bool StepInto();
+    [[nodiscard]] bool StepOver();
+    [[nodiscard]] bool StepOut();
     // Stops a run and waits for its thread; true in every case.
     bool Stop();
     bool IsRunning() const { return m_running.load(std::memory_order_acquire); }

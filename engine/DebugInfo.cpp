@@ -57,11 +57,8 @@ int CDebugInfo::CompareTimestamp(const std::string& stamp) const {
 
 bool CDebugInfo::MakeFullPath(const std::string& name, std::string& fullPath) {
     CPathConversion conversion;
-    if (!conversion.MakeAbsolute(fullPath, m_projectFolder, name)) {
-        std::string error;
-        error = conversion.GetError();
-        return Fail(error);
-    }
+    if (!conversion.MakeAbsolute(fullPath, m_projectFolder, name))
+        return platform::RelayError(m_error, conversion);
     return true;
 }
 

@@ -40,11 +40,6 @@ std::string CMSP430::GetError() const {
     return m_error.Get();
 }
 
-void CMSP430::SetErrorString(std::string text) {
-    std::lock_guard lock(m_lock);
-    m_error.Set(std::move(text));
-}
-
 CListenerMSP430* CMSP430::AddListener(std::unique_ptr<CListenerMSP430> listener) {
     std::lock_guard lock(m_lock);
     return m_listeners.Add(std::move(listener));
@@ -702,21 +697,15 @@ bool CMSP430::ClearImage(const std::string& path) {
 bool CMSP430::LoadHexImage(const std::string& path) {
     std::lock_guard lock(m_lock);
     CTextHexFile file;
-    if (!file.Open(path, CHexImageFile::kOpenRead)) {
-        std::string text;
-        text = file.GetError();
-        m_error.Set(std::move(text));
-        return false;
-    }
+    if (!file.Open(path, CHexImageFile::kOpenRead))
+        return platform::RelayError(m_error, file);
     // Blocks come sorted by address; bytes beyond 0xFFFF stay out of the image.
     const int count = file.GetBlockCount();
     for (int index = 0; index < count; ++index) {
         CHexBlock* block = file.GetBlock(index);
         if (!block->Merge(m_image.data(), 0, static_cast<uint32_t>(kMemorySize))) {
-            std::string blockError;
-            blockError = block->GetError();
             m_error.Set(platform::Format("Error loading hex blocks from %s:  %s", path.c_str(),
-                                         blockError.c_str()));
+                                         block->GetError().c_str()));
             file.Close();
             return false;
         }

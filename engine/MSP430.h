@@ -117,7 +117,6 @@ public:
     CMSP430& operator=(const CMSP430&) = delete;
 
     [[nodiscard]] std::string GetError() const;
-    void SetErrorString(std::string text);
 
     // The processor keeps the listener until it is removed; one still
     // registered when the processor goes is deleted with it.
@@ -179,23 +178,23 @@ public:
 
     // Executes one instruction. False when it failed, with the reason in
     // the last-error text; the counters and events are updated either way.
-    bool Step();
+    [[nodiscard]] bool Step();
 
     // Binds the debug information and loads the image it names (NULL
     // unbinds). Does not reset: the caller resets after a successful load.
-    bool LoadImage(CDebugInfo* info);
+    [[nodiscard]] bool LoadImage(CDebugInfo* info);
     // Fills the program image with 0xFF ...
     bool ClearImage();
     // ... then loads the text hex image at path into it.
-    bool ClearImage(const std::string& path);
+    [[nodiscard]] bool ClearImage(const std::string& path);
     // Merges every block of the text hex image at path into the program image.
-    bool LoadHexImage(const std::string& path);
+    [[nodiscard]] bool LoadHexImage(const std::string& path);
     // Registers 0 (an event each) and memory copied from the program image.
     bool ResetState();
     // Restarts from pristine memory at the reset vector.
     bool Reset();
     // Takes the interrupt of the vector at once, whatever GIE holds.
-    bool GenerateInterrupt(uint16_t vector);
+    [[nodiscard]] bool GenerateInterrupt(uint16_t vector);
     bool IsImageLoaded() const;
     const CDebugInfo* GetDebugInfo() const;
 

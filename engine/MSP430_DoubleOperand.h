@@ -38,9 +38,6 @@ public:
     // Cycles of the last decoded instruction, also when it failed.
     int GetCycles() const;
 
-    uint16_t GetDestinationAddress() const { return m_destinationAddress; }
-    int32_t GetStorageMode() const { return m_storageMode; }
-
 private:
     uint16_t DecodeSource();
     bool DecodeDestination(uint16_t& value);
@@ -52,8 +49,6 @@ private:
     uint16_t m_destinationRegister = 0;
     uint16_t m_destinationMode = 0;
     uint16_t m_sourceMode = 0;
-    uint16_t m_sourceValue = 0;
-    uint16_t m_destinationValue = 0;
     uint16_t m_destinationAddress = 0;
     int32_t m_storageMode = kStoreRegisterWord;
 };
@@ -112,8 +107,6 @@ inline int CMSP430_DoubleOperand::GetCycles() const {
     uint16_t destinationValue = 0;
     if (!DecodeDestination(destinationValue))
         return false;
-    m_sourceValue = sourceValue;
-    m_destinationValue = destinationValue;
     source = sourceValue;
     destination = destinationValue;
     return true;

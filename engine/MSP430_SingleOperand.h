@@ -39,9 +39,6 @@ public:
     int GetCallCycles() const { return kCallCycles[CycleRow()]; }
     int GetRetiCycles() const { return 5; }
 
-    uint16_t GetAddress() const { return m_address; }
-    int32_t GetStorageMode() const { return m_storageMode; }
-
 private:
     // Rows of the cycle table: the constant-generator and register forms,
     // indexed, and indirect or auto-increment (immediate included).

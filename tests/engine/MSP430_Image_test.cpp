@@ -193,7 +193,7 @@ TEST_F(ImageTest, LoadImageReadsTheImageTheDebugInformationNames) {
     EXPECT_EQ(Cpu().GetDebugInfo(), nullptr);
     EXPECT_EQ(Word(0xFFFE), 0xF010);
     EXPECT_EQ(ResetVectorAfterReset(), 0xF010);
-    Cpu().LoadImage(nullptr);
+    ASSERT_TRUE(Cpu().LoadImage(nullptr));
 }
 
 TEST_F(ImageTest, LoadImageSkipsOnlyTheSameLoadOfAnUnchangedImage) {
@@ -219,7 +219,7 @@ TEST_F(ImageTest, LoadImageSkipsOnlyTheSameLoadOfAnUnchangedImage) {
                                          std::chrono::seconds(5));
     ASSERT_TRUE(Cpu().LoadImage(second.get()));
     EXPECT_EQ(ResetVectorAfterReset(), 0xF030);
-    Cpu().LoadImage(nullptr);
+    ASSERT_TRUE(Cpu().LoadImage(nullptr));
 }
 
 TEST_F(ImageTest, FailedLoadImageLeavesTheProcessorUnbound) {

@@ -192,7 +192,7 @@ TEST_F(OperandTest, FormatTwoCycleTableEveryRow) {
             m_cpu = std::make_unique<CMSP430>();
             Load({static_cast<uint16_t>(column.base | row.modeAndRegister), 0x0002}, kPointers, 0,
                  kData);
-            Cpu().Step();
+            (void)Cpu().Step(); // some rows fail: only the cycles count here
             EXPECT_EQ(CyclesTaken(), column.cycles);
         }
     }
