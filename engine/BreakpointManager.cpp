@@ -4,7 +4,7 @@
 #include "platform/Format.h"
 #include "platform/WindowMessages.h"
 
-#include <mutex>
+#include <algorithm>
 
 namespace {
 // Instructions executed under one hold of the processor lock: short enough
@@ -17,30 +17,100 @@ CBreakpointManager::CBreakpointManager(CMSP430& processor) : m_processor(process
 
 CBreakpointManager::~CBreakpointManager() {
     StopRunThread();
+    std::lock_guard lock(m_processor.GetLock());
+    // Breakpoints their callers keep outlive the manager; owned ones go with it.
+    for (Entry& entry : m_breakpoints)
+        entry.breakpoint->m_manager = nullptr;
+    m_breakpoints.clear();
 }
 
 void CBreakpointManager::SetNotify(platform::PostTarget target, uint32_t message) {
+    std::lock_guard lock(m_notifyMutex);
     m_notifyTarget = std::move(target);
     m_notifyMessage = message;
 }
 
 int CBreakpointManager::AddBreakpoint(std::unique_ptr<CBreakpoint> breakpoint) {
-    breakpoint->SetOwnedByManager(true);
-    m_breakpoints.push_back(breakpoint.get());
-    m_ownedBreakpoints.push_back(std::move(breakpoint));
-    return static_cast<int>(m_breakpoints.size() - 1);
+    if (!breakpoint)
+        return -1;
+    CBreakpoint& added = *breakpoint;
+    added.SetOwnedByManager(true);
+    return Adopt(added, std::move(breakpoint));
 }
 
 int CBreakpointManager::AddBreakpoint(CBreakpoint& breakpoint) {
     breakpoint.SetOwnedByManager(false);
-    m_breakpoints.push_back(&breakpoint);
+    return Adopt(breakpoint, nullptr);
+}
+
+int CBreakpointManager::Adopt(CBreakpoint& breakpoint, std::unique_ptr<CBreakpoint> owned) {
+    if (breakpoint.m_manager != nullptr && breakpoint.m_manager != this)
+        (void)breakpoint.m_manager->RemoveBreakpoint(breakpoint);
+    std::lock_guard lock(m_processor.GetLock());
+    for (std::size_t i = 0; i < m_breakpoints.size(); ++i)
+        if (m_breakpoints[i].breakpoint == &breakpoint)
+            return static_cast<int>(i);
+    breakpoint.m_manager = this;
+    m_breakpoints.push_back(Entry{&breakpoint, std::move(owned)});
     return static_cast<int>(m_breakpoints.size() - 1);
+}
+
+std::unique_ptr<CBreakpoint> CBreakpointManager::RemoveBreakpoint(const CBreakpoint& breakpoint) {
+    std::lock_guard lock(m_processor.GetLock());
+    const auto found =
+        std::find_if(m_breakpoints.begin(), m_breakpoints.end(),
+                     [&breakpoint](const Entry& entry) { return entry.breakpoint == &breakpoint; });
+    if (found == m_breakpoints.end())
+        return nullptr;
+    std::unique_ptr<CBreakpoint> owned = std::move(found->owned);
+    found->breakpoint->m_manager = nullptr;
+    m_breakpoints.erase(found);
+    return owned;
+}
+
+void CBreakpointManager::Forget(CBreakpoint& breakpoint) {
+    // Called from the breakpoint's destructor: one the manager owned is
+    // already being deleted.
+    std::unique_ptr<CBreakpoint> owned = RemoveBreakpoint(breakpoint);
+    (void)owned.release();
+}
+
+std::size_t CBreakpointManager::GetBreakpointCount() const {
+    std::lock_guard lock(m_processor.GetLock());
+    return m_breakpoints.size();
+}
+
+CBreakpoint* CBreakpointManager::GetBreakpoint(std::size_t index) const {
+    std::lock_guard lock(m_processor.GetLock());
+    return index < m_breakpoints.size() ? m_breakpoints[index].breakpoint : nullptr;
+}
+
+void CBreakpointManager::BeginBreakpointChange() {
+    m_processor.GetLock().lock();
+}
+
+void CBreakpointManager::EndBreakpointChange() {
+    m_processor.GetLock().unlock();
+}
+
+void CBreakpointManager::SetCommandError(std::string text) {
+    std::lock_guard lock(m_errorMutex);
+    m_error.Set(std::move(text));
+    m_commandErrorUnread = true;
+}
+
+std::string CBreakpointManager::GetError() {
+    std::lock_guard lock(m_errorMutex);
+    if (!m_commandErrorUnread && !m_runFailure.empty())
+        m_error.Set(std::exchange(m_runFailure, std::string()));
+    m_commandErrorUnread = false;
+    return m_error.Take();
 }
 
 bool CBreakpointManager::RefuseWhileRunning(const char* command) {
     if (!IsRunning())
         return false;
-    m_error.Set(platform::Format("Cannot execute '%s' while already running", command));
+    SetCommandError(platform::Format("Cannot execute '%s' while already running", command));
     return true;
 }
 
@@ -56,7 +126,8 @@ bool CBreakpointManager::StepInto() {
         return false;
     if (m_processor.Step())
         return true;
-    return platform::RelayError(m_error, m_processor);
+    SetCommandError(m_processor.GetError());
+    return false;
 }
 
 bool CBreakpointManager::StepOver() {
@@ -124,7 +195,9 @@ CBreakpointManager::Leave CBreakpointManager::ExecuteUntilLeave() {
             if (m_stopEvent.IsSet())
                 return Leave::Stopped;
             if (!m_processor.Step()) {
-                (void)platform::RelayError(m_error, m_processor);
+                std::string failure = m_processor.GetError();
+                std::lock_guard errorLock(m_errorMutex);
+                m_runFailure = std::move(failure);
                 return Leave::Error;
             }
             // Signed: the target -1 of Go never holds.
@@ -135,12 +208,19 @@ CBreakpointManager::Leave CBreakpointManager::ExecuteUntilLeave() {
 }
 
 bool CBreakpointManager::AnyBreakpointHolds() {
-    for (CBreakpoint* breakpoint : m_breakpoints)
-        if (breakpoint->Evaluate(m_processor))
+    for (const Entry& entry : m_breakpoints)
+        if (entry.breakpoint->Evaluate(m_processor))
             return true;
     return false;
 }
 
 void CBreakpointManager::Notify(uint16_t code) {
-    m_notifyTarget.Post(m_notifyMessage, code, reinterpret_cast<intptr_t>(this));
+    platform::PostTarget target;
+    uint32_t message = 0;
+    {
+        std::lock_guard lock(m_notifyMutex);
+        target = m_notifyTarget;
+        message = m_notifyMessage;
+    }
+    target.Post(message, code, reinterpret_cast<intptr_t>(this));
 }

@@ -5,3 +5,8 @@
 bool CBreakpointRegister::Test(CMSP430& processor) {
     return processor.GetRegister(m_register) == m_value;
 }
+
+void CBreakpointRegister::SetValue(uint16_t value) {
+    ChangeGuard guard(*this);
+    m_value = value;
+}

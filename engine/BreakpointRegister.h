@@ -8,11 +8,11 @@ class CBreakpointRegister : public CBreakpoint {
 public:
     explicit CBreakpointRegister(uint16_t registerIndex) : m_register(registerIndex) {}
 
-    bool Test(CMSP430& processor) override;
+    [[nodiscard]] bool Test(CMSP430& processor) override;
 
     uint16_t GetRegisterIndex() const { return m_register; }
     uint16_t GetValue() const { return m_value; }
-    void SetValue(uint16_t value) { m_value = value; }
+    void SetValue(uint16_t value);
 
 private:
     uint16_t m_register;

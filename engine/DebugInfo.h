@@ -53,6 +53,8 @@ public:
 
 private:
     bool Fail(std::string text);
+    // The whole file into m_fileLines; false with the reason, naming the file.
+    bool ReadFileLines();
     // next: the line after the first one holding header; false (error set) when none does.
     bool FindSection(const char* header, std::size_t& next);
     bool ReadKey(const char* section, const char* key, std::size_t& next, std::string& value);

@@ -7,6 +7,7 @@
 #include "engine/DebugInfo.h"
 #include "platform/Format.h"
 #include "platform/MessageHook.h"
+#include "platform/TextFile.h"
 #include "platform/TextHexFile.h"
 
 #include <sys/stat.h>
@@ -697,8 +698,17 @@ bool CMSP430::ClearImage(const std::string& path) {
 bool CMSP430::LoadHexImage(const std::string& path) {
     std::lock_guard lock(m_lock);
     CTextHexFile file;
-    if (!file.Open(path, CHexImageFile::kOpenRead))
+    if (!file.Open(path, CHexImageFile::kOpenRead)) {
+        // The file's own text for one that cannot be opened is the system's
+        // alone: the message names the file, as the tools' messages do.
+        platform::TextFileReader probe;
+        if (!probe.Open(path)) {
+            m_error.Set(
+                platform::Format("Cannot open %s: %s", path.c_str(), probe.Error().c_str()));
+            return false;
+        }
         return platform::RelayError(m_error, file);
+    }
     // Blocks come sorted by address; bytes beyond 0xFFFF stay out of the image.
     const int count = file.GetBlockCount();
     for (int index = 0; index < count; ++index) {

@@ -41,14 +41,15 @@ public:
 
 private:
     // Rows of the cycle table: the constant-generator and register forms,
-    // indexed, and indirect or auto-increment (immediate included).
-    static constexpr int kShiftCycles[3] = {1, 4, 3};
-    static constexpr int kPushCycles[3] = {3, 5, 4};
-    static constexpr int kCallCycles[3] = {4, 5, 5};
+    // indexed, indirect, and auto-increment (immediate included). CALL @Rn
+    // takes 4 cycles, as the family's published tables give it.
+    static constexpr int kShiftCycles[4] = {1, 4, 3, 3};
+    static constexpr int kPushCycles[4] = {3, 5, 4, 4};
+    static constexpr int kCallCycles[4] = {4, 5, 4, 5};
     int CycleRow() const {
         if (m_mode == 0x00 || m_register == 3 || (m_mode != 0x10 && m_register == 2))
             return 0;
-        return m_mode == 0x10 ? 1 : 2;
+        return m_mode >> 4;
     }
     bool FailNoStorage();
     bool ReportBadStorageMode();
