@@ -16,6 +16,10 @@ bool CBreakpoint::Test(CMSP430&) {
     return false;
 }
 
+bool CBreakpoint::GetRegisterCondition(uint16_t&, uint16_t&) const {
+    return false;
+}
+
 CBreakpoint::ChangeGuard::ChangeGuard(CBreakpoint& breakpoint) : m_manager(breakpoint.m_manager) {
     if (m_manager != nullptr)
         m_manager->BeginBreakpointChange();

@@ -8,6 +8,7 @@
 // change, never half-way. Destroying a breakpoint takes it out of its
 // manager; see CBreakpointManager::AddBreakpoint for what an owner that
 // keeps a breakpoint itself must do.
+#include <cstdint>
 #include <string>
 
 #include "platform/ErrorText.h"
@@ -29,6 +30,9 @@ public:
     // False while disabled, else Test.
     [[nodiscard]] bool Evaluate(CMSP430& processor) { return m_enabled && Test(processor); }
     bool IsEnabled() const { return m_enabled; }
+    // A breakpoint that holds exactly when a register has a value gives both,
+    // so that the run can test it without calling it.
+    virtual bool GetRegisterCondition(uint16_t& index, uint16_t& value) const;
 
     // Copies the last-error text out and empties it.
     [[nodiscard]] std::string GetError() { return m_error.Take(); }

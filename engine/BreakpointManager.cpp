@@ -7,10 +7,11 @@
 #include <algorithm>
 
 namespace {
-// Instructions executed under one hold of the processor lock: short enough
-// that an edit from the user interface waits well under a millisecond, long
-// enough that the lock costs little per instruction.
-constexpr int kStepsPerLockHold = 256;
+// Instructions executed under one hold of the processor lock, between two
+// tests of the stop event: short enough that an edit from the user interface
+// and a Stop wait well under a millisecond, long enough that the lock and the
+// test cost nothing per instruction.
+constexpr uint32_t kInstructionsPerBatch = 4096;
 } // namespace
 
 CBreakpointManager::CBreakpointManager(CMSP430& processor) : m_processor(processor) {}
@@ -19,9 +20,10 @@ CBreakpointManager::~CBreakpointManager() {
     StopRunThread();
     std::lock_guard lock(m_processor.GetLock());
     // Breakpoints their callers keep outlive the manager; owned ones go with it.
-    for (Entry& entry : m_breakpoints)
-        entry.breakpoint->m_manager = nullptr;
+    for (CBreakpoint* breakpoint : m_breakpoints)
+        breakpoint->m_manager = nullptr;
     m_breakpoints.clear();
+    m_ownedBreakpoints.clear();
 }
 
 void CBreakpointManager::SetNotify(platform::PostTarget target, uint32_t message) {
@@ -47,24 +49,34 @@ int CBreakpointManager::Adopt(CBreakpoint& breakpoint, std::unique_ptr<CBreakpoi
     if (breakpoint.m_manager != nullptr && breakpoint.m_manager != this)
         (void)breakpoint.m_manager->RemoveBreakpoint(breakpoint);
     std::lock_guard lock(m_processor.GetLock());
-    for (std::size_t i = 0; i < m_breakpoints.size(); ++i)
-        if (m_breakpoints[i].breakpoint == &breakpoint)
-            return static_cast<int>(i);
+    const auto found = std::find(m_breakpoints.begin(), m_breakpoints.end(), &breakpoint);
+    if (found != m_breakpoints.end())
+        return static_cast<int>(found - m_breakpoints.begin());
     breakpoint.m_manager = this;
-    m_breakpoints.push_back(Entry{&breakpoint, std::move(owned)});
+    m_breakpoints.push_back(&breakpoint);
+    if (owned)
+        m_ownedBreakpoints.push_back(std::move(owned));
+    m_breakpointSet.Rebuild(m_breakpoints);
     return static_cast<int>(m_breakpoints.size() - 1);
 }
 
 std::unique_ptr<CBreakpoint> CBreakpointManager::RemoveBreakpoint(const CBreakpoint& breakpoint) {
     std::lock_guard lock(m_processor.GetLock());
-    const auto found =
-        std::find_if(m_breakpoints.begin(), m_breakpoints.end(),
-                     [&breakpoint](const Entry& entry) { return entry.breakpoint == &breakpoint; });
+    const auto found = std::find(m_breakpoints.begin(), m_breakpoints.end(), &breakpoint);
     if (found == m_breakpoints.end())
         return nullptr;
-    std::unique_ptr<CBreakpoint> owned = std::move(found->owned);
-    found->breakpoint->m_manager = nullptr;
+    (*found)->m_manager = nullptr;
     m_breakpoints.erase(found);
+    m_breakpointSet.Rebuild(m_breakpoints);
+    std::unique_ptr<CBreakpoint> owned;
+    const auto ownedEntry = std::find_if(m_ownedBreakpoints.begin(), m_ownedBreakpoints.end(),
+                                         [&breakpoint](const std::unique_ptr<CBreakpoint>& held) {
+                                             return held.get() == &breakpoint;
+                                         });
+    if (ownedEntry != m_ownedBreakpoints.end()) {
+        owned = std::move(*ownedEntry);
+        m_ownedBreakpoints.erase(ownedEntry);
+    }
     return owned;
 }
 
@@ -82,7 +94,7 @@ std::size_t CBreakpointManager::GetBreakpointCount() const {
 
 CBreakpoint* CBreakpointManager::GetBreakpoint(std::size_t index) const {
     std::lock_guard lock(m_processor.GetLock());
-    return index < m_breakpoints.size() ? m_breakpoints[index].breakpoint : nullptr;
+    return index < m_breakpoints.size() ? m_breakpoints[index] : nullptr;
 }
 
 void CBreakpointManager::BeginBreakpointChange() {
@@ -90,6 +102,7 @@ void CBreakpointManager::BeginBreakpointChange() {
 }
 
 void CBreakpointManager::EndBreakpointChange() {
+    m_breakpointSet.Rebuild(m_breakpoints);
     m_processor.GetLock().unlock();
 }
 
@@ -189,29 +202,25 @@ void CBreakpointManager::RunThread() {
 }
 
 CBreakpointManager::Leave CBreakpointManager::ExecuteUntilLeave() {
+    CMSP430::RecursiveLock& lock = m_processor.GetLock();
     for (;;) {
-        std::lock_guard lock(m_processor.GetLock());
-        for (int i = 0; i < kStepsPerLockHold; ++i) {
-            if (m_stopEvent.IsSet())
-                return Leave::Stopped;
-            if (!m_processor.Step()) {
-                std::string failure = m_processor.GetError();
-                std::lock_guard errorLock(m_errorMutex);
-                m_runFailure = std::move(failure);
-                return Leave::Error;
-            }
-            // Signed: the target -1 of Go never holds.
-            if (m_processor.GetCallDepth() <= m_targetDepth || AnyBreakpointHolds())
-                return Leave::Break;
+        if (m_stopEvent.IsSet())
+            return Leave::Stopped;
+        // The batch reads the breakpoint set under the lock it holds.
+        switch (m_processor.RunBatch(kInstructionsPerBatch, m_breakpointSet, m_targetDepth)) {
+        case CMSP430::BatchEnd::Limit:
+            break;
+        case CMSP430::BatchEnd::Failed: {
+            std::string failure = m_processor.GetError();
+            std::lock_guard errorLock(m_errorMutex);
+            m_runFailure = std::move(failure);
+            return Leave::Error;
         }
+        case CMSP430::BatchEnd::Break:
+            return Leave::Break;
+        }
+        lock.YieldToWaiters();
     }
-}
-
-bool CBreakpointManager::AnyBreakpointHolds() {
-    for (const Entry& entry : m_breakpoints)
-        if (entry.breakpoint->Evaluate(m_processor))
-            return true;
-    return false;
 }
 
 void CBreakpointManager::Notify(uint16_t code) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/Breakpoint.h"
+#include "engine/BreakpointSet.h"
 #include "platform/ErrorText.h"
 #include "platform/ManualResetEvent.h"
 #include "platform/PostTarget.h"
@@ -78,15 +79,12 @@ private:
     friend class CBreakpoint;
 
     enum class Leave : int { Stopped = 1, Error = 2, Break = 3 };
-    struct Entry {
-        CBreakpoint* breakpoint;
-        std::unique_ptr<CBreakpoint> owned; // empty for one the caller keeps
-    };
 
     int Adopt(CBreakpoint& breakpoint, std::unique_ptr<CBreakpoint> owned);
     // A breakpoint being destroyed leaves the list.
     void Forget(CBreakpoint& breakpoint);
-    // Around a change of one of the breakpoints: holds the processor's lock.
+    // Around a change of one of the breakpoints: holds the processor's lock,
+    // and takes the change into the set the run tests.
     void BeginBreakpointChange();
     void EndBreakpointChange();
 
@@ -96,14 +94,17 @@ private:
     void StopRunThread();
     void RunThread();
     Leave ExecuteUntilLeave();
-    bool AnyBreakpointHolds();
     void Notify(uint16_t code);
 
     std::mutex m_errorMutex; // guards the two texts
     platform::ErrorText m_error;
     bool m_commandErrorUnread = false;
-    std::string m_runFailure;         // empty when none is waiting to be read
-    std::vector<Entry> m_breakpoints; // guarded by the processor's lock
+    std::string m_runFailure; // empty when none is waiting to be read
+    // Guarded by the processor's lock: the breakpoints in the order added,
+    // those the manager owns, and the set the run tests.
+    std::vector<CBreakpoint*> m_breakpoints;
+    std::vector<std::unique_ptr<CBreakpoint>> m_ownedBreakpoints;
+    CBreakpointSet m_breakpointSet;
     CMSP430& m_processor;
     std::mutex m_notifyMutex; // guards the target and the message
     platform::PostTarget m_notifyTarget;

@@ -1,0 +1,39 @@
+#include "engine/BreakpointSet.h"
+
+#include "engine/Breakpoint.h"
+#include "engine/MSP430.h"
+
+void CBreakpointSet::Rebuild(const std::vector<CBreakpoint*>& breakpoints) {
+    m_pcMap.fill(0);
+    m_registerConditions.clear();
+    m_generic.clear();
+    for (CBreakpoint* breakpoint : breakpoints) {
+        if (!breakpoint->IsEnabled())
+            continue;
+        uint16_t index = 0;
+        uint16_t value = 0;
+        // A register index beyond R15 keeps its own test and what it reports.
+        if (!breakpoint->GetRegisterCondition(index, value) || index > 15)
+            m_generic.push_back(breakpoint);
+        else if (index == 0)
+            m_pcMap[value >> 6] |= uint64_t{1} << (value & 63);
+        else
+            m_registerConditions.push_back(RegisterCondition{index, value});
+    }
+}
+
+bool CBreakpointSet::AnyGenericHolds(CMSP430& processor) const {
+    for (CBreakpoint* breakpoint : m_generic)
+        if (breakpoint->Evaluate(processor))
+            return true;
+    return false;
+}
+
+bool CBreakpointSet::HoldsAfter(CMSP430& processor) const {
+    if (HoldsAtPC(processor.GetPC()))
+        return true;
+    for (const RegisterCondition& condition : m_registerConditions)
+        if (processor.GetRegister(condition.index) == condition.value)
+            return true;
+    return AnyGenericHolds(processor);
+}
