@@ -246,6 +246,16 @@ template <bool Notify> bool CMSP430::StepWith() {
     return executed;
 }
 
+bool CMSP430::ExecuteUncommon(uint16_t opcode) {
+    typename Execution<false>::RegisterFile registers;
+    Execution<false> step(*this, registers);
+    const bool executed = step.ExecuteDecoded(opcode);
+    step.Save();
+    if (!executed)
+        step.ReportFailure();
+    return executed;
+}
+
 bool CMSP430::Step() {
     RecursiveLock::ScopedHold hold(m_lock);
     // Events are switched on only under the lock, so they stay as they are

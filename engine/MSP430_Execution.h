@@ -88,7 +88,7 @@ public:
     // the 65536 values: which executor (kind; 0 for Execute's way), the
     // instruction's cycles, the slots of its source and destination, and the
     // step of an auto-increment.
-    struct Form {
+    struct alignas(8) Form {
         uint16_t kind = 0;
         uint8_t cycles = 0;
         uint8_t source = 0;
@@ -103,9 +103,11 @@ public:
     [[gnu::always_inline]] bool FastStep(const Form* forms) {
         static_assert(!Notify, "the fast executors raise no events");
         const uint16_t opcode = Fetch();
-        const Form form = forms[opcode];
-        return ExecuteForm(form, opcode);
+        return ExecuteForm(forms[opcode], opcode);
     }
+
+    // One instruction whose opcode was fetched, through the decoders.
+    [[gnu::always_inline]] bool ExecuteDecoded(uint16_t opcode) { return Execute(opcode); }
 
     [[gnu::always_inline]] void AddInstructions(uint32_t count) {
         if constexpr (!Notify)
@@ -211,14 +213,12 @@ private:
         if constexpr (Notify)
             m_srChanged = true;
     }
-    // Z and N of a result of the given width.
+    // Z and N of a result masked to its width, whose sign is bit top.
+    [[gnu::always_inline]] static uint16_t ZeroNegativeFlags(uint32_t result, unsigned top) {
+        return static_cast<uint16_t>((result == 0 ? kFlagZ : 0) | (((result >> top) & 1) << 2));
+    }
     [[gnu::always_inline]] static uint16_t ZeroNegativeFlags(uint32_t result, Width width) {
-        uint16_t flags = 0;
-        if ((result & width.mask) == 0)
-            flags |= kFlagZ;
-        if (result & width.sign)
-            flags |= kFlagN;
-        return flags;
+        return ZeroNegativeFlags(result & width.mask, width.mask == 0xFF ? 7 : 15);
     }
 
     // A failure is only noted while instructions execute; its text is made
@@ -350,32 +350,37 @@ private:
     // SUBC, 8 SUB, 9 CMP, 10 DADD, 11 BIT, 12 BIC, 13 BIS, 14 XOR, 15 AND) on
     // operands masked to the width: the result, which flags it replaces and
     // their new values. False (DADD's invalid digits) fails the instruction.
+    // The flags are put together without branches.
     template <unsigned Op>
     [[gnu::always_inline]] bool ComputeFormat1(uint32_t s, uint32_t d, Width width,
                                                uint32_t& result, uint16_t& flagMask,
                                                uint16_t& flags) {
+        const unsigned top = width.mask == 0xFF ? 7 : 15; // the sign bit
         flagMask = kArithmeticFlags;
         if constexpr (Op == 0x4) { // MOV
             result = s;
             flagMask = 0;
-        } else if constexpr (Op == 0x5 || Op == 0x6) { // ADD, ADDC
-            const uint32_t sum = d + s + ((Op == 0x6 && FlagC()) ? 1 : 0);
+        } else if constexpr (Op == 0x5 || Op == 0x8 || Op == 0x9) {
+            // ADD, SUB, CMP: the machine's own carry and overflow.
+            if (width.mask == 0xFF)
+                result = AddOrSubtractFlags<Op == 0x5, uint8_t, int8_t>(s, d, flags);
+            else
+                result = AddOrSubtractFlags<Op == 0x5, uint16_t, int16_t>(s, d, flags);
+        } else if constexpr (Op == 0x6) { // ADDC
+            const uint32_t sum = d + s + (FlagC() ? 1 : 0);
             result = sum & width.mask;
-            flags = ZeroNegativeFlags(result, width);
-            if (sum & width.carry)
-                flags |= kFlagC;
-            if (((s ^ d) & width.sign) == 0 && ((result ^ d) & width.sign) != 0)
-                flags |= kFlagV;
-        } else if constexpr (Op == 0x7 || Op == 0x8 || Op == 0x9) { // SUBC, SUB, CMP
-            const int32_t borrow = (Op == 0x7 && !FlagC()) ? 1 : 0;
-            const int32_t difference = static_cast<int32_t>(d) - static_cast<int32_t>(s) - borrow;
-            result = static_cast<uint32_t>(difference) & width.mask;
-            flags = ZeroNegativeFlags(result, width);
-            // C is the inverted borrow.
-            if (difference >= 0)
-                flags |= kFlagC;
-            if (((s ^ d) & width.sign) != 0 && ((result ^ d) & width.sign) != 0)
-                flags |= kFlagV;
+            // V: s and d have equal signs and the result's differs.
+            const uint32_t overflow = ((~(s ^ d) & (result ^ d)) >> top) & 1;
+            flags = static_cast<uint16_t>(((sum >> (top + 1)) & 1) |
+                                          ZeroNegativeFlags(result, top) | (overflow << 8));
+        } else if constexpr (Op == 0x7) { // SUBC
+            const uint32_t borrow = FlagC() ? 0 : 1;
+            // C is the inverted borrow: d is at least s plus the borrow.
+            const uint32_t carry = d >= s + borrow ? 1 : 0;
+            result = (d - s - borrow) & width.mask;
+            // V: s and d have different signs and the result's differs from d's.
+            const uint32_t overflow = (((s ^ d) & (result ^ d)) >> top) & 1;
+            flags = static_cast<uint16_t>(carry | ZeroNegativeFlags(result, top) | (overflow << 8));
         } else if constexpr (Op == 0xA) { // DADD
             return ComputeDecimalAdd(s, d, width, result, flagMask, flags);
         } else if constexpr (Op == 0xC) { // BIC
@@ -386,57 +391,60 @@ private:
             flagMask = 0;
         } else { // BIT, XOR, AND: C is the inverse of Z
             result = (Op == 0xE ? (d ^ s) : (d & s)) & width.mask;
-            flags = ZeroNegativeFlags(result, width);
-            if ((flags & kFlagZ) == 0)
-                flags |= kFlagC;
-            if (Op == 0xE && (s & width.sign) != 0 && (d & width.sign) != 0)
-                flags |= kFlagV;
+            const uint32_t overflow = Op == 0xE ? ((s & d) >> top) & 1 : 0;
+            flags = static_cast<uint16_t>((result != 0 ? 1 : 0) | ZeroNegativeFlags(result, top) |
+                                          (overflow << 8));
         }
         return true;
     }
 
-    // The nibbles of a binary-coded decimal value as a number; false when a
-    // nibble is not a decimal digit.
-    static bool DecimalFromBcd(uint32_t bcd, int digits, uint32_t& number) {
-        number = 0;
-        uint32_t scale = 1;
-        for (int digit = 0; digit < digits; ++digit) {
-            const uint32_t nibble = (bcd >> (4 * digit)) & 0xF;
-            if (nibble > 9)
-                return false;
-            number += nibble * scale;
-            scale *= 10;
+    template <bool Add, class Unsigned, class Signed>
+    [[gnu::always_inline]] static uint32_t AddOrSubtractFlags(uint32_t s, uint32_t d,
+                                                              uint16_t& flags) {
+        Unsigned result;
+        Signed signedResult;
+        bool carry;
+        bool overflow;
+        if constexpr (Add) {
+            carry =
+                __builtin_add_overflow(static_cast<Unsigned>(d), static_cast<Unsigned>(s), &result);
+            overflow = __builtin_add_overflow(static_cast<Signed>(d), static_cast<Signed>(s),
+                                              &signedResult);
+        } else {
+            // C is the inverted borrow.
+            carry = !__builtin_sub_overflow(static_cast<Unsigned>(d), static_cast<Unsigned>(s),
+                                            &result);
+            overflow = __builtin_sub_overflow(static_cast<Signed>(d), static_cast<Signed>(s),
+                                              &signedResult);
         }
-        return true;
+        flags = static_cast<uint16_t>((carry ? kFlagC : 0) | (result == 0 ? kFlagZ : 0) |
+                                      (signedResult < 0 ? kFlagN : 0) | (overflow ? kFlagV : 0));
+        return result;
     }
-    static uint32_t BcdFromDecimal(uint32_t number, int digits) {
-        uint32_t bcd = 0;
-        for (int digit = 0; digit < digits; ++digit) {
-            bcd |= (number % 10) << (4 * digit);
-            number /= 10;
-        }
-        return bcd;
+
+    // A nibble above 9 has bit 3 and bit 2 or 1 set.
+    [[gnu::always_inline]] static bool HasNonDecimalDigit(uint32_t value) {
+        return (((value >> 3) & ((value >> 2) | (value >> 1))) & 0x1111) != 0;
     }
+    // Decimal addition with carry of two or four digits: each digit is
+    // biased by 6 so that a digit sum above 9 carries out of its nibble, and
+    // the bias is taken back from the digits that did not carry.
     [[gnu::always_inline]] bool ComputeDecimalAdd(uint32_t s, uint32_t d, Width width,
                                                   uint32_t& result, uint16_t& flagMask,
                                                   uint16_t& flags) {
-        const int digits = width.mask == 0xFF ? 2 : 4;
-        uint32_t sNumber = 0;
-        uint32_t dNumber = 0;
+        const bool byte = width.mask == 0xFF;
         // The source is tested first.
-        if (!DecimalFromBcd(s, digits, sNumber))
+        if (HasNonDecimalDigit(s))
             return Note(Failure::DecimalSource, s);
-        if (!DecimalFromBcd(d, digits, dNumber))
+        if (HasNonDecimalDigit(d))
             return Note(Failure::DecimalDestination, d);
-        uint32_t sum = dNumber + sNumber + (FlagC() ? 1 : 0);
-        const uint32_t limit = digits == 2 ? 100 : 10000;
-        const bool carry = sum >= limit;
-        if (carry)
-            sum %= limit;
-        result = BcdFromDecimal(sum, digits) & width.mask;
-        flags = ZeroNegativeFlags(result, width);
-        if (carry)
-            flags |= kFlagC;
+        const uint32_t biased = d + (byte ? 0x66u : 0x6666u);
+        const uint32_t total = biased + s + (FlagC() ? 1 : 0);
+        const uint32_t carries = total ^ biased ^ s; // the carry into every bit
+        const uint32_t noCarry = ~carries & (byte ? 0x110u : 0x11110u);
+        result = (total - ((noCarry >> 2) | (noCarry >> 3))) & width.mask;
+        const uint32_t carry = (total >> (byte ? 8 : 16)) & 1;
+        flags = static_cast<uint16_t>(carry | ZeroNegativeFlags(result, byte ? 7 : 15));
         flagMask = kFlagC | kFlagZ | kFlagN; // V unchanged
         return true;
     }
@@ -783,7 +791,7 @@ private:
             if (reg == 2)
                 slot = kZeroSlot;
         } else if (mode == 2) {
-            operand = kIndirect; // R2 too: an ordinary pointer here
+            operand = kIndirect; // R2 too: an ordinary pointer here (no constant)
         } else if (reg == 0) {
             if (stores)
                 return form; // an immediate has nowhere to be stored
@@ -934,6 +942,18 @@ private:
         }
     }
 
+    // A form without a fast executor, out of line on the processor's own
+    // state: nothing out of line sees this object, and the common path keeps
+    // the machine's registers for itself. A CALL @SR+ changes the call depth.
+    [[gnu::always_inline]] bool ExecuteUncommon(uint16_t opcode) {
+        Save();
+        const bool executed = m_processor.ExecuteUncommon(opcode);
+        Load();
+        if (executed && m_callDepth <= m_targetDepth)
+            return StopAtTargetDepth();
+        return executed;
+    }
+
     [[gnu::always_inline]] bool ExecuteForm(const Form& form, uint16_t opcode) {
 #define MSP_FORM1(op, byte, source, destination)                                                   \
     case FormatOneKind(op, byte, source, destination):                                             \
@@ -958,6 +978,13 @@ private:
     MSP_FORM2(operation, byte, kIndexed)                                                           \
     MSP_FORM2(operation, byte, kIndirect)                                                          \
     MSP_FORM2(operation, byte, kAutoIncrement)
+#define MSP_FORM2_REFUSED(operation, byte)                                                         \
+    case FormatTwoKind(operation, byte, kRegister):                                                \
+    case FormatTwoKind(operation, byte, kImmediate):                                               \
+    case FormatTwoKind(operation, byte, kIndexed):                                                 \
+    case FormatTwoKind(operation, byte, kIndirect):                                                \
+    case FormatTwoKind(operation, byte, kAutoIncrement):                                           \
+        return ExecuteUncommon(opcode);
 #define MSP_JUMP_FORM(condition)                                                                   \
     case kJumpKinds + condition:                                                                   \
         return ExecuteJump<condition>(opcode);
@@ -985,21 +1012,28 @@ private:
             MSP_FORM2_OPERANDS(0, false)
             MSP_FORM2_OPERANDS(0, true)
             MSP_FORM2_OPERANDS(1, false)
+            MSP_FORM2_REFUSED(1, true)
             MSP_FORM2_OPERANDS(2, false)
             MSP_FORM2_OPERANDS(2, true)
             MSP_FORM2_OPERANDS(3, false)
+            MSP_FORM2_REFUSED(3, true)
             MSP_FORM2_OPERANDS(4, false)
             MSP_FORM2_OPERANDS(4, true)
             MSP_FORM2_OPERANDS(5, false)
+            MSP_FORM2_REFUSED(5, true)
         case kRetiKind:
             m_cycles += form.cycles;
             StoreRegister(2, PopWord());
             SetPC(PopWord());
             return LeaveCall() ? StopAtTargetDepth() : true;
+        case 0:
+            return ExecuteUncommon(opcode);
         default:
-            return Execute(opcode);
+            // Every kind up to kRetiKind has its case; no form has a greater one.
+            __builtin_unreachable();
         }
 #undef MSP_JUMP_FORM
+#undef MSP_FORM2_REFUSED
 #undef MSP_FORM2_OPERANDS
 #undef MSP_FORM2
 #undef MSP_FORM1_OPERATION
