@@ -5,7 +5,7 @@
 
 void CBreakpointSet::Rebuild(const std::vector<CBreakpoint*>& breakpoints) {
     m_pcMap.fill(0);
-    m_registerConditions.clear();
+    m_registerMaps.clear();
     m_generic.clear();
     for (CBreakpoint* breakpoint : breakpoints) {
         if (!breakpoint->IsEnabled())
@@ -16,10 +16,18 @@ void CBreakpointSet::Rebuild(const std::vector<CBreakpoint*>& breakpoints) {
         if (!breakpoint->GetRegisterCondition(index, value) || index > 15)
             m_generic.push_back(breakpoint);
         else if (index == 0)
-            m_pcMap[value >> 6] |= uint64_t{1} << (value & 63);
+            Add(m_pcMap, value);
         else
-            m_registerConditions.push_back(RegisterCondition{index, value});
+            Add(MapOf(index), value);
     }
+}
+
+CBreakpointSet::ValueMap& CBreakpointSet::MapOf(uint16_t index) {
+    for (RegisterMap& map : m_registerMaps)
+        if (map.index == index)
+            return map.values;
+    m_registerMaps.push_back(RegisterMap{index, {}});
+    return m_registerMaps.back().values;
 }
 
 bool CBreakpointSet::AnyGenericHolds(CMSP430& processor) const {
@@ -32,8 +40,8 @@ bool CBreakpointSet::AnyGenericHolds(CMSP430& processor) const {
 bool CBreakpointSet::HoldsAfter(CMSP430& processor) const {
     if (HoldsAtPC(processor.GetPC()))
         return true;
-    for (const RegisterCondition& condition : m_registerConditions)
-        if (processor.GetRegister(condition.index) == condition.value)
+    for (const RegisterMap& map : m_registerMaps)
+        if (Holds(map.values, processor.GetRegister(map.index)))
             return true;
     return AnyGenericHolds(processor);
 }

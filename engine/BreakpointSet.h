@@ -3,8 +3,8 @@
 // instruction: program-counter breakpoints (register breakpoints on R0, as
 // source-line and run-to-cursor breakpoints are) as a map of 64 K bits, one
 // test per instruction however many there are; breakpoints on another
-// register as pairs of register and value; any other breakpoint through its
-// own Evaluate. Rebuilt by the manager whenever a breakpoint is added,
+// register as such a map of values for each register that has any; any other
+// breakpoint through its own Evaluate. Rebuilt by the manager whenever a breakpoint is added,
 // removed or changed, with the processor's lock held, as the run reads it.
 #include <array>
 #include <cstdint>
@@ -18,12 +18,12 @@ public:
     // Takes in the conditions of the enabled breakpoints of the list.
     void Rebuild(const std::vector<CBreakpoint*>& breakpoints);
 
-    bool HoldsAtPC(uint16_t pc) const { return (m_pcMap[pc >> 6] >> (pc & 63)) & 1; }
+    bool HoldsAtPC(uint16_t pc) const { return Holds(m_pcMap, pc); }
     // Whether anything but the program-counter map has to be tested.
-    bool HasOtherThanPC() const { return !m_registerConditions.empty() || !m_generic.empty(); }
+    bool HasOtherThanPC() const { return !m_registerMaps.empty() || !m_generic.empty(); }
     bool AnyRegisterConditionHolds(const uint16_t* registers) const {
-        for (const RegisterCondition& condition : m_registerConditions)
-            if (registers[condition.index] == condition.value)
+        for (const RegisterMap& map : m_registerMaps)
+            if (Holds(map.values, registers[map.index]))
                 return true;
         return false;
     }
@@ -34,12 +34,21 @@ public:
     bool HoldsAfter(CMSP430& processor) const;
 
 private:
-    struct RegisterCondition {
+    using ValueMap = std::array<uint64_t, 0x10000 / 64>;
+    struct RegisterMap {
         uint16_t index;
-        uint16_t value;
+        ValueMap values;
     };
+    static bool Holds(const ValueMap& map, uint16_t value) {
+        return (map[value >> 6] >> (value & 63)) & 1;
+    }
+    static void Add(ValueMap& map, uint16_t value) {
+        map[value >> 6] |= uint64_t{1} << (value & 63);
+    }
+    // The map of the register's values, made when it has none yet.
+    ValueMap& MapOf(uint16_t index);
 
-    std::array<uint64_t, 0x10000 / 64> m_pcMap{};
-    std::vector<RegisterCondition> m_registerConditions;
+    ValueMap m_pcMap{};
+    std::vector<RegisterMap> m_registerMaps;
     std::vector<CBreakpoint*> m_generic;
 };

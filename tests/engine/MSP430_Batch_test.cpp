@@ -368,7 +368,9 @@ TEST_F(BatchTest, RandomProgramsGiveTheSameState) {
             pc.SetValue(static_cast<uint16_t>(m_random() & 0xFFFE));
             CBreakpointRegister other(static_cast<uint16_t>(4 + m_random() % 12));
             other.SetValue(static_cast<uint16_t>(m_random()));
-            Use({&pc, &other});
+            CBreakpointRegister sameRegister(other.GetRegisterIndex());
+            sameRegister.SetValue(static_cast<uint16_t>(m_random()));
+            Use({&pc, &other, &sameRegister});
             const int target = run % 3 == 0 ? m_reference.GetCallDepth() - 1 : -1;
             const Reason reason = RunBoth(2000, target);
             if (HasFatalFailure())
