@@ -114,7 +114,7 @@ public:
             m_instructions += count;
     }
 
-    [[gnu::always_inline]] uint16_t PC() const { return m_pc; }
+    [[gnu::always_inline]] uint16_t PC() const { return static_cast<uint16_t>(m_pc); }
     // A run's target: the call depth at or below which it stops (a depth
     // already there before is the batch's own test). None for a Step.
     void SetTargetDepth(int depth) { m_targetDepth = depth; }
@@ -1045,7 +1045,7 @@ private:
     CMSP430& m_processor;
     uint8_t* const m_memory;
     RegisterFile& m_registers; // PC and SR are kept in m_pc and m_sr too
-    uint16_t m_pc;
+    uint32_t m_pc; // 0 to 0xFFFF, held wide so that it indexes without widening
     uint16_t m_sr;
     uint32_t m_cycles;
     uint32_t m_instructions;
