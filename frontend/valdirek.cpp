@@ -1,6 +1,14 @@
+// valdirek: the MSP430 development environment.
+#include "frontend/SimulatorApp.h"
+#include "project/AppEnvironment.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    return 0;
+    // The command line is accepted and opens nothing.
+    CSimulatorApp app;
+    if (!app.InitInstance(CAppEnvironment::GetExecutablePath()))
+        return 1;
+    return app.ExitInstance(QApplication::exec());
 }

@@ -23,7 +23,13 @@ struct PostedMessage {
 class MessageReceiver {
 public:
     virtual ~MessageReceiver() = default;
-    // Called on the sender's thread: queue the message, do not handle it here.
+    // Called on the sender's thread (the build thread, the run thread, or
+    // any thread that changes the processor: its listeners post with the
+    // processor's lock held), with this target's post-slot mutex held. An
+    // implementation only queues the message for the receiving thread and
+    // returns: it never blocks or waits for that thread, never calls back
+    // into the engine, and never posts to the same target (the slot's mutex
+    // is not recursive).
     virtual void ReceivePosted(PostedMessage message) = 0;
 };
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the system and runs its main job on the bundled example: assembles
-# the blink project's sources, links them into the text hex image, the Intel
-# hex image, the map and the debug information, and shows what came out.
+# Builds the system and runs its main job on the bundled example: the
+# environment valdirek starts on a copy of the blink project, ready for
+# Rebuild All (F7), which assembles and links it and loads the program into
+# the simulator. Without a display the command-line tools assemble and link
+# the example instead, and what they produced is shown.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -11,8 +13,21 @@ work="$PWD/build/example/blink"
 rm -rf "$work"
 mkdir -p "$work"
 cp examples/blink/* "$work"/
-cd "$work"
 
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  # A profile of the example's own, so the user's settings stay as they are:
+  # its last project is the copy, the installation is the build's staged tree.
+  profile="$PWD/build/example/VALDIREK.ini"
+  printf '[Projects]\nLastProject=%s\n' "$work/blink.prj" >"$profile"
+  echo "== valdirek on $work/blink.prj (settings in $profile)"
+  echo "   Project > Rebuild All (F7) builds it; the output pane shows the tools' lines."
+  VALDIREK_PROFILE="$profile" exec "$bin/valdirek"
+fi
+
+echo "No display (\$DISPLAY and \$WAYLAND_DISPLAY are unset): valdirek needs one,"
+echo "so the command-line tools assemble and link the example instead."
+echo
+cd "$work"
 for source in blink.asm timer.asm; do
   echo "== tormexal $source -l"
   "$bin/tormexal" "$source" -l

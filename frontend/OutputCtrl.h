@@ -1,0 +1,57 @@
+#pragma once
+// The Output page: a read-only white pane of build output in the fixed font,
+// which keeps at most about 20,000 characters by dropping its oldest lines
+// and turns a double-clicked assembler diagnostic into a request to open its
+// source line.
+#include <QPlainTextEdit>
+
+#include <string>
+#include <string_view>
+
+class COutputCtrl : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    // When the pane holds this many characters (line breaks counted as the
+    // two characters CR LF), an append first drops old lines.
+    static constexpr int kTextLimit = 20000;
+    // Lines an append drops at most.
+    static constexpr int kLinesDropped = 10;
+
+    struct Diagnostic {
+        int line = -1; // -1: the text is not a diagnostic
+        std::string message;
+        std::string file;
+        std::string kind;
+    };
+
+    explicit COutputCtrl(QWidget* parent = nullptr);
+
+    // AddText, then a line break when lineBreak.
+    void AddLine(std::string_view text, bool lineBreak);
+    // Each piece before a "\n" is appended with a line break; what follows
+    // the last "\n", when not empty, without one.
+    void AddText(std::string_view text);
+    // Appends at the end (after the cap) and scrolls to it.
+    void Append(std::string_view text);
+    void Clear();
+
+    // The diagnostic on the zero-based line of the pane.
+    void ParseErrorLine(int lineIndex, int& line, std::string& message, std::string& file,
+                        std::string& kind) const;
+    // "<kind>, file <file>, line <n>:<message>" with n above 0; the file is
+    // what stands between "file " and the last ", line " followed by a line
+    // number and ":", so a file name may hold commas.
+    static Diagnostic ParseDiagnostic(std::string_view text);
+
+    // The text of a zero-based line; empty outside the pane.
+    std::string GetLine(int lineIndex) const;
+    int GetLineCount() const;
+    // The pane's length with line breaks counted as CR LF.
+    int GetTextLength() const;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void DropOldLines();
+};
