@@ -108,7 +108,7 @@ void CArrayAsmOpcode::AddStandardRows() {
 }
 
 CAsmOpcode* CArrayAsmOpcode::Fail(std::string message) {
-    m_lastError.Set(std::move(message));
+    m_error.Set(std::move(message));
     return nullptr;
 }
 
@@ -144,8 +144,10 @@ CAsmOpcode* CArrayAsmOpcode::Find(std::string_view mnemonic, std::string_view op
     if (!row)
         return Fail(
             platform::Format("Unrecognized opcode %.*s", int(mnemonic.size()), mnemonic.data()));
-    if (!row->Prepare(m_sizeLetter, operands))
-        return Fail(row->GetError());
+    if (!row->Prepare(m_sizeLetter, operands)) {
+        platform::RelayError(m_error, *row);
+        return nullptr;
+    }
     return row;
 }
 

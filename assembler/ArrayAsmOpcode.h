@@ -24,25 +24,24 @@ public:
 
     // Parses the line's mnemonic, finds its row, checks the size suffix and
     // builds the row's operand text; null with the error text on failure.
-    CAsmOpcode* Find(const CSourceLine& line);
-    CAsmOpcode* Find(std::string_view mnemonic, std::string_view operands);
+    [[nodiscard]] CAsmOpcode* Find(const CSourceLine& line);
+    [[nodiscard]] CAsmOpcode* Find(std::string_view mnemonic, std::string_view operands);
     // Exact, case-sensitive.
-    CAsmOpcode* FindByName(std::string_view mnemonic) const;
+    [[nodiscard]] CAsmOpcode* FindByName(std::string_view mnemonic) const;
 
     int GetSize() const { return int(m_rows.size()); }
     CAsmOpcode* GetAt(int index) const { return m_rows.at(std::size_t(index)).get(); }
     void RemoveAll() { m_rows.clear(); }
     // Copies the last-error text out and empties it.
-    std::string GetError() { return m_lastError.Take(); }
-    void GetError(std::string& out) { out = m_lastError.Take(); }
+    [[nodiscard]] std::string GetError() { return m_error.Take(); }
 
 private:
-    bool ParseMnemonic(std::string_view mnemonic);
+    [[nodiscard]] bool ParseMnemonic(std::string_view mnemonic);
     CAsmOpcode* Fail(std::string message);
 
     std::vector<std::unique_ptr<CAsmOpcode>> m_rows;
     bool m_sorted = true;
-    platform::ErrorText m_lastError;
+    platform::ErrorText m_error;
     std::string m_parsedMnemonic;
     char m_sizeLetter = 0;
 };

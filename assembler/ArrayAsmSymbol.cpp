@@ -5,54 +5,136 @@
 #include "assembler/SymbolCache.h"
 #include "platform/Format.h"
 
-std::size_t CArrayAsmSymbol::LowerBound(std::string_view name) const {
-    // std::string_view compares bytes as unsigned characters, as strcmp does.
-    const auto position =
-        std::lower_bound(m_symbols.begin(), m_symbols.end(), name,
-                         [](const std::unique_ptr<CAsmSymbol>& symbol, std::string_view key) {
-                             return std::string_view(symbol->GetName()) < key;
-                         });
-    return std::size_t(position - m_symbols.begin());
+namespace {
+
+// std::string_view compares bytes as unsigned characters, as strcmp does.
+bool NameBefore(const std::unique_ptr<CAsmSymbol>& a, const std::unique_ptr<CAsmSymbol>& b) {
+    return std::string_view(a->GetName()) < std::string_view(b->GetName());
+}
+
+// A symbol with its first eight name bytes as one big-endian number, so that
+// most comparisons of a sort need not reach the symbol itself. Names hold no
+// NUL, so the zeros that pad a short name sort it before its continuations.
+struct SortKey {
+    uint64_t prefix;
+    CAsmSymbol* symbol;
+};
+
+uint64_t PrefixOf(std::string_view name) {
+    uint64_t prefix = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        prefix = prefix << 8 | (i < name.size() ? uint8_t(name[i]) : 0u);
+    return prefix;
+}
+
+bool KeyBefore(const SortKey& a, const SortKey& b) {
+    if (a.prefix != b.prefix)
+        return a.prefix < b.prefix;
+    return std::string_view(a.symbol->GetName()) < std::string_view(b.symbol->GetName());
+}
+
+} // namespace
+
+void CArrayAsmSymbol::Order() const {
+    if (m_ordered == m_symbols.size())
+        return;
+    std::vector<SortKey> keys;
+    keys.reserve(m_symbols.size() - m_ordered);
+    for (std::size_t i = m_ordered; i < m_symbols.size(); ++i)
+        keys.push_back({PrefixOf(m_symbols[i]->GetName()), m_symbols[i].release()});
+    std::sort(keys.begin(), keys.end(), KeyBefore);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        m_symbols[m_ordered + i].reset(keys[i].symbol);
+    const auto middle = m_symbols.begin() + std::ptrdiff_t(m_ordered);
+    if (m_ordered > 0)
+        std::inplace_merge(m_symbols.begin(), middle, m_symbols.end(), NameBefore);
+    m_ordered = m_symbols.size();
+}
+
+void CArrayAsmSymbol::ReportDuplicate(const CAsmSymbol& symbol) {
+    m_error.Set(platform::Format("Symbol %s already defined", symbol.GetName().c_str()));
 }
 
 int CArrayAsmSymbol::Add(std::unique_ptr<CAsmSymbol> symbol) {
-    const std::size_t position = LowerBound(symbol->GetName());
-    if (position < m_symbols.size() && m_symbols[position]->GetName() == symbol->GetName()) {
-        m_lastError.Set(platform::Format("Symbol %s already defined", symbol->GetName().c_str()));
+    if (m_index.Find(symbol->GetName()) != nullptr) {
+        ReportDuplicate(*symbol);
         return -1;
     }
-    m_symbols.insert(m_symbols.begin() + std::ptrdiff_t(position), std::move(symbol));
-    return int(position);
+    Order();
+    const auto position = std::lower_bound(m_symbols.begin(), m_symbols.end(), symbol, NameBefore);
+    const int index = int(position - m_symbols.begin());
+    m_index.Insert(symbol.get());
+    m_symbols.insert(position, std::move(symbol));
+    m_ordered = m_symbols.size();
+    return index;
+}
+
+bool CArrayAsmSymbol::Insert(std::unique_ptr<CAsmSymbol> symbol) {
+    if (m_index.Insert(symbol.get()) != nullptr) {
+        ReportDuplicate(*symbol);
+        return false;
+    }
+    m_symbols.push_back(std::move(symbol));
+    return true;
 }
 
 CAsmSymbol* CArrayAsmSymbol::Find(std::string_view name) const {
-    const std::size_t position = LowerBound(name);
-    if (position < m_symbols.size() && m_symbols[position]->GetName() == name)
-        return m_symbols[position].get();
-    return nullptr;
+    return m_index.Find(name);
+}
+
+CAsmSymbol* CArrayAsmSymbol::GetAt(int index) const {
+    Order();
+    return m_symbols[std::size_t(index)].get();
+}
+
+std::vector<std::unique_ptr<CAsmSymbol>>::const_iterator CArrayAsmSymbol::begin() const {
+    Order();
+    return m_symbols.cbegin();
+}
+
+std::vector<std::unique_ptr<CAsmSymbol>>::const_iterator CArrayAsmSymbol::end() const {
+    Order();
+    return m_symbols.cend();
+}
+
+void CArrayAsmSymbol::RemoveAll() {
+    m_index.Clear();
+    m_symbols.clear();
+    m_ordered = 0;
 }
 
 bool CArrayAsmSymbol::AddConstant(std::string_view name, uint32_t value) {
     auto symbol = std::make_unique<CAsmSymbol>(name, CAsmSymbol::kConstant, 0);
     symbol->SetValue(value);
-    return Add(std::move(symbol)) >= 0;
+    return Insert(std::move(symbol));
 }
 
-bool CArrayAsmSymbol::AddLabel(std::string_view name, uint32_t value, uint16_t section) {
+CAsmSymbol* CArrayAsmSymbol::AddLabel(std::string_view name, uint32_t value, uint16_t section) {
+    CAsmSymbol* existing = nullptr;
+    return AddLabel(name, value, section, existing);
+}
+
+CAsmSymbol* CArrayAsmSymbol::AddLabel(std::string_view name, uint32_t value, uint16_t section,
+                                      CAsmSymbol*& existing) {
     auto symbol = std::make_unique<CAsmSymbol>(name, CAsmSymbol::kLabel, section);
     symbol->SetValue(value);
-    return Add(std::move(symbol)) >= 0;
+    existing = m_index.Insert(symbol.get());
+    if (existing != nullptr) {
+        ReportDuplicate(*symbol);
+        return nullptr;
+    }
+    m_symbols.push_back(std::move(symbol));
+    return m_symbols.back().get();
 }
 
 bool CArrayAsmSymbol::GetConstantValue(std::string_view name, uint32_t& value) {
     const CAsmSymbol* symbol = Find(name);
     if (symbol == nullptr) {
-        m_lastError.Set(platform::Format("Symbol %.*s not defined", int(name.size()), name.data()));
+        m_error.Set(platform::Format("Symbol %.*s not defined", int(name.size()), name.data()));
         return false;
     }
     if (symbol->GetKind() != CAsmSymbol::kConstant) {
-        m_lastError.Set(
-            platform::Format("Symbol %.*s is not constant", int(name.size()), name.data()));
+        m_error.Set(platform::Format("Symbol %.*s is not constant", int(name.size()), name.data()));
         return false;
     }
     value = symbol->GetValue();
@@ -60,11 +142,9 @@ bool CArrayAsmSymbol::GetConstantValue(std::string_view name, uint32_t& value) {
 }
 
 bool CArrayAsmSymbol::WriteAll(CSymbolCache& cache) {
-    for (const auto& symbol : m_symbols) {
-        if (!symbol->Write(cache)) {
-            m_lastError.Set(cache.GetError());
-            return false;
-        }
+    for (const auto& symbol : *this) {
+        if (!symbol->Write(cache))
+            return platform::RelayError(m_error, cache);
     }
     return true;
 }

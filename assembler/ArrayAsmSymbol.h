@@ -1,6 +1,13 @@
 #pragma once
-// A list of symbols that owns them and keeps them in ascending byte order of
-// their names (case-sensitive, as strcmp) at every insertion; look-ups bisect.
+// A list of symbols that owns them and gives them out in ascending byte
+// order of their names (case-sensitive, as strcmp), the order the object's
+// symbol table and every walk over the list need.
+//
+// Names are looked up through a hash index. The order is kept lazily: the
+// symbols a source defines are appended, and the appended part is sorted and
+// merged into the ordered part only when the list is walked, so that a
+// source with hundreds of thousands of labels does not move the whole list
+// at every label.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -8,6 +15,7 @@
 #include <vector>
 
 #include "assembler/AsmSymbol.h"
+#include "assembler/SymbolIndex.h"
 #include "platform/ErrorText.h"
 
 class CSymbolCache;
@@ -20,34 +28,48 @@ public:
 
     // Ordered insertion; the symbol's position, or -1 with "Symbol %s already
     // defined" when the name is present (the symbol is then dropped).
-    int Add(std::unique_ptr<CAsmSymbol> symbol);
+    [[nodiscard]] int Add(std::unique_ptr<CAsmSymbol> symbol);
+    // The same without the position, which the list then need not know yet:
+    // false with the same text on a duplicate.
+    [[nodiscard]] bool Insert(std::unique_ptr<CAsmSymbol> symbol);
     // The symbol of that name, or null.
-    CAsmSymbol* Find(std::string_view name) const;
+    [[nodiscard]] CAsmSymbol* Find(std::string_view name) const;
 
-    // Create a constant (kind 1) or label (kind 7) and Add it.
-    bool AddConstant(std::string_view name, uint32_t value);
-    bool AddLabel(std::string_view name, uint32_t value, uint16_t section);
+    // Create a constant (kind 1) or label (kind 7) and insert it; the label
+    // made, or null on a duplicate.
+    [[nodiscard]] bool AddConstant(std::string_view name, uint32_t value);
+    [[nodiscard]] CAsmSymbol* AddLabel(std::string_view name, uint32_t value, uint16_t section);
+    // The same; on a duplicate existing is the symbol that has the name
+    // (one look-up for both the test and the insertion).
+    [[nodiscard]] CAsmSymbol* AddLabel(std::string_view name, uint32_t value, uint16_t section,
+                                       CAsmSymbol*& existing);
     // "Symbol %s not defined" / "Symbol %s is not constant".
-    bool GetConstantValue(std::string_view name, uint32_t& value);
+    [[nodiscard]] bool GetConstantValue(std::string_view name, uint32_t& value);
 
     // CAsmSymbol::Write for every symbol in order; at the first failure the
     // cache's text becomes the list's.
-    bool WriteAll(CSymbolCache& cache);
+    [[nodiscard]] bool WriteAll(CSymbolCache& cache);
 
-    void GetError(std::string& out) { out = m_lastError.Take(); }
-    std::string GetError() { return m_lastError.Take(); }
-    void RemoveAll() { m_symbols.clear(); }
+    // Copies the last-error text out and empties it.
+    [[nodiscard]] std::string GetError() { return m_error.Take(); }
+    void ClearError() { m_error.Clear(); }
+    void RemoveAll();
 
     int GetSize() const { return int(m_symbols.size()); }
     bool IsEmpty() const { return m_symbols.empty(); }
-    CAsmSymbol* GetAt(int index) const { return m_symbols[std::size_t(index)].get(); }
-    auto begin() const { return m_symbols.begin(); }
-    auto end() const { return m_symbols.end(); }
+    // In name order.
+    CAsmSymbol* GetAt(int index) const;
+    std::vector<std::unique_ptr<CAsmSymbol>>::const_iterator begin() const;
+    std::vector<std::unique_ptr<CAsmSymbol>>::const_iterator end() const;
 
 private:
-    // Position of the first symbol whose name does not sort before name.
-    std::size_t LowerBound(std::string_view name) const;
+    // Sorts the appended symbols into the ordered part.
+    void Order() const;
+    void ReportDuplicate(const CAsmSymbol& symbol);
 
-    std::vector<std::unique_ptr<CAsmSymbol>> m_symbols;
-    platform::ErrorText m_lastError;
+    // Ordered up to m_ordered, appended after it.
+    mutable std::vector<std::unique_ptr<CAsmSymbol>> m_symbols;
+    mutable std::size_t m_ordered = 0;
+    CSymbolIndex m_index;
+    platform::ErrorText m_error;
 };

@@ -55,7 +55,7 @@ CArrayExpressionToken::CArrayExpressionToken() {
 }
 
 bool CArrayExpressionToken::Fail(std::string message) {
-    m_lastError.Set(std::move(message));
+    m_error.Set(std::move(message));
     return false;
 }
 
@@ -518,7 +518,7 @@ bool CArrayExpressionToken::BindLabels(const CArrayAsmSymbol* labels) {
 }
 
 bool CArrayExpressionToken::FailReduce(CExpressionToken& node, std::string message) {
-    node.m_lastError = std::move(message);
+    node.m_error = std::move(message);
     return false;
 }
 
@@ -638,7 +638,7 @@ bool CArrayExpressionToken::Reduce(CAsmSymbol*& symbol, uint32_t& value) {
     for (int n : m_order) {
         CExpressionToken& node = m_tokens[std::size_t(n)];
         if (!ReduceNode(node))
-            return Fail(platform::Format("%s in expression '%s'", node.m_lastError.c_str(),
+            return Fail(platform::Format("%s in expression '%s'", node.m_error.c_str(),
                                          m_expression.c_str()));
     }
     const CExpressionToken& root = m_tokens[std::size_t(m_root)];

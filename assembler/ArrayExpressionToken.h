@@ -32,62 +32,61 @@ public:
 
     // Keeps the text, tokenises it, classifies the tokens, builds the tree
     // and checks the parentheses.
-    bool Tokenize(std::string_view text);
+    [[nodiscard]] bool Tokenize(std::string_view text);
     // Every name must be a constant of the list; value is the tree's value.
     // Messages are returned as they are.
-    bool EvaluateConstant(const CArrayAsmSymbol* constants, uint32_t& value);
+    [[nodiscard]] bool EvaluateConstant(const CArrayAsmSymbol* constants, uint32_t& value);
     // Every name that is a constant becomes a number token.
     void SubstituteConstants(const CArrayAsmSymbol* constants);
     // Every remaining name must be a label-list symbol ("Label %s not
     // defined"); the token then carries it and its value.
-    bool BindLabels(const CArrayAsmSymbol* labels);
+    [[nodiscard]] bool BindLabels(const CArrayAsmSymbol* labels);
     // Reduces the tree to one operand by the symbol rules. Failures read
     // "%s in expression '%s'".
-    bool Reduce(CAsmSymbol*& symbol, uint32_t& value);
+    [[nodiscard]] bool Reduce(CAsmSymbol*& symbol, uint32_t& value);
 
     // Copies the last-error text and empties it.
-    void GetError(std::string& out) { out = m_lastError.Take(); }
-    std::string GetError() { return m_lastError.Take(); }
+    [[nodiscard]] std::string GetError() { return m_error.Take(); }
     void RemoveAll();
 
     int GetSize() const { return int(m_tokens.size()); }
     const CExpressionToken& GetAt(int index) const { return m_tokens[std::size_t(index)]; }
-    int GetRoot() const { return m_root; }
     const std::string& GetExpression() const { return m_expression; }
 
 private:
     enum class State { Start, Name, Number, Bang, Less, Greater, Equals };
 
     bool Fail(std::string message);
-    bool FeedCharacter(char c);
-    bool FeedStart(char c);
-    bool FeedOperator(char c);
-    bool FeedPendingOperator(char c);
-    bool AddToToken(char c);
-    bool EndName();
-    bool EndNumber();
+    [[nodiscard]] bool FeedCharacter(char c);
+    [[nodiscard]] bool FeedStart(char c);
+    [[nodiscard]] bool FeedOperator(char c);
+    [[nodiscard]] bool FeedPendingOperator(char c);
+    [[nodiscard]] bool AddToToken(char c);
+    [[nodiscard]] bool EndName();
+    [[nodiscard]] bool EndNumber();
     void AppendToken(int tokenClass, std::string_view text);
     static bool IsOperatorCharacter(char c);
 
     void ClassifyTokens();
-    bool BuildTree();
-    bool AttachClose(int close);
-    bool AttachToken(int token);
+    [[nodiscard]] bool BuildTree();
+    [[nodiscard]] bool AttachClose(int close);
+    [[nodiscard]] bool AttachToken(int token);
     void InsertOperator(int op);
     void ReplaceChild(int parent, int oldChild, int newChild);
-    bool CheckParentheses();
+    [[nodiscard]] bool CheckParentheses();
     void CollectPostOrder();
 
-    static bool Compute(int tokenClass, uint32_t left, uint32_t right, uint32_t& result);
+    [[nodiscard]] static bool Compute(int tokenClass, uint32_t left, uint32_t right,
+                                      uint32_t& result);
     uint32_t OperandValue(int index) const;
-    bool ReduceNode(CExpressionToken& node);
-    bool ReduceAdd(CExpressionToken& node);
-    bool ReduceSubtract(CExpressionToken& node);
+    [[nodiscard]] bool ReduceNode(CExpressionToken& node);
+    [[nodiscard]] bool ReduceAdd(CExpressionToken& node);
+    [[nodiscard]] bool ReduceSubtract(CExpressionToken& node);
     bool FailReduce(CExpressionToken& node, std::string message);
 
     std::vector<CExpressionToken> m_tokens;
     State m_state = State::Start;
-    platform::ErrorText m_lastError;
+    platform::ErrorText m_error;
     std::string m_token;
     int m_root = CExpressionToken::kNone;
     int m_current = CExpressionToken::kNone;

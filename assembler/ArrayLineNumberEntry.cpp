@@ -3,7 +3,7 @@
 bool CArrayLineNumberEntry::Write(platform::ByteWriter& file) {
     for (CLineNumberEntry& entry : m_entries) {
         if (!entry.Write(file)) {
-            m_lastError.Set(CLineNumberEntry::GetError());
+            m_error.Set(CLineNumberEntry::GetError());
             return false;
         }
     }

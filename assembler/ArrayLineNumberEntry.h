@@ -21,17 +21,16 @@ public:
 
     // Every entry in order; at the first failure the entry class's text
     // becomes this list's.
-    bool Write(platform::ByteWriter& file);
+    [[nodiscard]] bool Write(platform::ByteWriter& file);
     void RemoveAll() { m_entries.clear(); }
 
     int GetSize() const { return int(m_entries.size()); }
     bool IsEmpty() const { return m_entries.empty(); }
     const CLineNumberEntry& GetAt(int index) const { return m_entries[std::size_t(index)]; }
 
-    void GetError(std::string& out) { out = m_lastError.Take(); }
-    std::string GetError() { return m_lastError.Take(); }
+    [[nodiscard]] std::string GetError() { return m_error.Take(); }
 
 private:
     std::vector<CLineNumberEntry> m_entries;
-    platform::ErrorText m_lastError;
+    platform::ErrorText m_error;
 };

@@ -5,7 +5,7 @@
 
 void CArrayMacroDefinition::Add(std::unique_ptr<CMacroDefinition> definition) {
     m_byName.try_emplace(definition->GetName(), definition.get());
-    m_definitions.push_back(std::move(definition));
+    COwningArray<CMacroDefinition>::Add(std::move(definition));
 }
 
 CMacroDefinition* CArrayMacroDefinition::Find(const std::string& name) const {
@@ -15,50 +15,50 @@ CMacroDefinition* CArrayMacroDefinition::Find(const std::string& name) const {
     return found != m_byName.end() ? found->second : nullptr;
 }
 
-int CArrayMacroDefinition::ExpandCall(CSourceLine& line, bool& wasCall) {
+Flow CArrayMacroDefinition::ExpandCall(CSourceLine& line, bool& wasCall) {
     return Expand(line, wasCall, true);
 }
 
-int CArrayMacroDefinition::Expand(CSourceLine& line, bool& wasCall, bool listCall) {
+Flow CArrayMacroDefinition::Expand(CSourceLine& line, bool& wasCall, bool listCall) {
     wasCall = false;
     CMacroDefinition* definition = line.HasMnemonic() ? Find(line.GetMnemonic()) : nullptr;
     if (definition == nullptr)
-        return 1;
+        return Flow::GoOn;
     if (listCall)
         line.List();
     if (++m_nestingLevel > kMaxNestingLevel) {
-        const int goOn = line.Error(1004, "Too many macro nesting levels");
+        const Flow goOn = line.Error(1004, "Too many macro nesting levels");
         --m_nestingLevel;
         return goOn;
     }
-    const int goOn = definition->Expand(line);
+    const Flow goOn = definition->Expand(line);
     --m_nestingLevel;
-    if (!goOn) {
-        m_lastError.Set(definition->GetError());
-        return 0;
+    if (ShouldStop(goOn)) {
+        platform::RelayError(m_error, *definition);
+        return Flow::Stop;
     }
     wasCall = true;
-    return 1;
+    return Flow::GoOn;
 }
 
-int CArrayMacroDefinition::DispatchExpandedLine(CSourceLine& line) {
+Flow CArrayMacroDefinition::DispatchExpandedLine(CSourceLine& line) {
     bool wasCall = false;
-    if (!Expand(line, wasCall, false))
-        return 0;
-    return wasCall ? 1 : line.Assemble();
+    if (ShouldStop(Expand(line, wasCall, false)))
+        return Flow::Stop;
+    return wasCall ? Flow::GoOn : line.Assemble();
 }
 
-int CArrayMacroDefinition::CountExpandedLine(CSourceLine& call) {
+Flow CArrayMacroDefinition::CountExpandedLine(CSourceLine& call) {
     if (++m_expandedLines <= kMaxExpandedLines)
-        return 1;
+        return Flow::GoOn;
     const std::string message =
         platform::Format("Macro expansions exceed %ld lines", kMaxExpandedLines);
-    m_lastError.Set(message);
-    call.Error(1004, message);
-    return 0;
+    m_error.Set(message);
+    static_cast<void>(call.Error(1004, message));
+    return Flow::Stop;
 }
 
 void CArrayMacroDefinition::RemoveAll() {
     m_byName.clear();
-    m_definitions.clear();
+    DeleteAll();
 }

@@ -5,15 +5,14 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 #include "assembler/MacroDefinition.h"
 #include "platform/ErrorText.h"
+#include "platform/OwningArray.h"
 
-class CMacroExpander;
 class CSourceLine;
 
-class CArrayMacroDefinition {
+class CArrayMacroDefinition : public COwningArray<CMacroDefinition> {
 public:
     // At most this many expansions are in progress at a time.
     static constexpr int kMaxNestingLevel = 16;
@@ -22,36 +21,30 @@ public:
     // with lines that emit nothing; a real program stays far below this.
     static constexpr long kMaxExpandedLines = 1000000;
 
-    explicit CArrayMacroDefinition(CMacroExpander* owner) : m_owner(owner) {}
-    CArrayMacroDefinition(const CArrayMacroDefinition&) = delete;
-    CArrayMacroDefinition& operator=(const CArrayMacroDefinition&) = delete;
+    CArrayMacroDefinition() = default;
 
     void Add(std::unique_ptr<CMacroDefinition> definition);
     // The macro that a line with this mnemonic calls, or null.
-    CMacroDefinition* Find(const std::string& name) const;
+    [[nodiscard]] CMacroDefinition* Find(const std::string& name) const;
 
     // A line from the driver: when it calls a macro, the call is listed and
-    // expanded. Answers go on (1) or stop (0).
-    int ExpandCall(CSourceLine& line, bool& wasCall);
-    int Expand(CSourceLine& line, bool& wasCall, bool listCall);
+    // expanded.
+    Flow ExpandCall(CSourceLine& line, bool& wasCall);
+    Flow Expand(CSourceLine& line, bool& wasCall, bool listCall);
     // An expanded line: a nested call, or the line assembler.
-    int DispatchExpandedLine(CSourceLine& line);
+    Flow DispatchExpandedLine(CSourceLine& line);
     // Counts one more expanded line; past the run's budget the call is
     // reported (error 1004) and the answer is stop.
-    int CountExpandedLine(CSourceLine& call);
+    Flow CountExpandedLine(CSourceLine& call);
 
     void RemoveAll();
-    int GetSize() const { return static_cast<int>(m_definitions.size()); }
-    int GetNestingLevel() const { return m_nestingLevel; }
-    CMacroExpander* GetOwner() const { return m_owner; }
-    std::string GetError() { return m_lastError.Take(); }
+    // Copies the last-error text out and empties it.
+    [[nodiscard]] std::string GetError() { return m_error.Take(); }
 
 private:
-    std::vector<std::unique_ptr<CMacroDefinition>> m_definitions;
     // Name to the first definition of that name: every line is looked up.
     std::unordered_map<std::string, CMacroDefinition*> m_byName;
-    platform::ErrorText m_lastError;
-    CMacroExpander* m_owner = nullptr;
+    platform::ErrorText m_error;
     int m_nestingLevel = 0;
     long m_expandedLines = 0;
 };

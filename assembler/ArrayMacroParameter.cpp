@@ -23,7 +23,7 @@ bool CArrayMacroParameter::Parse(std::string_view text, Mode mode) {
         const std::string_view::size_type comma = text.find(',');
         const std::string_view item = text.substr(0, comma);
         if (item.size() > kMaxItemLength) {
-            m_lastError.Set("Parameter list too long");
+            m_error.Set("Parameter list too long");
             return false;
         }
         if (!AddParameter(item, mode))
@@ -39,16 +39,16 @@ bool CArrayMacroParameter::AddParameter(std::string_view item, Mode mode) {
     if (mode == Mode::Names) {
         std::string error;
         if (!CAsmSyntax::ParseLabel(item, text, error)) {
-            m_lastError.Set(error);
+            m_error.Set(error);
             return false;
         }
     } else {
         text = std::string(Trim(item));
         if (text.empty()) {
-            m_lastError.Set("Parameters cannot be blank");
+            m_error.Set("Parameters cannot be blank");
             return false;
         }
     }
-    m_parameters.push_back(std::make_unique<CMacroParameter>(std::move(text)));
+    Add(std::make_unique<CMacroParameter>(std::move(text)));
     return true;
 }

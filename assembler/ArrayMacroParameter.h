@@ -1,14 +1,13 @@
 #pragma once
 // A macro's parameter names, or the arguments of one call, in order.
-#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "assembler/MacroParameter.h"
 #include "platform/ErrorText.h"
+#include "platform/OwningArray.h"
 
-class CArrayMacroParameter {
+class CArrayMacroParameter : public COwningArray<CMacroParameter> {
 public:
     enum class Mode { Names, Arguments };
 
@@ -18,17 +17,13 @@ public:
     // Splits the text at every ',' (quotes give no protection). Names must
     // follow the label rules; arguments must not be blank. An empty text is
     // an empty list.
-    bool Parse(std::string_view text, Mode mode);
-    bool AddParameter(std::string_view item, Mode mode);
+    [[nodiscard]] bool Parse(std::string_view text, Mode mode);
+    [[nodiscard]] bool AddParameter(std::string_view item, Mode mode);
 
-    int GetSize() const { return static_cast<int>(m_parameters.size()); }
-    const CMacroParameter& GetAt(int index) const {
-        return *m_parameters[static_cast<std::size_t>(index)];
-    }
-    void RemoveAll() { m_parameters.clear(); }
-    std::string GetError() { return m_lastError.Take(); }
+    void RemoveAll() { DeleteAll(); }
+    // Copies the last-error text out and empties it.
+    [[nodiscard]] std::string GetError() { return m_error.Take(); }
 
 private:
-    std::vector<std::unique_ptr<CMacroParameter>> m_parameters;
-    platform::ErrorText m_lastError;
+    platform::ErrorText m_error;
 };

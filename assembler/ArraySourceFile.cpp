@@ -1,6 +1,5 @@
 #include "assembler/ArraySourceFile.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <unistd.h>
@@ -84,7 +83,7 @@ CArraySourceFile::~CArraySourceFile() {
 bool CArraySourceFile::RecordStartDirectory() {
     std::string current;
     if (!ReadCurrentDirectory(current)) {
-        m_lastError.Set("Unable to get current directory");
+        m_error.Set("Unable to get current directory");
         return false;
     }
     m_startDirectory = current;
@@ -121,6 +120,16 @@ bool CArraySourceFile::FindFile(const std::string& name, std::string& fullPath) 
             return true;
         }
     }
+    // A file beside the one that includes it is found wherever the run
+    // started; it comes last, so a file found before is found where it was.
+    if (!IsEmpty()) {
+        const std::string folder = platform::PathDirectory(GetAt(GetSize() - 1)->GetPath());
+        fullPath = LookIn(folder, name);
+        if (!fullPath.empty()) {
+            m_currentDirectory = folder;
+            return true;
+        }
+    }
     m_currentDirectory = m_previousDirectory;
     return false;
 }
@@ -129,7 +138,7 @@ CSourceFile* CArraySourceFile::OpenFile(const std::string& name) {
     const std::string slashed = platform::NormalizePath(name);
     std::string fullPath;
     if (slashed.empty() || !FindFile(slashed, fullPath)) {
-        m_lastError.Set(platform::Format("Unable to find file '%s'", name.c_str()));
+        m_error.Set(platform::Format("Unable to find file '%s'", name.c_str()));
         return nullptr;
     }
     // The search may have made another folder current; a refused file must
@@ -138,30 +147,28 @@ CSourceFile* CArraySourceFile::OpenFile(const std::string& name) {
     if (FindByPath(fullPath) != nullptr ||
         FindByIdentity(IdentifySourceFile(fullPath)) != nullptr) {
         m_currentDirectory = returnDirectory;
-        m_lastError.Set(platform::Format("File '%s' already on include stack", name.c_str()));
+        m_error.Set(platform::Format("File '%s' already on include stack", name.c_str()));
         return nullptr;
     }
     auto file = std::make_unique<CSourceFile>();
     if (!file->Open(fullPath)) {
         m_currentDirectory = returnDirectory;
-        m_lastError.Set(platform::Format("Unable to open file '%s'", name.c_str()));
+        m_error.Set(platform::Format("Unable to open file '%s': %s", name.c_str(),
+                                     file->GetError().c_str()));
         return nullptr;
     }
+    m_readFiles.emplace_back(file->GetIdentity(), fullPath);
     file->SetRequestedName(name);
     file->SetReturnDirectory(returnDirectory);
-    m_files.push_back(std::move(file));
-    return m_files.back().get();
+    return GetAt(Add(std::move(file)));
 }
 
 void CArraySourceFile::CloseFile(CSourceFile* file) {
-    auto found = std::find_if(
-        m_files.begin(), m_files.end(),
-        [file](const std::unique_ptr<CSourceFile>& open) { return open.get() == file; });
-    if (found == m_files.end())
+    const std::unique_ptr<CSourceFile> closed = Remove(file);
+    if (!closed)
         return;
-    m_currentDirectory = (*found)->GetReturnDirectory();
-    (*found)->Close();
-    m_files.erase(found);
+    m_currentDirectory = closed->GetReturnDirectory();
+    closed->Close();
 }
 
 void CArraySourceFile::RestoreStartDirectory() {
@@ -169,21 +176,29 @@ void CArraySourceFile::RestoreStartDirectory() {
 }
 
 CSourceFile* CArraySourceFile::FindByPath(const std::string& path) const {
-    for (const auto& file : m_files)
+    for (const auto& file : *this)
         if (file->IsPath(path))
             return file.get();
     return nullptr;
 }
 
 CSourceFile* CArraySourceFile::FindByIdentity(const SourceFileIdentity& identity) const {
-    for (const auto& file : m_files)
+    for (const auto& file : *this)
         if (file->GetIdentity().SameFileAs(identity))
             return file.get();
     return nullptr;
 }
 
+std::string CArraySourceFile::FindReadFile(const std::string& path) const {
+    const SourceFileIdentity identity = IdentifySourceFile(path);
+    for (const auto& [read, readPath] : m_readFiles)
+        if (read.SameFileAs(identity))
+            return readPath;
+    return std::string();
+}
+
 void CArraySourceFile::RemoveAll() {
-    for (auto it = m_files.rbegin(); it != m_files.rend(); ++it)
-        (*it)->Close();
-    m_files.clear();
+    for (int index = GetSize() - 1; index >= 0; --index)
+        GetAt(index)->Close();
+    DeleteAll();
 }

@@ -9,54 +9,60 @@
 // sees it change.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assembler/SourceFile.h"
 #include "platform/ErrorText.h"
+#include "platform/OwningArray.h"
 
-class CArraySourceFile {
+class CArraySourceFile : public COwningArray<CSourceFile> {
 public:
+    // Include files open at a time beside the main file: each level holds a
+    // file and a reading of it on the way, so a chain of includes must end
+    // long before the process's stack or descriptors do.
+    static constexpr int kMaxIncludeDepth = 64;
+
     CArraySourceFile() = default;
     ~CArraySourceFile();
-    CArraySourceFile(const CArraySourceFile&) = delete;
-    CArraySourceFile& operator=(const CArraySourceFile&) = delete;
 
     // The process's current folder becomes the start-up folder and the
     // search's current folder. False when it cannot be read.
-    bool RecordStartDirectory();
+    [[nodiscard]] bool RecordStartDirectory();
     // An absolute folder, in -i order.
     void AddIncludeFolder(const std::string& folder);
-    const std::vector<std::string>& GetIncludeFolders() const { return m_includeFolders; }
 
-    // Looks for name in the current folder, the start-up folder and the
-    // include folders, in this order; the folder where it was found becomes
-    // current. Not found: the current folder is what it was and false.
-    bool FindFile(const std::string& name, std::string& fullPath);
+    // Looks for name in the current folder, the start-up folder, the include
+    // folders and, last, the folder of the file that includes it, in this
+    // order; the folder where it was found becomes current. Not found: the
+    // current folder is what it was and false.
+    [[nodiscard]] bool FindFile(const std::string& name, std::string& fullPath);
     // Search, refuse a file already on the stack, open, push. Null with the
     // reason in the last-error text.
-    CSourceFile* OpenFile(const std::string& name);
+    [[nodiscard]] CSourceFile* OpenFile(const std::string& name);
     // Returns to the folder that was current before the file was searched,
     // closes it and removes it from the stack.
     void CloseFile(CSourceFile* file);
     void RestoreStartDirectory();
-    CSourceFile* FindByPath(const std::string& path) const;
+    [[nodiscard]] CSourceFile* FindByPath(const std::string& path) const;
     // The open file that is the same file on the disk, whatever its name.
-    CSourceFile* FindByIdentity(const SourceFileIdentity& identity) const;
+    [[nodiscard]] CSourceFile* FindByIdentity(const SourceFileIdentity& identity) const;
+    // The full path of a file this run has read (open now or before) that is
+    // the same file on the disk as path, or "" when there is none.
+    [[nodiscard]] std::string FindReadFile(const std::string& path) const;
     void RemoveAll();
 
-    int GetSize() const { return static_cast<int>(m_files.size()); }
-    CSourceFile* GetAt(int index) const { return m_files[static_cast<std::size_t>(index)].get(); }
     const std::string& GetStartDirectory() const { return m_startDirectory; }
-    const std::string& GetCurrentDirectory() const { return m_currentDirectory; }
     // Copies the last-error text out and empties it.
-    std::string GetError() { return m_lastError.Take(); }
+    [[nodiscard]] std::string GetError() { return m_error.Take(); }
 
 private:
     // The file that name leads to from folder, or "" when there is none.
-    std::string LookIn(const std::string& folder, const std::string& name) const;
+    [[nodiscard]] std::string LookIn(const std::string& folder, const std::string& name) const;
 
-    std::vector<std::unique_ptr<CSourceFile>> m_files;
-    platform::ErrorText m_lastError;
+    platform::ErrorText m_error;
+    // Every file opened in this run, with the path it was opened under.
+    std::vector<std::pair<SourceFileIdentity, std::string>> m_readFiles;
     std::vector<std::string> m_includeFolders;
     std::string m_startDirectory;
     std::string m_previousDirectory;
@@ -67,4 +73,4 @@ private:
 // name is replaced by the one entry of its folder whose name differs only in
 // letter case (sources written where names ignore case). "" when a component
 // is missing or ambiguous.
-std::string ResolvePathIgnoringCase(const std::string& path);
+[[nodiscard]] std::string ResolvePathIgnoringCase(const std::string& path);

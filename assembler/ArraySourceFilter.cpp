@@ -1,51 +1,49 @@
 #include "assembler/ArraySourceFilter.h"
 
-#include "assembler/MacroExpander.h"
+#include "assembler/LineSink.h"
 #include "assembler/SourceLine.h"
 #include "platform/Format.h"
 
-int CArraySourceFilter::FilterLine(CSourceLine& line) {
+Flow CArraySourceFilter::FilterLine(CSourceLine& line) {
     ++m_depth;
-    const int passed = PassLine(line, GetSize());
-    const int nested = CheckNesting(line);
+    const Flow passed = PassLine(line, GetSize());
+    const Flow nested = CheckNesting(line);
     if (--m_depth == 0)
         m_removed.clear();
-    return passed && nested ? 1 : 0;
+    return ShouldStop(passed) || ShouldStop(nested) ? Flow::Stop : Flow::GoOn;
 }
 
-int CArraySourceFilter::PassLine(CSourceLine& line, int index) {
+Flow CArraySourceFilter::PassLine(CSourceLine& line, int index) {
     if (index > 0)
-        return m_filters[static_cast<std::size_t>(index - 1)]->FilterSourceLine(line);
-    return m_owner != nullptr ? m_owner->DispatchLine(line) : 1;
+        return GetAt(index - 1)->FilterSourceLine(line);
+    return m_sink != nullptr ? m_sink->DispatchLine(line) : Flow::GoOn;
 }
 
 void CArraySourceFilter::Push(std::unique_ptr<CSourceFilter> filter) {
     filter->SetStack(this, GetSize());
-    m_filters.push_back(std::move(filter));
+    Add(std::move(filter));
 }
 
 void CArraySourceFilter::Pop() {
-    if (m_filters.empty())
-        return;
-    if (m_depth > 0)
-        m_removed.push_back(std::move(m_filters.back()));
-    m_filters.pop_back();
+    std::unique_ptr<CSourceFilter> top = RemoveAt(GetSize() - 1);
+    if (top && m_depth > 0)
+        m_removed.push_back(std::move(top));
 }
 
-int CArraySourceFilter::CheckNesting(CSourceLine& line) {
-    if (m_filters.empty())
-        return 1;
-    if (m_filters.back()->IsFinished())
+Flow CArraySourceFilter::CheckNesting(CSourceLine& line) {
+    if (IsEmpty())
+        return Flow::GoOn;
+    if (GetAt(GetSize() - 1)->IsFinished())
         Pop();
     bool foundFinished = false;
-    int goOn = 1;
-    for (const auto& filter : m_filters) {
+    Flow goOn = Flow::GoOn;
+    for (const auto& filter : *this) {
         if (!filter->IsFinished())
             continue;
         foundFinished = true;
-        if (!line.Error(1006,
-                        platform::Format("Nesting error with %s", filter->GetName().c_str()))) {
-            goOn = 0;
+        if (ShouldStop(line.Error(
+                1006, platform::Format("Nesting error with %s", filter->GetName().c_str())))) {
+            goOn = Flow::Stop;
             break;
         }
     }
@@ -56,7 +54,7 @@ int CArraySourceFilter::CheckNesting(CSourceLine& line) {
 
 void CArraySourceFilter::RemoveAll() {
     // Top first, so a filter never outlives one stacked above it.
-    while (!m_filters.empty())
+    while (!IsEmpty())
         Pop();
     if (m_depth == 0)
         m_removed.clear();

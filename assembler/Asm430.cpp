@@ -14,6 +14,7 @@
 #include "assembler/ObjectFile.h"
 #include "assembler/SourceLine.h"
 #include "assembler/TypedAllocation.h"
+#include "assembler/ValueFit.h"
 #include "platform/Format.h"
 
 namespace {
@@ -60,11 +61,13 @@ std::string Keyword(const CSourceLine& line) {
 CAsm430::CAsm430() = default;
 
 CAsm430::~CAsm430() {
-    Close();
+    // The driver closes the assembler itself and reports a listing that
+    // could not be written; here only what is left is released.
+    static_cast<void>(Close());
 }
 
 bool CAsm430::Fail(std::string message) {
-    m_lastError.Set(std::move(message));
+    m_error.Set(std::move(message));
     return false;
 }
 
@@ -72,7 +75,7 @@ bool CAsm430::Fail(std::string message) {
 // Opening and closing.
 
 bool CAsm430::Open(const std::string& listingPath) {
-    Close();
+    static_cast<void>(Close());
     m_endReached = false;
     m_stopRequested = false;
     m_listingPath = listingPath;
@@ -80,13 +83,13 @@ bool CAsm430::Open(const std::string& listingPath) {
         return false;
     if (!CreateContext()) {
         m_context.reset();
-        CloseListing();
+        static_cast<void>(CloseListing());
         return false;
     }
     if (!CreateSections()) {
         m_sections.reset();
         m_context.reset();
-        CloseListing();
+        static_cast<void>(CloseListing());
         return false;
     }
     BuildOpcodeTable();
@@ -108,7 +111,7 @@ bool CAsm430::OpenListing() {
         return true;
     m_listing = std::make_unique<CListingFile>();
     if (!m_listing->Open(m_listingPath)) {
-        m_lastError.Set(m_listing->GetError());
+        platform::RelayError(m_error, *m_listing);
         m_listing.reset();
         return false;
     }
@@ -123,9 +126,14 @@ bool CAsm430::CloseListing() {
         CListingFile::SetCurrent(nullptr);
     const bool written = m_listing->Close();
     if (!written)
-        m_lastError.Set(m_listing->GetError());
+        platform::RelayError(m_error, *m_listing);
     m_listing.reset();
     return written;
+}
+
+void CAsm430::DiscardListing() {
+    if (m_listing)
+        m_listing->Discard();
 }
 
 bool CAsm430::CreateContext() {
@@ -138,20 +146,20 @@ bool CAsm430::DefineRegisters() {
     for (uint32_t n = 0; n < 16; ++n) {
         for (const char* format : {"r%u", "R%u"}) {
             if (!m_context->DefineRegister(platform::Format(format, unsigned(n)), n, true))
-                return Fail(m_context->GetError());
+                return platform::RelayError(m_error, *m_context);
         }
     }
     for (const RegisterName& named : kNamedRegisters)
         for (const char* name : named.names)
             if (!m_context->DefineRegister(name, named.number, true))
-                return Fail(m_context->GetError());
+                return platform::RelayError(m_error, *m_context);
     return true;
 }
 
 bool CAsm430::CreateSections() {
     m_sections = std::make_unique<CArrayAsmSection>(m_context.get());
     if (!m_sections->CreateStandardSections())
-        return Fail(m_sections->GetError());
+        return platform::RelayError(m_error, *m_sections);
     m_currentSection = m_sections->FindByName(".text");
     m_listingSection = m_currentSection;
     return true;
@@ -193,7 +201,7 @@ void CAsm430::DiscardLineListing() {
         m_listing->DiscardPendingReferences();
 }
 
-int CAsm430::AssembleLine(CSourceLine& line) {
+Flow CAsm430::AssembleLine(CSourceLine& line) {
     if (!m_context)
         return line.Error(kInstructionError, "Assembler not open");
     LineScope scope(*this, line);
@@ -202,33 +210,32 @@ int CAsm430::AssembleLine(CSourceLine& line) {
     m_listingSection = m_currentSection;
     if (m_endReached) {
         WriteListingLine(line);
-        return 1;
+        return Flow::GoOn;
     }
     bool isDirective = false;
     if (!ProcessDirective(line, isDirective)) {
         if (std::exchange(m_stopRequested, false))
-            return 0;
-        return line.Error(m_directiveError, m_lastError.Take());
+            return Flow::Stop;
+        return line.Error(m_directiveError, m_error.Take());
     }
     if (isDirective) {
         WriteListingLine(line);
-        return 1;
+        return Flow::GoOn;
     }
-    if (!DefineLineLabel(line) && !line.Error(kInstructionError, m_lastError.Take()))
-        return 0;
+    if (!DefineLineLabel(line) && ShouldStop(line.Error(kInstructionError, m_error.Take())))
+        return Flow::Stop;
     if (!AssembleInstruction(line))
-        return line.Error(kInstructionError, m_lastError.Take());
+        return line.Error(kInstructionError, m_error.Take());
     WriteListingLine(line);
-    return 1;
+    return Flow::GoOn;
 }
 
-int CAsm430::ListLine(CSourceLine& line) {
+void CAsm430::ListLine(CSourceLine& line) {
     m_instructionWord = 0;
     m_codeLineNumber = 0;
     m_listingSection = m_currentSection;
     WriteListingLine(line);
     DiscardLineListing();
-    return 1;
 }
 
 void CAsm430::WriteListingLine(CSourceLine& line) {
@@ -245,7 +252,7 @@ bool CAsm430::DefineLineLabel(CSourceLine& line) {
     if (!line.HasLabel())
         return true;
     if (!m_currentSection->DefineLabel(line.GetLabel()))
-        return Fail(m_currentSection->GetError());
+        return platform::RelayError(m_error, *m_currentSection);
     return true;
 }
 
@@ -272,7 +279,7 @@ bool CAsm430::AddCommandLineDefine(std::string_view defineText) {
     if (!CAsmSyntax::ParseLabel(name, label, error))
         return Fail(error);
     if (!m_context->DefineConstantValue(label, value))
-        return Fail(m_context->GetError());
+        return platform::RelayError(m_error, *m_context);
     return true;
 }
 
@@ -285,7 +292,7 @@ bool CAsm430::CloseLocalBlock() {
     if (!m_currentSection)
         return true;
     if (!m_currentSection->NewBlock())
-        return Fail(m_currentSection->GetError());
+        return platform::RelayError(m_error, *m_currentSection);
     return true;
 }
 
@@ -294,7 +301,7 @@ bool CAsm430::ResolveReferences() {
         return Fail("Assembler not open");
     m_context->ConvertGlobals();
     if (!m_sections->ResolveAll())
-        return Fail(m_sections->GetError());
+        return platform::RelayError(m_error, *m_sections);
     m_referencesResolved = true;
     return true;
 }
@@ -308,7 +315,7 @@ bool CAsm430::WriteObjectFile(const std::string& path, uint8_t symbolClass) {
     const bool written =
         object.Open(path) && object.Write(m_context.get(), m_sections.get(), symbolClass);
     if (!written)
-        m_lastError.Set(object.GetError());
+        platform::RelayError(m_error, object);
     object.Close();
     return written;
 }
@@ -321,7 +328,7 @@ bool CAsm430::AssembleInstruction(CSourceLine& line) {
         return true;
     CAsmOpcode* opcode = m_opcodes->Find(line);
     if (!opcode)
-        return Fail(m_opcodes->GetError());
+        return platform::RelayError(m_error, *m_opcodes);
     if (!SplitOperands(opcode->GetOperandText()))
         return false;
     return EncodeInstruction(*opcode);
@@ -329,7 +336,7 @@ bool CAsm430::AssembleInstruction(CSourceLine& line) {
 
 bool CAsm430::SplitOperands(std::string_view text) {
     if (!m_operands.Split(text))
-        return Fail(m_operands.GetError());
+        return platform::RelayError(m_error, m_operands);
     return true;
 }
 
@@ -351,7 +358,20 @@ bool CAsm430::EncodeInstruction(const CAsmOpcode& opcode) {
 }
 
 bool CAsm430::EmitFailed() {
-    return Fail(m_currentSection->GetError());
+    return platform::RelayError(m_error, *m_currentSection);
+}
+
+// The value of an operand is cut to its field: a word, and for the immediate
+// of a byte instruction a byte (which may also be written as a word's
+// negative value, as the templates of inv.b and not.b are).
+void CAsm430::WarnIfOperandTruncated(const CAsmOperand& operand) {
+    if (!operand.IsValueKnown() || operand.GetExpression().empty())
+        return;
+    const uint32_t value = operand.GetFullValue();
+    const bool byteImmediate = operand.IsImmediate() && (m_instructionWord & kByteOperation) != 0;
+    if (byteImmediate && (FitsInBits(value, 8) || (value >= 0xFF80 && value <= 0xFFFF)))
+        return;
+    WarnIfTruncated(operand.GetExpression(), value, byteImmediate ? 8 : 16);
 }
 
 bool CAsm430::EncodeSingleOperand() {
@@ -360,7 +380,8 @@ bool CAsm430::EncodeSingleOperand() {
     CAsmOperand operand(m_context.get());
     uint16_t bits = 0;
     if (!operand.EncodeSingle(m_operands.GetOperand(0), bits))
-        return Fail(operand.GetError());
+        return platform::RelayError(m_error, operand);
+    WarnIfOperandTruncated(operand);
     m_instructionWord |= bits;
     if (!m_currentSection->EmitOpcode(m_instructionWord, m_codeLineNumber) ||
         !m_currentSection->EmitExtensionWord(operand))
@@ -384,9 +405,11 @@ bool CAsm430::EncodeDoubleOperand() {
     uint16_t sourceBits = 0;
     uint16_t destinationBits = 0;
     if (!source.EncodeSource(m_operands.GetOperand(0), sourceBits))
-        return Fail(source.GetError());
+        return platform::RelayError(m_error, source);
     if (!destination.EncodeDestination(m_operands.GetOperand(1), destinationBits))
-        return Fail(destination.GetError());
+        return platform::RelayError(m_error, destination);
+    WarnIfOperandTruncated(source);
+    WarnIfOperandTruncated(destination);
     m_instructionWord |= sourceBits | destinationBits;
     if (!m_currentSection->EmitOpcode(m_instructionWord, m_codeLineNumber) ||
         !m_currentSection->EmitExtensionWord(source) ||
@@ -505,7 +528,7 @@ bool CAsm430::DirectiveDeclare(CSourceLine& line) {
                               : directive == Directive::Ref ? m_context->DeclareRef(name)
                                                             : m_context->DeclareGlobal(name);
         if (!declared)
-            return Fail(m_context->GetError());
+            return platform::RelayError(m_error, *m_context);
     }
     return true;
 }
@@ -578,7 +601,7 @@ CAsmSection* CAsm430::FindOrCreateSection(const std::string& name, bool initiali
         }
         section = m_sections->AddSection(name, initialised);
         if (!section) {
-            m_sections->GetError();
+            m_sections->ClearError();
             Fail(platform::Format("Couldn't find or create section '%s'", name.c_str()));
         }
         return section;
@@ -602,20 +625,20 @@ bool CAsm430::ApplyAddress(CAsmSection& section, const std::string& address) {
     if (!EvaluateAddress(address, base))
         return false;
     if (!section.SetSectionBase(base))
-        return Fail(section.GetError());
+        return platform::RelayError(m_error, section);
     return true;
 }
 
 bool CAsm430::EvaluateAddress(const std::string& text, uint32_t& value) {
     if (!m_context->EvaluateConstant(text, value))
-        return Fail(m_context->GetError());
+        return platform::RelayError(m_error, *m_context);
     return true;
 }
 
 bool CAsm430::ParseAllocation(const std::string* argument, std::string& typeText, uint32_t& size) {
     CTypedAllocation allocation(m_context.get());
     if (!allocation.Parse(argument, typeText, size))
-        return Fail(allocation.GetError());
+        return platform::RelayError(m_error, allocation);
     return true;
 }
 
@@ -653,7 +676,7 @@ bool CAsm430::DirectiveBss(CSourceLine& line) {
     if (count == 3 && !ApplyAddress(*bss, m_operands.GetOperand(2)))
         return false;
     if (!bss->Reserve(name, typeText, size))
-        return Fail(bss->GetError());
+        return platform::RelayError(m_error, *bss);
     m_listingSection = bss;
     return true;
 }
@@ -689,14 +712,14 @@ bool CAsm430::DirectiveUsect(CSourceLine& line) {
     if (!ParseAllocation(&m_operands.GetOperand(1), typeText, size))
         return false;
     if (!section->Reserve(line.GetLabel(), typeText, size))
-        return Fail(section->GetError());
+        return platform::RelayError(m_error, *section);
     m_listingSection = section;
     return true;
 }
 
 bool CAsm430::DefineListLabel(CSourceLine& line) {
     if (line.HasLabel() && !m_currentSection->DefineLabel(line.GetLabel()))
-        return Fail(m_currentSection->GetError());
+        return platform::RelayError(m_error, *m_currentSection);
     return true;
 }
 

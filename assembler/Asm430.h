@@ -15,6 +15,7 @@
 
 class CAsmContext;
 class CAsmOpcode;
+class CAsmOperand;
 class CAsmSection;
 class CArrayAsmOpcode;
 class CArrayAsmSection;
@@ -29,83 +30,86 @@ public:
     CAsm430& operator=(const CAsm430&) = delete;
 
     // Prepares a new assembly; an empty listing path writes no listing.
-    bool Open(const std::string& listingPath);
+    [[nodiscard]] bool Open(const std::string& listingPath);
     // Releases everything and completes the listing. False (with the error
     // text) when the listing could not be written.
-    bool Close();
+    [[nodiscard]] bool Close();
 
-    // One line; answers go on (1) or stop (0).
-    int AssembleLine(CSourceLine& line);
-    // Writes the line to the listing without assembling it; answers 1.
-    int ListLine(CSourceLine& line);
+    // Drops the listing's text: Close then writes no listing.
+    void DiscardListing();
+
+    // One line.
+    Flow AssembleLine(CSourceLine& line);
+    // Writes the line to the listing without assembling it.
+    void ListLine(CSourceLine& line);
 
     // A -d define: "name" (value 0) or "name=value".
-    bool AddCommandLineDefine(std::string_view defineText);
+    [[nodiscard]] bool AddCommandLineDefine(std::string_view defineText);
     // Records the full path of an included file for the -e symbols.
     void AddDependency(const std::string& path);
     // Resolves the current section's pending jumps to "$" labels and forgets
     // its local labels.
-    bool CloseLocalBlock();
+    [[nodiscard]] bool CloseLocalBlock();
     // End of source: globals never defined become external references, then
     // every section resolves its pending jumps and words.
-    bool ResolveReferences();
-    bool WriteObjectFile(const std::string& path, uint8_t symbolClass);
+    [[nodiscard]] bool ResolveReferences();
+    [[nodiscard]] bool WriteObjectFile(const std::string& path, uint8_t symbolClass);
 
     CAsmContext* GetContext() const { return m_context.get(); }
     CArrayAsmSection* GetSections() const { return m_sections.get(); }
-    CAsmSection* GetCurrentSection() const { return m_currentSection; }
     // Copies the last-error text out and empties it.
-    std::string GetError() { return m_lastError.Take(); }
-    void GetError(std::string& out) { out = m_lastError.Take(); }
+    [[nodiscard]] std::string GetError() { return m_error.Take(); }
 
 private:
     class LineScope;
 
     bool Fail(std::string message);
-    bool OpenListing();
-    bool CloseListing();
-    bool CreateContext();
-    bool DefineRegisters();
-    bool CreateSections();
+    [[nodiscard]] bool OpenListing();
+    [[nodiscard]] bool CloseListing();
+    [[nodiscard]] bool CreateContext();
+    [[nodiscard]] bool DefineRegisters();
+    [[nodiscard]] bool CreateSections();
     void BuildOpcodeTable();
 
     void WriteListingLine(CSourceLine& line);
     void DiscardLineListing();
-    bool DefineLineLabel(CSourceLine& line);
-    bool AssembleInstruction(CSourceLine& line);
-    bool SplitOperands(std::string_view text);
-    bool SplitLineOperands(CSourceLine& line);
-    bool EncodeInstruction(const CAsmOpcode& opcode);
-    bool EncodeSingleOperand();
-    bool EncodeReti();
-    bool EncodeDoubleOperand();
-    bool EncodeJump();
-    bool EmitFailed();
+    [[nodiscard]] bool DefineLineLabel(CSourceLine& line);
+    [[nodiscard]] bool AssembleInstruction(CSourceLine& line);
+    [[nodiscard]] bool SplitOperands(std::string_view text);
+    [[nodiscard]] bool SplitLineOperands(CSourceLine& line);
+    [[nodiscard]] bool EncodeInstruction(const CAsmOpcode& opcode);
+    void WarnIfOperandTruncated(const CAsmOperand& operand);
+    [[nodiscard]] bool EncodeSingleOperand();
+    [[nodiscard]] bool EncodeReti();
+    [[nodiscard]] bool EncodeDoubleOperand();
+    [[nodiscard]] bool EncodeJump();
+    [[nodiscard]] bool EmitFailed();
 
-    bool ProcessDirective(CSourceLine& line, bool& isDirective);
+    [[nodiscard]] bool ProcessDirective(CSourceLine& line, bool& isDirective);
     void WarnLabelIgnored(CSourceLine& line);
     void WarnOperandsIgnored(CSourceLine& line);
     void WarnDirectiveIgnored(CSourceLine& line);
-    bool CloseLocalBlockOrStop();
-    bool DirectiveDeclare(CSourceLine& line);
-    bool DirectiveTextOrData(CSourceLine& line, const char* sectionName);
-    bool DirectiveSect(CSourceLine& line);
-    bool DirectiveBss(CSourceLine& line);
-    bool DirectiveUsect(CSourceLine& line);
-    bool EmitByteList(CSourceLine& line);
-    bool EmitByteItem(const std::string& operand, const std::string& keyword);
-    bool DirectiveWord(CSourceLine& line);
-    bool DefineListLabel(CSourceLine& line);
-    bool CheckSymbolName(const std::string& name);
+    [[nodiscard]] bool CloseLocalBlockOrStop();
+    [[nodiscard]] bool DirectiveDeclare(CSourceLine& line);
+    [[nodiscard]] bool DirectiveTextOrData(CSourceLine& line, const char* sectionName);
+    [[nodiscard]] bool DirectiveSect(CSourceLine& line);
+    [[nodiscard]] bool DirectiveBss(CSourceLine& line);
+    [[nodiscard]] bool DirectiveUsect(CSourceLine& line);
+    [[nodiscard]] bool EmitByteList(CSourceLine& line);
+    [[nodiscard]] bool EmitByteItem(const std::string& operand, const std::string& keyword);
+    [[nodiscard]] bool DirectiveWord(CSourceLine& line);
+    [[nodiscard]] bool DefineListLabel(CSourceLine& line);
+    [[nodiscard]] bool CheckSymbolName(const std::string& name);
 
-    bool SwitchSection(const std::string& name, const std::string* address);
-    bool SelectSection(const std::string& name);
-    CAsmSection* FindOrCreateSection(const std::string& name, bool initialised);
-    bool ApplyAddress(CAsmSection& section, const std::string& address);
-    bool EvaluateAddress(const std::string& text, uint32_t& value);
-    bool ParseAllocation(const std::string* argument, std::string& typeText, uint32_t& size);
+    [[nodiscard]] bool SwitchSection(const std::string& name, const std::string* address);
+    [[nodiscard]] bool SelectSection(const std::string& name);
+    [[nodiscard]] CAsmSection* FindOrCreateSection(const std::string& name, bool initialised);
+    [[nodiscard]] bool ApplyAddress(CAsmSection& section, const std::string& address);
+    [[nodiscard]] bool EvaluateAddress(const std::string& text, uint32_t& value);
+    [[nodiscard]] bool ParseAllocation(const std::string* argument, std::string& typeText,
+                                       uint32_t& size);
 
-    platform::ErrorText m_lastError;
+    platform::ErrorText m_error;
     int m_directiveError = 0;
     std::unique_ptr<CAsmContext> m_context;
     std::unique_ptr<CArrayAsmSection> m_sections;

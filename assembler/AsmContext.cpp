@@ -20,11 +20,12 @@ CAsmContext::CAsmContext() {
 CAsmContext::~CAsmContext() = default;
 
 bool CAsmContext::Fail(std::string message) {
-    m_lastError.Set(std::move(message));
+    m_error.Set(std::move(message));
     return false;
 }
 
 void CAsmContext::Open() {
+    m_globalDeclarations = 0;
     m_constants = std::make_unique<CArrayAsmSymbol>();
     m_registers = std::make_unique<CArrayAsmSymbol>();
     m_labels = std::make_unique<CArrayAsmSymbol>();
@@ -58,8 +59,8 @@ bool CAsmContext::DefineRegister(std::string_view name, uint32_t number, bool bu
     auto symbol = std::make_unique<CAsmSymbol>(
         name, builtIn ? CAsmSymbol::kRegister : CAsmSymbol::kRegisterAlias, 0);
     symbol->SetValue(number);
-    if (m_registers->Add(std::move(symbol)) < 0)
-        return Fail(m_registers->GetError());
+    if (!m_registers->Insert(std::move(symbol)))
+        return platform::RelayError(m_error, *m_registers);
     return true;
 }
 
@@ -80,7 +81,7 @@ bool CAsmContext::DefineConstant(std::string_view name, std::string_view valueTe
     if (!EvaluateConstant(valueText, value))
         return false;
     if (!m_constants->AddConstant(name, value))
-        return Fail(m_constants->GetError());
+        return platform::RelayError(m_error, *m_constants);
     return true;
 }
 
@@ -88,7 +89,7 @@ bool CAsmContext::DefineConstantValue(std::string_view name, uint32_t value) {
     if (const CAsmSymbol* existing = FindSymbol(name))
         return Fail(ExistingNameMessage(*existing, name));
     if (!m_constants->AddConstant(name, value))
-        return Fail(m_constants->GetError());
+        return platform::RelayError(m_error, *m_constants);
     return true;
 }
 
@@ -111,8 +112,8 @@ CAsmSymbol* CAsmContext::FindSymbol(std::string_view name) const {
 bool CAsmContext::Declare(std::string_view name, int kind) {
     if (const CAsmSymbol* existing = FindSymbol(name))
         return Fail(ExistingNameMessage(*existing, name));
-    if (m_labels->Add(std::make_unique<CAsmSymbol>(name, kind, 0)) < 0)
-        return Fail(m_labels->GetError());
+    if (!m_labels->Insert(std::make_unique<CAsmSymbol>(name, kind, 0)))
+        return platform::RelayError(m_error, *m_labels);
     return true;
 }
 
@@ -125,27 +126,35 @@ bool CAsmContext::DeclareRef(std::string_view name) {
 }
 
 bool CAsmContext::DeclareGlobal(std::string_view name) {
-    return Declare(name, CAsmSymbol::kGlobalDeclaration);
+    if (!Declare(name, CAsmSymbol::kGlobalDeclaration))
+        return false;
+    ++m_globalDeclarations;
+    return true;
 }
 
 CAsmSymbol* CAsmContext::DefineLabelSymbol(std::string_view name, uint32_t address,
                                            uint16_t section) {
-    if (CAsmSymbol* existing = FindSymbol(name)) {
-        const int kind = existing->GetKind();
-        if (kind != CAsmSymbol::kInternalDeclaration && kind != CAsmSymbol::kGlobalDeclaration) {
-            Fail(ExistingNameMessage(*existing, name));
-            return nullptr;
-        }
-        existing->SetKind(CAsmSymbol::kExportedLabel);
-        existing->SetValue(address);
-        existing->SetSection(section);
-        return existing;
+    // Constants, then registers, then labels, as FindSymbol looks; the label
+    // list is asked once, by the insertion itself.
+    CAsmSymbol* existing = m_constants->Find(name);
+    if (existing == nullptr)
+        existing = m_registers->Find(name);
+    if (existing == nullptr) {
+        if (CAsmSymbol* label = m_labels->AddLabel(name, address, section, existing))
+            return label;
+        m_labels->ClearError();
     }
-    if (!m_labels->AddLabel(name, address, section)) {
-        Fail(m_labels->GetError());
+    const int kind = existing->GetKind();
+    if (kind != CAsmSymbol::kInternalDeclaration && kind != CAsmSymbol::kGlobalDeclaration) {
+        Fail(ExistingNameMessage(*existing, name));
         return nullptr;
     }
-    return m_labels->Find(name);
+    if (kind == CAsmSymbol::kGlobalDeclaration)
+        --m_globalDeclarations;
+    existing->SetKind(CAsmSymbol::kExportedLabel);
+    existing->SetValue(address);
+    existing->SetSection(section);
+    return existing;
 }
 
 bool CAsmContext::DefineLabel(std::string_view name, uint32_t address, uint16_t section) {
@@ -162,6 +171,9 @@ bool CAsmContext::DefineTypedLabel(std::string_view name, uint32_t address, uint
 }
 
 bool CAsmContext::ConvertGlobals() {
+    if (m_globalDeclarations == 0)
+        return true;
+    m_globalDeclarations = 0;
     for (const auto& symbol : *m_labels) {
         if (symbol->GetKind() == CAsmSymbol::kGlobalDeclaration)
             symbol->SetKind(CAsmSymbol::kExternalReference);
@@ -173,7 +185,7 @@ bool CAsmContext::EvaluateConstant(std::string_view text, uint32_t& value) {
     value = 0;
     if (!m_expression.Tokenize(text) || !m_expression.EvaluateConstant(m_constants.get(), value)) {
         value = 0;
-        return Fail(m_expression.GetError());
+        return platform::RelayError(m_error, m_expression);
     }
     return true;
 }
@@ -197,7 +209,7 @@ bool CAsmContext::Evaluate(std::string_view text, CAsmSymbol*& symbol, uint32_t&
     uint32_t value = 0;
     if (!m_expression.Reduce(symbol, value)) {
         symbol = nullptr;
-        return Fail(m_expression.GetError());
+        return platform::RelayError(m_error, m_expression);
     }
     constant = symbol != nullptr ? value - symbol->GetValue() : value;
     return true;
@@ -208,15 +220,17 @@ void CAsmContext::AddDependency(std::string_view fileName) {
 }
 
 bool CAsmContext::WriteSymbols(CSymbolCache& cache, uint8_t dependencyClass) {
+    cache.Reserve(std::size_t(m_labels->GetSize() + m_registers->GetSize()) +
+                  m_dependencies.size());
     if (!m_labels->WriteAll(cache))
-        return Fail(m_labels->GetError());
+        return platform::RelayError(m_error, *m_labels);
     if (!m_registers->WriteAll(cache))
-        return Fail(m_registers->GetError());
+        return platform::RelayError(m_error, *m_registers);
     if (dependencyClass == 0)
         return true;
     for (const std::string& name : m_dependencies) {
         if (!cache.AddSimpleSymbol(name, 0, 0, dependencyClass))
-            return Fail(cache.GetError());
+            return platform::RelayError(m_error, cache);
     }
     return true;
 }

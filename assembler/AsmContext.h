@@ -29,69 +29,73 @@ public:
 
     // "Register %s already exists"; builtIn gives a register (kind 2), else
     // a register alias (kind 3).
-    bool DefineRegister(std::string_view name, uint32_t number, bool builtIn);
+    [[nodiscard]] bool DefineRegister(std::string_view name, uint32_t number, bool builtIn);
     // "Register %s is not defined".
     bool GetRegister(std::string_view name, uint32_t& number);
     // .equ and .set: a constant, or a register alias when valueText is
     // exactly a register's name. Only the constants are searched for an
     // earlier use of the name.
-    bool DefineConstant(std::string_view name, std::string_view valueText);
+    [[nodiscard]] bool DefineConstant(std::string_view name, std::string_view valueText);
     // -d: refused when any symbol has the name.
-    bool DefineConstantValue(std::string_view name, uint32_t value);
+    [[nodiscard]] bool DefineConstantValue(std::string_view name, uint32_t value);
     bool IsConstant(std::string_view name) const;
 
     // The label list only.
-    CAsmSymbol* FindLabel(std::string_view name) const;
+    [[nodiscard]] CAsmSymbol* FindLabel(std::string_view name) const;
     // Constants first, then registers, then labels.
-    CAsmSymbol* FindSymbol(std::string_view name) const;
+    [[nodiscard]] CAsmSymbol* FindSymbol(std::string_view name) const;
 
     // .def, .ref, .global: refused when any symbol has the name.
-    bool DeclareDef(std::string_view name);
-    bool DeclareRef(std::string_view name);
-    bool DeclareGlobal(std::string_view name);
+    [[nodiscard]] bool DeclareDef(std::string_view name);
+    [[nodiscard]] bool DeclareRef(std::string_view name);
+    [[nodiscard]] bool DeclareGlobal(std::string_view name);
 
     // A declaration (.def/.global) turns into an exported label; otherwise a
     // new label. Any other existing symbol refuses the label.
-    bool DefineLabel(std::string_view name, uint32_t address, uint16_t section);
-    bool DefineTypedLabel(std::string_view name, uint32_t address, uint16_t section,
-                          std::string_view typeText, uint32_t size);
+    [[nodiscard]] bool DefineLabel(std::string_view name, uint32_t address, uint16_t section);
+    [[nodiscard]] bool DefineTypedLabel(std::string_view name, uint32_t address, uint16_t section,
+                                        std::string_view typeText, uint32_t size);
 
     // .global names never defined become external references. Always TRUE.
     bool ConvertGlobals();
 
     // An expression whose names are all constants; value 0 on failure.
-    bool EvaluateConstant(std::string_view text, uint32_t& value);
+    [[nodiscard]] bool EvaluateConstant(std::string_view text, uint32_t& value);
     // A relocatable value: one label-list symbol (or none) and the constant
     // part (the value minus the symbol's value).
-    bool Evaluate(std::string_view text, CAsmSymbol*& symbol, uint32_t& constant);
+    [[nodiscard]] bool Evaluate(std::string_view text, CAsmSymbol*& symbol, uint32_t& constant);
 
     void AddDependency(std::string_view fileName);
     const std::vector<std::string>& GetDependencies() const { return m_dependencies; }
 
     // Labels, then registers, then (dependencyClass not 0) the dependency
     // names in order of inclusion.
-    bool WriteSymbols(CSymbolCache& cache, uint8_t dependencyClass);
+    [[nodiscard]] bool WriteSymbols(CSymbolCache& cache, uint8_t dependencyClass);
 
-    void GetError(std::string& out) { out = m_lastError.Take(); }
-    std::string GetError() { return m_lastError.Take(); }
+    [[nodiscard]] std::string GetError() { return m_error.Take(); }
+    void ClearError() { m_error.Clear(); }
 
     CArrayAsmSymbol* GetConstants() const { return m_constants.get(); }
     CArrayAsmSymbol* GetRegisters() const { return m_registers.get(); }
-    CArrayAsmSymbol* GetLabels() const { return m_labels.get(); }
 
     // The refusal of a name that already exists, by the existing kind:
     // "Label %s already defined as constant" and the others.
-    static std::string ExistingNameMessage(const CAsmSymbol& existing, std::string_view name);
+    [[nodiscard]] static std::string ExistingNameMessage(const CAsmSymbol& existing,
+                                                         std::string_view name);
 
 private:
     bool Fail(std::string message);
-    bool Declare(std::string_view name, int kind);
-    CAsmSymbol* DefineLabelSymbol(std::string_view name, uint32_t address, uint16_t section);
+    [[nodiscard]] bool Declare(std::string_view name, int kind);
+    [[nodiscard]] CAsmSymbol* DefineLabelSymbol(std::string_view name, uint32_t address,
+                                                uint16_t section);
 
-    platform::ErrorText m_lastError;
+    platform::ErrorText m_error;
     std::unique_ptr<CArrayAsmSymbol> m_constants;
     std::unique_ptr<CArrayAsmSymbol> m_registers;
     std::unique_ptr<CArrayAsmSymbol> m_labels;
     std::vector<std::string> m_dependencies;
+    // Labels declared by .global and not (yet) defined: ConvertGlobals need
+    // not walk the labels when there are none.
+    std::size_t m_globalDeclarations = 0;
     CArrayExpressionToken m_expression; // reused by every evaluation
 };

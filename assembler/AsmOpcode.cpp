@@ -10,7 +10,7 @@ CAsmOpcode::CAsmOpcode(std::string mnemonic, uint16_t baseOpcode, int kind, bool
       m_sizeAllowed(sizeAllowed), m_template(std::move(operandTemplate)) {}
 
 bool CAsmOpcode::Fail(std::string message) {
-    m_lastError.Set(std::move(message));
+    m_error.Set(std::move(message));
     return false;
 }
 

@@ -24,25 +24,23 @@ public:
                std::string operandTemplate);
 
     // CheckSize, then ExpandOperands.
-    bool Prepare(char sizeLetter, std::string_view operandText);
+    [[nodiscard]] bool Prepare(char sizeLetter, std::string_view operandText);
     // 0 (no suffix), 'w' or 'b' for rows that allow sizes; any letter is
     // refused by a row that does not.
-    bool CheckSize(char sizeLetter);
-    bool ExpandOperands(std::string_view text);
+    [[nodiscard]] bool CheckSize(char sizeLetter);
+    [[nodiscard]] bool ExpandOperands(std::string_view text);
 
     uint16_t GetOpcode() const { return m_baseOpcode; }
     bool IsByte() const { return m_byte; }
     const std::string& GetOperandText() const { return m_operandText; }
     const std::string& GetMnemonic() const { return m_mnemonic; }
     int GetKind() const { return m_kind; }
-    bool IsSizeAllowed() const { return m_sizeAllowed; }
-    const std::string& GetTemplate() const { return m_template; }
-    const std::string& GetError() const { return m_lastError.Get(); }
+    [[nodiscard]] std::string GetError() const { return m_error.Get(); }
 
 private:
     bool Fail(std::string message);
 
-    platform::ErrorText m_lastError;
+    platform::ErrorText m_error;
     std::string m_mnemonic;
     uint16_t m_baseOpcode;
     int m_kind;

@@ -19,7 +19,7 @@ constexpr uint16_t kConstantRegister = 3;
 CAsmOperand::CAsmOperand(CAsmContext* context) : m_context(context) {}
 
 bool CAsmOperand::Fail(std::string message) {
-    m_lastError.Set(std::move(message));
+    m_error.Set(std::move(message));
     return false;
 }
 
@@ -47,6 +47,7 @@ bool CAsmOperand::Parse(std::string_view text) {
     m_register = 0;
     m_expression.clear();
     m_value = 0;
+    m_fullValue = 0;
     m_valueKnown = false;
     m_extensionWord = false;
     m_evaluationTried = false;
@@ -188,11 +189,11 @@ void CAsmOperand::EvaluateValue() {
     if (IsNonConstantName(*m_context, m_expression))
         return;
     if (m_context->EvaluateConstant(m_expression, value)) {
+        m_fullValue = value;
         m_value = uint16_t(value);
         m_valueKnown = true;
     } else {
-        std::string ignored;
-        m_context->GetError(ignored);
+        m_context->ClearError();
     }
 }
 

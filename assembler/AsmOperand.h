@@ -23,26 +23,27 @@ public:
 
     explicit CAsmOperand(CAsmContext* context);
 
-    bool Parse(std::string_view text);
+    [[nodiscard]] bool Parse(std::string_view text);
     // Format II: As in bits 5-4, register in bits 3-0. The CPU cannot take
     // the constants 4 and 8 from R2 in a single-operand instruction, so
     // those two become an immediate with an extension word here.
-    bool EncodeSingle(std::string_view text, uint16_t& bits);
+    [[nodiscard]] bool EncodeSingle(std::string_view text, uint16_t& bits);
     // Format I source: register in bits 11-8, As in bits 5-4.
-    bool EncodeSource(std::string_view text, uint16_t& bits);
+    [[nodiscard]] bool EncodeSource(std::string_view text, uint16_t& bits);
     // Format I destination: Ad in bit 7, register in bits 3-0. Only register
     // and indexed (absolute, symbolic) modes; an immediate is refused even
     // when the constant generator could produce it.
-    bool EncodeDestination(std::string_view text, uint16_t& bits);
+    [[nodiscard]] bool EncodeDestination(std::string_view text, uint16_t& bits);
 
-    bool NeedsExtensionWord() const { return m_extensionWord; }
+    [[nodiscard]] bool NeedsExtensionWord() const { return m_extensionWord; }
     bool IsValueKnown() const { return m_valueKnown; }
     uint16_t GetValue() const { return m_value; }
-    const std::string& GetExpression() const { return m_expression; }
-    int GetMode() const { return m_mode; }
-    uint16_t GetRegister() const { return m_register; }
+    // The expression's whole 32-bit value, when it is known.
+    uint32_t GetFullValue() const { return m_fullValue; }
     bool IsImmediate() const { return m_immediate; }
-    const std::string& GetError() const { return m_lastError.Get(); }
+    const std::string& GetExpression() const { return m_expression; }
+    uint16_t GetRegister() const { return m_register; }
+    [[nodiscard]] std::string GetError() const { return m_error.Get(); }
 
     // True when text is a single name that no constant has: its constant
     // evaluation could only fail, so the per-operand path skips it.
@@ -50,22 +51,23 @@ public:
 
 private:
     bool Fail(std::string message);
-    bool LookupRegister(std::string_view name, uint16_t& number);
-    bool ParseImmediate(std::string_view rest);
-    bool ParseAbsolute(std::string_view rest);
-    bool ParseIndirect(std::string_view rest);
-    bool ParseAutoIncrement(std::string_view rest);
-    bool ParseRegisterOrIndexed(std::string_view text);
-    bool ParseSymbolic(std::string_view text);
+    [[nodiscard]] bool LookupRegister(std::string_view name, uint16_t& number);
+    [[nodiscard]] bool ParseImmediate(std::string_view rest);
+    [[nodiscard]] bool ParseAbsolute(std::string_view rest);
+    [[nodiscard]] bool ParseIndirect(std::string_view rest);
+    [[nodiscard]] bool ParseAutoIncrement(std::string_view rest);
+    [[nodiscard]] bool ParseRegisterOrIndexed(std::string_view text);
+    [[nodiscard]] bool ParseSymbolic(std::string_view text);
     void ChooseConstantGenerator();
     void EvaluateValue();
 
-    platform::ErrorText m_lastError;
+    platform::ErrorText m_error;
     std::string m_expression;
     CAsmContext* m_context;
     int m_mode = kNoMode;
     uint16_t m_register = 0;
     uint16_t m_value = 0;
+    uint32_t m_fullValue = 0;
     bool m_valueKnown = false;
     bool m_extensionWord = false;
     bool m_evaluationTried = false;

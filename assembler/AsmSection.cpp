@@ -8,11 +8,12 @@
 #include "assembler/AsmOperand.h"
 #include "assembler/AsmSymbol.h"
 #include "assembler/AssemblerMain.h"
-#include "platform/CoffFormat.h"
 #include "assembler/ListingFile.h"
 #include "assembler/SourceLine.h"
 #include "assembler/SymbolCache.h"
+#include "assembler/ValueFit.h"
 #include "platform/BinaryIO.h"
+#include "platform/CoffFormat.h"
 #include "platform/Format.h"
 
 namespace {
@@ -32,6 +33,12 @@ bool IsBlockLabel(std::string_view name) {
     return !name.empty() && name[0] == '$';
 }
 
+// The code column is text for the listing only: without a listing it is
+// never made.
+bool Listing() {
+    return CListingFile::GetCurrent() != nullptr;
+}
+
 void AppendHex(std::string& text, unsigned value, int digits) {
     char buffer[12];
     std::snprintf(buffer, sizeof buffer, "%0*X", digits, value);
@@ -49,7 +56,7 @@ CAsmSection::CAsmSection(CArrayAsmSection* owner, CAsmContext* context, std::str
 CAsmSection::~CAsmSection() = default;
 
 bool CAsmSection::Fail(std::string message) {
-    m_lastError.Set(std::move(message));
+    m_error.Set(std::move(message));
     return false;
 }
 
@@ -99,14 +106,14 @@ bool CAsmSection::DefineLabel(std::string_view name, std::string_view typeText, 
             return Fail(platform::Format("Local label %.*s already defined", int(name.size()),
                                          name.data()));
         if (!m_blockLabels->AddLabel(name, m_spc, m_number))
-            return Fail(m_blockLabels->GetError());
+            return platform::RelayError(m_error, *m_blockLabels);
         return true;
     }
     const bool defined = typeText.empty()
                              ? m_context->DefineLabel(name, m_spc, m_number)
                              : m_context->DefineTypedLabel(name, m_spc, m_number, typeText, size);
     if (!defined)
-        return Fail(m_context->GetError());
+        return platform::RelayError(m_error, *m_context);
     return true;
 }
 
@@ -115,8 +122,10 @@ bool CAsmSection::Reserve(std::string_view name, std::string_view typeText, uint
         return Fail(platform::Format("SPC for section %s exceeds 0xFFFF", m_name.c_str()));
     if (!DefineLabel(name, typeText, count))
         return false;
-    m_listingText.clear();
-    AppendHex(m_listingText, m_spc, 4);
+    if (Listing()) {
+        m_listingText.clear();
+        AppendHex(m_listingText, m_spc, 4);
+    }
     m_spc += count;
     return true;
 }
@@ -127,6 +136,8 @@ void CAsmSection::Align() {
 }
 
 void CAsmSection::StartListing(int columns) {
+    if (!Listing())
+        return;
     m_listingText.clear();
     AppendHex(m_listingText, m_spc, 4);
     m_listingText.append(std::size_t(columns), ' ');
@@ -139,6 +150,8 @@ void CAsmSection::BeginByteList() {
 
 // Four bytes show as two little-endian words: byte 1, byte 0, byte 3, byte 2.
 void CAsmSection::ListByte(uint8_t value) {
+    if (!Listing())
+        return;
     if (m_bytesListed < kListedBytes) {
         const std::size_t column =
             std::size_t(kFirstWordColumn + (m_bytesListed / 2) * kWordColumnStep +
@@ -154,6 +167,8 @@ void CAsmSection::ListByte(uint8_t value) {
 }
 
 void CAsmSection::ListWord(uint16_t value) {
+    if (!Listing())
+        return;
     if (m_wordsListed < kListedWords)
         AppendHex(m_listingText, value, 4);
     else if (m_wordsListed == kListedWords)
@@ -167,6 +182,7 @@ bool CAsmSection::EmitByte(std::string_view expression) {
         return Fail(platform::Format("Byte value '%.*s' must be a constant (%s)",
                                      int(expression.size()), expression.data(), reason.c_str()));
     }
+    WarnIfTruncated(expression, value, 8);
     return EmitByteValue(uint8_t(value));
 }
 
@@ -186,9 +202,11 @@ void CAsmSection::BeginWordList() {
 bool CAsmSection::EmitWord(std::string_view expression) {
     uint32_t value = 0;
     if (!CAsmOperand::IsNonConstantName(*m_context, expression)) {
-        if (m_context->EvaluateConstant(expression, value))
+        if (m_context->EvaluateConstant(expression, value)) {
+            WarnIfTruncated(expression, value, 16);
             return EmitWordValue(uint16_t(value));
-        m_context->GetError();
+        }
+        m_context->ClearError();
     }
     const int column =
         m_wordsListed < kListedWords ? kFirstWordColumn + m_wordsListed * kWordColumnStep : -1;
@@ -266,7 +284,7 @@ bool CAsmSection::EmitJump(std::string_view target, uint16_t opcode, uint32_t li
 }
 
 bool CAsmSection::StoreByte(uint8_t value, bool list) {
-    if (list)
+    if (list && Listing())
         AppendHex(m_listingText, value, 2);
     if (!m_image->SetByte(m_spc, value))
         return Fail(CMemoryBlock::GetError());
@@ -280,7 +298,7 @@ bool CAsmSection::StoreWord(uint16_t value, bool list) {
             line->Warning(2005, platform::Format("Misaligned WORD %04X at SPC=%04X",
                                                  unsigned(value), unsigned(m_spc)));
     }
-    if (list)
+    if (list && Listing())
         AppendHex(m_listingText, value, 4);
     if (!m_image->SetWord(m_spc, value))
         return Fail(CMemoryBlock::GetError());
@@ -313,8 +331,8 @@ bool CAsmSection::PatchJump(const CRelocationEntry& jump, const CAsmSymbol& labe
 
 // True to go on; false when the report answered stop.
 bool CAsmSection::ReportAt(const CRelocationEntry& entry, int number, const std::string& message) {
-    m_lastError.Set(message);
-    return ReportError(number, entry.GetSourceFile(), entry.GetSourceLine(), message) != 0;
+    m_error.Set(message);
+    return !ShouldStop(ReportError(number, entry.GetSourceFile(), entry.GetSourceLine(), message));
 }
 
 bool CAsmSection::ResolveBlockJumps(int errorNumber) {
@@ -327,7 +345,7 @@ bool CAsmSection::ResolveBlockJumps(int errorNumber) {
             goOn = ReportAt(*jump, errorNumber,
                             platform::Format("Label %s undefined", jump->GetExpression().c_str()));
         else if (!PatchJump(*jump, *label))
-            goOn = ReportAt(*jump, errorNumber, m_lastError.Get());
+            goOn = ReportAt(*jump, errorNumber, m_error.Get());
     }
     m_pendingBlockJumps->RemoveAll();
     return goOn;
@@ -350,7 +368,7 @@ bool CAsmSection::ResolvePendingJumps() {
             goOn = ReportAt(*jump, kFixupError,
                             platform::Format("Label %s undefined", jump->GetExpression().c_str()));
         else if (!PatchJump(*jump, *label))
-            goOn = ReportAt(*jump, kFixupError, m_lastError.Get());
+            goOn = ReportAt(*jump, kFixupError, m_error.Get());
     }
     m_pendingJumps->RemoveAll();
     return goOn;
@@ -360,7 +378,7 @@ bool CAsmSection::ResolveRelocation(CRelocationEntry& entry) {
     CAsmSymbol* symbol = nullptr;
     uint32_t constant = 0;
     if (!m_context->Evaluate(entry.GetExpression(), symbol, constant))
-        return Fail(m_context->GetError());
+        return platform::RelayError(m_error, *m_context);
     uint32_t symbolValue = 0;
     if (symbol) {
         if (symbol->GetKind() == CAsmSymbol::kInternalDeclaration)
@@ -379,6 +397,11 @@ bool CAsmSection::ResolveRelocation(CRelocationEntry& entry) {
         entry.SetSymbol(symbol);
     } else {
         entry.SetAbsolute(true);
+        // A value known only now: its line is no longer the current one.
+        const std::string truncated = TruncationMessage(entry.GetExpression(), constant, 16);
+        if (!truncated.empty())
+            static_cast<void>(ReportWarning(kTruncatedValueWarning, entry.GetSourceFile(),
+                                            entry.GetSourceLine(), truncated));
     }
     uint16_t placeholder = 0;
     if (!m_image->GetWord(entry.GetAddress(), placeholder))
@@ -393,7 +416,7 @@ bool CAsmSection::ResolveRelocation(CRelocationEntry& entry) {
 
 bool CAsmSection::ResolveRelocations() {
     for (const auto& entry : *m_relocations)
-        if (!ResolveRelocation(*entry) && !ReportAt(*entry, kFixupError, m_lastError.Get()))
+        if (!ResolveRelocation(*entry) && !ReportAt(*entry, kFixupError, m_error.Get()))
             return false;
     return true;
 }
@@ -427,7 +450,7 @@ bool CAsmSection::WriteSectionSymbol(CSymbolCache& cache) {
     if (!cache.AddSectionSymbol(m_name, m_number, m_base, GetSize(),
                                 uint16_t(m_relocations->GetSize()),
                                 uint16_t(m_lineNumbers->GetSize())))
-        return Fail(cache.GetError());
+        return platform::RelayError(m_error, cache);
     return true;
 }
 
@@ -439,10 +462,10 @@ bool CAsmSection::WriteData(platform::ByteWriter& file) {
         return Fail(CMemoryBlock::GetError());
     const uint32_t relocationPosition = uint32_t(file.Size());
     if (!m_relocations->Write(file))
-        return Fail(m_relocations->GetError());
+        return platform::RelayError(m_error, *m_relocations);
     const uint32_t linePosition = uint32_t(file.Size());
     if (!m_lineNumbers->Write(file))
-        return Fail(m_lineNumbers->GetError());
+        return platform::RelayError(m_error, *m_lineNumbers);
     file.PatchU32(m_headerPosition + coff::section_header::kDataOffset, dataPosition);
     file.PatchU32(m_headerPosition + coff::section_header::kRelocationOffset, relocationPosition);
     file.PatchU32(m_headerPosition + coff::section_header::kLineNumberOffset, linePosition);

@@ -59,83 +59,83 @@ public:
     CArrayRelocationEntry* GetRelocations() const { return m_relocations.get(); }
     CArrayLineNumberEntry* GetLineNumbers() const { return m_lineNumbers.get(); }
     // Copies the last-error text out and empties it.
-    std::string GetError() { return m_lastError.Take(); }
-    void GetError(std::string& out) { out = m_lastError.Take(); }
+    [[nodiscard]] std::string GetError() { return m_error.Take(); }
 
     // Only while the SPC is 0: moves SPC and base to base.
-    bool SetSectionBase(uint32_t base);
+    [[nodiscard]] bool SetSectionBase(uint32_t base);
     // A label at the SPC: "$" names are labels of the current local block,
     // every other name goes to the context (typed when typeText is not empty).
-    bool DefineLabel(std::string_view name, std::string_view typeText = {}, uint32_t size = 0);
+    [[nodiscard]] bool DefineLabel(std::string_view name, std::string_view typeText = {},
+                                   uint32_t size = 0);
     // .bss, .usect: a typed label at the SPC, then count bytes are skipped.
-    bool Reserve(std::string_view name, std::string_view typeText, uint32_t count);
+    [[nodiscard]] bool Reserve(std::string_view name, std::string_view typeText, uint32_t count);
     // .even: an odd SPC moves on by one; no byte is stored.
     void Align();
     // .align accepts every location.
-    bool CheckAlignment() const { return true; }
+    [[nodiscard]] bool CheckAlignment() const { return true; }
 
     // .byte and .string.
     void BeginByteList();
     // A byte value must be a constant when it is emitted: the object file
     // has no byte relocation, so anything else is refused.
-    bool EmitByte(std::string_view expression);
-    bool EmitByteValue(uint8_t value);
+    [[nodiscard]] bool EmitByte(std::string_view expression);
+    [[nodiscard]] bool EmitByteValue(uint8_t value);
     void EndByteList() {}
     // .word: a constant, or a placeholder with a relocation entry.
     void BeginWordList();
-    bool EmitWord(std::string_view expression);
-    bool EmitWordValue(uint16_t value);
-    bool EndWordList() { return true; }
+    [[nodiscard]] bool EmitWord(std::string_view expression);
+    [[nodiscard]] bool EmitWordValue(uint16_t value);
+    [[nodiscard]] bool EndWordList() { return true; }
 
     // Instructions: the first word with its line-number entry, an operand's
     // extension word, a jump to a label (pending when not yet defined).
-    bool EmitOpcode(uint16_t opcode, uint32_t line);
-    bool EmitExtensionWord(const CAsmOperand& operand);
-    bool EmitJump(std::string_view target, uint16_t opcode, uint32_t line);
+    [[nodiscard]] bool EmitOpcode(uint16_t opcode, uint32_t line);
+    [[nodiscard]] bool EmitExtensionWord(const CAsmOperand& operand);
+    [[nodiscard]] bool EmitJump(std::string_view target, uint16_t opcode, uint32_t line);
 
-    bool StoreByte(uint8_t value, bool list);
-    bool StoreWord(uint16_t value, bool list);
+    [[nodiscard]] bool StoreByte(uint8_t value, bool list);
+    [[nodiscard]] bool StoreWord(uint16_t value, bool list);
 
     // The listing text of the current line, left-justified in 18 columns;
     // the section's text is emptied.
     void TakeListingText(std::string& out);
     // The line will not be listed: its text must not land on another line.
     void DiscardListingText() { m_listingText.clear(); }
-    const std::string& GetListingText() const { return m_listingText; }
 
     // Resolves the pending jumps to "$" labels, then forgets the block's
     // labels whatever the outcome. Each jump whose label is missing is
     // reported at the jump's own line. False only when a report answered
     // stop (the section's text says why).
-    bool NewBlock();
+    [[nodiscard]] bool NewBlock();
     // End of source: pending block jumps, pending jumps, then the relocation
     // list; each failure is reported at the line that made the entry. False
     // only when a report answered stop.
-    bool ResolveAll();
+    [[nodiscard]] bool ResolveAll();
 
     // Object file: the 40-byte header (data pointers patched by WriteData),
     // the section symbol, then data, relocations and line numbers.
-    bool WriteHeader(platform::ByteWriter& file);
-    bool WriteSectionSymbol(CSymbolCache& cache);
-    bool WriteData(platform::ByteWriter& file);
+    [[nodiscard]] bool WriteHeader(platform::ByteWriter& file);
+    [[nodiscard]] bool WriteSectionSymbol(CSymbolCache& cache);
+    [[nodiscard]] bool WriteData(platform::ByteWriter& file);
 
 private:
     bool Fail(std::string message);
     void StartListing(int columns);
     void ListByte(uint8_t value);
     void ListWord(uint16_t value);
-    CListingFileReference* AddListingReference(int column, bool word);
+    [[nodiscard]] CListingFileReference* AddListingReference(int column, bool word);
     CRelocationEntry* AddRelocation(CArrayRelocationEntry& list, std::string_view expression,
                                     int listingColumn);
-    static bool ComputeJumpOffset(uint32_t from, uint32_t to, uint16_t& offset);
-    bool PatchJump(const CRelocationEntry& jump, const CAsmSymbol& label);
-    bool ReportAt(const CRelocationEntry& entry, int number, const std::string& message);
-    bool ResolveBlockJumps(int errorNumber);
-    bool ResolvePendingJumps();
-    bool ResolveRelocations();
-    bool ResolveRelocation(CRelocationEntry& entry);
+    [[nodiscard]] static bool ComputeJumpOffset(uint32_t from, uint32_t to, uint16_t& offset);
+    [[nodiscard]] bool PatchJump(const CRelocationEntry& jump, const CAsmSymbol& label);
+    [[nodiscard]] bool ReportAt(const CRelocationEntry& entry, int number,
+                                const std::string& message);
+    [[nodiscard]] bool ResolveBlockJumps(int errorNumber);
+    [[nodiscard]] bool ResolvePendingJumps();
+    [[nodiscard]] bool ResolveRelocations();
+    [[nodiscard]] bool ResolveRelocation(CRelocationEntry& entry);
 
-    platform::ErrorText m_lastError;
+    platform::ErrorText m_error;
     CArrayAsmSection* m_owner;
     std::string m_name;
     uint32_t m_spc = 0;

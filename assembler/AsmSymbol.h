@@ -2,6 +2,7 @@
 // One name of a source: a constant, a register or register alias, a label or
 // declaration, or the symbol of a section.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -28,7 +29,8 @@ public:
     int GetKind() const { return m_kind; }
     uint16_t GetSection() const { return m_section; }
     int GetIndex() const { return m_index; }
-    const std::string& GetTypeText() const { return m_typeText; }
+    // Empty for every symbol but a typed label.
+    const std::string& GetTypeText() const;
     uint32_t GetSize() const { return m_size; }
 
     void SetValue(uint32_t value) { m_value = value; }
@@ -45,7 +47,7 @@ public:
 
     // Kinds 3, 4, 6 and 7 become symbol-table entries (classes 4, 2, 5, 6);
     // the index becomes the cache's count. Other kinds write nothing.
-    bool Write(CSymbolCache& cache);
+    [[nodiscard]] bool Write(CSymbolCache& cache);
 
 private:
     std::string m_name;
@@ -53,6 +55,8 @@ private:
     int m_kind;
     uint16_t m_section;
     int m_index = -1;
-    std::string m_typeText;
+    // Held apart: only typed labels have one, and a source may have
+    // hundreds of thousands of symbols.
+    std::unique_ptr<std::string> m_typeText;
     uint32_t m_size = 0;
 };

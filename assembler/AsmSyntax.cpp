@@ -60,18 +60,6 @@ NumberBase BaseOfSuffix(char suffix, bool& hasSuffix) {
     }
 }
 
-// The digit's value, or -1 when the character is no digit of the radix.
-int DigitValue(char c, uint32_t radix) {
-    int value = -1;
-    if (c >= '0' && c <= '9')
-        value = c - '0';
-    else if (c >= 'A' && c <= 'F')
-        value = c - 'A' + 10;
-    else if (c >= 'a' && c <= 'f')
-        value = c - 'a' + 10;
-    return value >= 0 && uint32_t(value) < radix ? value : -1;
-}
-
 } // namespace
 
 CAsmSyntax::CAsmSyntax() {
@@ -80,10 +68,6 @@ CAsmSyntax::CAsmSyntax() {
 
 void CAsmSyntax::SetError(std::string text) {
     ClassError().Set(std::move(text));
-}
-
-void CAsmSyntax::GetError(std::string& out) {
-    out = ClassError().Take();
 }
 
 std::string CAsmSyntax::GetError() {
@@ -130,8 +114,8 @@ bool CAsmSyntax::ParseNumber(std::string_view text, uint32_t& value) {
     const std::string_view digits = hasSuffix ? text.substr(0, text.size() - 1) : text;
     uint32_t result = 0;
     for (char c : digits) {
-        const int digit = DigitValue(c, base.radix);
-        if (digit < 0) {
+        const int digit = platform::ScanHexDigit(c);
+        if (digit < 0 || uint32_t(digit) >= base.radix) {
             SetError(platform::Format("Unrecognized character %c in %s constant %s", c, base.name,
                                       m_number.c_str()));
             return false;

@@ -22,7 +22,8 @@ public:
     // label and error are emptied first; on success label is the text
     // without leading and trailing blanks. On failure error holds the rule's
     // message.
-    static bool ParseLabel(std::string_view text, std::string& label, std::string& error);
+    [[nodiscard]] static bool ParseLabel(std::string_view text, std::string& label,
+                                         std::string& error);
 
     static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
     static bool IsNameStart(char c) {
@@ -51,18 +52,18 @@ public:
     // H hexadecimal, Q octal, either case; otherwise decimal). 32-bit
     // unsigned; an overflow wraps. value is 0 on failure, with the reason in
     // the class-wide text (which every reading empties first).
-    bool ParseNumber(std::string_view text, uint32_t& value);
+    [[nodiscard]] bool ParseNumber(std::string_view text, uint32_t& value);
 
     // A name that may be enclosed in double quotes; sets no error text.
-    static bool SplitQuoted(std::string& out, std::string_view text, bool& quoted);
+    [[nodiscard]] static bool SplitQuoted(std::string& out, std::string_view text, bool& quoted);
     // A string value in double quotes; "Unmatched quotes" on failure. A text
     // that does not begin with a quote is no string: quoted FALSE, result
     // TRUE, out unchanged.
-    static bool ParseQuotedString(std::string& out, std::string_view text, bool& quoted);
+    [[nodiscard]] static bool ParseQuotedString(std::string& out, std::string_view text,
+                                                bool& quoted);
 
     // Copies the class-wide text and empties it.
-    static void GetError(std::string& out);
-    static std::string GetError();
+    [[nodiscard]] static std::string GetError();
 
 private:
     static void SetError(std::string text);

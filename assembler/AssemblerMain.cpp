@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/Format.h"
+#include "platform/PrintableText.h"
 
 namespace {
 
@@ -33,14 +34,17 @@ void WriteToStandardError(const std::string& text) {
 std::string HintPart(const char* hint) {
     if (hint == nullptr || *hint == '\0')
         return std::string();
-    return platform::Format("\n\tHint:  %s", hint);
+    return platform::Format("\n\tHint:  %s", platform::PrintableText(hint).c_str());
 }
 
+// File names and messages carry text taken from files and the command line:
+// its control bytes are shown escaped, never sent to the terminal or the
+// environment's output pane as they are.
 std::string MessageLine(const char* kind, int number, std::string_view file, int line,
                         std::string_view message, const char* hint) {
-    return platform::Format("%s A%04d, file %.*s, line %d:  %.*s%s\n", kind, number,
-                            int(file.size()), file.data(), line, int(message.size()),
-                            message.data(), HintPart(hint).c_str());
+    return platform::Format("%s A%04d, file %s, line %d:  %s%s\n", kind, number,
+                            platform::PrintableText(file).c_str(), line,
+                            platform::PrintableText(message).c_str(), HintPart(hint).c_str());
 }
 
 } // namespace
@@ -49,34 +53,35 @@ void InitGlobals() {
     State() = RunState();
 }
 
-int ReportError(int number, std::string_view file, int line, std::string_view message,
-                const char* hint) {
+Flow ReportError(int number, std::string_view file, int line, std::string_view message,
+                 const char* hint) {
     RunState& state = State();
     WriteToStandardError(MessageLine("Error", number, file, line, message, hint));
     state.exitCode = kExitErrors;
     ++state.errorCount;
-    return state.errorCount < state.errorLimit ? 1 : 0;
+    return state.errorCount < state.errorLimit ? Flow::GoOn : Flow::Stop;
 }
 
-int ReportWarning(int number, std::string_view file, int line, std::string_view message,
-                  const char* hint) {
+Flow ReportWarning(int number, std::string_view file, int line, std::string_view message,
+                   const char* hint) {
     WriteToStandardError(MessageLine("Warning", number, file, line, message, hint));
     ++State().warningCount;
-    return 1;
+    return Flow::GoOn;
 }
 
-int ReportCommandLineError(std::string_view message, int kind) {
+Flow ReportCommandLineError(std::string_view message, int kind) {
     RunState& state = State();
     ++state.errorCount;
+    const std::string printable = platform::PrintableText(message);
     if (kind == kCommandLineErrorParsing) {
-        WriteToStandardError(platform::Format("Error processing command line:\n%.*s\n",
-                                              int(message.size()), message.data()));
+        WriteToStandardError(
+            platform::Format("Error processing command line:\n%s\n", printable.c_str()));
         state.exitCode = kExitCommandLine;
     } else {
-        WriteToStandardError(platform::Format("%.*s\n", int(message.size()), message.data()));
+        WriteToStandardError(platform::Format("%s\n", printable.c_str()));
         state.exitCode = kExitObjectNotWritten;
     }
-    return 1;
+    return Flow::GoOn;
 }
 
 std::string BannerFirstLine() {

@@ -5,11 +5,13 @@
 // command-line error and the summary line go to standard error in the order
 // in which they arise.
 //
-// Every step on the road of a source line answers go on (1) or stop (0):
+// Every step on the road of a source line answers Flow::GoOn or Flow::Stop:
 // ReportError answers stop once the error count has reached the limit, and
 // callers hand that answer upwards so that the run stops as a whole.
 #include <string>
 #include <string_view>
+
+#include "platform/ErrorText.h"
 
 class CSourceLine;
 
@@ -36,35 +38,36 @@ inline constexpr int kDefaultErrorLimit = 30;
 void InitGlobals();
 
 // "Error A%04d, file %s, line %d:  %s%s" with "\n\tHint:  %s" when a hint
-// is given. Sets the exit code 4 and counts the error. Answers 1 (go on)
-// while the error count is below the limit, else 0 (stop).
-int ReportError(int number, std::string_view file, int line, std::string_view message,
-                const char* hint = nullptr);
-// The warning form; never stops and never changes the exit code. Answers 1.
-int ReportWarning(int number, std::string_view file, int line, std::string_view message,
-                  const char* hint = nullptr);
+// is given. Sets the exit code 4 and counts the error. Answers go on while
+// the error count is below the limit, else stop.
+Flow ReportError(int number, std::string_view file, int line, std::string_view message,
+                 const char* hint = nullptr);
+// The warning form; never stops and never changes the exit code: answers
+// go on.
+Flow ReportWarning(int number, std::string_view file, int line, std::string_view message,
+                   const char* hint = nullptr);
 // Counts as an error. Kind 1: "Error processing command line:" form, exit
-// code 3; kind 0: the message alone, exit code 5. Answers 1.
-int ReportCommandLineError(std::string_view message, int kind);
+// code 3; kind 0: the message alone, exit code 5. Answers go on.
+Flow ReportCommandLineError(std::string_view message, int kind);
 
 void PrintBanner();
 // "%d errors, %d warnings"
 void PrintSummary();
 
-int GetErrorCount();
-int GetWarningCount();
+[[nodiscard]] int GetErrorCount();
+[[nodiscard]] int GetWarningCount();
 void SetErrorLimit(int limit);
-int GetErrorLimit();
-int GetExitCode();
+[[nodiscard]] int GetErrorLimit();
+[[nodiscard]] int GetExitCode();
 void SetExitCode(int code);
 
 // The line being assembled; read only while a line is being assembled.
 void SetCurrentLine(CSourceLine* line);
-CSourceLine* GetCurrentLine();
+[[nodiscard]] CSourceLine* GetCurrentLine();
 
 // Full path of the main source file, for the object file's ".file" symbol.
 void SetMainSourceName(std::string name);
-const std::string& GetMainSourceName();
+[[nodiscard]] const std::string& GetMainSourceName();
 
 // The banner's first line as printed (without its line end).
-std::string BannerFirstLine();
+[[nodiscard]] std::string BannerFirstLine();

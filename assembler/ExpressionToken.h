@@ -79,7 +79,7 @@ public:
 private:
     friend class CArrayExpressionToken;
 
-    std::string m_lastError;
+    std::string m_error;
     std::string m_text;
     int m_class;
     uint32_t m_value = 0;

@@ -15,31 +15,31 @@ bool OpensBlock(const CSourceLine& line) {
 CIfFilter::CIfFilter(CAsmContext* context, const CSourceLine& origin)
     : CSourceFilter(std::string(), origin), m_context(context) {}
 
-int CIfFilter::FilterSourceLine(CSourceLine& line) {
+Flow CIfFilter::FilterSourceLine(CSourceLine& line) {
     if (m_skipping && m_skippedDepth > 0) {
         line.List();
         if (OpensBlock(line))
             ++m_skippedDepth;
         else if (line.IsDirective(Directive::Endif))
             --m_skippedDepth;
-        return 1;
+        return Flow::GoOn;
     }
     if (line.IsDirective(Directive::Else)) {
         line.List();
         m_skipping = !m_skipping;
-        return 1;
+        return Flow::GoOn;
     }
     if (line.IsDirective(Directive::Endif)) {
         line.List();
         m_skipping = true;
         SetFinished();
-        return 1;
+        return Flow::GoOn;
     }
     if (m_skipping) {
         line.List();
         if (OpensBlock(line))
             ++m_skippedDepth;
-        return 1;
+        return Flow::GoOn;
     }
     return PassDown(line);
 }
@@ -50,21 +50,20 @@ std::string CIfFilter::UnclosedMessage() const {
 
 bool CIfFilter::SetCondition(const std::string& text) {
     uint32_t value = 0;
-    if (m_context == nullptr || !m_context->EvaluateConstant(text, value)) {
-        m_lastError.Set(m_context != nullptr ? m_context->GetError() : std::string());
+    if (m_context == nullptr) {
+        m_error.Set("No assembly context");
         return false;
     }
-    m_conditionValue = value;
+    if (!m_context->EvaluateConstant(text, value))
+        return platform::RelayError(m_error, *m_context);
     m_skipping = value == 0;
     return true;
 }
 
-int CIfFilter::SetDefined(const std::string& name) {
+void CIfFilter::SetDefined(const std::string& name) {
     m_skipping = m_context == nullptr || !m_context->IsConstant(name);
-    return 1;
 }
 
-int CIfFilter::SetNotDefined(const std::string& name) {
+void CIfFilter::SetNotDefined(const std::string& name) {
     m_skipping = m_context != nullptr && m_context->IsConstant(name);
-    return 1;
 }

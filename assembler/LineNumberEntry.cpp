@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "platform/CoffFormat.h"
 #include "platform/BinaryIO.h"
+#include "platform/CoffFormat.h"
 #include "platform/ErrorText.h"
 #include "platform/Format.h"
 
@@ -19,10 +19,6 @@ platform::ErrorText& ClassError() {
 CLineNumberEntry::CLineNumberEntry(uint32_t address, uint32_t line)
     : m_address(address), m_line(line) {
     ClassError().Clear();
-}
-
-void CLineNumberEntry::GetError(std::string& out) {
-    out = ClassError().Take();
 }
 
 std::string CLineNumberEntry::GetError() {

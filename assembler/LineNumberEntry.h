@@ -16,13 +16,11 @@ public:
     CLineNumberEntry(uint32_t address, uint32_t line);
 
     uint32_t GetAddress() const { return m_address; }
-    uint32_t GetLine() const { return m_line; }
 
     // One 6-byte record; fails when the line number exceeds 65535.
-    bool Write(platform::ByteWriter& file);
+    [[nodiscard]] bool Write(platform::ByteWriter& file);
 
-    static void GetError(std::string& out);
-    static std::string GetError();
+    [[nodiscard]] static std::string GetError();
 
 private:
     uint32_t m_address;

@@ -1,16 +1,16 @@
 #include "assembler/ListingFile.h"
 
-#include "assembler/SourceLine.h"
 #include <cstdio>
+#include <utility>
 
+#include "assembler/OutputPath.h"
+#include "assembler/SourceLine.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/Format.h"
 
 namespace {
 
 CListingFile* g_currentListing = nullptr;
-
-// The code column starts after the six-digit line number and one blank.
-constexpr std::uint64_t kCodeColumnOffset = 7;
 
 } // namespace
 
@@ -29,14 +29,15 @@ void CListingFile::SetCurrent(CListingFile* listing) {
 
 bool CListingFile::Open(const std::string& name) {
     if (m_open)
-        Close();
+        static_cast<void>(Close());
     m_references.RemoveAll();
     m_firstPending = 0;
     m_text.clear();
     if (name.empty())
         return true;
-    if (!m_file.Open(name)) {
-        m_lastError.Set(m_file.Error().substr(0, 255));
+    std::string reason;
+    if (!CheckOutputPath(name, reason)) {
+        m_error.Set(platform::Format("Unable to write %s: %s", name.c_str(), reason.c_str()));
         return false;
     }
     m_fileName = name;
@@ -48,20 +49,25 @@ bool CListingFile::Close() {
     if (!m_open)
         return true;
     m_open = false;
-    m_fileName.clear();
+    const std::string name = std::exchange(m_fileName, std::string());
     CorrectReferences();
-    const bool written = m_file.Write(m_text) && m_file.Commit();
-    if (!written) {
-        m_lastError.Set(m_file.Error());
-        m_file.Discard();
-    }
+    platform::AtomicFileWriter file;
+    const bool written = file.Open(name) && file.Write(m_text) && file.Commit();
+    if (!written)
+        m_error.Set(platform::Format("Unable to write %s: %s", name.c_str(), file.Error().c_str()));
     m_text.clear();
     return written;
 }
 
+void CListingFile::Discard() {
+    m_open = false;
+    m_fileName.clear();
+    m_text.clear();
+}
+
 void CListingFile::CorrectReferences() {
     char digits[8];
-    for (std::size_t i = 0; i < m_references.GetSize(); ++i) {
+    for (int i = 0; i < m_references.GetSize(); ++i) {
         const CListingFileReference& reference = *m_references.GetAt(i);
         if (!reference.IsPlaced() || !reference.HasValue())
             continue;
@@ -81,15 +87,15 @@ bool CListingFile::WriteLine(const CSourceLine& line, std::string_view codeText)
 bool CListingFile::WriteLine(int lineNumber, std::string_view codeText, std::string_view text) {
     if (!m_open)
         return true;
-    const std::uint64_t lineStart = m_text.size();
-    for (std::size_t i = m_firstPending; i < m_references.GetSize(); ++i) {
+    char number[16];
+    const int numberWidth = std::snprintf(number, sizeof number, "%6d ", lineNumber);
+    const std::uint64_t codeStart = m_text.size() + std::uint64_t(numberWidth);
+    for (int i = m_firstPending; i < m_references.GetSize(); ++i) {
         CListingFileReference& reference = *m_references.GetAt(i);
-        reference.Place(lineStart + kCodeColumnOffset + std::uint64_t(reference.GetColumn()));
+        reference.Place(codeStart + std::uint64_t(reference.GetColumn()));
     }
     m_firstPending = m_references.GetSize();
-    char number[16];
-    std::snprintf(number, sizeof number, "%6d ", lineNumber);
-    m_text.append(number);
+    m_text.append(number, std::size_t(numberWidth));
     m_text.append(codeText);
     m_text.push_back(' ');
     m_text.append(text);

@@ -7,16 +7,16 @@
 // A reference belongs to the line whose code made it: it is placed when that
 // line is written, and a line that is never listed (included files, macro
 // expansions, failed lines) leaves its references unplaced, so nothing is
-// ever patched into another line. The text is collected in memory and
-// written through a temporary file that replaces the target only when
-// complete.
+// ever patched into another line. The text is collected in memory; its file
+// is created only when the listing is completed, as an unnamed file that
+// replaces the target only when complete, so a run killed at any moment
+// leaves no file behind.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "assembler/ArrayListingFileReference.h"
 #include "platform/ErrorText.h"
-#include "platform/TextFile.h"
 
 class CSourceLine;
 
@@ -27,27 +27,32 @@ public:
     CListingFile(const CListingFile&) = delete;
     CListingFile& operator=(const CListingFile&) = delete;
 
-    // Closes any open listing; an empty name means no listing (true).
-    bool Open(const std::string& name);
+    // Closes any open listing; an empty name means no listing (true). A
+    // file that could not be written at name is refused now, with the
+    // system's reason; nothing is created yet.
+    [[nodiscard]] bool Open(const std::string& name);
     // Corrects the references and writes the file. False with the error text
-    // when the file could not be written.
-    bool Close();
+    // ("Unable to write %s: %s") when the file could not be written.
+    [[nodiscard]] bool Close();
+    // Drops the text: Close then writes nothing.
+    void Discard();
     bool IsOpen() const { return m_open; }
 
     // "%6d %s %s\n" with the line's number, the code text and the line's
-    // text; places the references made since the last line. True also when
-    // no file is open.
+    // text; places the references made since the last line, counting from
+    // where the code text stands behind the number as printed (a number of
+    // seven digits or more widens its column). True also when no file is
+    // open.
     bool WriteLine(const CSourceLine& line, std::string_view codeText);
     bool WriteLine(int lineNumber, std::string_view codeText, std::string_view text);
     // A reference to the digits at column of the code text of the line being
     // built.
-    CListingFileReference* AddReference(int column, bool word);
+    [[nodiscard]] CListingFileReference* AddReference(int column, bool word);
     // The line being built will not be listed: its references stay unplaced.
     void DiscardPendingReferences();
 
     // Copies the last-error text out and empties it.
-    std::string GetError() { return m_lastError.Take(); }
-    void GetError(std::string& out) { out = m_lastError.Take(); }
+    [[nodiscard]] std::string GetError() { return m_error.Take(); }
     const std::string& GetFileName() const { return m_fileName; }
     // The text written so far, references not yet corrected.
     const std::string& GetText() const { return m_text; }
@@ -59,11 +64,10 @@ public:
 private:
     void CorrectReferences();
 
-    platform::ErrorText m_lastError;
-    platform::AtomicFileWriter m_file;
+    platform::ErrorText m_error;
     bool m_open = false;
     std::string m_fileName;
     CArrayListingFileReference m_references;
-    std::size_t m_firstPending = 0;
+    int m_firstPending = 0;
     std::string m_text;
 };

@@ -1,5 +1,7 @@
 #include "assembler/MacroDefinition.h"
 
+#include <algorithm>
+
 #include "assembler/ArrayMacroDefinition.h"
 #include "assembler/AsmSyntax.h"
 #include "assembler/SourceLine.h"
@@ -9,33 +11,25 @@ bool CMacroDefinition::Init(std::string_view name, std::string_view parameterTex
     Clear();
     std::string error;
     if (!CAsmSyntax::ParseLabel(name, m_name, error)) {
-        m_lastError.Set(error);
+        m_error.Set(error);
         return false;
     }
-    if (!m_parameters.Parse(parameterText, CArrayMacroParameter::Mode::Names)) {
-        m_lastError.Set(m_parameters.GetError());
-        return false;
-    }
+    if (!m_parameters.Parse(parameterText, CArrayMacroParameter::Mode::Names))
+        return platform::RelayError(m_error, m_parameters);
     return true;
 }
 
-int CMacroDefinition::AddLine(const CSourceLine& line) {
+void CMacroDefinition::AddLine(const CSourceLine& line) {
     m_body.Add(line.Clone());
-    return 1;
 }
 
-int CMacroDefinition::AddToList(std::unique_ptr<CMacroDefinition> definition) {
+void CMacroDefinition::AddToList(std::unique_ptr<CMacroDefinition> definition) {
     CArrayMacroDefinition* list = definition->m_macroList;
     if (list != nullptr)
         list->Add(std::move(definition));
-    return 1;
 }
 
-bool CMacroDefinition::IsNamed(const CSourceLine& line) const {
-    return line.IsMnemonic(m_name);
-}
-
-int CMacroDefinition::Expand(CSourceLine& call) {
+Flow CMacroDefinition::Expand(CSourceLine& call) {
     CArrayMacroParameter arguments;
     if (!arguments.Parse(call.GetOperands(), CArrayMacroParameter::Mode::Arguments))
         return call.Error(1005, arguments.GetError());
@@ -44,29 +38,43 @@ int CMacroDefinition::Expand(CSourceLine& call) {
                                                  m_parameters.GetSize(), arguments.GetSize()));
     const std::unique_ptr<CSourceLine> carrier = call.CloneOrigin();
     for (const auto& bodyLine : m_body) {
-        if (m_macroList != nullptr && !m_macroList->CountExpandedLine(call)) {
-            m_lastError.Set(m_macroList->GetError());
-            return 0;
+        if (m_macroList != nullptr && ShouldStop(m_macroList->CountExpandedLine(call))) {
+            platform::RelayError(m_error, *m_macroList);
+            return Flow::Stop;
         }
-        if (!Substitute(*carrier, bodyLine->GetText(), arguments))
-            return 0;
-        if (m_macroList == nullptr || !m_macroList->DispatchExpandedLine(*carrier)) {
-            m_lastError.Set(m_macroList != nullptr ? m_macroList->GetError() : std::string());
-            return 0;
+        if (ShouldStop(Substitute(*carrier, bodyLine->GetText(), arguments)))
+            return Flow::Stop;
+        if (m_macroList == nullptr) {
+            m_error.Set("Macro is not in a macro list");
+            return Flow::Stop;
+        }
+        if (ShouldStop(m_macroList->DispatchExpandedLine(*carrier))) {
+            platform::RelayError(m_error, *m_macroList);
+            return Flow::Stop;
         }
     }
-    return 1;
+    return Flow::GoOn;
 }
 
-int CMacroDefinition::Substitute(CSourceLine& carrier, const std::string& text,
-                                 const CArrayMacroParameter& arguments) {
+Flow CMacroDefinition::Substitute(CSourceLine& carrier, const std::string& text,
+                                  const CArrayMacroParameter& arguments) {
     m_expanded = text;
     if (m_parameters.GetSize() > 0 && m_expanded.find(':') != std::string::npos) {
-        for (int index = 0; index < m_parameters.GetSize(); ++index)
-            m_parameters.GetAt(index).Replace(m_expanded, arguments.GetAt(index));
+        const std::size_t limit = std::max(text.size(), kMaxSubstitutedLength);
+        for (int index = 0; index < m_parameters.GetSize(); ++index) {
+            if (!m_parameters.GetAt(index)->Replace(m_expanded, *arguments.GetAt(index), limit,
+                                                    m_scratch)) {
+                // The line is dropped: a blank carrier assembles nothing.
+                const Flow goOn = carrier.Error(
+                    1001, platform::Format("Macro arguments make the line longer than %d "
+                                           "characters",
+                                           int(limit)));
+                return ShouldStop(goOn) ? goOn : carrier.SetText(std::string_view());
+            }
+        }
         if (m_expanded.find(':') != std::string::npos &&
-            !carrier.Error(1005, "Unable to replace all parameters"))
-            return 0;
+            ShouldStop(carrier.Error(1005, "Unable to replace all parameters")))
+            return Flow::Stop;
     }
     return carrier.SetText(m_expanded);
 }

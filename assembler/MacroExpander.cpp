@@ -65,14 +65,14 @@ int CMacroExpander::Run(int argc, const char* const* argv) {
             return GetExitCode();
         }
     }
-    driver->Assemble();
+    static_cast<void>(driver->Assemble());
     driver->Release();
     return GetExitCode();
 }
 
 bool CMacroExpander::CommandLineError(const std::string& message) {
-    m_lastError.Set(message);
-    ReportCommandLineError(message, kCommandLineErrorParsing);
+    m_error.Set(message);
+    static_cast<void>(ReportCommandLineError(message, kCommandLineErrorParsing));
     return false;
 }
 
@@ -93,7 +93,7 @@ bool CMacroExpander::Initialize() {
         SetExitCode(kExitNoCurrentDirectory);
         return false;
     }
-    m_macros = std::make_unique<CArrayMacroDefinition>(this);
+    m_macros = std::make_unique<CArrayMacroDefinition>();
     m_filters = std::make_unique<CArraySourceFilter>(this);
     return true;
 }
@@ -209,12 +209,12 @@ bool CMacroExpander::Assemble() {
     }
     SetMainSourceName(file->GetPath());
     file->SetMainFile(true);
-    if (!ProcessFile(file) || !ReportUnclosedBlocks()) {
-        CloseSourceFile(file, true);
+    if (!ProcessFile(file) || ShouldStop(ReportUnclosedBlocks())) {
+        static_cast<void>(CloseSourceFile(file, true));
         DeleteAssembler();
         return false;
     }
-    if (!CloseSourceFile(file)) {
+    if (ShouldStop(CloseSourceFile(file))) {
         DeleteAssembler();
         return false;
     }
@@ -294,7 +294,7 @@ bool CMacroExpander::CreateAssembler() {
     for (const std::string& define : m_defines) {
         if (!m_assembler->AddCommandLineDefine(define)) {
             CommandLineError(m_assembler->GetError());
-            m_assembler->Close();
+            static_cast<void>(m_assembler->Close());
             m_assembler.reset();
             return false;
         }
@@ -302,30 +302,48 @@ bool CMacroExpander::CreateAssembler() {
     return true;
 }
 
+// The main source is checked before anything is read; the files it
+// includes are known only once they were read, so an output is checked
+// against every one of them just before it is written.
+std::string CMacroExpander::RefuseOutputOverSource(const std::string& path, const char* what) {
+    const std::string source = m_sourceFiles ? m_sourceFiles->FindReadFile(path) : std::string();
+    if (source.empty())
+        return std::string();
+    return platform::Format("%s file '%s' is the source file '%s'", what, path.c_str(),
+                            source.c_str());
+}
+
 void CMacroExpander::DeleteAssembler() {
     if (m_assembler == nullptr)
         return;
+    if (!m_listingPath.empty()) {
+        const std::string refused = RefuseOutputOverSource(m_listingPath, "Listing");
+        if (!refused.empty()) {
+            m_assembler->DiscardListing();
+            static_cast<void>(ReportCommandLineError(refused, kCommandLineErrorPlain));
+        }
+    }
     // Closing completes the listing; a listing that could not be written
     // must not pass for one that was.
     if (!m_assembler->Close())
-        ReportCommandLineError(m_assembler->GetError(), kCommandLineErrorPlain);
+        static_cast<void>(ReportCommandLineError(m_assembler->GetError(), kCommandLineErrorPlain));
     m_assembler.reset();
 }
 
 // The sections report each local jump they cannot resolve themselves, with
 // the line of the jump; a failure that comes back after such a report hit
 // the error limit is a stop, not one more error.
-int CMacroExpander::CloseLocalBlock(const std::string& fileName, int lineNumber) {
+Flow CMacroExpander::CloseLocalBlock(const std::string& fileName, int lineNumber) {
     if (m_assembler == nullptr || m_assembler->CloseLocalBlock())
-        return 1;
+        return Flow::GoOn;
     const std::string message = m_assembler->GetError();
     if (GetErrorCount() >= GetErrorLimit())
-        return 0;
+        return Flow::Stop;
     return ReportError(1007, fileName, lineNumber, message);
 }
 
 CSourceFile* CMacroExpander::OpenSourceFile(const std::string& name) {
-    if (!CloseLocalBlock(name, 1))
+    if (ShouldStop(CloseLocalBlock(name, 1)))
         return nullptr;
     CSourceFile* file = m_sourceFiles->OpenFile(name);
     if (file == nullptr)
@@ -333,8 +351,9 @@ CSourceFile* CMacroExpander::OpenSourceFile(const std::string& name) {
     return file;
 }
 
-int CMacroExpander::CloseSourceFile(CSourceFile* file, bool stopped) {
-    const int goOn = stopped ? 0 : CloseLocalBlock(file->GetName(), file->GetLineCounter());
+Flow CMacroExpander::CloseSourceFile(CSourceFile* file, bool stopped) {
+    const Flow goOn =
+        stopped ? Flow::Stop : CloseLocalBlock(file->GetName(), file->GetLineCounter());
     m_sourceFiles->CloseFile(file);
     return goOn;
 }
@@ -343,7 +362,7 @@ bool CMacroExpander::ProcessFile(CSourceFile* file) {
     CSourceLine line(this, file->GetName());
     for (;;) {
         bool endOfFile = false;
-        if (!file->ReadLine(line, endOfFile)) {
+        if (ShouldStop(file->ReadLine(line, endOfFile))) {
             if (file->ReadFailed())
                 CommandLineError(platform::Format("Unable to read file '%s': %s",
                                                   file->GetRequestedName().c_str(),
@@ -354,21 +373,20 @@ bool CMacroExpander::ProcessFile(CSourceFile* file) {
             return true;
         if (line.IsBlank())
             line.List();
-        else if (!m_filters->FilterLine(line))
+        else if (ShouldStop(m_filters->FilterLine(line)))
             return false;
     }
 }
 
-int CMacroExpander::ReportUnclosedBlocks() {
-    int goOn = 1;
-    for (int index = 0; index < m_filters->GetSize() && goOn; ++index) {
+Flow CMacroExpander::ReportUnclosedBlocks() {
+    Flow goOn = Flow::GoOn;
+    for (int index = 0; index < m_filters->GetSize() && !ShouldStop(goOn); ++index)
         goOn = m_filters->GetAt(index)->ReportUnclosed();
-    }
     m_filters->RemoveAll();
     return goOn;
 }
 
-int CMacroExpander::DispatchLine(CSourceLine& line) {
+Flow CMacroExpander::DispatchLine(CSourceLine& line) {
     switch (line.GetDirective()) {
     case Directive::Copy:
     case Directive::Include:
@@ -388,20 +406,21 @@ int CMacroExpander::DispatchLine(CSourceLine& line) {
         break;
     }
     bool wasCall = false;
-    if (!m_macros->ExpandCall(line, wasCall))
-        return 0;
-    return wasCall ? 1 : AssembleLine(line);
+    if (ShouldStop(m_macros->ExpandCall(line, wasCall)))
+        return Flow::Stop;
+    return wasCall ? Flow::GoOn : AssembleLine(line);
 }
 
-int CMacroExpander::AssembleLine(CSourceLine& line) {
+Flow CMacroExpander::AssembleLine(CSourceLine& line) {
     return m_assembler->AssembleLine(line);
 }
 
-int CMacroExpander::ListLine(CSourceLine& line) {
-    return m_assembler != nullptr ? m_assembler->ListLine(line) : 1;
+void CMacroExpander::ListLine(CSourceLine& line) {
+    if (m_assembler != nullptr)
+        m_assembler->ListLine(line);
 }
 
-int CMacroExpander::DefineConstant(CSourceLine& line) {
+Flow CMacroExpander::DefineConstant(CSourceLine& line) {
     line.List();
     // A constant needs a name; the context would otherwise file one under "".
     if (!line.HasLabel())
@@ -409,25 +428,28 @@ int CMacroExpander::DefineConstant(CSourceLine& line) {
     CAsmContext* context = m_assembler->GetContext();
     if (!context->DefineConstant(line.GetLabel(), line.GetOperands()))
         return line.Error(1100, context->GetError());
-    return 1;
+    return Flow::GoOn;
 }
 
-int CMacroExpander::IncludeFile(CSourceLine& line) {
+Flow CMacroExpander::IncludeFile(CSourceLine& line) {
     line.List();
     std::string name;
     bool quoted = false;
     if (!CAsmSyntax::SplitQuoted(name, line.GetOperands(), quoted) || !quoted)
         return line.Error(1002, "Syntax error in include/copy statement");
+    if (m_sourceFiles->GetSize() > CArraySourceFile::kMaxIncludeDepth)
+        return line.Error(1002, platform::Format("Include files nested deeper than %d levels",
+                                                 CArraySourceFile::kMaxIncludeDepth));
     CSourceFile* file = OpenSourceFile(name);
     if (file == nullptr)
-        return 0;
+        return Flow::Stop;
     m_assembler->AddDependency(file->GetPath());
     const bool processed = ProcessFile(file);
-    const int closed = CloseSourceFile(file, !processed);
-    return processed && closed ? 1 : 0;
+    const Flow closed = CloseSourceFile(file, !processed);
+    return processed && !ShouldStop(closed) ? Flow::GoOn : Flow::Stop;
 }
 
-int CMacroExpander::PushConditional(CSourceLine& line, int kind) {
+Flow CMacroExpander::PushConditional(CSourceLine& line, int kind) {
     line.List();
     if (m_filters->GetSize() >= CArraySourceFilter::kMaxDepth)
         return line.Error(1006, platform::Format("Blocks nested deeper than %d levels",
@@ -446,22 +468,22 @@ int CMacroExpander::PushConditional(CSourceLine& line, int kind) {
         break;
     }
     m_filters->Push(std::move(filter));
-    return 1;
+    return Flow::GoOn;
 }
 
-int CMacroExpander::BeginIf(CSourceLine& line) {
+Flow CMacroExpander::BeginIf(CSourceLine& line) {
     return PushConditional(line, kIf);
 }
 
-int CMacroExpander::BeginIfDef(CSourceLine& line) {
+Flow CMacroExpander::BeginIfDef(CSourceLine& line) {
     return PushConditional(line, kIfDef);
 }
 
-int CMacroExpander::BeginIfNDef(CSourceLine& line) {
+Flow CMacroExpander::BeginIfNDef(CSourceLine& line) {
     return PushConditional(line, kIfNDef);
 }
 
-int CMacroExpander::BeginMacro(CSourceLine& line) {
+Flow CMacroExpander::BeginMacro(CSourceLine& line) {
     line.List();
     auto definition = std::make_unique<CMacroDefinition>(m_macros.get());
     if (!definition->Init(line.GetLabel(), line.GetOperands()))
@@ -470,7 +492,7 @@ int CMacroExpander::BeginMacro(CSourceLine& line) {
         line.Warning(2002, platform::Format("Macro %s already defined, this definition is not used",
                                             definition->GetName().c_str()));
     m_filters->Push(std::make_unique<CMacroFilter>(std::move(definition), line));
-    return 1;
+    return Flow::GoOn;
 }
 
 bool CMacroExpander::ResolveReferences() {
@@ -481,11 +503,14 @@ bool CMacroExpander::ResolveReferences() {
 
 bool CMacroExpander::WriteOutputs(const std::string& objectPath) {
     m_sourceFiles->RestoreStartDirectory();
-    if (m_assembler->WriteObjectFile(objectPath, m_symbolClass))
-        return true;
-    const std::string message = m_assembler->GetError();
-    m_lastError.Set(message);
-    ReportCommandLineError(message, kCommandLineErrorPlain);
+    std::string message = RefuseOutputOverSource(objectPath, "Output");
+    if (message.empty()) {
+        if (m_assembler->WriteObjectFile(objectPath, m_symbolClass))
+            return true;
+        message = m_assembler->GetError();
+    }
+    m_error.Set(message);
+    static_cast<void>(ReportCommandLineError(message, kCommandLineErrorPlain));
     return false;
 }
 

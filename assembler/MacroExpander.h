@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "assembler/LineSink.h"
 #include "assembler/SourceLineOwner.h"
 #include "platform/ErrorText.h"
 
@@ -18,7 +19,7 @@ class CAsm430;
 class CSourceFile;
 class CSourceLine;
 
-class CMacroExpander final : public CSourceLineOwner {
+class CMacroExpander final : public CSourceLineOwner, public CLineSink {
 public:
     CMacroExpander();
     ~CMacroExpander() override;
@@ -29,63 +30,59 @@ public:
     // skipped); answers the exit code.
     static int Run(int argc, const char* const* argv);
 
-    bool Initialize();
-    bool ParseArgument(const std::string& argument);
-    bool ParseOption(const std::string& argument, bool& isOption);
-    bool SetErrorLimit(const std::string& parameter);
-    bool AddDefine(const std::string& parameter);
-    bool SetSymbolClass(const std::string& parameter);
-    bool AddIncludeFolder(const std::string& parameter);
-    bool SetListing(const std::string& parameter);
+    [[nodiscard]] bool Initialize();
+    [[nodiscard]] bool ParseArgument(const std::string& argument);
+    [[nodiscard]] bool ParseOption(const std::string& argument, bool& isOption);
+    [[nodiscard]] bool SetErrorLimit(const std::string& parameter);
+    [[nodiscard]] bool AddDefine(const std::string& parameter);
+    [[nodiscard]] bool SetSymbolClass(const std::string& parameter);
+    [[nodiscard]] bool AddIncludeFolder(const std::string& parameter);
+    [[nodiscard]] bool SetListing(const std::string& parameter);
 
-    bool Assemble();
-    bool ResolveFileNames();
-    bool ResolveInputPath();
-    bool ResolveObjectPath();
-    bool ResolveListingPath();
-    bool RefuseOverlappingFiles();
-    bool CreateAssembler();
+    [[nodiscard]] bool Assemble();
+    [[nodiscard]] bool ResolveFileNames();
+    [[nodiscard]] bool ResolveInputPath();
+    [[nodiscard]] bool ResolveObjectPath();
+    [[nodiscard]] bool ResolveListingPath();
+    [[nodiscard]] bool RefuseOverlappingFiles();
+    [[nodiscard]] bool CreateAssembler();
     void DeleteAssembler();
-    CSourceFile* OpenSourceFile(const std::string& name);
+    [[nodiscard]] CSourceFile* OpenSourceFile(const std::string& name);
     // Closes the file in any case; answers stop when closing its local-label
     // block reached the error limit. Once the run has stopped, the block is
     // dropped unresolved: its errors would come after the limit.
-    int CloseSourceFile(CSourceFile* file, bool stopped = false);
-    bool ProcessFile(CSourceFile* file);
+    Flow CloseSourceFile(CSourceFile* file, bool stopped = false);
+    [[nodiscard]] bool ProcessFile(CSourceFile* file);
     // Blocks and definitions still open when the main file ends.
-    int ReportUnclosedBlocks();
+    Flow ReportUnclosedBlocks();
 
-    // The bottom of the filter chain. Answers go on (1) or stop (0).
-    int DispatchLine(CSourceLine& line);
-    int AssembleLine(CSourceLine& line) override;
-    int ListLine(CSourceLine& line) override;
-    int DefineConstant(CSourceLine& line);
-    int IncludeFile(CSourceLine& line);
-    int BeginIf(CSourceLine& line);
-    int BeginIfDef(CSourceLine& line);
-    int BeginIfNDef(CSourceLine& line);
-    int BeginMacro(CSourceLine& line);
+    // The bottom of the filter chain.
+    Flow DispatchLine(CSourceLine& line) override;
+    Flow AssembleLine(CSourceLine& line) override;
+    void ListLine(CSourceLine& line) override;
+    Flow DefineConstant(CSourceLine& line);
+    Flow IncludeFile(CSourceLine& line);
+    Flow BeginIf(CSourceLine& line);
+    Flow BeginIfDef(CSourceLine& line);
+    Flow BeginIfNDef(CSourceLine& line);
+    Flow BeginMacro(CSourceLine& line);
 
-    bool ResolveReferences();
-    bool WriteOutputs(const std::string& objectPath);
+    [[nodiscard]] bool ResolveReferences();
+    [[nodiscard]] bool WriteOutputs(const std::string& objectPath);
     void Release();
 
-    const std::string& GetInputPath() const { return m_inputPath; }
-    const std::string& GetObjectPath() const { return m_objectPath; }
-    const std::string& GetListingPath() const { return m_listingPath; }
-    const std::vector<std::string>& GetDefines() const { return m_defines; }
-    uint8_t GetSymbolClass() const { return m_symbolClass; }
-    bool IsListingRequested() const { return m_listingRequested; }
-    CArraySourceFile* GetSourceFiles() const { return m_sourceFiles.get(); }
-    CAsm430* GetAssembler() const { return m_assembler.get(); }
-    std::string GetError() { return m_lastError.Take(); }
+    // Copies the last-error text out and empties it.
+    [[nodiscard]] std::string GetError() { return m_error.Take(); }
 
 private:
     bool CommandLineError(const std::string& message);
-    int CloseLocalBlock(const std::string& fileName, int lineNumber);
-    int PushConditional(CSourceLine& line, int kind);
+    // The refusal of an output that is a file the run has read ("" when
+    // it is none); what names the output ("Output", "Listing").
+    [[nodiscard]] std::string RefuseOutputOverSource(const std::string& path, const char* what);
+    Flow CloseLocalBlock(const std::string& fileName, int lineNumber);
+    Flow PushConditional(CSourceLine& line, int kind);
 
-    platform::ErrorText m_lastError;
+    platform::ErrorText m_error;
     std::string m_inputArgument;
     std::string m_objectArgument;
     std::string m_listingArgument;

@@ -5,7 +5,7 @@
 #include "platform/Format.h"
 
 CMacroFilter::CMacroFilter(std::unique_ptr<CMacroDefinition> definition, const CSourceLine& origin)
-    : CSourceFilter(definition->GetName(), origin), m_pDefinition(std::move(definition)) {}
+    : CSourceFilter(definition->GetName(), origin), m_definition(std::move(definition)) {}
 
 CMacroFilter::~CMacroFilter() = default;
 
@@ -31,27 +31,27 @@ bool CMacroFilter::IsBodyDirective(int directive) {
     }
 }
 
-int CMacroFilter::FilterSourceLine(CSourceLine& line) {
+Flow CMacroFilter::FilterSourceLine(CSourceLine& line) {
     const int directive = line.GetDirective();
     // A directive handed down is listed where it takes effect; listing it
     // here as well would show it twice.
     if (!PassesDown(directive))
         line.List();
     if (directive == Directive::None || IsBodyDirective(directive)) {
-        if (!m_stopCollecting && m_pDefinition != nullptr)
-            m_pDefinition->AddLine(line);
-        return 1;
+        if (!m_stopCollecting && m_definition != nullptr)
+            m_definition->AddLine(line);
+        return Flow::GoOn;
     }
     switch (directive) {
     case Directive::Endm:
-        if (m_pDefinition != nullptr)
-            CMacroDefinition::AddToList(std::move(m_pDefinition));
+        if (m_definition != nullptr)
+            CMacroDefinition::AddToList(std::move(m_definition));
         m_stopCollecting = true;
         SetFinished();
-        return 1;
+        return Flow::GoOn;
     case Directive::Exitm:
         m_stopCollecting = true;
-        return 1;
+        return Flow::GoOn;
     case Directive::Macro:
         return line.Error(1004, "Nested macros not allowed");
     default:

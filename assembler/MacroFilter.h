@@ -15,16 +15,16 @@ public:
     CMacroFilter(std::unique_ptr<CMacroDefinition> definition, const CSourceLine& origin);
     ~CMacroFilter() override;
 
-    int FilterSourceLine(CSourceLine& line) override;
-    std::string UnclosedMessage() const override;
+    Flow FilterSourceLine(CSourceLine& line) override;
+    [[nodiscard]] std::string UnclosedMessage() const override;
 
     // Directives that place code or data belong to the body: they take
     // effect at every call. The others act while the definition is read.
     static bool IsBodyDirective(int directive);
     // The directives that act while the definition is read.
-    static bool PassesDown(int directive);
+    [[nodiscard]] static bool PassesDown(int directive);
 
 private:
-    std::unique_ptr<CMacroDefinition> m_pDefinition;
+    std::unique_ptr<CMacroDefinition> m_definition;
     bool m_stopCollecting = false;
 };

@@ -10,15 +10,17 @@ public:
     explicit CMacroParameter(std::string text);
 
     const std::string& GetText() const { return m_text; }
-    const std::string& GetPattern() const { return m_pattern; }
-    // Every occurrence of the pattern in text becomes the argument's text.
+    // Every occurrence of the pattern in text becomes the argument's text,
+    // in one pass over the text (scratch is the buffer it is built in).
     // Text put in is not searched again, so an argument that contains the
-    // pattern cannot make the replacement run without end.
-    void Replace(std::string& text, const CMacroParameter& argument) const;
-    std::string GetError() { return m_lastError.Take(); }
+    // pattern cannot make the replacement run without end. False, with the
+    // text as it was, when the result would pass limit characters.
+    [[nodiscard]] bool Replace(std::string& text, const CMacroParameter& argument,
+                               std::size_t limit, std::string& scratch) const;
+    [[nodiscard]] std::string GetError() { return m_error.Take(); }
 
 private:
-    platform::ErrorText m_lastError;
+    platform::ErrorText m_error;
     std::string m_text;
     std::string m_pattern;
 };

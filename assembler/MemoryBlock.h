@@ -20,23 +20,17 @@ public:
 
     CMemoryBlock(uint32_t root, uint32_t maximum);
 
-    bool SetByte(uint32_t address, uint8_t value);
+    [[nodiscard]] bool SetByte(uint32_t address, uint8_t value);
     bool GetByte(uint32_t address, uint8_t& value);
     // Little-endian: low byte at address.
-    bool SetWord(uint32_t address, uint16_t value);
+    [[nodiscard]] bool SetWord(uint32_t address, uint16_t value);
     bool GetWord(uint32_t address, uint16_t& value);
     // Appends the bytes from the root address up to end (exclusive).
-    bool Write(std::vector<uint8_t>& out, uint32_t end) const;
-    bool Write(platform::ByteWriter& out, uint32_t end) const;
-
-    uint32_t GetRootAddress() const { return m_root; }
-    uint32_t GetMaximumAddress() const { return m_maximum; }
-    // One past the highest address that a page holds.
-    uint32_t GetStoredEnd() const { return m_root + uint32_t(m_pages.size()) * kPageSize; }
+    [[nodiscard]] bool Write(std::vector<uint8_t>& out, uint32_t end) const;
+    [[nodiscard]] bool Write(platform::ByteWriter& out, uint32_t end) const;
 
     // The class-wide last-error text: copies it out and empties it.
-    static std::string GetError();
-    static void GetError(std::string& out) { out = GetError(); }
+    [[nodiscard]] static std::string GetError();
 
 private:
     using Page = std::array<uint8_t, kPageSize>;

@@ -8,8 +8,11 @@
 #include "assembler/AsmContext.h"
 #include "assembler/AsmSection.h"
 #include "assembler/AssemblerMain.h"
-#include "platform/CoffFormat.h"
+#include "assembler/OutputPath.h"
 #include "assembler/SymbolCache.h"
+#include "platform/AtomicFileWriter.h"
+#include "platform/CoffFormat.h"
+#include "platform/Format.h"
 #include "platform/PathConversion.h"
 
 CObjectFile::CObjectFile() = default;
@@ -19,7 +22,7 @@ CObjectFile::~CObjectFile() {
 }
 
 bool CObjectFile::Fail(std::string message) {
-    m_lastError.Set(std::move(message));
+    m_error.Set(std::move(message));
     return false;
 }
 
@@ -28,8 +31,7 @@ void CObjectFile::Close() {
         m_symbolCache->Close();
         m_symbolCache.reset();
     }
-    // An object that was not written completely must not replace the old one.
-    m_file.Discard();
+    m_name.clear();
     m_image.Data().clear();
     m_image.Data().shrink_to_fit();
     m_sections = nullptr;
@@ -41,8 +43,11 @@ bool CObjectFile::Open(std::string_view name) {
     m_symbolCount = 0;
     if (name.empty())
         return Fail("No object file name given");
-    if (!m_file.Open(std::string(name)))
-        return Fail(m_file.Error());
+    std::string reason;
+    if (!CheckOutputPath(std::string(name), reason))
+        return Fail(platform::Format("Unable to write %.*s: %s", int(name.size()), name.data(),
+                                     reason.c_str()));
+    m_name.assign(name);
 
     m_symbolCache = std::make_unique<CSymbolCache>();
     if (!m_symbolCache->Open()) {
@@ -62,7 +67,7 @@ bool CObjectFile::Open(std::string_view name) {
 }
 
 bool CObjectFile::Write(CAsmContext* context, CArrayAsmSection* sections, uint8_t dependencyClass) {
-    if (!m_symbolCache || !m_file.IsOpen())
+    if (!m_symbolCache || m_name.empty())
         return Fail("Object file is not open");
     m_sections = sections;
     if (sections == nullptr)
@@ -72,7 +77,7 @@ bool CObjectFile::Write(CAsmContext* context, CArrayAsmSection* sections, uint8_
     if (sections->GetSize() > std::numeric_limits<uint16_t>::max())
         return Fail("Too many sections for the object format");
     if (!context->WriteSymbols(*m_symbolCache, dependencyClass))
-        return Fail(context->GetError());
+        return platform::RelayError(m_error, *context);
     m_image.Data().clear();
     return WriteFileHeader(uint16_t(sections->GetSize())) && WriteSectionHeaders() &&
            WriteSectionData() && WriteSymbolTable() && Commit();
@@ -104,25 +109,29 @@ bool CObjectFile::WriteSectionHeaders() {
 bool CObjectFile::WriteSectionData() {
     for (const auto& section : *m_sections) {
         if (!section->WriteData(m_image))
-            return Fail(section->GetError());
+            return platform::RelayError(m_error, *section);
     }
     return true;
 }
 
+// The symbol and string tables follow the image in the file; they are
+// written there from the cache rather than copied behind the image first.
 bool CObjectFile::WriteSymbolTable() {
-    if (m_image.Size() > std::numeric_limits<uint32_t>::max())
+    if (m_image.Size() + m_symbolCache->GetTableBytes() > std::numeric_limits<uint32_t>::max())
         return Fail("Object file exceeds 4 GB");
     m_symbolTableOffset = uint32_t(m_image.Size());
     m_symbolCount = m_symbolCache->GetCount();
-    if (!m_symbolCache->CopyTo(m_image))
-        return Fail(m_symbolCache->GetError());
     m_image.PatchU32(coff::file_header::kSymbolTableOffset, m_symbolTableOffset);
     m_image.PatchU32(coff::file_header::kSymbolCount, m_symbolCount);
     return true;
 }
 
 bool CObjectFile::Commit() {
-    if (!m_file.Write(m_image.Data().data(), m_image.Size()) || !m_file.Commit())
-        return Fail(m_file.Error());
+    platform::AtomicFileWriter file;
+    if (!file.Open(m_name) || !file.Write(m_image.Data().data(), m_image.Size()) ||
+        !m_symbolCache->CopyTo(file) || !file.Commit()) {
+        const std::string reason = file.Error().empty() ? m_symbolCache->GetError() : file.Error();
+        return Fail(platform::Format("Unable to write %s: %s", m_name.c_str(), reason.c_str()));
+    }
     return true;
 }

@@ -6,9 +6,10 @@
 // data into the image handed to them (a platform::ByteWriter; a section
 // notes Size() as its position and patches its header's three pointers with
 // PatchU32 at header position + 20, + 24, + 28), the symbol cache collects
-// the symbol and string tables. The finished image goes to a temporary file
-// beside the target that replaces it only when every write succeeded, so a
-// failure (disk full) leaves no partial object.
+// the symbol and string tables. Only the finished image goes to a file: an
+// unnamed one beside the target that replaces it only when every write
+// succeeded, so a failure (disk full) or a killed run leaves no partial
+// object and no stray file.
 //
 // Use: Open(path), Write(context, sections, -e class), Close().
 #include <cstdint>
@@ -18,7 +19,6 @@
 
 #include "platform/BinaryIO.h"
 #include "platform/ErrorText.h"
-#include "platform/TextFile.h"
 
 class CArrayAsmSection;
 class CAsmContext;
@@ -31,21 +31,17 @@ public:
     CObjectFile(const CObjectFile&) = delete;
     CObjectFile& operator=(const CObjectFile&) = delete;
 
-    // Closes whatever is open, prepares the file beside name and the symbol
-    // cache with the ".file" symbol (the main source name made relative to
-    // the current folder). An empty name is refused.
-    bool Open(std::string_view name);
+    // Closes whatever is open, checks that a file could be written at name
+    // and prepares the symbol cache with the ".file" symbol (the main source
+    // name made relative to the current folder). An empty name is refused.
+    [[nodiscard]] bool Open(std::string_view name);
     // Writes the whole object; dependencyClass is the -e class (0: none).
-    bool Write(CAsmContext* context, CArrayAsmSection* sections, uint8_t dependencyClass);
-    // Drops the symbol cache and, when Write did not complete, the
-    // temporary file. Also run by the destructor.
+    [[nodiscard]] bool Write(CAsmContext* context, CArrayAsmSection* sections,
+                             uint8_t dependencyClass);
+    // Drops the symbol cache and the image. Also run by the destructor.
     void Close();
 
-    void GetError(std::string& out) { out = m_lastError.Take(); }
-    std::string GetError() { return m_lastError.Take(); }
-
-    uint32_t GetSymbolTableOffset() const { return m_symbolTableOffset; }
-    uint32_t GetSymbolCount() const { return m_symbolCount; }
+    [[nodiscard]] std::string GetError() { return m_error.Take(); }
 
     // Time stamp written into the header; the current time unless a test
     // fixes it.
@@ -56,14 +52,14 @@ public:
 
 private:
     bool Fail(std::string message);
-    bool WriteFileHeader(uint16_t sectionCount);
-    bool WriteSectionHeaders();
-    bool WriteSectionData();
-    bool WriteSymbolTable();
-    bool Commit();
+    [[nodiscard]] bool WriteFileHeader(uint16_t sectionCount);
+    [[nodiscard]] bool WriteSectionHeaders();
+    [[nodiscard]] bool WriteSectionData();
+    [[nodiscard]] bool WriteSymbolTable();
+    [[nodiscard]] bool Commit();
 
-    platform::ErrorText m_lastError;
-    platform::AtomicFileWriter m_file;
+    platform::ErrorText m_error;
+    std::string m_name;
     platform::ByteWriter m_image;
     CArrayAsmSection* m_sections = nullptr;
     std::unique_ptr<CSymbolCache> m_symbolCache;

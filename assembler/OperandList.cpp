@@ -45,7 +45,7 @@ const std::string& COperandList::GetOperand(int index) const {
 }
 
 bool COperandList::Fail(const std::string& message) {
-    m_lastError.Set(message);
+    m_error.Set(message);
     return false;
 }
 

@@ -13,21 +13,20 @@ public:
     static constexpr int kMaxOperands = 64;
     static constexpr std::size_t kMaxOperandLength = 1023;
 
-    bool Split(std::string_view text);
+    [[nodiscard]] bool Split(std::string_view text);
     int GetCount() const { return m_count; }
     // The operand at index, trimmed; "" outside 0 to count - 1.
     const std::string& GetOperand(int index) const;
     // Copies the last-error text out and empties it.
-    std::string GetError() { return m_lastError.Take(); }
-    void GetError(std::string& out) { out = m_lastError.Take(); }
+    [[nodiscard]] std::string GetError() { return m_error.Take(); }
 
 private:
     enum State { BeforeOperand, InOperand, InString, AfterString, Finished };
-    bool AddCharacter(char c);
-    bool EndOperand();
+    [[nodiscard]] bool AddCharacter(char c);
+    [[nodiscard]] bool EndOperand();
     bool Fail(const std::string& message);
 
-    platform::ErrorText m_lastError;
+    platform::ErrorText m_error;
     std::array<std::string, kMaxOperands> m_operands;
     int m_count = 0;
     std::string m_buffer;

@@ -5,9 +5,9 @@
 
 #include "assembler/AsmSymbol.h"
 #include "assembler/AssemblerMain.h"
-#include "platform/CoffFormat.h"
 #include "assembler/SourceLine.h"
 #include "platform/BinaryIO.h"
+#include "platform/CoffFormat.h"
 #include "platform/Format.h"
 
 namespace {
@@ -27,10 +27,6 @@ CRelocationEntry::CRelocationEntry(uint32_t address, std::string_view expression
 bool CRelocationEntry::Fail(std::string message) {
     ClassError().Set(std::move(message));
     return false;
-}
-
-void CRelocationEntry::GetError(std::string& out) {
-    out = ClassError().Take();
 }
 
 std::string CRelocationEntry::GetError() {

@@ -31,7 +31,6 @@ public:
     void SetAbsolute(bool absolute) { m_absolute = absolute; }
     const std::string& GetSourceFile() const { return m_sourceFile; }
     int GetSourceLine() const { return m_sourceLine; }
-    uint16_t GetSymbolIndex() const { return m_symbolIndex; }
 
     // The file name and number of the line being assembled (GetCurrentLine),
     // or "Unknown" and 0 when no line is current.
@@ -42,11 +41,10 @@ public:
     // "Cannot resolve symbolic reference %s" (no symbol), "Missing symbolic
     // reference %s" (symbol never written) or when the index does not fit
     // the record's 16 bits.
-    bool Write(platform::ByteWriter& file);
+    [[nodiscard]] bool Write(platform::ByteWriter& file);
 
     // Copies the class-wide text and empties it.
-    static void GetError(std::string& out);
-    static std::string GetError();
+    [[nodiscard]] static std::string GetError();
 
 private:
     static bool Fail(std::string message);

@@ -19,15 +19,15 @@ SourceFileIdentity IdentifySourceFile(const std::string& path) {
 bool CSourceFile::Open(const std::string& path) {
     Close();
     m_lineCounter = 1;
-    m_lastLineNumber = 0;
     // Opening a named pipe for reading waits for a writer; only regular
     // files are sources, so anything else is refused before it is opened.
-    if (!platform::GetFileStatus(path).regular) {
-        m_lastError.Set("Not a regular file");
+    const platform::FileStatus status = platform::GetFileStatus(path);
+    if (!status.regular) {
+        m_error.Set(status.directory ? "Is a directory" : "Not a regular file");
         return false;
     }
     if (!m_file.Open(path)) {
-        m_lastError.Set(m_file.Error());
+        m_error.Set(m_file.Error());
         return false;
     }
     m_name = platform::PathFileName(path);
@@ -41,17 +41,15 @@ void CSourceFile::Close() {
     m_file.Close();
 }
 
-int CSourceFile::ReadLine(CSourceLine& line, bool& endOfFile) {
+Flow CSourceFile::ReadLine(CSourceLine& line, bool& endOfFile) {
     endOfFile = false;
     const int number = m_lineCounter++;
     line.SetMainFile(m_mainFile);
-    const int goOn = line.Read(m_file, number, endOfFile);
+    const Flow goOn = line.Read(m_file, number, endOfFile);
     if (m_file.Failed()) {
-        m_lastError.Set(m_file.Error());
-        return 0;
+        m_error.Set(m_file.Error());
+        return Flow::Stop;
     }
-    if (!endOfFile)
-        m_lastLineNumber = number;
     line.SetMainFile(m_mainFile);
     return goOn;
 }

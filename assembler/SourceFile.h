@@ -23,7 +23,7 @@ struct SourceFileIdentity {
 };
 
 // The identity of the file a path names; not known when it cannot be read.
-SourceFileIdentity IdentifySourceFile(const std::string& path);
+[[nodiscard]] SourceFileIdentity IdentifySourceFile(const std::string& path);
 
 class CSourceFile {
 public:
@@ -32,17 +32,17 @@ public:
     CSourceFile& operator=(const CSourceFile&) = delete;
 
     // Opens path for reading; the names become the path and its last
-    // component. Fails without a message of its own.
-    bool Open(const std::string& path);
+    // component. False with the reason in the last-error text.
+    [[nodiscard]] bool Open(const std::string& path);
     void Close();
     bool IsOpen() const { return m_file.IsOpen(); }
 
     // The next line into line, numbered by the line counter; the end of the
-    // file sets endOfFile. Answers go on (1) or stop (0): stop when the line
-    // reported an error at the error limit, or when the file could not be
-    // read (then ReadFailed is true and GetError tells why).
-    int ReadLine(CSourceLine& line, bool& endOfFile);
-    bool ReadFailed() const { return m_file.Failed(); }
+    // file sets endOfFile. Answers stop when the line reported an error at
+    // the error limit, or when the file could not be read (then ReadFailed
+    // is true and GetError tells why).
+    Flow ReadLine(CSourceLine& line, bool& endOfFile);
+    [[nodiscard]] bool ReadFailed() const { return m_file.Failed(); }
 
     void SetRequestedName(const std::string& name) { m_requestedName = name; }
     const std::string& GetRequestedName() const { return m_requestedName; }
@@ -56,21 +56,18 @@ public:
     const SourceFileIdentity& GetIdentity() const { return m_identity; }
     // Number of the next line to read (1 after opening).
     int GetLineCounter() const { return m_lineCounter; }
-    // Number of the last line that was read; 0 before the first.
-    int GetLastLineNumber() const { return m_lastLineNumber; }
     void SetMainFile(bool mainFile) { m_mainFile = mainFile; }
     bool IsMainFile() const { return m_mainFile; }
     // Copies the last-error text out and empties it.
-    std::string GetError() { return m_lastError.Take(); }
+    [[nodiscard]] std::string GetError() { return m_error.Take(); }
 
 private:
-    platform::ErrorText m_lastError;
+    platform::ErrorText m_error;
     std::string m_requestedName;
     std::string m_name;
     std::string m_path;
     platform::TextFileReader m_file;
     int m_lineCounter = 1;
-    int m_lastLineNumber = 0;
     std::string m_returnDirectory;
     bool m_mainFile = false;
     SourceFileIdentity m_identity;

@@ -8,10 +8,10 @@ CSourceFilter::CSourceFilter(std::string name, const CSourceLine& origin)
 
 CSourceFilter::~CSourceFilter() = default;
 
-int CSourceFilter::ReportUnclosed() {
+Flow CSourceFilter::ReportUnclosed() {
     return m_origin->Error(1006, UnclosedMessage());
 }
 
-int CSourceFilter::PassDown(CSourceLine& line) {
-    return m_stack != nullptr ? m_stack->PassLine(line, m_index) : 1;
+Flow CSourceFilter::PassDown(CSourceLine& line) {
+    return m_stack != nullptr ? m_stack->PassLine(line, m_index) : Flow::GoOn;
 }

@@ -17,31 +17,31 @@ public:
     CSourceFilter(const CSourceFilter&) = delete;
     CSourceFilter& operator=(const CSourceFilter&) = delete;
 
-    // Answers go on (1) or stop (0).
-    virtual int FilterSourceLine(CSourceLine& line) = 0;
+    virtual Flow FilterSourceLine(CSourceLine& line) = 0;
     // The text of error 1006 for a block still open at the end of the source.
-    virtual std::string UnclosedMessage() const = 0;
-    // Reports that error at the line that opened the block; go on / stop.
-    int ReportUnclosed();
+    [[nodiscard]] virtual std::string UnclosedMessage() const = 0;
+    // Reports that error at the line that opened the block.
+    Flow ReportUnclosed();
 
-    // Hands the line to the filter below, or to the driver at the bottom.
-    int PassDown(CSourceLine& line);
+    // Hands the line to the filter below, or to the stack's sink at the
+    // bottom.
+    Flow PassDown(CSourceLine& line);
 
     void SetFinished() { m_finished = true; }
     bool IsFinished() const { return m_finished; }
     const std::string& GetName() const { return m_name; }
-    int GetIndex() const { return m_index; }
     void SetStack(CArraySourceFilter* stack, int index) {
         m_stack = stack;
         m_index = index;
     }
-    std::string GetError() const { return m_lastError.Get(); }
+    // Copies the last-error text out; it stays.
+    [[nodiscard]] std::string GetError() const { return m_error.Get(); }
 
 protected:
     // origin: the line that opened the block (its file and number are kept).
     CSourceFilter(std::string name, const CSourceLine& origin);
 
-    platform::ErrorText m_lastError;
+    platform::ErrorText m_error;
 
 private:
     std::string m_name;

@@ -6,6 +6,7 @@
 #include "assembler/AsmSyntax.h"
 #include "assembler/AssemblerMain.h"
 #include "platform/Format.h"
+#include "platform/PrintableText.h"
 #include "platform/TextFile.h"
 
 namespace Directive {
@@ -57,7 +58,7 @@ bool IsSeparator(char c) {
 CSourceLine::CSourceLine(CSourceLineOwner* owner, std::string fileName)
     : m_fileName(std::move(fileName)), m_owner(owner) {}
 
-int CSourceLine::Read(platform::TextFileReader& file, int lineNumber, bool& endOfFile) {
+Flow CSourceLine::Read(platform::TextFileReader& file, int lineNumber, bool& endOfFile) {
     endOfFile = false;
     m_lineNumber = lineNumber;
     if (!file.ReadLine(m_text)) {
@@ -65,23 +66,23 @@ int CSourceLine::Read(platform::TextFileReader& file, int lineNumber, bool& endO
         ClearFields();
         m_directive = Directive::None;
         if (file.Failed()) {
-            m_lastError.Set(file.Error());
-            return 0;
+            m_error.Set(file.Error());
+            return Flow::Stop;
         }
         endOfFile = true;
-        return 1;
+        return Flow::GoOn;
     }
     return Parse();
 }
 
-int CSourceLine::SetText(std::string_view text) {
+Flow CSourceLine::SetText(std::string_view text) {
     m_text.assign(text);
     return Parse();
 }
 
-int CSourceLine::Parse() {
+Flow CSourceLine::Parse() {
     m_directive = Directive::None;
-    const int goOn = Split();
+    const Flow goOn = Split();
     ClassifyDirective();
     return goOn;
 }
@@ -92,19 +93,25 @@ void CSourceLine::ClearFields() {
     m_operands.clear();
 }
 
-int CSourceLine::Split() {
+Flow CSourceLine::Split() {
     ClearFields();
     if (m_text.empty())
-        return 1;
+        return Flow::GoOn;
+    // Every reader of a field stops at a NUL as the end of a C string would,
+    // so such a line would silently lose what follows it.
+    if (const std::size_t nul = m_text.find('\0'); nul != std::string::npos)
+        return Error(1001, platform::Format("Invalid character %s at column %d",
+                                            platform::PrintableText(m_text.substr(nul, 1)).c_str(),
+                                            int(nul) + 1));
     std::size_t position = 0;
     const char first = m_text[0];
     if (IsSeparator(first)) {
         position = 1;
     } else if (first == '*' || first == ';') {
-        return 1;
+        return Flow::GoOn;
     } else {
-        const int goOn = SplitLabel(position);
-        if (!goOn || m_label.empty())
+        const Flow goOn = SplitLabel(position);
+        if (ShouldStop(goOn) || m_label.empty())
             return goOn;
     }
     SplitMnemonic(position);
@@ -113,19 +120,19 @@ int CSourceLine::Split() {
         return RefuseLongField("Mnemonic");
     if (m_operands.size() > kMaxFieldLength)
         return RefuseLongField("Operand");
-    return 1;
+    return Flow::GoOn;
 }
 
 // A field longer than the line's fields hold is refused as a whole rather
 // than cut: a cut operand would assemble into something the source does not
 // say.
-int CSourceLine::RefuseLongField(const char* field) {
+Flow CSourceLine::RefuseLongField(const char* field) {
     ClearFields();
     return Error(1001, platform::Format("%s field must be no longer than %d characters", field,
                                         int(kMaxFieldLength)));
 }
 
-int CSourceLine::SplitLabel(std::size_t& position) {
+Flow CSourceLine::SplitLabel(std::size_t& position) {
     while (position < m_text.size() && !IsSeparator(m_text[position]))
         ++position;
     std::string word = m_text.substr(0, position);
@@ -138,7 +145,7 @@ int CSourceLine::SplitLabel(std::size_t& position) {
         return Error(1001, error);
     }
     m_label = std::move(label);
-    return 1;
+    return Flow::GoOn;
 }
 
 void CSourceLine::SplitMnemonic(std::size_t& position) {
@@ -176,26 +183,24 @@ void CSourceLine::ClassifyDirective() {
     m_directive = Directive::FindKeyword(m_mnemonic);
 }
 
-int CSourceLine::Error(int number, std::string_view message, const char* hint) {
-    m_lastError.Set(std::string(message));
-    return ReportError(number, m_fileName, m_lineNumber, m_lastError.Get(), hint);
+Flow CSourceLine::Error(int number, std::string_view message, const char* hint) {
+    m_error.Set(std::string(message));
+    return ReportError(number, m_fileName, m_lineNumber, m_error.Get(), hint);
 }
 
-int CSourceLine::Warning(int number, std::string_view message, const char* hint) {
-    m_lastError.Set(std::string(message));
-    ReportWarning(number, m_fileName, m_lineNumber, m_lastError.Get(), hint);
-    return 1;
+void CSourceLine::Warning(int number, std::string_view message, const char* hint) {
+    m_error.Set(std::string(message));
+    static_cast<void>(ReportWarning(number, m_fileName, m_lineNumber, m_error.Get(), hint));
 }
 
-int CSourceLine::List() {
-    if (!m_mainFile || !m_owner)
-        return 1;
-    return m_owner->ListLine(*this);
+void CSourceLine::List() {
+    if (m_mainFile && m_owner)
+        m_owner->ListLine(*this);
 }
 
-int CSourceLine::Assemble() {
+Flow CSourceLine::Assemble() {
     if (!m_owner)
-        return 1;
+        return Flow::GoOn;
     return m_owner->AssembleLine(*this);
 }
 

@@ -94,32 +94,34 @@ public:
     CSourceLine(CSourceLineOwner* owner, std::string fileName);
 
     // Sets the line number and reads the next line of the file. At the end of
-    // the file sets endOfFile and succeeds; a read error fails. The answer of
-    // a successful read is that of Parse (go on / stop).
-    int Read(platform::TextFileReader& file, int lineNumber, bool& endOfFile);
-    // Replaces the text and parses it again (macro expansion). Go on / stop.
-    int SetText(std::string_view text);
+    // the file sets endOfFile and goes on; a read error stops. The answer of
+    // a successful read is that of Parse.
+    Flow Read(platform::TextFileReader& file, int lineNumber, bool& endOfFile);
+    // Replaces the text and parses it again (macro expansion).
+    Flow SetText(std::string_view text);
     // Splits the text into its fields and classifies the mnemonic. A field
     // that breaks the rules is reported as error 1001 and leaves the line
-    // blank; the result is the go-on answer of that report (1 otherwise).
-    int Parse();
+    // blank; the result is the answer of that report (go on otherwise).
+    Flow Parse();
 
     // Reports through the run's message counters with this line's file and
-    // number; Error answers go on / stop, Warning always 1.
-    int Error(int number, std::string_view message, const char* hint = nullptr);
-    int Warning(int number, std::string_view message, const char* hint = nullptr);
+    // number; Error answers go on or stop, a warning never stops.
+    Flow Error(int number, std::string_view message, const char* hint = nullptr);
+    void Warning(int number, std::string_view message, const char* hint = nullptr);
 
     // Hands the line to the owner's listing (main-file lines only) / assembly.
-    int List();
-    int Assemble();
+    void List();
+    Flow Assemble();
 
-    bool IsBlank() const { return m_label.empty() && m_mnemonic.empty() && m_operands.empty(); }
+    [[nodiscard]] bool IsBlank() const {
+        return m_label.empty() && m_mnemonic.empty() && m_operands.empty();
+    }
     // A macro body line: same owner, file, text, fields, number and main-file
     // flag; no directive.
-    std::unique_ptr<CSourceLine> Clone() const;
+    [[nodiscard]] std::unique_ptr<CSourceLine> Clone() const;
     // The carrier of expanded lines: same owner, file name and line number;
     // no text; not of the main file.
-    std::unique_ptr<CSourceLine> CloneOrigin() const;
+    [[nodiscard]] std::unique_ptr<CSourceLine> CloneOrigin() const;
 
     int GetDirective() const { return m_directive; }
     bool IsDirective(int index) const { return m_directive == index; }
@@ -127,33 +129,28 @@ public:
     bool HasMnemonic() const { return !m_mnemonic.empty(); }
     bool HasOperands() const { return !m_operands.empty(); }
     const std::string& GetLabel() const { return m_label; }
-    void CopyLabel(std::string& out) const { out = m_label; }
     const std::string& GetMnemonic() const { return m_mnemonic; }
-    bool IsMnemonic(std::string_view text) const { return m_mnemonic == text; }
     const std::string& GetOperands() const { return m_operands; }
-    void CopyOperands(std::string& out) const { out = m_operands; }
     const std::string& GetText() const { return m_text; }
-    int GetTextLength() const { return int(m_text.size()); }
     int GetLineNumber() const { return m_lineNumber; }
     void SetLineNumber(int lineNumber) { m_lineNumber = lineNumber; }
     bool IsMainFile() const { return m_mainFile; }
     void SetMainFile(bool mainFile) { m_mainFile = mainFile; }
     const std::string& GetFileName() const { return m_fileName; }
-    CSourceLineOwner* GetOwner() const { return m_owner; }
     // The message of the last error or warning reported through this line.
-    const std::string& GetLastMessage() const { return m_lastError.Get(); }
+    [[nodiscard]] std::string GetError() const { return m_error.Get(); }
 
 private:
-    int Split();
-    int SplitLabel(std::size_t& position);
+    Flow Split();
+    Flow SplitLabel(std::size_t& position);
     void SplitMnemonic(std::size_t& position);
     void SplitOperands(std::size_t& position);
-    int RefuseLongField(const char* field);
+    Flow RefuseLongField(const char* field);
     void ClassifyDirective();
     void ClearFields();
 
     std::string m_fileName;
-    platform::ErrorText m_lastError;
+    platform::ErrorText m_error;
     bool m_mainFile = false;
     std::string m_label;
     std::string m_mnemonic;

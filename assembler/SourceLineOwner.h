@@ -1,12 +1,13 @@
 #pragma once
+#include "platform/ErrorText.h"
 
 class CSourceLine;
 
 // Whoever hands lines to the line assembler (the driver): a line asks it to
-// list or to assemble it. Both answer go on (non-zero) or stop (zero).
+// list or to assemble it.
 class CSourceLineOwner {
 public:
     virtual ~CSourceLineOwner() = default;
-    virtual int ListLine(CSourceLine& line) = 0;
-    virtual int AssembleLine(CSourceLine& line) = 0;
+    virtual void ListLine(CSourceLine& line) = 0;
+    virtual Flow AssembleLine(CSourceLine& line) = 0;
 };

@@ -3,10 +3,11 @@
 #include <limits>
 #include <utility>
 
+#include "platform/AtomicFileWriter.h"
 #include "platform/BinaryIO.h"
 
 bool CSymbolCache::Fail(std::string message) {
-    m_lastError.Set(std::move(message));
+    m_error.Set(std::move(message));
     return false;
 }
 
@@ -121,6 +122,19 @@ bool CSymbolCache::AddFileSymbol(std::string_view sourceName) {
     if (!AddString(sourceName))
         return false;
     return AddAuxEntry(coff::EncodeFileAux(offset));
+}
+
+void CSymbolCache::Reserve(std::size_t records) {
+    m_symbols.reserve(m_symbols.size() + records * coff::kSymbolSize);
+}
+
+bool CSymbolCache::CopyTo(platform::AtomicFileWriter& file) {
+    if (!CheckOpen())
+        return false;
+    uint8_t size[4];
+    platform::StoreLE32(size, m_stringTableSize);
+    return file.Write(m_symbols.data(), m_symbols.size()) && file.Write(size, sizeof size) &&
+           file.Write(m_strings.data(), m_strings.size());
 }
 
 bool CSymbolCache::CopyTo(platform::ByteWriter& file) {

@@ -39,7 +39,7 @@ bool CTypedAllocation::Parse(std::string_view argument, std::string& typeText, u
     if (argument.empty()) {
         typeText = "b";
         size = 1;
-        m_lastError.Set("Unable to use an empty allocation string");
+        m_error.Set("Unable to use an empty allocation string");
         return false;
     }
     const bool ok = argument[0] == '"' ? ParseType(argument) : ParseByteCount(argument);
@@ -52,10 +52,8 @@ bool CTypedAllocation::Parse(std::string_view argument, std::string& typeText, u
 
 bool CTypedAllocation::ParseByteCount(std::string_view argument) {
     uint32_t count = 0;
-    if (!m_context->EvaluateConstant(std::string(argument), count)) {
-        m_lastError.Set(m_context->GetError());
-        return false;
-    }
+    if (!m_context->EvaluateConstant(std::string(argument), count))
+        return platform::RelayError(m_error, *m_context);
     switch (count) {
     case 1:
         m_typeText = "b";
@@ -85,8 +83,8 @@ bool CTypedAllocation::ParseType(std::string_view argument) {
         m_detail = "unexpected character(s) following type argument";
     else if (m_state == Done)
         return true;
-    m_lastError.Set(platform::Format("Error parsing %.*s: %s", int(argument.size()),
-                                     argument.data(), m_detail.c_str()));
+    m_error.Set(platform::Format("Error parsing %.*s: %s", int(argument.size()), argument.data(),
+                                 m_detail.c_str()));
     return false;
 }
 

@@ -19,26 +19,25 @@ public:
 
     // argument null: no size argument given (one byte, type b). typeText
     // and size are emptied and zeroed first.
-    bool Parse(const std::string* argument, std::string& typeText, uint32_t& size);
-    bool Parse(std::string_view argument, std::string& typeText, uint32_t& size);
+    [[nodiscard]] bool Parse(const std::string* argument, std::string& typeText, uint32_t& size);
+    [[nodiscard]] bool Parse(std::string_view argument, std::string& typeText, uint32_t& size);
 
     // Copies the last-error text out and empties it.
-    std::string GetError() { return m_lastError.Take(); }
-    void GetError(std::string& out) { out = m_lastError.Take(); }
+    [[nodiscard]] std::string GetError() { return m_error.Take(); }
 
 private:
     enum State { Start, Element, Closing, ArrayOpen, ArrayCount, Done };
-    bool ParseByteCount(std::string_view argument);
-    bool ParseType(std::string_view argument);
+    [[nodiscard]] bool ParseByteCount(std::string_view argument);
+    [[nodiscard]] bool ParseType(std::string_view argument);
     bool Step(char c);
     bool StepError(std::string detail);
-    bool ElementLetter(char c);
-    bool PointerLetter();
-    bool ArrayLetter();
-    bool CloseArrayCount();
+    [[nodiscard]] bool ElementLetter(char c);
+    [[nodiscard]] bool PointerLetter();
+    [[nodiscard]] bool ArrayLetter();
+    [[nodiscard]] bool CloseArrayCount();
     void Multiply(uint64_t factor);
 
-    platform::ErrorText m_lastError;
+    platform::ErrorText m_error;
     std::string m_detail;
     std::string m_typeText;
     std::string m_countText;

@@ -62,13 +62,16 @@ void BM_AssembleLines(benchmark::State& state) {
     for (auto _ : state) {
         InitGlobals();
         CAsm430 assembler;
-        assembler.Open(std::string());
+        if (!assembler.Open(std::string())) {
+            state.SkipWithError("the assembler did not open");
+            break;
+        }
         CSourceLine line(nullptr, "bench.asm");
         int number = 0;
         for (const std::string& text : source) {
             line.SetLineNumber(++number);
-            line.SetText(text);
-            assembler.AssembleLine(line);
+            if (ShouldStop(line.SetText(text)) || ShouldStop(assembler.AssembleLine(line)))
+                break;
         }
         if (!assembler.ResolveReferences() || GetErrorCount() != 0) {
             state.SkipWithError("the generated source did not assemble cleanly");

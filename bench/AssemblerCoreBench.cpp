@@ -28,7 +28,7 @@ void InsertSymbols(benchmark::State& state, bool shuffled) {
     for (auto _ : state) {
         CArrayAsmSymbol list;
         for (const std::string& name : names)
-            list.AddLabel(name, 0, 1);
+            benchmark::DoNotOptimize(list.AddLabel(name, 0, 1));
         benchmark::DoNotOptimize(list.GetSize());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -45,7 +45,7 @@ void BM_FindSymbols(benchmark::State& state) {
     const std::vector<std::string> names = SymbolNames(int(state.range(0)), true);
     CArrayAsmSymbol list;
     for (const std::string& name : names)
-        list.AddLabel(name, 0, 1);
+        benchmark::DoNotOptimize(list.AddLabel(name, 0, 1));
     for (auto _ : state) {
         for (const std::string& name : names)
             benchmark::DoNotOptimize(list.Find(name));
@@ -56,9 +56,11 @@ void BM_FindSymbols(benchmark::State& state) {
 // Ten tokens with constants and a label, as an indexed operand would have.
 void BM_EvaluateExpression(benchmark::State& state) {
     CAsmContext context;
-    context.DefineConstantValue("SIZE", 16);
-    context.DefineConstantValue("OFFSET", 4);
-    context.DefineLabel("table", 0x200, 1);
+    if (!context.DefineConstantValue("SIZE", 16) || !context.DefineConstantValue("OFFSET", 4) ||
+        !context.DefineLabel("table", 0x200, 1)) {
+        state.SkipWithError("the symbols could not be defined");
+        return;
+    }
     for (auto _ : state) {
         CAsmSymbol* symbol = nullptr;
         uint32_t constant = 0;
@@ -68,8 +70,10 @@ void BM_EvaluateExpression(benchmark::State& state) {
 
 void BM_EvaluateConstantExpression(benchmark::State& state) {
     CAsmContext context;
-    context.DefineConstantValue("SIZE", 16);
-    context.DefineConstantValue("OFFSET", 4);
+    if (!context.DefineConstantValue("SIZE", 16) || !context.DefineConstantValue("OFFSET", 4)) {
+        state.SkipWithError("the constants could not be defined");
+        return;
+    }
     for (auto _ : state) {
         uint32_t value = 0;
         benchmark::DoNotOptimize(context.EvaluateConstant("(SIZE*2)-OFFSET<<1", value));

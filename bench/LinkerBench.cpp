@@ -1,12 +1,14 @@
 // The linker on a generated link: 100 objects with 20,000 global symbols and
 // 30,000 relocations at scale 1, every output written. Time and peak heap
 // should grow about linearly with the scale (globals and relocations double
-// from one scale to the next; the program's size stays the same).
+// from one scale to the next; the program's size stays the same). A second
+// link has one object of many sections, each in a MEMORY range of its own.
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <string>
@@ -16,8 +18,9 @@
 
 #include "linker/LinkerMSP430.h"
 #include "linker/LinkerMessages.h"
+#include "platform/BinaryIO.h"
 #include "platform/TextFile.h"
-#include "tests/linker/TestObjectBuilder.h"
+#include "tests/support/CoffBuilder.h"
 
 namespace {
 
@@ -75,8 +78,8 @@ std::string GlobalName(int object, int index) {
 // Object i exports its globals and refers to those of object i + 1; its
 // relocations patch its own words in turn, every third one through its
 // section symbol, the others through an external.
-linktest::TestObjectBuilder GenerateObject(int object, int globals, int relocations) {
-    linktest::TestObjectBuilder builder("./gen" + std::to_string(object) + ".asm");
+testcoff::ObjectBuilder GenerateObject(int object, int globals, int relocations) {
+    testcoff::ObjectBuilder builder("./gen" + std::to_string(object) + ".asm");
     std::vector<std::uint8_t> code(kTextBytes);
     for (std::uint32_t i = 0; i < kTextBytes; ++i)
         code[i] = std::uint8_t(i);
@@ -101,46 +104,58 @@ linktest::TestObjectBuilder GenerateObject(int object, int globals, int relocati
     return builder;
 }
 
-class GeneratedLink {
+// A link whose inputs a benchmark writes into a temporary folder of its own.
+class FolderLink {
 public:
-    explicit GeneratedLink(int scale) {
+    FolderLink() {
         char pattern[] = "/tmp/linker-bench-XXXXXX";
         m_folder = ::mkdtemp(pattern);
+    }
+    ~FolderLink() { std::filesystem::remove_all(m_folder); }
+    FolderLink(const FolderLink&) = delete;
+    FolderLink& operator=(const FolderLink&) = delete;
+
+    bool Run() const {
+        InitGlobals();
+        CLinkerMSP430 linker;
+        for (const std::string& argument : m_arguments)
+            if (ShouldStop(linker.ProcessArgument(argument)))
+                return false;
+        return linker.Link();
+    }
+
+protected:
+    std::string m_folder;
+    std::vector<std::string> m_arguments;
+};
+
+class GeneratedLink : public FolderLink {
+public:
+    explicit GeneratedLink(int scale) {
         const int globals = kGlobalsPerScale * scale / kObjects;
         const int relocations = kRelocationsPerScale * scale / kObjects;
         for (int i = 0; i < kObjects; ++i) {
             const std::string name = m_folder + "/gen" + std::to_string(i) + ".obj";
             const std::vector<std::uint8_t> bytes = GenerateObject(i, globals, relocations).Build();
             std::string error;
-            platform::WriteBinaryFile(name, bytes, error);
+            if (!platform::WriteBinaryFile(name, bytes, error))
+                std::abort();
             m_arguments.push_back(name);
         }
         const std::string commandFile = m_folder + "/gen.cmd";
         std::string error;
-        platform::WriteTextFileLines(commandFile,
-                                     {"MEMORY", "{", "RAM(RW): origin=00200h length=00800h",
-                                      "ROM(RX): origin=01100h length=0EF00h", "}", "SECTIONS", "{",
-                                      ".bss: load=RAM", ".text: load=ROM", ".data: load=ROM", "}"},
-                                     platform::LineEnd::LF, error);
+        if (!platform::WriteTextFileLines(commandFile,
+                                          {"MEMORY", "{", "RAM(RW): origin=00200h length=00800h",
+                                           "ROM(RX): origin=01100h length=0EF00h", "}", "SECTIONS",
+                                           "{", ".bss: load=RAM", ".text: load=ROM",
+                                           ".data: load=ROM", "}"},
+                                          platform::LineEnd::LF, error))
+            std::abort();
         m_arguments.push_back(commandFile);
         for (const char* option : {"-g", "-m", "-t", "-x", "-e93"})
             m_arguments.push_back(option);
         m_arguments.push_back("-o" + m_folder + "/gen.obj");
     }
-    ~GeneratedLink() { std::filesystem::remove_all(m_folder); }
-
-    bool Run() const {
-        InitGlobals();
-        CLinkerMSP430 linker;
-        for (const std::string& argument : m_arguments)
-            if (!linker.ProcessArgument(argument))
-                return false;
-        return linker.Link();
-    }
-
-private:
-    std::string m_folder;
-    std::vector<std::string> m_arguments;
 };
 
 void BM_GeneratedLink(benchmark::State& state) {
@@ -162,6 +177,54 @@ void BM_GeneratedLink(benchmark::State& state) {
 }
 
 BENCHMARK(BM_GeneratedLink)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// One object of n two-byte sections, each with a global and a relocation,
+// each section in a MEMORY range of its own: n SECTIONS entries and n
+// MEMORY ranges. Time should grow about linearly with n.
+class ManySectionsLink : public FolderLink {
+public:
+    explicit ManySectionsLink(int sections) {
+        testcoff::ObjectBuilder builder("./many.asm");
+        std::vector<std::string> lines{"MEMORY", "{"};
+        std::vector<std::string> entries{"SECTIONS", "{"};
+        for (int i = 0; i < sections; ++i) {
+            const std::string name = "s" + std::to_string(i);
+            const int number = builder.AddSection(name, 0, {0x00, 0x00});
+            builder.AddGlobal("g" + std::to_string(i), number, 0);
+            builder.AddRelocation(number, 0, "section:" + name);
+            char range[80];
+            std::snprintf(range, sizeof range, "R%d(RWX): origin=0%04Xh length=2", i,
+                          unsigned(0x0200 + 2 * i));
+            lines.push_back(range);
+            entries.push_back(name + ": load=R" + std::to_string(i));
+        }
+        lines.push_back("}");
+        entries.push_back("}");
+        lines.insert(lines.end(), entries.begin(), entries.end());
+        std::string error;
+        if (!platform::WriteBinaryFile(m_folder + "/many.obj", builder.Build(), error) ||
+            !platform::WriteTextFileLines(m_folder + "/many.cmd", lines, platform::LineEnd::LF,
+                                          error)) {
+            std::fprintf(stderr, "cannot write the benchmark's input: %s\n", error.c_str());
+            std::abort();
+        }
+        m_arguments = {m_folder + "/many.obj", m_folder + "/many.cmd", "-m", "-t",
+                       "-o" + m_folder + "/many.obj"};
+    }
+};
+
+void BM_ManySections(benchmark::State& state) {
+    const ManySectionsLink link(int(state.range(0)));
+    for (auto _ : state) {
+        if (!link.Run()) {
+            state.SkipWithError("the many-sections link failed");
+            break;
+        }
+    }
+    state.counters["sections"] = double(state.range(0));
+}
+
+BENCHMARK(BM_ManySections)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/ArrayDebugLineNumber.h"
-#include "platform/TextHexFile.h"
 #include "platform/Format.h"
+#include "platform/TextHexFile.h"
 
 namespace {
 
@@ -66,9 +66,9 @@ void BM_WriteImage(benchmark::State& state) {
         bytes[i] = static_cast<std::uint8_t>(i);
     for (auto _ : state) {
         CTextHexFile file;
-        file.Open(path, CHexImageFile::kOpenWrite);
-        file.AddData(bytes.data(), 0, static_cast<std::uint32_t>(bytes.size()));
-        if (!file.Save())
+        if (!file.Open(path, CHexImageFile::kOpenWrite) ||
+            !file.AddData(bytes.data(), 0, static_cast<std::uint32_t>(bytes.size())) ||
+            !file.Save())
             state.SkipWithError("write failed");
     }
     std::remove(path.c_str());

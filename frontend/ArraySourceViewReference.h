@@ -4,6 +4,7 @@
 // and clears the program-counter and error marks of every view. It holds at
 // most one entry per view and owns its entries, not the views.
 #include "frontend/SourceViewReference.h"
+#include "platform/ErrorText.h"
 #include "platform/OwningArray.h"
 
 #include <string>
@@ -22,5 +23,8 @@ public:
     void UpdateAllViews();
     void RemoveAll() { DeleteAll(); }
 
-    [[nodiscard]] std::string GetError() const { return GetLastError(); }
+    [[nodiscard]] std::string GetError() const { return m_error.Get(); }
+
+private:
+    platform::ErrorText m_error;
 };

@@ -182,7 +182,6 @@ void CMainFrame::SetProjectDialogs(std::unique_ptr<CProjectDialogs> dialogs) {
     if (!dialogs)
         return;
     m_pDialogs = std::move(dialogs);
-    m_hasProjectDialogs = true;
     UpdateCommandState();
 }
 

@@ -160,9 +160,8 @@ public:
     QPrinter& GetPrinter() const { return *m_pPrinter; }
     [[nodiscard]] std::string GetError() const { return m_error.Get(); }
 
-    // Seam for the dialogs piece: the dialogs the project opens over this
-    // frame. Until a complete set is installed here the frame has only its
-    // file dialog, and Project New and Project Edit stay disabled.
+    // The dialogs the project opens over this frame: the Qt dialogs unless a
+    // test installs its own answers.
     void SetProjectDialogs(std::unique_ptr<CProjectDialogs> dialogs);
     CProjectDialogs& GetProjectDialogs() { return *m_pDialogs; }
 
@@ -329,7 +328,6 @@ private:
     std::unique_ptr<QWidget> m_pWatchSplitter;
 
     std::unique_ptr<CProjectDialogs> m_pDialogs;
-    bool m_hasProjectDialogs = false;
     // Before the processor: its breakpoint manager still lists this
     // breakpoint when the processor goes.
     std::unique_ptr<CBreakpointSourceLine> m_pRunToCursor;

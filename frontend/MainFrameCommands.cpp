@@ -459,7 +459,7 @@ CCommandTarget* CMainFrame::RouteCommand(unsigned id, bool& enabled, bool& check
 }
 
 bool CMainFrame::CanEditProject() {
-    return m_hasProjectDialogs && !IsRunning() && HasProject() && !IsBuilding();
+    return !IsRunning() && HasProject() && !IsBuilding();
 }
 
 bool CMainFrame::CanAssemble() {
@@ -505,7 +505,7 @@ bool CMainFrame::FrameCommandState(unsigned id, bool& enabled, bool& checked) {
         checked = m_wndOutputBar.isVisible();
         return true;
     case ID_PROJECT_NEW:
-        enabled = m_hasProjectDialogs && !IsRunning();
+        enabled = !IsRunning();
         return true;
     case ID_PROJECT_OPEN:
         enabled = !IsRunning();

@@ -1,36 +1,18 @@
 #include "frontend/QtProjectDialogs.h"
 
-#include <QFileDialog>
-#include <QStringList>
+#include "frontend/DlgChooseFile.h"
+#include "frontend/DlgEditWatchItems.h"
+#include "frontend/DlgNewProject.h"
+#include "frontend/DlgProjectSettings.h"
 
 QStringList CQtProjectDialogs::NameFilters(const std::string& filter) {
-    const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        if (parts[i].isEmpty())
-            break;
-        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        for (QString& pattern : patterns) {
-            if (pattern == QStringLiteral("*.*"))
-                pattern = QStringLiteral("*");
-        }
-        // The dialog hides the pattern in parentheses after the description.
-        filters << QStringLiteral("%1 (%2)").arg(parts[i], patterns.join(QLatin1Char(' ')));
-    }
-    return filters;
+    return CDlgChooseFile::NameFilters(filter);
 }
 
 bool CQtProjectDialogs::ChooseFile(std::string& path, const std::string& title,
                                    const std::string& filter, std::uint32_t flags,
                                    const std::string& initialFolder) {
-    QFileDialog dialog(m_parent, QString::fromStdString(title),
-                       QString::fromStdString(initialFolder));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    const bool mayCreate = (flags & kCreatePrompt) != 0;
-    dialog.setFileMode(mayCreate ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilters(NameFilters(filter));
+    CDlgChooseFile dialog(m_parent, title, initialFolder, filter, flags);
     if (!path.empty())
         dialog.selectFile(QString::fromStdString(path));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -39,12 +21,43 @@ bool CQtProjectDialogs::ChooseFile(std::string& path, const std::string& title,
     return true;
 }
 
-bool CQtProjectDialogs::RunNewProject(NewProjectFields&) {
-    return false;
+bool CQtProjectDialogs::RunNewProject(NewProjectFields& fields) {
+    CDlgNewProject dialog(m_parent);
+    dialog.SetTitle(fields.title);
+    dialog.SetProcessor(fields.processor);
+    if (dialog.DoModal() != QDialog::Accepted)
+        return false;
+    fields.title = dialog.GetTitle();
+    fields.processor = dialog.GetProcessor();
+    return true;
 }
 
-void CQtProjectDialogs::RunProjectSettings(ProjectSettingsFields&) {}
+void CQtProjectDialogs::RunProjectSettings(ProjectSettingsFields& fields) {
+    CDlgProjectSettings dialog(*this, m_parent);
+    dialog.SetCommandFile(fields.commandFile);
+    if (fields.sourceFiles != nullptr)
+        dialog.SetSourceFiles(*fields.sourceFiles);
+    dialog.SetDefaultAssemblerArgs(fields.defaultAssemblerArgs);
+    dialog.SetProjectFolder(fields.projectFolder);
+    dialog.SetLinkerArgs(fields.linkerArgs);
+    dialog.SetProcessor(fields.processor);
+    dialog.SetTitle(fields.title);
+    dialog.SetInterruptFile(fields.interruptFile);
+    // The modified flag decides, not how the dialog ended.
+    dialog.DoModal();
+    fields.modified = dialog.IsModified();
+    if (!fields.modified)
+        return;
+    fields.linkerArgs = dialog.GetLinkerArgs();
+    fields.title = dialog.GetTitle();
+    fields.processor = dialog.GetProcessor();
+    fields.interruptFile = dialog.GetInterruptFile();
+    if (fields.sourceFiles != nullptr)
+        dialog.GetSourceFiles(*fields.sourceFiles);
+}
 
-bool CQtProjectDialogs::RunEditWatchItems(CArrayTypedLabel&) {
-    return false;
+bool CQtProjectDialogs::RunEditWatchItems(CArrayTypedLabel& labels) {
+    CDlgEditWatchItems dialog(m_parent);
+    dialog.SetLabels(&labels);
+    return dialog.DoModal() == QDialog::Accepted;
 }

@@ -1,9 +1,8 @@
 #pragma once
-// The dialogs a project opens, over the main frame. The file dialog is Qt's
-// own (not the desktop's), so it looks the same everywhere and tests can
-// drive it. The New Project, Project Settings and Edit Watch Items dialogs
-// come with their own windows; until they are built here, they answer as if
-// cancelled, and the frame keeps Project New and Project Edit disabled.
+// The dialogs that settings and projects open, as the environment's windows
+// over a parent widget (the main frame): Qt's own file dialog, New Project
+// Properties, MSP430 Project Settings (with its assembler- and
+// linker-options dialogs) and Edit Watch Items.
 #include "project/ProjectDialogs.h"
 
 #include <QStringList>
@@ -21,8 +20,7 @@ public:
     bool RunEditWatchItems(CArrayTypedLabel& labels) override;
 
     // "Project files (*.prj)|*.prj|All Files (*.*)|*.*||" as the name
-    // filters of a Qt file dialog, shown as described, matching as given
-    // ("*.*" matches every name, as it always has).
+    // filters of a Qt file dialog: "Project files (*.prj)", "All Files (*)".
     static QStringList NameFilters(const std::string& filter);
 
 private:

@@ -5,30 +5,30 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzSupport.h"
 #include "assembler/AsmContext.h"
 #include "assembler/AsmSyntax.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzsupport::AbortOnMessageBox();
     static CAsmContext* context = [] {
         auto* c = new CAsmContext();
-        c->DefineConstantValue("K", 7);
-        c->DefineConstantValue("BIG", 0xFFFFFFFFu);
-        c->DefineLabel("lab", 0x100, 1);
-        c->DefineLabel("lab2", 0x140, 1);
-        c->DefineLabel("other", 0x10, 2);
-        c->DeclareRef("ext");
+        if (!c->DefineConstantValue("K", 7) || !c->DefineConstantValue("BIG", 0xFFFFFFFFu) ||
+            !c->DefineLabel("lab", 0x100, 1) || !c->DefineLabel("lab2", 0x140, 1) ||
+            !c->DefineLabel("other", 0x10, 2) || !c->DeclareRef("ext"))
+            std::abort();
         return c;
     }();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
     uint32_t constant = 0;
     const bool constantOk = context->EvaluateConstant(text, constant);
-    context->GetError();
+    context->ClearError();
 
     CAsmSymbol* symbol = nullptr;
     uint32_t relocatable = 0;
     const bool relocatableOk = context->Evaluate(text, symbol, relocatable);
-    context->GetError();
+    context->ClearError();
     // Constant evaluation counts a missing operand as 0 where the relocatable
     // one refuses it, so only a double success can be compared.
     if (constantOk && relocatableOk && (symbol != nullptr || relocatable != constant))
@@ -36,13 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::string label;
     std::string error;
-    CAsmSyntax::ParseLabel(text, label, error);
+    static_cast<void>(CAsmSyntax::ParseLabel(text, label, error));
     CAsmSyntax syntax;
     uint32_t number = 0;
-    syntax.ParseNumber(text, number);
+    static_cast<void>(syntax.ParseNumber(text, number));
     std::string out;
     bool quoted = false;
-    CAsmSyntax::SplitQuoted(out, text, quoted);
-    CAsmSyntax::ParseQuotedString(out, text, quoted);
+    static_cast<void>(CAsmSyntax::SplitQuoted(out, text, quoted));
+    static_cast<void>(CAsmSyntax::ParseQuotedString(out, text, quoted));
     return 0;
 }

@@ -1,42 +1,18 @@
 // The debug-information reader on arbitrary bytes, against a small project:
 // it must never crash, and what it loads must answer every question.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
-#include "engine/DebugInfo.h"
+#include "FuzzSupport.h"
 #include "engine/ArrayProjectSourceFile.h"
-
-namespace {
-
-char g_folder[] = "/tmp/debuginfo-fuzz-XXXXXX";
-
-void RemoveScratchFolder() {
-    unlink((std::string(g_folder) + "/prog.dbg").c_str());
-    rmdir(g_folder);
-}
-
-std::string MakeScratchFolder() {
-    if (mkdtemp(g_folder) == nullptr)
-        std::abort();
-    std::atexit(RemoveScratchFolder);
-    return g_folder;
-}
-
-void WriteBytes(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0)
-        std::abort();
-}
-
-} // namespace
+#include "engine/DebugInfo.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string folder = MakeScratchFolder();
-    WriteBytes(folder + "/prog.dbg", data, size);
+    fuzzsupport::AbortOnMessageBox();
+    const std::string& folder = fuzzsupport::ScratchFolder();
+    fuzzsupport::WriteFile(fuzzsupport::ScratchFile("prog.dbg"), data, size);
 
     CArrayProjectSourceFile files;
     for (const char* name : {"./main.asm", "./lib/delay.asm", "./other.asm"})

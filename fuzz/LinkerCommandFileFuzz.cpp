@@ -5,47 +5,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
+#include "FuzzSupport.h"
 #include "linker/ArrayCommandSection.h"
 #include "linker/ArrayMemoryRange.h"
 #include "linker/CommandFile.h"
 #include "linker/LinkerMessages.h"
 
-namespace {
-
-// In memory where the system has it: the reader is given a file per input.
-char g_scratch[] = "/dev/shm/linkercmd-fuzz-XXXXXX";
-char g_fallback[] = "/tmp/linkercmd-fuzz-XXXXXX";
-char* g_path = g_scratch;
-
-void RemoveScratchFile() {
-    unlink(g_path);
-}
-
-std::string MakeScratchFile() {
-    int fd = mkstemp(g_path);
-    if (fd < 0) {
-        g_path = g_fallback;
-        fd = mkstemp(g_path);
-    }
-    if (fd < 0)
-        std::abort();
-    close(fd);
-    std::atexit(RemoveScratchFile);
-    return g_path;
-}
-
-void WriteBytes(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0)
-        std::abort();
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = MakeScratchFile();
+    fuzzsupport::AbortOnMessageBox();
+    static const std::string path = fuzzsupport::ScratchFile("input.cmd");
     static std::FILE* sink = [] {
         std::FILE* devnull = std::fopen("/dev/null", "w");
         SetMessageStream(devnull);
@@ -53,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     (void)sink;
     InitGlobals();
-    WriteBytes(path, data, size);
+    fuzzsupport::WriteFile(path, data, size);
     CCommandFile file;
     if (!file.Open(path))
         std::abort();
@@ -63,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (;;) {
         std::string token;
         bool got = false;
-        if (!file.NextToken(token, &got) || !got)
+        if (ShouldStop(file.NextToken(token, &got)) || !got)
             break;
         if (++tokens > size + 1)
             std::abort();
@@ -73,6 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!ranges || !entries)
         std::abort();
     InitGlobals();
-    ranges->Validate();
+    (void)ranges->Validate();
     return 0;
 }

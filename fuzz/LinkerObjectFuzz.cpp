@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "FuzzSupport.h"
 #include "linker/ArrayObjectSymbol.h"
 #include "linker/LinkerMessages.h"
 #include "linker/ObjectFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzzsupport::AbortOnMessageBox();
     static std::FILE* sink = [] {
         std::FILE* devnull = std::fopen("/dev/null", "w");
         SetMessageStream(devnull);
@@ -21,14 +23,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     std::uint32_t address = 0x8000;
     CArrayObjectSection& sections = *object.GetSections();
-    for (std::size_t i = 0; i < sections.GetSize(); ++i) {
-        sections.GetAt(i)->SetAddress(address);
+    for (const auto& section : sections) {
+        section->SetAddress(address);
         address += 0x100;
     }
     CArrayObjectSymbol globals;
-    object.CollectGlobals(globals);
+    (void)object.CollectGlobals(globals);
     globals.Sort(CObjectSymbol::kCompareByName);
-    for (std::size_t i = 0; i < sections.GetSize(); ++i)
-        sections.GetAt(i)->Relocate(globals);
+    for (const auto& section : sections)
+        (void)section->Relocate(globals);
     return 0;
 }

@@ -2,49 +2,14 @@
 // critical error, and whatever it accepts must write and read back to the
 // same bytes.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
-#include <unistd.h>
 
+#include "FuzzSupport.h"
 #include "platform/TextHexFile.h"
-#include "platform/MessageHook.h"
 
 namespace {
-
-class AbortingMessageHook final : public platform::MessageHook {
-public:
-    void ShowMessage(std::string_view caption, std::string_view text,
-                     platform::MessageIcon) override {
-        std::fprintf(stderr, "unexpected message box %.*s: %.*s\n", int(caption.size()),
-                     caption.data(), int(text.size()), text.data());
-        std::abort();
-    }
-    void Beep() override {}
-};
-
-char g_scratch[] = "/tmp/texthex-fuzz-XXXXXX";
-
-void RemoveScratchFiles() {
-    unlink(g_scratch);
-    unlink((std::string(g_scratch) + ".out").c_str());
-}
-
-std::string MakeScratchFile() {
-    const int fd = mkstemp(g_scratch);
-    if (fd < 0)
-        std::abort();
-    close(fd);
-    std::atexit(RemoveScratchFiles);
-    return g_scratch;
-}
-
-void WriteBytes(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0)
-        std::abort();
-}
 
 std::map<std::uint32_t, std::uint8_t> BytesOf(const CHexImageFile& file) {
     std::map<std::uint32_t, std::uint8_t> bytes;
@@ -59,12 +24,11 @@ std::map<std::uint32_t, std::uint8_t> BytesOf(const CHexImageFile& file) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static AbortingMessageHook hook;
-    static platform::ScopedMessageHook installed(hook);
-    static const std::string input = MakeScratchFile();
-    static const std::string output = input + ".out";
+    fuzzsupport::AbortOnMessageBox();
+    static const std::string input = fuzzsupport::ScratchFile("image.txt");
+    static const std::string output = fuzzsupport::ScratchFile("image.out");
 
-    WriteBytes(input, data, size);
+    fuzzsupport::WriteFile(input, data, size);
     CTextHexFile file;
     if (!file.Open(input, CHexImageFile::kOpenRead))
         return 0;

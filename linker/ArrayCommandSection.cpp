@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "linker/ArrayMemoryRange.h"
 #include "linker/ArrayObjectFile.h"
+#include "linker/IntervalOverlap.h"
 #include "linker/LinkerMessages.h"
+#include "linker/OutputFile.h"
+#include "linker/TakeAll.h"
 #include "platform/Format.h"
-#include "platform/TextFile.h"
 
 namespace {
 
@@ -24,149 +25,141 @@ std::unique_ptr<CCommandSection> DefaultEntry(const char* name, const char* rang
 
 } // namespace
 
-bool CArrayCommandSection::TakeAll(CArrayCommandSection& other) {
-    for (auto& entry : other.m_entries)
-        m_entries.push_back(std::move(entry));
-    other.m_entries.clear();
-    return true;
+void CArrayCommandSection::TakeAll(CArrayCommandSection& other) {
+    TakeAllElements(*this, other);
 }
 
 void CArrayCommandSection::AddDefaults() {
-    m_entries.clear();
+    DeleteAll();
     Add(DefaultEntry(".bss", "RAM"));
     Add(DefaultEntry(".text", "ROM"));
     Add(DefaultEntry(".data", "ROM"));
 }
 
-bool CArrayCommandSection::Validate() {
+Flow CArrayCommandSection::Validate() {
     // The entries of each name in list order, so that repeated names are
     // found without comparing every pair.
-    std::unordered_map<std::string_view, std::vector<std::size_t>> byName;
-    for (std::size_t i = 0; i < m_entries.size(); ++i)
-        byName[m_entries[i]->GetName()].push_back(i);
+    std::unordered_map<std::string_view, std::vector<int>> byName;
+    for (int i = 0; i < GetSize(); ++i)
+        byName[GetAt(i)->GetName()].push_back(i);
 
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        CCommandSection& entry = *m_entries[i];
+    for (int i = 0; i < GetSize(); ++i) {
+        CCommandSection& entry = *GetAt(i);
         const ScopedCurrentFile file(entry.GetSource());
         if (!entry.IsLoadDefined()) {
             const std::string text =
                 platform::Format("SECTIONS directive %s invalid", entry.GetName().c_str());
-            if (!ReportError(LinkerCode::kSections, text, entry.GetError().c_str()))
-                return false;
+            if (ShouldStop(ReportError(LinkerCode::kSections, text, entry.GetError().c_str())))
+                return Flow::Stop;
             continue;
         }
-        const std::vector<std::size_t>& sameName = byName[entry.GetName()];
+        const std::vector<int>& sameName = byName[entry.GetName()];
         for (auto later = std::upper_bound(sameName.begin(), sameName.end(), i);
              later != sameName.end(); ++later) {
-            const CCommandSection& other = *m_entries[*later];
+            const CCommandSection& other = *GetAt(*later);
             const std::string text = platform::Format(
                 "SECTIONS directive %s conflicts with %s in %s", entry.GetName().c_str(),
                 other.GetName().c_str(), other.GetSource().c_str());
-            if (!ReportError(LinkerCode::kMatching, text))
-                return false;
+            if (ShouldStop(ReportError(LinkerCode::kMatching, text)))
+                return Flow::Stop;
         }
     }
     // Errors reported here stop the link at its output step.
-    return true;
+    return Flow::GoOn;
 }
 
 bool CArrayCommandSection::AssignSections(const CArrayObjectFile& objects) {
     // The first entry of each name takes the sections of that name.
     std::unordered_map<std::string_view, CCommandSection*> byName;
-    byName.reserve(m_entries.size());
-    for (const auto& entry : m_entries)
+    byName.reserve(std::size_t(GetSize()));
+    for (const auto& entry : *this)
         byName.emplace(entry->GetName(), entry.get());
 
-    for (std::size_t f = 0; f < objects.GetSize(); ++f) {
-        const CObjectFile& object = *objects.GetAt(f);
-        const CArrayObjectSection* sections = object.GetSections();
+    for (const auto& object : objects) {
+        const CArrayObjectSection* sections = object->GetSections();
         if (sections == nullptr)
             continue;
-        for (std::size_t s = 0; s < sections->GetSize(); ++s) {
-            CObjectSection* section = sections->GetAt(s);
+        // The kept and the empty sections in file order: an empty one takes
+        // its place among the others, so its labels get the address where
+        // it would have started. An empty one needs no entry.
+        const COwningArray<CObjectSection>& empty = sections->GetEmptySections();
+        int nextEmpty = 0;
+        const auto assignEmptyBefore = [&](std::uint32_t number) {
+            for (; nextEmpty < empty.GetSize() && empty.GetAt(nextEmpty)->GetNumber() < number;
+                 ++nextEmpty) {
+                CObjectSection* section = empty.GetAt(nextEmpty);
+                const auto found = byName.find(section->GetName());
+                if (found != byName.end())
+                    found->second->AddEmptyInput(section);
+            }
+        };
+        for (const auto& section : *sections) {
+            assignEmptyBefore(section->GetNumber());
             const auto found = byName.find(section->GetName());
             if (found == byName.end()) {
                 m_error.Set(
                     platform::Format("No matching SECTIONS directive for section %s in file %s",
-                                     section->GetName().c_str(), object.GetFileName().c_str()));
-                ReportError(LinkerCode::kMatching, m_error.Get());
+                                     section->GetName().c_str(), object->GetFileName().c_str()));
+                (void)ReportError(LinkerCode::kMatching, m_error.Get());
                 return false;
             }
-            found->second->AddInput(section);
+            found->second->AddInput(section.get());
         }
+        assignEmptyBefore(0x10000);
     }
     return true;
 }
 
 bool CArrayCommandSection::Allocate() {
-    for (const auto& entry : m_entries) {
+    for (const auto& entry : *this) {
         if (!entry->Allocate()) {
-            m_error.Set(entry->GetError());
-            ReportError(LinkerCode::kAllocation, m_error.Get());
+            platform::RelayError(m_error, *entry);
+            (void)ReportError(LinkerCode::kAllocation, m_error.Get());
             return false;
         }
     }
     return true;
 }
 
-bool CArrayCommandSection::Relocate(const CArrayObjectSymbol& globals) {
-    for (const auto& entry : m_entries) {
-        if (!entry->Relocate(globals))
-            return false;
+Flow CArrayCommandSection::Relocate(const CArrayObjectSymbol& globals) {
+    for (const auto& entry : *this) {
+        if (ShouldStop(entry->Relocate(globals)))
+            return Flow::Stop;
     }
-    return true;
+    return Flow::GoOn;
 }
 
-std::size_t CArrayCommandSection::FindFirstOverlapping() const {
-    // Sorted by start, an entry shares an address with an earlier one when it
-    // starts before the furthest end so far, and with a later one when the
-    // next one starts before its own end.
-    std::vector<const CCommandSection*> byStart;
-    byStart.reserve(m_entries.size());
-    for (const auto& entry : m_entries)
-        if (entry->GetSize() != 0)
-            byStart.push_back(entry.get());
-    std::stable_sort(byStart.begin(), byStart.end(),
-                     [](const CCommandSection* a, const CCommandSection* b) {
-                         return a->GetStart() < b->GetStart();
-                     });
-    std::unordered_set<const CCommandSection*> overlapping;
-    std::uint64_t furthestLast = 0;
-    for (std::size_t p = 0; p < byStart.size(); ++p) {
-        const CCommandSection& entry = *byStart[p];
-        const std::uint64_t last = std::uint64_t(entry.GetStart()) + entry.GetSize() - 1;
-        if ((p > 0 && entry.GetStart() <= furthestLast) ||
-            (p + 1 < byStart.size() && byStart[p + 1]->GetStart() <= last))
-            overlapping.insert(&entry);
-        furthestLast = std::max(furthestLast, last);
-    }
-    for (std::size_t i = 0; i < m_entries.size(); ++i)
-        if (overlapping.count(m_entries[i].get()) != 0)
-            return i;
-    return m_entries.size();
+int CArrayCommandSection::FindFirstOverlapping() const {
+    std::vector<AddressInterval> intervals;
+    intervals.reserve(std::size_t(GetSize()));
+    for (const auto& entry : *this)
+        intervals.push_back({entry->GetStart(),
+                             std::uint64_t(entry->GetStart()) + entry->GetSize() - 1,
+                             entry->GetSize() == 0});
+    return int(FirstOverlappingInterval(intervals));
 }
 
 bool CArrayCommandSection::CheckPlacement(CArrayMemoryRange& ranges) {
     // No entry before this one shares an address with any other, so only
     // this one's later entries need comparing.
-    const std::size_t firstOverlapping = FindFirstOverlapping();
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        const CCommandSection& entry = *m_entries[i];
+    const int firstOverlapping = FindFirstOverlapping();
+    for (int i = 0; i < GetSize(); ++i) {
+        const CCommandSection& entry = *GetAt(i);
         if (!ranges.CheckContains(entry.GetStart(), entry.GetSize())) {
             m_error.Set(platform::Format("Section %s %s", entry.GetName().c_str(),
                                          ranges.GetError().c_str()));
-            ReportError(LinkerCode::kPlacement, m_error.Get(), kPlacementHint);
+            (void)ReportError(LinkerCode::kPlacement, m_error.Get(), kPlacementHint);
             return false;
         }
         if (i != firstOverlapping)
             continue;
-        for (std::size_t j = i + 1; j < m_entries.size(); ++j) {
-            const CCommandSection& later = *m_entries[j];
+        for (int j = i + 1; j < GetSize(); ++j) {
+            const CCommandSection& later = *GetAt(j);
             if (entry.IsDisjoint(later))
                 continue;
             m_error.Set(platform::Format("Section %s overlaps %s", entry.GetName().c_str(),
                                          later.GetName().c_str()));
-            ReportError(LinkerCode::kPlacement, m_error.Get(), kPlacementHint);
+            (void)ReportError(LinkerCode::kPlacement, m_error.Get(), kPlacementHint);
             return false;
         }
     }
@@ -174,29 +167,19 @@ bool CArrayCommandSection::CheckPlacement(CArrayMemoryRange& ranges) {
 }
 
 bool CArrayCommandSection::ExtractImage(CHexImageFile& image) {
-    for (const auto& entry : m_entries) {
-        if (!entry->ExtractImage(image)) {
-            m_error.Set(entry->GetError());
-            return false;
-        }
+    for (const auto& entry : *this) {
+        if (!entry->ExtractImage(image))
+            return platform::RelayError(m_error, *entry);
     }
     return true;
 }
 
-bool CArrayCommandSection::WriteMap(platform::TextFileWriter& file) const {
-    bool ok = file.WriteLine("SECTION ALLOCATION MAP");
-    ok = file.WriteLine("") && ok;
-    ok = file.WriteLine("                Name  Orig  Size  Source") && ok;
-    ok = file.WriteLine("    ----------------  ----  ----  --------") && ok;
-    for (const auto& entry : m_entries)
-        ok = entry->WriteMap(file) && ok;
-    return file.WriteLine("") && ok;
-}
-
-CCommandSection* CArrayCommandSection::FindByName(std::string_view name) const {
-    for (const auto& entry : m_entries) {
-        if (entry->GetName() == name)
-            return entry.get();
-    }
-    return nullptr;
+void CArrayCommandSection::WriteMap(COutputFile& file) const {
+    file.WriteLine("SECTION ALLOCATION MAP");
+    file.WriteLine("");
+    file.WriteLine("                Name  Orig  Size  Source");
+    file.WriteLine("    ----------------  ----  ----  --------");
+    for (const auto& entry : *this)
+        entry->WriteMap(file);
+    file.WriteLine("");
 }

@@ -11,53 +11,43 @@
 
 #include "linker/CommandSection.h"
 #include "platform/ErrorText.h"
+#include "platform/OwningArray.h"
 
 class CArrayObjectFile;
 class CArrayObjectSymbol;
 class CArrayMemoryRange;
 class CHexImageFile;
-namespace platform {
-class TextFileWriter;
-}
+class COutputFile;
 
-class CArrayCommandSection {
+class CArrayCommandSection : public COwningArray<CCommandSection> {
 public:
-    void Add(std::unique_ptr<CCommandSection> entry) { m_entries.push_back(std::move(entry)); }
-    std::size_t GetSize() const { return m_entries.size(); }
-    bool IsEmpty() const { return m_entries.empty(); }
-    CCommandSection* GetAt(std::size_t index) const { return m_entries[index].get(); }
     // Appends all of other's entries in their order and leaves other empty.
-    bool TakeAll(CArrayCommandSection& other);
+    void TakeAll(CArrayCommandSection& other);
 
     // Replaces the list with .bss into RAM, .text and .data into ROM, source "(default)".
     void AddDefaults();
     // Reports every entry without load= (3005) and every repeated name
-    // (3006); true unless told to stop.
-    bool Validate();
+    // (3006); stops only when told to.
+    Flow Validate();
     // Every kept section of every object goes to the first entry of its
     // name; a section without an entry is reported (3006) and gives false.
-    bool AssignSections(const CArrayObjectFile& objects);
+    [[nodiscard]] bool AssignSections(const CArrayObjectFile& objects);
     // The entries in list order; the first failure is reported (3007).
-    bool Allocate();
-    bool Relocate(const CArrayObjectSymbol& globals);
+    [[nodiscard]] bool Allocate();
+    Flow Relocate(const CArrayObjectSymbol& globals);
     // Every entry inside a MEMORY range and no two entries overlapping; the
     // first fault is reported (3008) and gives false.
-    bool CheckPlacement(CArrayMemoryRange& ranges);
-    bool ExtractImage(CHexImageFile& image);
+    [[nodiscard]] bool CheckPlacement(CArrayMemoryRange& ranges);
+    [[nodiscard]] bool ExtractImage(CHexImageFile& image);
     // The map's SECTION ALLOCATION MAP block.
-    bool WriteMap(platform::TextFileWriter& file) const;
+    void WriteMap(COutputFile& file) const;
 
-    // The first entry of exactly that name, or null.
-    CCommandSection* FindByName(std::string_view name) const;
-    void DeleteAll() { m_entries.clear(); }
-    void GetError(std::string& out) const { out = m_error.Get(); }
-    const std::string& GetError() const { return m_error.Get(); }
+    [[nodiscard]] std::string GetError() const { return m_error.Get(); }
 
 private:
     // Index of the first entry that shares an address with any other, or
     // the size when none does.
-    std::size_t FindFirstOverlapping() const;
+    [[nodiscard]] int FindFirstOverlapping() const;
 
-    std::vector<std::unique_ptr<CCommandSection>> m_entries;
     platform::ErrorText m_error;
 };

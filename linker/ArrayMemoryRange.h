@@ -10,35 +10,45 @@
 
 #include "linker/MemoryRange.h"
 #include "platform/ErrorText.h"
+#include "platform/OwningArray.h"
 
-class CArrayMemoryRange {
+class CArrayMemoryRange : public COwningArray<CMemoryRange> {
 public:
-    void Add(std::unique_ptr<CMemoryRange> range) { m_ranges.push_back(std::move(range)); }
-    std::size_t GetSize() const { return m_ranges.size(); }
-    bool IsEmpty() const { return m_ranges.empty(); }
-    CMemoryRange* GetAt(std::size_t index) const { return m_ranges[index].get(); }
+    int Add(std::unique_ptr<CMemoryRange> range) {
+        m_indexed = false;
+        return COwningArray::Add(std::move(range));
+    }
+    void DeleteAll() {
+        m_indexed = false;
+        COwningArray::DeleteAll();
+    }
 
     // Replaces the list with ROM 0xF000/0x1000 and RAM 0x0200/0x0100, source "(default)".
     void AddDefaults();
     // Every range valid, no two with the same name, no two overlapping; the
     // first fault is reported (code 3004) and gives false.
-    bool Validate();
-    // The first range of exactly that name, or null.
-    CMemoryRange* FindByName(std::string_view name) const;
+    [[nodiscard]] bool Validate();
     // Appends all of other's ranges in their order and leaves other empty.
-    bool TakeAll(CArrayMemoryRange& other);
+    void TakeAll(CArrayMemoryRange& other);
     // A placed block of size bytes at address lies wholly inside one range;
     // the reason otherwise is the last error.
-    bool CheckContains(std::uint32_t address, std::uint32_t size);
+    [[nodiscard]] bool CheckContains(std::uint32_t address, std::uint32_t size);
 
     // The map's MEMORY CONFIGURATION block.
-    bool WriteMap(platform::TextFileWriter& file) const;
+    void WriteMap(COutputFile& file) const;
 
-    void DeleteAll() { m_ranges.clear(); }
-    void GetError(std::string& out) const { out = m_error.Get(); }
-    const std::string& GetError() const { return m_error.Get(); }
+    [[nodiscard]] std::string GetError() const { return m_error.Get(); }
 
 private:
-    std::vector<std::unique_ptr<CMemoryRange>> m_ranges;
+    // The ranges with addresses, by origin, for the containment check.
+    void Index();
+    // The first range in list order that shares an address with the block.
+    [[nodiscard]] const CMemoryRange* FindFirstIntersecting(std::uint64_t first,
+                                                            std::uint64_t last);
+
     platform::ErrorText m_error;
+    std::vector<std::pair<int, const CMemoryRange*>> m_byOrigin;
+    bool m_indexed = false;
+    int m_indexedSize = 0;
+    bool m_disjoint = false;
 };

@@ -1,16 +1,14 @@
 #include "linker/ArrayObjectFile.h"
 
-#include "platform/Format.h"
-#include "platform/TextFile.h"
+#include "linker/OutputFile.h"
 
-bool CArrayObjectFile::WriteDebugInfo(platform::TextFileWriter& file) const {
-    bool ok = file.WriteLine("[SourceFiles]") &&
-              file.WriteLine(platform::Format("FileCount=%d", int(m_files.size())));
-    for (std::size_t i = 0; ok && i < m_files.size(); ++i)
-        ok = file.WriteLine(
-            platform::Format("File%d=%s", int(i + 1), m_files[i]->GetSourcePath().c_str()));
+void CArrayObjectFile::WriteDebugInfo(COutputFile& file) const {
+    file.WriteLine("[SourceFiles]");
+    file.FormatLine("FileCount=%d", GetSize());
+    for (int i = 0; i < GetSize(); ++i)
+        file.FormatLine("File%d=%s", i + 1, GetAt(i)->GetSourcePath().c_str());
 
-    using Writer = bool (CObjectFile::*)(platform::TextFileWriter&, int) const;
+    using Writer = void (CObjectFile::*)(COutputFile&, int) const;
     const struct {
         const char* header;
         Writer write;
@@ -21,10 +19,8 @@ bool CArrayObjectFile::WriteDebugInfo(platform::TextFileWriter& file) const {
         {"[LineNumbers]", &CObjectFile::WriteLineNumbers},
     };
     for (const auto& section : sections) {
-        ok = ok && file.WriteLine(section.header);
-        for (std::size_t i = 0; ok && i < m_files.size(); ++i)
-            ok = (m_files[i].get()->*section.write)(file, int(i + 1));
+        file.WriteLine(section.header);
+        for (int i = 0; i < GetSize(); ++i)
+            (GetAt(i)->*section.write)(file, i + 1);
     }
-    // A failed write leaves its reason in the writer.
-    return ok;
 }

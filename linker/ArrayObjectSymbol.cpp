@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/CoffFormat.h"
 #include "linker/ObjectFile.h"
+#include "linker/OutputFile.h"
+#include "platform/CoffFormat.h"
 #include "platform/Format.h"
-#include "platform/TextFile.h"
 
 namespace {
 
@@ -30,17 +30,13 @@ void CArrayObjectSymbol::Add(std::unique_ptr<CObjectSymbol> symbol) {
     m_symbols.push_back(symbol.get());
     m_owned.push_back(std::move(symbol));
     m_sortedByName = false;
+    m_bySectionValid = false;
 }
 
 void CArrayObjectSymbol::AddReference(CObjectSymbol* symbol) {
     m_symbols.push_back(symbol);
     m_sortedByName = false;
-}
-
-void CArrayObjectSymbol::DeleteAll() {
-    m_symbols.clear();
-    m_owned.clear();
-    m_sortedByName = false;
+    m_bySectionValid = false;
 }
 
 void CArrayObjectSymbol::RemoveAll() {
@@ -48,6 +44,7 @@ void CArrayObjectSymbol::RemoveAll() {
     // An owning list never hands its symbols out, so they go with it.
     m_owned.clear();
     m_sortedByName = false;
+    m_bySectionValid = false;
 }
 
 void CArrayObjectSymbol::Keep(std::unique_ptr<CObjectSymbol> symbol,
@@ -65,7 +62,7 @@ void CArrayObjectSymbol::Keep(std::unique_ptr<CObjectSymbol> symbol,
 bool CArrayObjectSymbol::Load(platform::ByteReader& reader, std::uint32_t offset,
                               std::uint32_t count, std::span<const std::uint8_t> strings,
                               CArrayObjectSymbol& sectionSymbols) {
-    DeleteAll();
+    RemoveAll();
     if (count == 0)
         return true;
     if (!reader.Seek(offset)) {
@@ -78,7 +75,7 @@ bool CArrayObjectSymbol::Load(platform::ByteReader& reader, std::uint32_t offset
         std::uint32_t auxCount = 0;
         if (!symbol->Read(reader, strings, &auxCount)) {
             m_error.Set(CObjectSymbol::GetError());
-            DeleteAll();
+            RemoveAll();
             return false;
         }
         index += 1 + auxCount;
@@ -88,11 +85,15 @@ bool CArrayObjectSymbol::Load(platform::ByteReader& reader, std::uint32_t offset
 }
 
 void CArrayObjectSymbol::Sort(int mode) {
+    // A stable sort of a list already in name order leaves it as it is.
+    if (mode == CObjectSymbol::kCompareByName && m_sortedByName)
+        return;
     std::stable_sort(m_symbols.begin(), m_symbols.end(),
                      [mode](const CObjectSymbol* a, const CObjectSymbol* b) {
                          return a->Compare(*b, mode) < 0;
                      });
     m_sortedByName = mode == CObjectSymbol::kCompareByName;
+    m_bySectionValid = false;
 }
 
 CObjectSymbol* CArrayObjectSymbol::FindByName(std::string_view name) const {
@@ -120,22 +121,28 @@ CObjectSymbol* CArrayObjectSymbol::FindByIndex(int index) const {
 }
 
 CObjectSymbol* CArrayObjectSymbol::FindBySection(std::int16_t section) const {
-    for (CObjectSymbol* symbol : m_symbols)
-        if (symbol->GetSection() == section)
-            return symbol;
-    return nullptr;
+    if (!m_bySectionValid) {
+        m_bySection.clear();
+        for (CObjectSymbol* symbol : m_symbols)
+            m_bySection.emplace(symbol->GetSection(), symbol);
+        m_bySectionValid = true;
+    }
+    const auto found = m_bySection.find(section);
+    return found != m_bySection.end() ? found->second : nullptr;
 }
 
-bool CArrayObjectSymbol::WriteMap(platform::TextFileWriter& file) {
+void CArrayObjectSymbol::WriteMap(COutputFile& file) {
     const auto writeRows = [this, &file]() {
-        bool ok = file.WriteLine("Addr  Name") && file.WriteLine("----  ----");
+        file.WriteLine("Addr  Name");
+        file.WriteLine("----  ----");
         for (const CObjectSymbol* symbol : m_symbols)
-            ok = ok && symbol->WriteMap(file);
-        return ok && file.WriteLine("");
+            symbol->WriteMap(file);
+        file.WriteLine("");
     };
-    bool ok = file.WriteLine("GLOBAL SYMBOLS") && file.WriteLine("");
+    file.WriteLine("GLOBAL SYMBOLS");
+    file.WriteLine("");
     Sort(CObjectSymbol::kCompareByName);
-    ok = ok && writeRows();
+    writeRows();
     Sort(CObjectSymbol::kCompareByAddress);
-    return ok && writeRows();
+    writeRows();
 }

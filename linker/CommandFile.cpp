@@ -7,6 +7,7 @@
 #include "linker/DirectiveMEMORY.h"
 #include "linker/DirectiveSECTIONS.h"
 #include "linker/LinkerMessages.h"
+#include "linker/StoredName.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
 
@@ -16,30 +17,18 @@ bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-void TrimLeft(std::string& text) {
-    std::size_t start = 0;
-    while (start < text.size() && IsSpace(text[start]))
-        ++start;
-    text.erase(0, start);
-}
-
 void Trim(std::string& text) {
     std::size_t end = text.size();
     while (end > 0 && IsSpace(text[end - 1]))
         --end;
-    text.erase(end);
-    TrimLeft(text);
+    std::size_t start = 0;
+    while (start < end && IsSpace(text[start]))
+        ++start;
+    text = text.substr(start, end - start);
 }
 
-bool StartsWith(const std::string& text, const char* prefix) {
-    return text.rfind(prefix, 0) == 0;
-}
-
-// Names made on Windows keep working: "\" separates folders too.
-std::string StoredName(std::string_view name) {
-    std::string path(name);
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
 }
 
 } // namespace
@@ -62,6 +51,7 @@ bool CCommandFile::Open(std::string_view name) {
     m_file = std::move(file);
     m_sourceName = platform::PathFileName(path);
     m_currentLine.clear();
+    m_position = 0;
     m_lineCount = 0;
     m_readFailureReported = false;
     m_memoryRanges = std::make_unique<CArrayMemoryRange>();
@@ -86,68 +76,72 @@ std::unique_ptr<CArrayCommandSection> CCommandFile::TakeSectionEntries() {
 bool CCommandFile::ReadLine() {
     ++m_lineCount;
     m_currentLine.clear();
+    m_position = 0;
     return m_file && m_file->ReadLine(m_currentLine);
 }
 
-bool CCommandFile::ReportReadFailure() {
+Flow CCommandFile::ReportReadFailure() {
     if (!m_file || !m_file->Failed() || m_readFailureReported)
-        return true;
+        return Flow::GoOn;
     m_readFailureReported = true;
     m_error.Set(
         platform::Format("Error reading %s: %s", m_sourceName.c_str(), m_file->Error().c_str()));
     return ReportError(LinkerCode::kCommandFile, m_error.Get());
 }
 
-bool CCommandFile::NextToken(std::string& token, bool* got) {
+Flow CCommandFile::NextToken(std::string& token, bool* got) {
     *got = false;
     token.clear();
     for (;;) {
-        TrimLeft(m_currentLine);
-        if (m_currentLine.empty()) {
+        while (m_position < m_currentLine.size() && IsSpace(m_currentLine[m_position]))
+            ++m_position;
+        if (m_position == m_currentLine.size()) {
             if (!ReadLine())
                 return ReportReadFailure();
             // A line with unmatched comment marks is then read as it stands.
-            if (!StripComments() && !ReportError(LinkerCode::kCommandFile, m_error.Get()))
-                return false;
+            if (!StripComments() &&
+                ShouldStop(ReportError(LinkerCode::kCommandFile, m_error.Get())))
+                return Flow::Stop;
             continue;
         }
-        if (StartsWith(m_currentLine, "MEMORY")) {
-            if (!ParseMEMORY() && !ReportDirectiveFailure(LinkerCode::kMemory,
-                                                          "EOF while processing MEMORY directive"))
-                return false;
+        if (StartsWith(Rest(), "MEMORY")) {
+            if (!ParseMEMORY() &&
+                ShouldStop(ReportDirectiveFailure(LinkerCode::kMemory,
+                                                  "EOF while processing MEMORY directive")))
+                return Flow::Stop;
             continue;
         }
-        if (StartsWith(m_currentLine, "SECTIONS")) {
+        if (StartsWith(Rest(), "SECTIONS")) {
             if (!ParseSECTIONS() &&
-                !ReportDirectiveFailure(LinkerCode::kSections,
-                                        "EOF while processing SECTIONS directive"))
-                return false;
+                ShouldStop(ReportDirectiveFailure(LinkerCode::kSections,
+                                                  "EOF while processing SECTIONS directive")))
+                return Flow::Stop;
             continue;
         }
         if (!ExtractToken(token)) {
             // The unterminated rest of the line is dropped with its partial
             // token, so the mistake is reported once.
             token.clear();
-            if (!ReportError(LinkerCode::kCommandFile, m_error.Get()))
-                return false;
+            if (ShouldStop(ReportError(LinkerCode::kCommandFile, m_error.Get())))
+                return Flow::Stop;
             continue;
         }
         *got = true;
-        return true;
+        return Flow::GoOn;
     }
 }
 
 bool CCommandFile::ExtractToken(std::string& token) {
     token.clear();
     bool quoting = false;
-    for (std::size_t position = 0; position < m_currentLine.size(); ++position) {
+    for (std::size_t position = m_position; position < m_currentLine.size(); ++position) {
         const char c = m_currentLine[position];
         if (c == '"') {
             if (!quoting) {
                 quoting = true;
                 continue;
             }
-            m_currentLine.erase(0, position + 1);
+            m_position = position + 1;
             return true;
         }
         if (c == '\t' || c == '\n' || c == '\r' || c == ' ') {
@@ -155,18 +149,18 @@ bool CCommandFile::ExtractToken(std::string& token) {
                 token += c;
                 continue;
             }
-            m_currentLine.erase(0, position + 1);
+            m_position = position + 1;
             return true;
         }
         token += c;
     }
     if (quoting) {
-        m_error.Set(
-            platform::Format("Missing trailing quotation marks near '%s'", m_currentLine.c_str()));
-        m_currentLine.clear();
+        m_error.Set(platform::Format("Missing trailing quotation marks near '%s'",
+                                     std::string(Rest()).c_str()));
+        m_position = m_currentLine.size();
         return false;
     }
-    m_currentLine.clear();
+    m_position = m_currentLine.size();
     return true;
 }
 
@@ -195,11 +189,11 @@ bool CCommandFile::StripComments() {
     return true;
 }
 
-bool CCommandFile::ReportDirectiveFailure(int code, const char* eofText) {
-    if (!ReportError(code, m_error.Get()))
-        return false;
+Flow CCommandFile::ReportDirectiveFailure(int code, const char* eofText) {
+    if (ShouldStop(ReportError(code, m_error.Get())))
+        return Flow::Stop;
     if (!m_failedDirectiveUnclosed)
-        return true;
+        return Flow::GoOn;
     m_failedDirectiveUnclosed = false;
     m_error.Set(eofText);
     return ReportError(code, eofText);
@@ -210,9 +204,9 @@ bool CCommandFile::ReportDirectiveFailure(int code, const char* eofText) {
 // mistake, one message. False when the file ends first.
 bool CCommandFile::SkipToClosingBrace() {
     for (;;) {
-        const std::size_t brace = m_currentLine.find('}');
+        const std::size_t brace = m_currentLine.find('}', m_position);
         if (brace != std::string::npos) {
-            m_currentLine.erase(0, brace + 1);
+            m_position = brace + 1;
             return true;
         }
         if (!ReadLine())
@@ -225,10 +219,9 @@ bool CCommandFile::ParseDirective(Directive& directive, const char* eofText) {
     directive.Begin();
     for (;;) {
         bool done = false;
-        if (!directive.ProcessLine(m_currentLine, &done, m_lineCount)) {
-            m_error.Set(directive.GetError());
+        if (!directive.ProcessLine(m_currentLine, m_position, &done, m_lineCount)) {
             m_failedDirectiveUnclosed = !SkipToClosingBrace();
-            return false;
+            return platform::RelayError(m_error, directive);
         }
         if (done)
             return true;

@@ -21,12 +21,12 @@ public:
 
     // Opens the file as text ("\" in the name read as "/"); false with the
     // open failure as last error.
-    bool Open(std::string_view name);
+    [[nodiscard]] bool Open(std::string_view name);
     void Close();
 
     // The next plain token; *got is false at the end of the file. Errors on
-    // the way are reported (3002, 3004, 3005); false only when told to stop.
-    bool NextToken(std::string& token, bool* got);
+    // the way are reported (3002, 3004, 3005); stops only when told to.
+    Flow NextToken(std::string& token, bool* got);
 
     // Hand the lists over; the file forgets them.
     std::unique_ptr<CArrayMemoryRange> TakeMemoryRanges();
@@ -34,22 +34,25 @@ public:
 
     // The file's name without folder, as entries record their source.
     const std::string& GetSourceName() const { return m_sourceName; }
-    int GetLineCount() const { return m_lineCount; }
-    void GetError(std::string& out) const { out = m_error.Get(); }
-    const std::string& GetError() const { return m_error.Get(); }
+    [[nodiscard]] std::string GetError() const { return m_error.Get(); }
 
 private:
-    bool ReadLine();
-    bool StripComments();
-    bool ExtractToken(std::string& token);
-    bool ParseMEMORY();
-    bool ParseSECTIONS();
-    bool ReportReadFailure();
-    bool SkipToClosingBrace();
-    bool ReportDirectiveFailure(int code, const char* eofText);
-    template <class Directive> bool ParseDirective(Directive& directive, const char* eofText);
+    [[nodiscard]] bool ReadLine();
+    [[nodiscard]] bool StripComments();
+    [[nodiscard]] bool ExtractToken(std::string& token);
+    [[nodiscard]] bool ParseMEMORY();
+    [[nodiscard]] bool ParseSECTIONS();
+    Flow ReportReadFailure();
+    [[nodiscard]] bool SkipToClosingBrace();
+    Flow ReportDirectiveFailure(int code, const char* eofText);
+    template <class Directive>
+    [[nodiscard]] bool ParseDirective(Directive& directive, const char* eofText);
+
+    // The rest of the line being processed: m_currentLine from m_position.
+    std::string_view Rest() const { return std::string_view(m_currentLine).substr(m_position); }
 
     std::string m_currentLine;
+    std::size_t m_position = 0;
     platform::ErrorText m_error;
     std::unique_ptr<platform::TextFileReader> m_file;
     std::unique_ptr<CArrayMemoryRange> m_memoryRanges;

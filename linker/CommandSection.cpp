@@ -2,9 +2,9 @@
 
 #include "linker/MemoryRange.h"
 #include "linker/ObjectSection.h"
+#include "linker/OutputFile.h"
 #include "platform/Format.h"
 #include "platform/HexImageFile.h"
-#include "platform/TextFile.h"
 
 CCommandSection::CCommandSection(std::string_view name, std::string_view source)
     : m_name(name), m_source(source) {}
@@ -83,28 +83,34 @@ bool CCommandSection::IsLoadDefined() {
     return false;
 }
 
-bool CCommandSection::SetRange(CMemoryRange* range) {
-    m_range = range;
-    return true;
-}
-
-bool CCommandSection::AddInput(CObjectSection* section) {
-    m_inputs.push_back(section);
-    return true;
-}
-
 bool CCommandSection::Allocate() {
     if (!m_fixed && m_range != nullptr)
         m_start = m_range->GetNextFree();
     m_size = 0;
-    for (CObjectSection* section : m_inputs) {
+    std::size_t empty = 0;
+    const auto placeEmpty = [this, &empty](std::size_t position) {
+        for (; empty < m_emptyInputs.size() && m_emptyInputs[empty].first == position; ++empty)
+            m_emptyInputs[empty].second->SetAddress(NextBlockAddress());
+    };
+    for (std::size_t i = 0; i < m_inputs.size(); ++i) {
+        placeEmpty(i);
+        CObjectSection* section = m_inputs[i];
         std::uint32_t address = 0;
         if (!AllocateBlock(section->GetSize(), &address))
             return false;
         section->SetAddress(address);
-        m_size += section->GetSize();
+        if (i == 0)
+            m_start = address;
+        m_size = address + section->GetSize() - m_start;
     }
+    placeEmpty(m_inputs.size());
     return true;
+}
+
+std::uint32_t CCommandSection::NextBlockAddress() const {
+    if (!m_fixed)
+        return m_range != nullptr ? std::uint32_t(EvenAddress(m_range->GetNextFree())) : m_start;
+    return m_allocated ? std::uint32_t(EvenAddress(m_next)) : m_next;
 }
 
 bool CCommandSection::AllocateBlock(std::uint32_t size, std::uint32_t* address) {
@@ -114,40 +120,35 @@ bool CCommandSection::AllocateBlock(std::uint32_t size, std::uint32_t* address) 
             m_error.Set(platform::Format("Section %s has no memory range", m_name.c_str()));
             return false;
         }
-        if (!m_range->Allocate(size, address)) {
-            m_error.Set(m_range->GetError());
-            return false;
-        }
-        return true;
+        return m_range->Allocate(size, address) || platform::RelayError(m_error, *m_range);
     }
-    if (std::uint64_t(m_next) + size > CMemoryRange::kAddressSpace) {
+    // The fixed address is taken as given; the sections behind it start even.
+    const std::uint64_t start = m_allocated && size != 0 ? EvenAddress(m_next) : m_next;
+    if (start + size > CMemoryRange::kAddressSpace) {
         m_error.Set(
             platform::Format("Allocation in section %s exceeds physical memory", m_name.c_str()));
         return false;
     }
-    *address = m_next;
-    m_next += size;
+    *address = std::uint32_t(start);
+    m_next = std::uint32_t(start + size);
+    m_allocated = m_allocated || size != 0;
     return true;
 }
 
-bool CCommandSection::Relocate(const CArrayObjectSymbol& globals) {
+Flow CCommandSection::Relocate(const CArrayObjectSymbol& globals) {
     for (CObjectSection* section : m_inputs) {
-        if (!section->Relocate(globals))
-            return false;
+        if (ShouldStop(section->Relocate(globals)))
+            return Flow::Stop;
     }
-    return true;
+    return Flow::GoOn;
 }
 
 bool CCommandSection::ExtractImage(CHexImageFile& image) {
     for (const CObjectSection* section : m_inputs) {
         if (section->GetSize() == 0 || section->GetData() == nullptr)
             continue;
-        if (!image.AddData(section->GetData(), section->GetNewAddress(), section->GetSize())) {
-            std::string error;
-            error = image.GetError();
-            m_error.Set(error);
-            return false;
-        }
+        if (!image.AddData(section->GetData(), section->GetNewAddress(), section->GetSize()))
+            return platform::RelayError(m_error, image);
     }
     return true;
 }
@@ -161,11 +162,10 @@ bool CCommandSection::IsDisjoint(const CCommandSection& other) const {
     return last < other.m_start || otherLast < m_start;
 }
 
-bool CCommandSection::WriteMap(platform::TextFileWriter& file) const {
-    bool ok = file.WriteLine(platform::Format("    %16s  %04X  %04X", m_name.c_str(),
-                                              unsigned(m_start), unsigned(m_size)));
-    ok = file.WriteLine("") && ok;
+void CCommandSection::WriteMap(COutputFile& file) const {
+    file.FormatLine("    %16s  %04X  %04X", m_name.c_str(), unsigned(m_start), unsigned(m_size));
+    file.WriteLine("");
     for (const CObjectSection* section : m_inputs)
-        ok = section->WriteMap(file) && ok;
-    return file.WriteLine("") && ok;
+        section->WriteMap(file);
+    file.WriteLine("");
 }

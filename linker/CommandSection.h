@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "linker/CommandToken.h"
@@ -14,9 +15,7 @@ class CMemoryRange;
 class CObjectSection;
 class CArrayObjectSymbol;
 class CHexImageFile;
-namespace platform {
-class TextFileWriter;
-}
+class COutputFile;
 
 class CCommandSection {
 public:
@@ -27,47 +26,54 @@ public:
 
     // One token of the entry's line. The line-feed token ends the entry
     // (*done, true); a failing state ends it too (*done, false).
-    bool ProcessToken(const CCommandToken& token, bool* done);
+    [[nodiscard]] bool ProcessToken(const CCommandToken& token, bool* done);
 
     void SetLoadRange(std::string_view name);
     void SetLoadAddress(std::uint32_t address);
     // False with "No defined load location" when no load= was read.
-    bool IsLoadDefined();
+    [[nodiscard]] bool IsLoadDefined();
 
-    bool SetRange(CMemoryRange* range);
-    bool AddInput(CObjectSection* section);
+    void SetRange(CMemoryRange* range) { m_range = range; }
+    void AddInput(CObjectSection* section) { m_inputs.push_back(section); }
+    // A section without bytes, which takes no place: allocation gives it the
+    // address where it would have started among the inputs added so far, so
+    // that its labels still have one.
+    void AddEmptyInput(CObjectSection* section) {
+        m_emptyInputs.push_back({m_inputs.size(), section});
+    }
 
-    // Packs the input sections back to back from the range's next free
-    // address or from the fixed address, and moves each one there.
-    bool Allocate();
-    bool AllocateBlock(std::uint32_t size, std::uint32_t* address);
-    // Relocates the input sections in order; false at the first that stops.
-    bool Relocate(const CArrayObjectSymbol& globals);
+    // Places the input sections one behind the other, each at an even
+    // address, from the range's next free address or from the fixed address
+    // (where the first one starts as it is given), and moves each one there.
+    // The entry then starts at its first section and ends behind its last.
+    [[nodiscard]] bool Allocate();
+    [[nodiscard]] bool AllocateBlock(std::uint32_t size, std::uint32_t* address);
+    // Relocates the input sections in order; stops at the first that says stop.
+    Flow Relocate(const CArrayObjectSymbol& globals);
     // The bytes of every input section that has data, at its new address.
-    bool ExtractImage(CHexImageFile& image);
+    [[nodiscard]] bool ExtractImage(CHexImageFile& image);
     // No address in common; an empty entry occupies no address.
-    bool IsDisjoint(const CCommandSection& other) const;
+    [[nodiscard]] bool IsDisjoint(const CCommandSection& other) const;
     // The entry's rows of the map's SECTION ALLOCATION MAP block.
-    bool WriteMap(platform::TextFileWriter& file) const;
+    void WriteMap(COutputFile& file) const;
 
     const std::string& GetName() const { return m_name; }
     const std::string& GetSource() const { return m_source; }
     const std::string& GetLoad() const { return m_load; }
-    bool IsLoadGiven() const { return m_loadGiven; }
+    [[nodiscard]] bool IsLoadGiven() const { return m_loadGiven; }
     // A fixed address rather than a range name.
-    bool IsFixed() const { return m_fixed; }
+    [[nodiscard]] bool IsFixed() const { return m_fixed; }
     std::uint32_t GetStart() const { return m_start; }
     std::uint32_t GetSize() const { return m_size; }
-    CMemoryRange* GetRange() const { return m_range; }
-    const std::vector<CObjectSection*>& GetInputs() const { return m_inputs; }
-    void GetError(std::string& out) const { out = m_error.Get(); }
-    const std::string& GetError() const { return m_error.Get(); }
+    [[nodiscard]] std::string GetError() const { return m_error.Get(); }
 
 private:
     enum class State { AfterName, Key, Equals, Value };
 
-    bool ProcessInState(const CCommandToken& token);
-    bool SyntaxError(const CCommandToken& token, const std::string& what);
+    [[nodiscard]] bool ProcessInState(const CCommandToken& token);
+    [[nodiscard]] bool SyntaxError(const CCommandToken& token, const std::string& what);
+    // Where the next block with bytes would start, without taking it.
+    [[nodiscard]] std::uint32_t NextBlockAddress() const;
 
     State m_state = State::AfterName;
     platform::ErrorText m_error;
@@ -82,4 +88,8 @@ private:
     CMemoryRange* m_range = nullptr;
     // Not owned: the sections belong to their object files.
     std::vector<CObjectSection*> m_inputs;
+    // Each with the number of inputs before it.
+    std::vector<std::pair<std::size_t, CObjectSection*>> m_emptyInputs;
+    // Whether a block was handed out yet (a fixed entry's first is not moved).
+    bool m_allocated = false;
 };

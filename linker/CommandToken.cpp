@@ -58,33 +58,32 @@ bool CCommandToken::ParseNumber(std::uint32_t* value) const {
     return true;
 }
 
-bool TokenizeDirectiveLine(std::string& line, bool* done, int lineNumber, std::string_view source,
-                           std::string& error, const DirectiveTokenHandler& handle) {
+bool TokenizeDirectiveLine(std::string_view line, std::size_t& position, bool* done, int lineNumber,
+                           std::string_view source, std::string& error,
+                           const DirectiveTokenHandler& handle) {
     *done = false;
     CCommandToken word(source, lineNumber);
-    for (std::size_t position = 0; position < line.size(); ++position) {
+    for (; position < line.size(); ++position) {
         const char c = line[position];
         if (!CCommandToken::IsDelimiterChar(c)) {
             if (!word.Append(c)) {
                 error = platform::Format("Token exceeds maximum size %d",
                                          int(CCommandToken::kBufferSize));
-                line.erase(0, position);
                 return false;
             }
             continue;
         }
         const CCommandToken delimiter(std::string_view(&c, 1), source, lineNumber);
         if (!handle(word, done) || (!*done && !handle(delimiter, done))) {
-            line.erase(0, position + 1);
+            ++position;
             return false;
         }
         if (*done) {
-            line.erase(0, position + 1);
+            ++position;
             return true;
         }
         word.Clear();
     }
-    line.clear();
     if (!handle(word, done))
         return false;
     if (*done)

@@ -19,21 +19,25 @@ public:
         : m_text(text), m_source(source), m_line(line) {}
 
     // False (nothing appended) when the token already holds kMaxLength characters.
-    bool Append(char c);
+    [[nodiscard]] bool Append(char c);
     void Clear() { m_text.clear(); }
 
     // Tests of the first character; an empty token is none of them.
-    bool IsWhitespace() const { return !m_text.empty() && IsWhitespaceChar(m_text[0]); }
-    bool IsDelimiter() const { return !m_text.empty() && IsDelimiterChar(m_text[0]); }
-    bool IsDigit() const { return !m_text.empty() && IsDigitChar(m_text[0]); }
-    bool IsEmpty() const { return m_text.empty(); }
+    [[nodiscard]] bool IsWhitespace() const {
+        return !m_text.empty() && IsWhitespaceChar(m_text[0]);
+    }
+    [[nodiscard]] bool IsDelimiter() const { return !m_text.empty() && IsDelimiterChar(m_text[0]); }
+    [[nodiscard]] bool IsDigit() const { return !m_text.empty() && IsDigitChar(m_text[0]); }
+    [[nodiscard]] bool IsEmpty() const { return m_text.empty(); }
 
-    static bool IsWhitespaceChar(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
-    static bool IsDelimiterChar(char c) {
+    [[nodiscard]] static bool IsWhitespaceChar(char c) {
+        return c == '\t' || c == '\n' || c == '\r' || c == ' ';
+    }
+    [[nodiscard]] static bool IsDelimiterChar(char c) {
         return IsWhitespaceChar(c) || c == '(' || c == ')' || c == ',' || c == ':' || c == '=' ||
                c == '{' || c == '}';
     }
-    static bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
+    [[nodiscard]] static bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
 
     // Exact, case-sensitive: 0 when the text equals s.
     int Compare(std::string_view s) const {
@@ -44,7 +48,7 @@ public:
     // anywhere picks octal or hexadecimal, else decimal; the longest leading
     // part valid in that base is the value and the rest is ignored. False
     // with *value = 0 when nothing converts or the value needs more than 32 bits.
-    bool ParseNumber(std::uint32_t* value) const;
+    [[nodiscard]] bool ParseNumber(std::uint32_t* value) const;
 
     const std::string& GetText() const { return m_text; }
     std::string_view GetSource() const { return m_source; }
@@ -59,12 +63,14 @@ private:
 
 // The tokenizer that the MEMORY and SECTIONS directives share, one call per
 // line. Each word (possibly empty) goes to handle before the delimiter that
-// ends it, then the delimiter as a one-character token. When handle reports
-// done at the "}" token, the line keeps what followed the brace. At the end of
-// the line the last word and then a line-feed token (which ends an entry) are
-// handed over. On a failure error is set (for a word that is too long; a
-// handler keeps its own), the line keeps only what had not been read, so the
-// line is never parsed twice, and the result is false.
+// ends it, then the delimiter as a one-character token. At the end of the
+// line the last word and then a line-feed token (which ends an entry) are
+// handed over. The line is read from position on, and position is left
+// behind what was read: behind the "}" at which handle reported done, behind
+// the character at which a handler failed, or at a word that is too long
+// (error then set; a handler keeps its own error), so no part of a line is
+// parsed twice. The result is false on a failure.
 using DirectiveTokenHandler = std::function<bool(const CCommandToken& token, bool* done)>;
-bool TokenizeDirectiveLine(std::string& line, bool* done, int lineNumber, std::string_view source,
-                           std::string& error, const DirectiveTokenHandler& handle);
+[[nodiscard]] bool TokenizeDirectiveLine(std::string_view line, std::size_t& position, bool* done,
+                                         int lineNumber, std::string_view source,
+                                         std::string& error, const DirectiveTokenHandler& handle);

@@ -19,25 +19,35 @@ public:
         : m_source(source), m_target(target), m_keyword(keyword), m_keywordError(keywordError) {}
 
     // Drops an entry in progress and waits for the keyword.
-    bool Begin() {
+    void Begin() {
         m_current.reset();
         m_state = State::Keyword;
-        return true;
     }
 
-    // One line of the directive (the shared tokenizer); *done once "}" was read.
-    bool ProcessLine(std::string& line, bool* done, int lineNumber) {
+    // One line of the directive (the shared tokenizer); *done once "}" was
+    // read. The line is read from position on, and position is left behind
+    // what was read.
+    [[nodiscard]] bool ProcessLine(std::string_view line, std::size_t& position, bool* done,
+                                   int lineNumber) {
         std::string tokenError;
-        const bool ok = TokenizeDirectiveLine(line, done, lineNumber, m_source, tokenError,
-                                              [this](const CCommandToken& token, bool* finished) {
-                                                  return ProcessToken(token, finished);
-                                              });
+        const bool ok =
+            TokenizeDirectiveLine(line, position, done, lineNumber, m_source, tokenError,
+                                  [this](const CCommandToken& token, bool* finished) {
+                                      return ProcessToken(token, finished);
+                                  });
         if (!tokenError.empty())
             m_error.Set(tokenError);
         return ok;
     }
+    // The same for a whole line, which then keeps only what was not read.
+    [[nodiscard]] bool ProcessLine(std::string& line, bool* done, int lineNumber) {
+        std::size_t position = 0;
+        const bool ok = ProcessLine(std::string_view(line), position, done, lineNumber);
+        line.erase(0, position);
+        return ok;
+    }
 
-    bool ProcessToken(const CCommandToken& token, bool* done) {
+    [[nodiscard]] bool ProcessToken(const CCommandToken& token, bool* done) {
         if (token.IsEmpty())
             return true;
         if (token.Compare("}") == 0) {
@@ -75,16 +85,15 @@ public:
         return true;
     }
 
-    void GetError(std::string& out) const { out = m_error.Get(); }
-    const std::string& GetError() const { return m_error.Get(); }
+    [[nodiscard]] std::string GetError() const { return m_error.Get(); }
 
 private:
     enum class State { Keyword, OpenBrace, Name, InEntry };
 
-    bool ProcessEntryToken(const CCommandToken& token) {
+    [[nodiscard]] bool ProcessEntryToken(const CCommandToken& token) {
         bool entryDone = false;
         if (!m_current->ProcessToken(token, &entryDone)) {
-            m_error.Set(m_current->GetError());
+            platform::RelayError(m_error, *m_current);
             m_current.reset();
             m_state = State::Name;
             return false;
@@ -96,7 +105,7 @@ private:
         return true;
     }
 
-    bool Fail(const CCommandToken& token, const char* what) {
+    [[nodiscard]] bool Fail(const CCommandToken& token, const char* what) {
         m_error.Set(platform::Format("Syntax error on line %d: %s", token.GetLine(), what));
         return false;
     }

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "platform/HexBlock.h"
 #include "platform/Format.h"
+#include "platform/HexBlock.h"
 #include "platform/MessageHook.h"
 #include "platform/TextFile.h"
 
@@ -35,7 +35,8 @@ bool CIntelHexFile::CriticalError(const char* operation, const char* failure) {
     return false;
 }
 
-bool CIntelHexFile::WriteBlocks(std::string& text) {
+bool CIntelHexFile::FormatImage(std::string& text) {
+    text.clear();
     CArrayHexBlock* blocks = Blocks();
     if (blocks == nullptr)
         return CriticalError("WriteBlocks", "Hex block array is NULL");
@@ -60,7 +61,7 @@ bool CIntelHexFile::Write() {
     }
     // Only a complete image replaces the file on disk.
     std::string text;
-    if (!WriteBlocks(text))
+    if (!FormatImage(text))
         return false;
     if (!writer.Write(text) || !writer.Commit()) {
         SetError(writer.Error());

@@ -19,14 +19,16 @@ public:
 
     // The record line of one block, without its line end.
     static std::string FormatRecord(const CHexBlock& block);
+    // The file's lines as Write puts them on disk, each ending in "\n"
+    // (the file has CR LF): for a writer that names the file itself.
+    [[nodiscard]] bool FormatImage(std::string& text);
 
 protected:
-    bool Write() override;
+    [[nodiscard]] bool Write() override;
     // The linker only writes this format.
-    bool Read() override;
+    [[nodiscard]] bool Read() override;
     void OnClose() override {}
 
 private:
-    bool WriteBlocks(std::string& text);
-    bool CriticalError(const char* operation, const char* failure);
+    [[nodiscard]] bool CriticalError(const char* operation, const char* failure);
 };

@@ -10,13 +10,13 @@
 class CLineNumberEntry {
 public:
     // Reads the 6-byte record at the reader's position; false when cut short.
-    bool Read(platform::ByteReader& reader);
+    [[nodiscard]] bool Read(platform::ByteReader& reader);
     // Moves the address with its section, kept to 16 bits.
     void Relocate(std::int32_t displacement);
 
     std::uint32_t GetAddress() const { return m_address; }
     std::uint16_t GetLine() const { return m_line; }
-    void GetError(std::string& out) const { out = m_error.Get(); }
+    [[nodiscard]] std::string GetError() const { return m_error.Get(); }
 
 private:
     std::uint32_t m_address = 0;

@@ -1,6 +1,8 @@
 #include "linker/LinkerMSP430.h"
 
 #include <climits>
+#include <new>
+#include <unordered_map>
 
 #include "linker/ArrayCommandSection.h"
 #include "linker/ArrayMemoryRange.h"
@@ -8,14 +10,13 @@
 #include "linker/ArrayObjectSymbol.h"
 #include "linker/CommandFile.h"
 #include "linker/LinkerMessages.h"
+#include "linker/StoredName.h"
 #include "platform/AsciiCase.h"
+#include "platform/CoffFormat.h"
 #include "platform/Format.h"
 #include "platform/Scan.h"
 
 namespace {
-
-constexpr long long kLowestSymbolClass = 22;
-constexpr long long kHighestSymbolClass = 254;
 
 bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
@@ -50,20 +51,21 @@ void CLinkerMSP430::Reset() {
     m_memoryRanges = std::make_unique<CArrayMemoryRange>();
     m_sectionEntries = std::make_unique<CArrayCommandSection>();
     m_objectFiles = std::make_unique<CArrayObjectFile>();
+    m_inputFiles.clear();
 }
 
-bool CLinkerMSP430::ProcessArgument(std::string_view arg) {
+Flow CLinkerMSP430::ProcessArgument(std::string_view arg) {
     if (Contains(platform::AsciiToUpper(arg), ".CMD"))
         return ProcessCommandFile(arg);
     return ProcessToken(arg);
 }
 
-bool CLinkerMSP430::ReportInvalidArgument(std::string_view arg) {
+Flow CLinkerMSP430::ReportInvalidArgument(std::string_view arg) {
     return ReportError(LinkerCode::kArgument,
                        platform::Format("Invalid argument %.*s", int(arg.size()), arg.data()));
 }
 
-bool CLinkerMSP430::ProcessToken(std::string_view token) {
+Flow CLinkerMSP430::ProcessToken(std::string_view token) {
     if (token.size() < 2)
         return ReportInvalidArgument(token);
     if (token[0] == '-')
@@ -73,46 +75,49 @@ bool CLinkerMSP430::ProcessToken(std::string_view token) {
     return ReportInvalidArgument(token);
 }
 
-bool CLinkerMSP430::SetOutputOption(bool& given, std::string& name, std::string_view value,
+Flow CLinkerMSP430::SetOutputOption(bool& given, std::string& name, std::string_view value,
                                     const char* what) {
     if (given)
-        ReportWarning(LinkerCode::kOptionRepeated,
-                      platform::Format("%s option already used, ignoring previous setting", what));
+        (void)ReportWarning(
+            LinkerCode::kOptionRepeated,
+            platform::Format("%s option already used, ignoring previous setting", what));
     given = true;
     name = value;
-    return true;
+    return Flow::GoOn;
 }
 
-bool CLinkerMSP430::SetSymbolClass(std::string_view value) {
+Flow CLinkerMSP430::SetSymbolClass(std::string_view value) {
     if (m_symbolClass != 0)
-        ReportWarning(LinkerCode::kOptionRepeated,
-                      "-e option already used, ignoring previous setting");
+        (void)ReportWarning(LinkerCode::kOptionRepeated,
+                            "-e option already used, ignoring previous setting");
     // A failed -e also cancels an earlier one.
     m_symbolClass = 0;
     const std::string text(value);
     long long number = 0;
+    // Every -e error stops, even the first.
     if (!ScanDecimal(value, &number)) {
-        ReportError(LinkerCode::kArgument,
-                    platform::Format("Unable to parse -e option parameter '%s'", text.c_str()));
-        return false;
+        (void)ReportError(
+            LinkerCode::kArgument,
+            platform::Format("Unable to parse -e option parameter '%s'", text.c_str()));
+        return Flow::Stop;
     }
-    if (number < kLowestSymbolClass) {
-        ReportError(
+    if (number < coff::kDependencyClassMin) {
+        (void)ReportError(
             LinkerCode::kArgument,
             platform::Format("-e option parameter '%s' must be greater than 21", text.c_str()));
-        return false;
+        return Flow::Stop;
     }
-    if (number > kHighestSymbolClass) {
-        ReportError(
+    if (number > coff::kDependencyClassMax) {
+        (void)ReportError(
             LinkerCode::kArgument,
             platform::Format("-e option parameter '%s' must be less than 255", text.c_str()));
-        return false;
+        return Flow::Stop;
     }
     m_symbolClass = std::uint8_t(number);
-    return true;
+    return Flow::GoOn;
 }
 
-bool CLinkerMSP430::ProcessOption(std::string_view token) {
+Flow CLinkerMSP430::ProcessOption(std::string_view token) {
     const std::string_view value = token.substr(2);
     switch (token[1]) {
     case 'e':
@@ -127,10 +132,10 @@ bool CLinkerMSP430::ProcessOption(std::string_view token) {
         return SetOutputOption(m_hexGiven, m_hexName, value, "Hex");
     case 'o':
         if (m_outputName != kDefaultOutputName)
-            ReportWarning(LinkerCode::kOptionRepeated,
-                          "Output option already used, ignoring previous setting");
+            (void)ReportWarning(LinkerCode::kOptionRepeated,
+                                "Output option already used, ignoring previous setting");
         m_outputName = value;
-        return true;
+        return Flow::GoOn;
     default:
         return ReportWarning(
             LinkerCode::kUnrecognized,
@@ -138,30 +143,42 @@ bool CLinkerMSP430::ProcessOption(std::string_view token) {
     }
 }
 
-bool CLinkerMSP430::AddObjectFile(std::string_view name) {
-    SetCurrentFile(name);
+Flow CLinkerMSP430::AddObjectFile(std::string_view name) {
+    m_inputFiles.push_back({StoredName(name), "object file"});
+    SetCurrentFile(m_inputFiles.back().name);
     auto object = std::make_unique<CObjectFile>(m_symbolClass);
     // The reader has reported its failure; the remaining arguments still count.
     if (object->Open(name))
         m_objectFiles->Add(std::move(object));
-    return true;
+    return Flow::GoOn;
 }
 
-bool CLinkerMSP430::ProcessCommandFile(std::string_view name) {
+Flow CLinkerMSP430::ProcessCommandFile(std::string_view name) {
+    m_inputFiles.push_back({StoredName(name), "command file"});
+    try {
+        return ReadCommandFile(name);
+    } catch (const std::bad_alloc&) {
+        return ReportError(LinkerCode::kCommandFile,
+                           platform::Format("Not enough memory to read command file %s",
+                                            m_inputFiles.back().name.c_str()));
+    }
+}
+
+Flow CLinkerMSP430::ReadCommandFile(std::string_view name) {
     CCommandFile file;
     if (!file.Open(name))
         return ReportError(LinkerCode::kCommandFile, file.GetError());
     std::string token;
     for (;;) {
         bool got = false;
-        if (!file.NextToken(token, &got))
-            return false;
+        if (ShouldStop(file.NextToken(token, &got)))
+            return Flow::Stop;
         if (!got)
             break;
         if (token.empty())
             continue;
-        if (!ProcessToken(token))
-            return false;
+        if (ShouldStop(ProcessToken(token)))
+            return Flow::Stop;
     }
     std::unique_ptr<CArrayMemoryRange> ranges = file.TakeMemoryRanges();
     std::unique_ptr<CArrayCommandSection> entries = file.TakeSectionEntries();
@@ -170,7 +187,7 @@ bool CLinkerMSP430::ProcessCommandFile(std::string_view name) {
         m_memoryRanges->TakeAll(*ranges);
     if (entries)
         m_sectionEntries->TakeAll(*entries);
-    return true;
+    return Flow::GoOn;
 }
 
 bool CLinkerMSP430::PrepareDirectives() {
@@ -180,34 +197,52 @@ bool CLinkerMSP430::PrepareDirectives() {
         return false;
     if (m_sectionEntries->IsEmpty())
         m_sectionEntries->AddDefaults();
-    if (!m_sectionEntries->Validate())
+    if (ShouldStop(m_sectionEntries->Validate()))
         return false;
-    for (std::size_t i = 0; i < m_sectionEntries->GetSize(); ++i) {
-        CCommandSection& entry = *m_sectionEntries->GetAt(i);
-        if (entry.IsFixed())
+    // The first range of each name, as a search in list order finds it.
+    std::unordered_map<std::string_view, CMemoryRange*> rangeByName;
+    for (const auto& range : *m_memoryRanges)
+        rangeByName.emplace(range->GetName(), range.get());
+    for (const auto& entry : *m_sectionEntries) {
+        if (entry->IsFixed())
             continue;
-        CMemoryRange* range = m_memoryRanges->FindByName(entry.GetLoad());
+        const auto found = rangeByName.find(entry->GetLoad());
+        CMemoryRange* range = found != rangeByName.end() ? found->second : nullptr;
         if (range == nullptr) {
-            ReportError(
+            (void)ReportError(
                 LinkerCode::kMemory,
                 platform::Format("Section %s in %s has no corresponding defined memory range",
-                                 entry.GetName().c_str(), entry.GetSource().c_str()));
+                                 entry->GetName().c_str(), entry->GetSource().c_str()));
             return false;
         }
-        entry.SetRange(range);
+        entry->SetRange(range);
     }
     return true;
 }
 
 bool CLinkerMSP430::BuildSymbolTable(CArrayObjectSymbol& globals) {
-    for (std::size_t i = 0; i < m_objectFiles->GetSize(); ++i) {
-        if (!m_objectFiles->GetAt(i)->CollectGlobals(globals)) {
+    for (const auto& object : *m_objectFiles) {
+        if (ShouldStop(object->CollectGlobals(globals))) {
             globals.RemoveAll();
             return false;
         }
     }
-    // Stable, so of two globals of one name the earlier object's is found.
+    // Stable, so of two globals of one name the earlier object's is found;
+    // the later ones are named, as they are not used.
     globals.Sort(CObjectSymbol::kCompareByName);
+    for (std::size_t first = 0, i = 1; i < globals.GetSize(); ++i) {
+        const CObjectSymbol& kept = *globals.GetAt(first);
+        const CObjectSymbol& other = *globals.GetAt(i);
+        if (other.GetName() != kept.GetName()) {
+            first = i;
+            continue;
+        }
+        (void)ReportWarning(
+            LinkerCode::kDuplicateGlobal,
+            platform::Format("Global %s defined in %s and again in %s; the first is used",
+                             kept.GetName().c_str(), kept.GetFileName().c_str(),
+                             other.GetFileName().c_str()));
+    }
     return true;
 }
 
@@ -221,35 +256,12 @@ bool CLinkerMSP430::Link() {
         return false;
     // Refers to symbols that their object files own.
     CArrayObjectSymbol globals;
-    bool linked = BuildSymbolTable(globals) && m_sectionEntries->Relocate(globals) &&
+    bool linked = BuildSymbolTable(globals) && !ShouldStop(m_sectionEntries->Relocate(globals)) &&
                   m_sectionEntries->CheckPlacement(*m_memoryRanges);
     if (linked && !WriteOutputs(globals)) {
-        LinkHalted();
+        (void)LinkHalted();
         linked = false;
     }
     globals.RemoveAll();
     return linked;
-}
-
-bool CLinkerMSP430::WriteOutputs(CArrayObjectSymbol& globals) {
-    // Nothing is written for a link that reported any error on the way.
-    if (GetErrorCount() != 0)
-        return false;
-    if (!WriteTextFile()) {
-        ReportError(LinkerCode::kTextImage, m_error.Get());
-        return false;
-    }
-    if (!WriteHexFile()) {
-        ReportError(LinkerCode::kHexImage, m_error.Get());
-        return false;
-    }
-    if (!WriteMapFile(globals)) {
-        ReportError(LinkerCode::kMapFile, m_error.Get());
-        return false;
-    }
-    if (!WriteDebugFile()) {
-        ReportError(LinkerCode::kDebugFile, m_error.Get());
-        return false;
-    }
-    return true;
 }

@@ -4,8 +4,10 @@
 // hex image, the Intel hex image, the map and the debug-information file.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ErrorText.h"
 
@@ -13,6 +15,7 @@ class CArrayObjectFile;
 class CArrayMemoryRange;
 class CArrayCommandSection;
 class CArrayObjectSymbol;
+class COutputFile;
 
 class CLinkerMSP430 {
 public:
@@ -26,67 +29,59 @@ public:
     // No options, output name "a.obj", empty lists.
     void Reset();
 
-    // All of these return false to stop the run.
     // A command file (".CMD" anywhere in the name) or a token.
-    bool ProcessArgument(std::string_view arg);
+    Flow ProcessArgument(std::string_view arg);
     // An option, an object file (".OBJ" or ".O") or an invalid argument.
-    bool ProcessToken(std::string_view token);
-    bool ProcessOption(std::string_view token);
+    Flow ProcessToken(std::string_view token);
+    Flow ProcessOption(std::string_view token);
     // A bad object file is reported by the reader and left out; never stops.
-    bool AddObjectFile(std::string_view name);
-    bool ProcessCommandFile(std::string_view name);
+    Flow AddObjectFile(std::string_view name);
+    Flow ProcessCommandFile(std::string_view name);
 
     // The link steps; false at the first step that fails.
-    bool Link();
-    bool PrepareDirectives();
-    bool BuildSymbolTable(CArrayObjectSymbol& globals);
-    bool WriteOutputs(CArrayObjectSymbol& globals);
-
-    // Each writer does nothing when its option was not given; false with
-    // the last error set.
-    bool WriteTextFile();
-    bool WriteHexFile();
-    bool WriteMapFile(CArrayObjectSymbol& globals);
-    bool WriteDebugFile();
+    [[nodiscard]] bool Link();
+    [[nodiscard]] bool PrepareDirectives();
+    [[nodiscard]] bool BuildSymbolTable(CArrayObjectSymbol& globals);
+    // Every requested output, or none: each is finished in a file of its
+    // own before any of them replaces its target. An output that would
+    // replace an input or another output is refused before anything is
+    // written.
+    [[nodiscard]] bool WriteOutputs(CArrayObjectSymbol& globals);
 
     // The full path of an output: the option's name, or the output name with
-    // the extension of its last component replaced.
-    bool ResolveOutputPath(std::string& out, const std::string& name, const char* extension,
-                           const char* kind);
+    // the extension of its last component replaced. shown, when given,
+    // receives the file's name as messages show it. A name whose last
+    // component is empty ("out/") names no file and is refused.
+    [[nodiscard]] bool ResolveOutputPath(std::string& out, const std::string& name,
+                                         const char* extension, const char* kind,
+                                         std::string* shown = nullptr);
     // The output name up to the extension of its last component, then extension.
     static std::string DeriveOutputName(std::string_view outputName, std::string_view extension);
 
-    const std::string& GetOutputName() const { return m_outputName; }
-    const std::string& GetDebugName() const { return m_debugName; }
-    const std::string& GetMapName() const { return m_mapName; }
-    const std::string& GetHexName() const { return m_hexName; }
-    const std::string& GetTextName() const { return m_textName; }
-    const std::string& GetDebugPath() const { return m_debugPath; }
-    const std::string& GetMapPath() const { return m_mapPath; }
-    const std::string& GetHexPath() const { return m_hexPath; }
-    const std::string& GetTextPath() const { return m_textPath; }
-    bool IsDebugGiven() const { return m_debugGiven; }
-    bool IsTextGiven() const { return m_textGiven; }
-    bool IsHexGiven() const { return m_hexGiven; }
-    bool IsMapGiven() const { return m_mapGiven; }
-    std::uint8_t GetSymbolClass() const { return m_symbolClass; }
-    const CArrayObjectFile& GetObjectFiles() const { return *m_objectFiles; }
-    const CArrayMemoryRange& GetMemoryRanges() const { return *m_memoryRanges; }
-    const CArrayCommandSection& GetSectionEntries() const { return *m_sectionEntries; }
-    void GetError(std::string& out) const { out = m_error.Get(); }
-    const std::string& GetError() const { return m_error.Get(); }
+    [[nodiscard]] std::string GetError() const { return m_error.Get(); }
 
 private:
-    bool SetSymbolClass(std::string_view value);
+    Flow SetSymbolClass(std::string_view value);
     // Sets the flag and the name; a repeated option is warned about first.
-    bool SetOutputOption(bool& given, std::string& name, std::string_view value, const char* what);
-    bool ReportInvalidArgument(std::string_view arg);
+    Flow SetOutputOption(bool& given, std::string& name, std::string_view value, const char* what);
+    Flow ReportInvalidArgument(std::string_view arg);
+    Flow ReadCommandFile(std::string_view name);
     // The path failure rule of every writer: report 3001, then go on with
     // an empty path unless told to stop.
-    bool ResolveWriterPath(std::string& out, const std::string& name, const char* extension,
-                           const char* kind);
-    bool WriteImage(bool given, std::string& path, const std::string& name, const char* extension,
-                    const char* kind, bool intel);
+    [[nodiscard]] bool ResolveWriterPath(std::string& out, std::string& shown,
+                                         const std::string& name, const char* extension,
+                                         const char* kind);
+    struct OutputSlot;
+    // Every output path that is an input file or an earlier output is
+    // reported (3001); false when any is.
+    [[nodiscard]] bool CheckOutputTargets(std::span<const OutputSlot> outputs);
+    // The output complete in its unnamed file; a failure is reported with
+    // the output's code.
+    [[nodiscard]] bool PrepareOutput(OutputSlot& output, CArrayObjectSymbol& globals);
+    // Each writer puts its file's text together; false with the last error set.
+    template <class Image> [[nodiscard]] bool WriteImage(COutputFile& file);
+    [[nodiscard]] bool WriteMapFile(COutputFile& file, CArrayObjectSymbol& globals);
+    [[nodiscard]] bool WriteDebugFile(COutputFile& file);
 
     bool m_debugGiven = false;
     bool m_textGiven = false;
@@ -106,4 +101,10 @@ private:
     std::string m_hexName;
     std::string m_textName;
     std::uint8_t m_symbolClass = 0;
+    struct InputFile {
+        std::string name; // as read ("\\" read as "/")
+        const char* kind; // "object file", "command file"
+    };
+    // Every object and command file named, in argument order.
+    std::vector<InputFile> m_inputFiles;
 };

@@ -1,5 +1,7 @@
 #include "linker/LinkerMain.h"
 
+#include <new>
+
 #include "linker/LinkerMSP430.h"
 #include "linker/LinkerMessages.h"
 
@@ -8,7 +10,7 @@ int RunLinker(int argc, const char* const argv[]) {
     linker.Reset();
     for (int i = 1; i < argc; ++i) {
         // The first stop ends argument processing, and then nothing is linked.
-        if (!linker.ProcessArgument(argv[i]))
+        if (ShouldStop(linker.ProcessArgument(argv[i])))
             return 0;
     }
     return linker.Link() ? 1 : 0;
@@ -17,7 +19,13 @@ int RunLinker(int argc, const char* const argv[]) {
 int LinkerMain(int argc, const char* const argv[]) {
     InitGlobals();
     PrintBanner();
-    RunLinker(argc, argv);
+    try {
+        RunLinker(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // The readers report their own; whatever else runs out of memory
+        // still ends the run with its summary line.
+        (void)ReportError(LinkerCode::kLinkHalted, "Not enough memory, link halted");
+    }
     PrintSummary();
     return GetExitCode();
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/Format.h"
+#include "platform/PrintableText.h"
 
 namespace {
 
@@ -32,14 +33,16 @@ constexpr int kErrorExitCode = 4;
 
 void WriteMessage(const char* kind, int code, std::string_view text, const char* extra) {
     const RunState& state = State();
+    // Names and words taken from files may hold any byte: control bytes and
+    // broken UTF-8 are shown escaped, and a message stays one line.
     std::string line = platform::Format("%s L%04d", kind, code);
     if (!state.currentFile.empty())
-        line += ", file " + state.currentFile;
+        line += ", file " + platform::PrintableText(state.currentFile);
     line += ":  ";
-    line += text;
+    line += platform::PrintableText(text);
     if (extra != nullptr) {
         line += " (";
-        line += extra;
+        line += platform::PrintableText(extra);
         line += ")";
     }
     line += "\n";
@@ -64,21 +67,21 @@ void PrintBanner() {
     std::fflush(stdout);
 }
 
-bool ReportError(int code, std::string_view text, const char* extra) {
+Flow ReportError(int code, std::string_view text, const char* extra) {
     WriteMessage("Error", code, text, extra);
     RunState& state = State();
     state.exitCode = kErrorExitCode;
     ++state.errorCount;
-    return state.errorCount < state.errorLimit;
+    return state.errorCount < state.errorLimit ? Flow::GoOn : Flow::Stop;
 }
 
-bool ReportWarning(int code, std::string_view text, const char* extra) {
+Flow ReportWarning(int code, std::string_view text, const char* extra) {
     WriteMessage("Warning", code, text, extra);
     ++State().warningCount;
-    return true;
+    return Flow::GoOn;
 }
 
-bool LinkHalted() {
+Flow LinkHalted() {
     return ReportError(LinkerCode::kLinkHalted, "Link halted");
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ErrorText.h"
+
 // Message numbers by area.
 namespace LinkerCode {
 inline constexpr int kLinkHalted = 3000;
@@ -23,6 +25,7 @@ inline constexpr int kMapFile = 3012;
 inline constexpr int kDebugFile = 3013;
 inline constexpr int kUnrecognized = 4000;
 inline constexpr int kOptionRepeated = 4001;
+inline constexpr int kDuplicateGlobal = 4002;
 } // namespace LinkerCode
 
 inline constexpr int kLinkerErrorLimit = 30;
@@ -34,23 +37,23 @@ void InitGlobals();
 void PrintBanner();
 
 // "Error L%04d%s:  %s%s": the current file as ", file %s" when one is set,
-// extra as " (%s)" when given. Sets the exit code to 4. True ("go on") while
-// the error count is below the limit, false ("stop") from the limit on.
-bool ReportError(int code, std::string_view text, const char* extra = nullptr);
+// extra as " (%s)" when given. Sets the exit code to 4. Go on while the
+// error count is below the limit, stop from the limit on.
+Flow ReportError(int code, std::string_view text, const char* extra = nullptr);
 // The same line with "Warning"; never stops, never touches the exit code.
-bool ReportWarning(int code, std::string_view text, const char* extra = nullptr);
+Flow ReportWarning(int code, std::string_view text, const char* extra = nullptr);
 // Error 3000 "Link halted".
-bool LinkHalted();
+Flow LinkHalted();
 // "%d errors, %d warnings": the last line of every run.
 void PrintSummary();
 
 void SetCurrentFile(std::string_view name);
-const std::string& GetCurrentFile();
-int GetErrorCount();
-int GetWarningCount();
-int GetExitCode();
+[[nodiscard]] const std::string& GetCurrentFile();
+[[nodiscard]] int GetErrorCount();
+[[nodiscard]] int GetWarningCount();
+[[nodiscard]] int GetExitCode();
 // True once the error count has reached the limit.
-bool ErrorLimitReached();
+[[nodiscard]] bool ErrorLimitReached();
 // Where the message and summary lines go: standard error unless a caller
 // (a fuzz target, a test) gives another stream; null restores standard error.
 void SetMessageStream(std::FILE* stream);

@@ -1,7 +1,7 @@
 #include "linker/MemoryRange.h"
 
+#include "linker/OutputFile.h"
 #include "platform/Format.h"
-#include "platform/TextFile.h"
 
 CMemoryRange::CMemoryRange(std::string_view name, std::string_view source)
     : m_name(name), m_source(source) {}
@@ -155,13 +155,14 @@ bool CMemoryRange::Validate() {
 
 bool CMemoryRange::Allocate(std::uint32_t size, std::uint32_t* address) {
     *address = 0;
-    if (std::uint64_t(m_nextFree) + size > GetEnd()) {
+    const std::uint64_t start = size == 0 ? m_nextFree : EvenAddress(m_nextFree);
+    if (start + size > GetEnd()) {
         m_error.Set(platform::Format("Allocation exceeds MEMORY directive %s in %s", m_name.c_str(),
                                      m_source.c_str()));
         return false;
     }
-    *address = m_nextFree;
-    m_nextFree += size;
+    *address = std::uint32_t(start);
+    m_nextFree = std::uint32_t(start + size);
     return true;
 }
 
@@ -175,7 +176,7 @@ bool CMemoryRange::IsDisjoint(const CMemoryRange& other) const {
     return GetEnd() - 1 < other.m_origin || other.GetEnd() - 1 < m_origin;
 }
 
-bool CMemoryRange::WriteMap(platform::TextFileWriter& file) const {
+void CMemoryRange::WriteMap(COutputFile& file) const {
     std::string attributes;
     attributes += (m_flags & kFlagRead) != 0 ? 'R' : ' ';
     attributes += (m_flags & kFlagWrite) != 0 ? 'W' : ' ';
@@ -183,7 +184,6 @@ bool CMemoryRange::WriteMap(platform::TextFileWriter& file) const {
     attributes += (m_flags & kFlagExecute) != 0 ? 'X' : ' ';
     const std::string fill =
         m_fillGiven ? platform::Format("%04X", unsigned(m_fill)) : std::string();
-    return file.WriteLine(platform::Format("    %16s  %04X  %04X  %4s  %4s", m_name.c_str(),
-                                           unsigned(m_origin), unsigned(m_length),
-                                           attributes.c_str(), fill.c_str()));
+    file.FormatLine("    %16s  %04X  %04X  %4s  %4s", m_name.c_str(), unsigned(m_origin),
+                    unsigned(m_length), attributes.c_str(), fill.c_str());
 }

@@ -9,8 +9,11 @@
 #include "linker/CommandToken.h"
 #include "platform/ErrorText.h"
 
-namespace platform {
-class TextFileWriter;
+class COutputFile;
+
+// The first even address at or above address.
+inline std::uint64_t EvenAddress(std::uint64_t address) {
+    return address + (address & 1);
 }
 
 class CMemoryRange {
@@ -26,7 +29,7 @@ public:
 
     // One token of the entry's line. The line-feed token ends the entry
     // (*done, true); a failing state ends it too (*done, false).
-    bool ProcessToken(const CCommandToken& token, bool* done);
+    [[nodiscard]] bool ProcessToken(const CCommandToken& token, bool* done);
 
     void SetFlags(std::uint16_t flags) { m_flags = flags; }
     void SetOrigin(std::uint32_t origin);
@@ -35,17 +38,19 @@ public:
 
     // Origin and length given, origin even, the range inside 64 KiB. The
     // reason of the first failing check is the last error.
-    bool Validate();
-    // The next free address for size bytes, packed with no alignment; false
-    // when the range has no room.
-    bool Allocate(std::uint32_t size, std::uint32_t* address);
+    [[nodiscard]] bool Validate();
+    // The next free even address for size bytes (the processor fetches
+    // words and instructions only from even addresses, so an odd next free
+    // address leaves one fill byte); a size of 0 takes the next free address
+    // as it is. False when the range has no room.
+    [[nodiscard]] bool Allocate(std::uint32_t size, std::uint32_t* address);
     // No address in common. An empty range shares no address with anything.
-    bool IsDisjoint(const CMemoryRange& other) const;
+    [[nodiscard]] bool IsDisjoint(const CMemoryRange& other) const;
     // True when [address, address + size - 1] shares an address with the range.
-    bool Intersects(std::uint64_t address, std::uint64_t last) const;
+    [[nodiscard]] bool Intersects(std::uint64_t address, std::uint64_t last) const;
 
     // The range's row of the map's MEMORY CONFIGURATION block.
-    bool WriteMap(platform::TextFileWriter& file) const;
+    void WriteMap(COutputFile& file) const;
 
     const std::string& GetName() const { return m_name; }
     const std::string& GetSource() const { return m_source; }
@@ -54,13 +59,10 @@ public:
     std::uint32_t GetFill() const { return m_fill; }
     std::uint32_t GetNextFree() const { return m_nextFree; }
     std::uint16_t GetFlags() const { return m_flags; }
-    bool IsOriginGiven() const { return m_originGiven; }
-    bool IsLengthGiven() const { return m_lengthGiven; }
-    bool IsFillGiven() const { return m_fillGiven; }
+    [[nodiscard]] bool IsFillGiven() const { return m_fillGiven; }
     // End of the range, one past its last address, without 32-bit wrap.
     std::uint64_t GetEnd() const { return std::uint64_t(m_origin) + m_length; }
-    void GetError(std::string& out) const { out = m_error.Get(); }
-    const std::string& GetError() const { return m_error.Get(); }
+    [[nodiscard]] std::string GetError() const { return m_error.Get(); }
 
 private:
     enum class State {
@@ -77,11 +79,11 @@ private:
         FillValue,
     };
 
-    bool ProcessInState(const CCommandToken& token);
-    bool ParseFlags(const CCommandToken& token);
-    bool ParseValue(const CCommandToken& token, const char* key,
-                    void (CMemoryRange::*set)(std::uint32_t));
-    bool SyntaxError(const CCommandToken& token, const std::string& what);
+    [[nodiscard]] bool ProcessInState(const CCommandToken& token);
+    [[nodiscard]] bool ParseFlags(const CCommandToken& token);
+    [[nodiscard]] bool ParseValue(const CCommandToken& token, const char* key,
+                                  void (CMemoryRange::*set)(std::uint32_t));
+    [[nodiscard]] bool SyntaxError(const CCommandToken& token, const std::string& what);
 
     State m_state = State::AfterName;
     std::uint32_t m_length = 0;

@@ -1,9 +1,16 @@
 #include "linker/ObjectFile.h"
 
-#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <new>
 #include <vector>
 
 #include "linker/LinkerMessages.h"
+#include "linker/OutputFile.h"
+#include "linker/StoredName.h"
 #include "platform/CoffFormat.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
@@ -11,12 +18,40 @@
 
 namespace {
 
-// Names made on Windows keep working: "\" separates folders too.
-std::string StoredName(std::string_view name) {
-    std::string path(name);
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
+// Every offset and size in the format is 32 bits wide: a longer file holds
+// bytes that no object can reach.
+constexpr std::uint64_t kLargestObjectFile = 0xFFFFFFFFu;
+
+// Reads up to size bytes at offset; the count read, or -1 on a read error.
+long long ReadAt(int descriptor, std::uint8_t* data, std::size_t size, std::uint64_t offset) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = pread(descriptor, data + done, size - done, off_t(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break;
+        done += std::size_t(got);
+    }
+    return static_cast<long long>(done);
 }
+
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) : m_descriptor(descriptor) {}
+    ~Descriptor() {
+        if (m_descriptor >= 0)
+            close(m_descriptor);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return m_descriptor; }
+
+private:
+    int m_descriptor;
+};
 
 } // namespace
 
@@ -34,29 +69,83 @@ bool CObjectFile::Fail(std::string text) {
 
 bool CObjectFile::Open(std::string_view name) {
     Clear();
-    m_fileName = name;
-    const std::string path = StoredName(name);
-    m_shortName = platform::PathFileName(path);
+    m_fileName = StoredName(name);
+    m_shortName = platform::PathFileName(m_fileName);
     std::vector<std::uint8_t> bytes;
-    std::string failure;
-    if (!platform::ReadBinaryFile(path, bytes, failure)) {
-        Fail(platform::Format("Cannot open %s: %s", m_fileName.c_str(), failure.c_str()));
-        ReportError(LinkerCode::kObjectFile, m_error.Get());
+    if (!ReadWholeFile(bytes)) {
+        (void)ReportError(LinkerCode::kObjectFile, m_error.Get());
         return false;
     }
-    return Load(name, bytes);
+    return Load(m_fileName, bytes);
+}
+
+bool CObjectFile::ReadWholeFile(std::vector<std::uint8_t>& bytes) {
+    const auto failure = [this](const std::string& reason) {
+        return Fail(platform::Format("Cannot open %s: %s", m_fileName.c_str(), reason.c_str()));
+    };
+    const Descriptor file(open(m_fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.Get() < 0)
+        return failure(platform::SystemErrorText(errno));
+    struct stat info {};
+    if (fstat(file.Get(), &info) != 0)
+        return failure(platform::SystemErrorText(errno));
+    if (!S_ISREG(info.st_mode))
+        return failure(S_ISDIR(info.st_mode) ? "Is a directory" : "Not a regular file");
+    fcntl(file.Get(), F_SETFL, fcntl(file.Get(), F_GETFL) & ~O_NONBLOCK);
+
+    // The header first: a file that is no object, or one larger than the
+    // format can hold, is refused before its body is read.
+    const std::uint64_t size = std::uint64_t(info.st_size);
+    coff::FileHeaderBytes header{};
+    const long long got = ReadAt(file.Get(), header.data(), header.size(), 0);
+    if (got < 0)
+        return Fail(platform::Format("Error reading %s: %s", m_fileName.c_str(),
+                                     platform::SystemErrorText(errno).c_str()));
+    if (std::size_t(got) < header.size() ||
+        platform::LoadLE16(&header[coff::file_header::kMagic]) != coff::kMagic) {
+        // Too short or no object: the reader gives the message.
+        bytes.assign(header.begin(), header.begin() + got);
+        return true;
+    }
+    if (size > kLargestObjectFile)
+        return Fail(platform::Format("Object file %s is larger than the object format can hold",
+                                     m_fileName.c_str()));
+    try {
+        bytes.resize(std::size_t(size));
+    } catch (const std::bad_alloc&) {
+        return Fail(
+            platform::Format("Not enough memory to read object file %s", m_fileName.c_str()));
+    }
+    const long long read = ReadAt(file.Get(), bytes.data(), bytes.size(), 0);
+    if (read < 0) {
+        const int reason = errno;
+        bytes.clear();
+        return Fail(platform::Format("Error reading %s: %s", m_fileName.c_str(),
+                                     platform::SystemErrorText(reason).c_str()));
+    }
+    // A file that shrank meanwhile is read as it now is.
+    bytes.resize(std::size_t(read));
+    return true;
 }
 
 bool CObjectFile::Load(std::string_view name, std::span<const std::uint8_t> bytes) {
     Clear();
-    m_fileName = name;
-    m_shortName = platform::PathFileName(StoredName(name));
-    m_symbols = std::make_unique<CArrayObjectSymbol>(this, m_symbolClass);
-    m_sections = std::make_unique<CArrayObjectSection>(this);
-    m_sectionSymbols = std::make_unique<CArrayObjectSymbol>(this, 0);
-    platform::ByteReader reader(bytes);
-    if (!ReadContents(reader)) {
-        ReportError(LinkerCode::kObjectFile, m_error.Get());
+    m_fileName = StoredName(name);
+    m_shortName = platform::PathFileName(m_fileName);
+    bool read = false;
+    try {
+        m_symbols = std::make_unique<CArrayObjectSymbol>(this, m_symbolClass);
+        m_sections = std::make_unique<CArrayObjectSection>(this);
+        m_sectionSymbols = std::make_unique<CArrayObjectSymbol>(this, 0);
+        platform::ByteReader reader(bytes);
+        read = ReadContents(reader);
+    } catch (const std::bad_alloc&) {
+        Clear();
+        m_error.Set(
+            platform::Format("Not enough memory to read object file %s", m_fileName.c_str()));
+    }
+    if (!read) {
+        (void)ReportError(LinkerCode::kObjectFile, m_error.Get());
         Clear();
         return false;
     }
@@ -67,7 +156,7 @@ bool CObjectFile::ReadContents(platform::ByteReader& reader) {
     if (!ReadFileHeader(reader) || !ReadOptionalHeader(reader))
         return false;
     if (!m_sections->Load(reader, m_sectionCount))
-        return Fail(m_sections->GetError());
+        return platform::RelayError(m_error, *m_sections);
     return ReadSymbols(reader);
 }
 
@@ -119,7 +208,7 @@ bool CObjectFile::ReadSymbols(platform::ByteReader& reader) {
         strings = std::span<const std::uint8_t>(table, size);
     }
     if (!m_symbols->Load(reader, m_symbolTableOffset, m_symbolCount, strings, *m_sectionSymbols))
-        return Fail(m_symbols->GetError());
+        return platform::RelayError(m_error, *m_symbols);
     return true;
 }
 
@@ -134,9 +223,33 @@ CObjectSection* CObjectFile::FindSectionByName(std::string_view name) const {
     return m_sections ? m_sections->FindByName(name) : nullptr;
 }
 
-bool CObjectFile::CollectGlobals(CArrayObjectSymbol& table) {
+namespace {
+
+const CObjectSection* PlacedOrNull(const CObjectSection* section) {
+    return section != nullptr && section->IsPlaced() ? section : nullptr;
+}
+
+} // namespace
+
+const CObjectSection* CObjectFile::FindPlacedSectionByName(std::string_view name) const {
+    if (!m_sections)
+        return nullptr;
+    if (const CObjectSection* section = m_sections->FindByName(name))
+        return section;
+    return PlacedOrNull(m_sections->FindEmptyByName(name));
+}
+
+const CObjectSection* CObjectFile::FindPlacedSectionByNumber(std::int16_t number) const {
+    if (!m_sections)
+        return nullptr;
+    if (const CObjectSection* section = m_sections->FindByNumber(number))
+        return section;
+    return PlacedOrNull(m_sections->FindEmptyByNumber(number));
+}
+
+Flow CObjectFile::CollectGlobals(CArrayObjectSymbol& table) {
     if (!m_symbols)
-        return true;
+        return Flow::GoOn;
     const auto missing = [this](const std::string& name) {
         const ScopedCurrentFile file(m_fileName);
         return ReportError(LinkerCode::kMatching,
@@ -148,39 +261,36 @@ bool CObjectFile::CollectGlobals(CArrayObjectSymbol& table) {
             continue;
         const CObjectSymbol* sectionSymbol = m_sectionSymbols->FindBySection(symbol->GetSection());
         if (sectionSymbol == nullptr) {
-            if (!missing(symbol->GetName()))
-                return false;
+            if (ShouldStop(missing(symbol->GetName())))
+                return Flow::Stop;
             continue;
         }
-        const CObjectSection* section = FindSectionByName(sectionSymbol->GetName());
+        const CObjectSection* section = FindPlacedSectionByName(sectionSymbol->GetName());
         if (section == nullptr) {
-            if (!missing(sectionSymbol->GetName()))
-                return false;
+            if (ShouldStop(missing(sectionSymbol->GetName())))
+                return Flow::Stop;
             continue;
         }
         symbol->SetDisplacement(section->GetDisplacement());
         table.AddReference(symbol);
     }
-    return true;
+    return Flow::GoOn;
 }
 
-bool CObjectFile::WriteRegisters(platform::TextFileWriter& file, int fileNumber) const {
+void CObjectFile::WriteRegisters(COutputFile& file, int fileNumber) const {
     if (!m_symbols)
-        return true;
+        return;
     for (std::size_t i = 0; i < m_symbols->GetSize(); ++i) {
         const CObjectSymbol& symbol = *m_symbols->GetAt(i);
-        if (symbol.GetStorageClass() != coff::kClassRegisterAlias)
-            continue;
-        if (!file.WriteLine(platform::Format("%s,%d,%d", symbol.GetName().c_str(), fileNumber,
-                                             int(symbol.GetValue()))))
-            return false;
+        if (symbol.GetStorageClass() == coff::kClassRegisterAlias)
+            file.FormatLine("%s,%d,%d", symbol.GetName().c_str(), fileNumber,
+                            int(symbol.GetValue()));
     }
-    return true;
 }
 
-bool CObjectFile::WriteTypedLabels(platform::TextFileWriter& file, int fileNumber) const {
+void CObjectFile::WriteTypedLabels(COutputFile& file, int fileNumber) const {
     if (!m_symbols)
-        return true;
+        return;
     for (std::size_t i = 0; i < m_symbols->GetSize(); ++i) {
         const CObjectSymbol& symbol = *m_symbols->GetAt(i);
         const std::uint8_t storageClass = symbol.GetStorageClass();
@@ -192,32 +302,25 @@ bool CObjectFile::WriteTypedLabels(platform::TextFileWriter& file, int fileNumbe
         if (section == nullptr)
             continue;
         const std::uint32_t address = symbol.GetValue() + std::uint32_t(section->GetDisplacement());
-        if (!file.WriteLine(platform::Format(
-                "%s,%d,%04X,%04X,%s", symbol.GetName().c_str(), fileNumber, unsigned(address),
-                unsigned(symbol.GetSize()), symbol.GetTypeText().c_str())))
-            return false;
+        file.FormatLine("%s,%d,%04X,%04X,%s", symbol.GetName().c_str(), fileNumber,
+                        unsigned(address), unsigned(symbol.GetSize()),
+                        symbol.GetTypeText().c_str());
     }
-    return true;
 }
 
-bool CObjectFile::WriteDependencies(platform::TextFileWriter& file, int fileNumber) const {
+void CObjectFile::WriteDependencies(COutputFile& file, int fileNumber) const {
     if (!m_symbols || m_symbolClass == 0)
-        return true;
+        return;
     for (std::size_t i = 0; i < m_symbols->GetSize(); ++i) {
         const CObjectSymbol& symbol = *m_symbols->GetAt(i);
-        if (symbol.GetStorageClass() != m_symbolClass)
-            continue;
-        if (!file.WriteLine(platform::Format("%d,%s", fileNumber, symbol.GetName().c_str())))
-            return false;
+        if (symbol.GetStorageClass() == m_symbolClass)
+            file.FormatLine("%d,%s", fileNumber, symbol.GetName().c_str());
     }
-    return true;
 }
 
-bool CObjectFile::WriteLineNumbers(platform::TextFileWriter& file, int fileNumber) const {
+void CObjectFile::WriteLineNumbers(COutputFile& file, int fileNumber) const {
     if (!m_sections)
-        return true;
-    for (std::size_t i = 0; i < m_sections->GetSize(); ++i)
-        if (!m_sections->GetAt(i)->WriteLineNumbers(file, fileNumber))
-            return false;
-    return true;
+        return;
+    for (const auto& section : *m_sections)
+        section->WriteLineNumbers(file, fileNumber);
 }

@@ -8,15 +8,14 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "linker/ArrayObjectSection.h"
 #include "linker/ArrayObjectSymbol.h"
 #include "platform/BinaryIO.h"
 #include "platform/ErrorText.h"
 
-namespace platform {
-class TextFileWriter;
-}
+class COutputFile;
 
 class CObjectFile {
 public:
@@ -26,30 +25,32 @@ public:
     CObjectFile(const CObjectFile&) = delete;
     CObjectFile& operator=(const CObjectFile&) = delete;
 
-    void SetSymbolClass(std::uint8_t symbolClass) { m_symbolClass = symbolClass; }
-    std::uint8_t GetSymbolClass() const { return m_symbolClass; }
-
     // Reads the whole file (a "\" in the name is read as "/"). A failure is
     // reported as error 3003 and gives false, the lists then empty.
-    bool Open(std::string_view name);
+    [[nodiscard]] bool Open(std::string_view name);
     // The same from bytes in memory; name is the name as given.
-    bool Load(std::string_view name, std::span<const std::uint8_t> bytes);
+    [[nodiscard]] bool Load(std::string_view name, std::span<const std::uint8_t> bytes);
     void Clear();
 
     // The kept symbol with that index, else the section symbol, else null.
-    CObjectSymbol* FindSymbolByIndex(int index) const;
-    CObjectSection* FindSectionByName(std::string_view name) const;
+    [[nodiscard]] CObjectSymbol* FindSymbolByIndex(int index) const;
+    [[nodiscard]] CObjectSection* FindSectionByName(std::string_view name) const;
+    // The section that gives a symbol its displacement: the kept section of
+    // that name or number, else a section of size 0 that allocation placed
+    // (its labels sit where it would have started). Null when neither is.
+    [[nodiscard]] const CObjectSection* FindPlacedSectionByName(std::string_view name) const;
+    [[nodiscard]] const CObjectSection* FindPlacedSectionByNumber(std::int16_t number) const;
 
     // Appends the defined globals, each with its section's displacement.
     // A global whose section cannot be found is reported (3006) and skipped;
-    // false only when told to stop.
-    bool CollectGlobals(CArrayObjectSymbol& table);
+    // stops only when told to.
+    Flow CollectGlobals(CArrayObjectSymbol& table);
 
     // Debug-information rows of this object (fileNumber counts from 1).
-    bool WriteRegisters(platform::TextFileWriter& file, int fileNumber) const;
-    bool WriteTypedLabels(platform::TextFileWriter& file, int fileNumber) const;
-    bool WriteDependencies(platform::TextFileWriter& file, int fileNumber) const;
-    bool WriteLineNumbers(platform::TextFileWriter& file, int fileNumber) const;
+    void WriteRegisters(COutputFile& file, int fileNumber) const;
+    void WriteTypedLabels(COutputFile& file, int fileNumber) const;
+    void WriteDependencies(COutputFile& file, int fileNumber) const;
+    void WriteLineNumbers(COutputFile& file, int fileNumber) const;
 
     void SetSourcePath(std::string_view path) { m_sourcePath = path; }
     const std::string& GetSourcePath() const { return m_sourcePath; }
@@ -57,23 +58,22 @@ public:
     const std::string& GetFileName() const { return m_fileName; }
     // The name without its folder, as the reader's messages show it.
     const std::string& GetShortName() const { return m_shortName; }
-    std::uint32_t GetTimeStamp() const { return m_timeStamp; }
-    std::uint16_t GetFlags() const { return m_flags; }
 
     // Null before a successful read.
     CArrayObjectSection* GetSections() const { return m_sections.get(); }
     CArrayObjectSymbol* GetSymbols() const { return m_symbols.get(); }
     CArrayObjectSymbol* GetSectionSymbols() const { return m_sectionSymbols.get(); }
 
-    void GetError(std::string& out) const { out = m_error.Get(); }
-    const std::string& GetError() const { return m_error.Get(); }
+    [[nodiscard]] std::string GetError() const { return m_error.Get(); }
 
 private:
-    bool Fail(std::string text);
-    bool ReadContents(platform::ByteReader& reader);
-    bool ReadFileHeader(platform::ByteReader& reader);
-    bool ReadOptionalHeader(platform::ByteReader& reader);
-    bool ReadSymbols(platform::ByteReader& reader);
+    [[nodiscard]] bool Fail(std::string text);
+    // The file's bytes, or false with the last error set.
+    [[nodiscard]] bool ReadWholeFile(std::vector<std::uint8_t>& bytes);
+    [[nodiscard]] bool ReadContents(platform::ByteReader& reader);
+    [[nodiscard]] bool ReadFileHeader(platform::ByteReader& reader);
+    [[nodiscard]] bool ReadOptionalHeader(platform::ByteReader& reader);
+    [[nodiscard]] bool ReadSymbols(platform::ByteReader& reader);
 
     std::uint8_t m_symbolClass = 0;
     std::uint32_t m_timeStamp = 0;

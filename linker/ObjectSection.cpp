@@ -2,13 +2,13 @@
 
 #include <new>
 
-#include "platform/CoffFormat.h"
 #include "linker/ArrayObjectSection.h"
 #include "linker/ArrayObjectSymbol.h"
 #include "linker/LinkerMessages.h"
 #include "linker/ObjectFile.h"
+#include "linker/OutputFile.h"
+#include "platform/CoffFormat.h"
 #include "platform/Format.h"
-#include "platform/TextFile.h"
 
 namespace {
 
@@ -97,8 +97,9 @@ bool CObjectSection::LoadLineNumberTable(platform::ByteReader& reader) {
     return true;
 }
 
-bool CObjectSection::SetAddress(std::uint32_t address) {
+void CObjectSection::SetAddress(std::uint32_t address) {
     m_newAddress = address;
+    m_placed = true;
     // Line numbers move by what the section moved since they were last
     // moved, so placing a section again never moves them twice.
     const std::int32_t displacement = GetDisplacement();
@@ -106,19 +107,18 @@ bool CObjectSection::SetAddress(std::uint32_t address) {
         m_lineNumbers->Relocate(
             std::int32_t(std::uint32_t(displacement) - std::uint32_t(m_lineDisplacement)));
     m_lineDisplacement = displacement;
-    return true;
 }
 
-bool CObjectSection::Relocate(const CArrayObjectSymbol& globals) {
+Flow CObjectSection::Relocate(const CArrayObjectSymbol& globals) {
     if (!m_relocations)
-        return true;
-    for (std::size_t i = 0; i < m_relocations->GetSize(); ++i)
-        if (!RelocateEntry(*m_relocations->GetAt(i), globals))
-            return false;
-    return true;
+        return Flow::GoOn;
+    for (const auto& entry : *m_relocations)
+        if (ShouldStop(RelocateEntry(*entry, globals)))
+            return Flow::Stop;
+    return Flow::GoOn;
 }
 
-bool CObjectSection::RelocateEntry(const CRelocationEntry& entry,
+Flow CObjectSection::RelocateEntry(const CRelocationEntry& entry,
                                    const CArrayObjectSymbol& globals) {
     const auto report = [this](const std::string& text) {
         const ScopedCurrentFile file(GetFileName());
@@ -144,11 +144,11 @@ bool CObjectSection::RelocateEntry(const CRelocationEntry& entry,
         if (symbol->GetStorageClass() == coff::kClassSection) {
             // A section symbol always means its own section, even when a
             // global label happens to carry the same name.
-            section = m_owner->GetSections()->FindByNumber(symbol->GetSection());
+            section = m_owner->FindPlacedSectionByNumber(symbol->GetSection());
         } else {
             global = globals.FindByName(symbol->GetName());
             if (global == nullptr)
-                section = m_owner->FindSectionByName(symbol->GetName());
+                section = m_owner->FindPlacedSectionByName(symbol->GetName());
         }
         if (global != nullptr)
             addend = global->GetAddress();
@@ -159,14 +159,15 @@ bool CObjectSection::RelocateEntry(const CRelocationEntry& entry,
     }
     std::uint8_t* word = m_data.data() + offset;
     platform::StoreLE16(word, std::uint16_t(platform::LoadLE16(word) + addend));
-    return true;
+    return Flow::GoOn;
 }
 
-bool CObjectSection::WriteMap(platform::TextFileWriter& file) const {
-    return file.WriteLine(platform::Format("    %16s  %04X  %04X  %s", "", unsigned(m_newAddress),
-                                           unsigned(m_size), GetFileName().c_str()));
+void CObjectSection::WriteMap(COutputFile& file) const {
+    file.FormatLine("    %16s  %04X  %04X  %s", "", unsigned(m_newAddress), unsigned(m_size),
+                    GetFileName().c_str());
 }
 
-bool CObjectSection::WriteLineNumbers(platform::TextFileWriter& file, int fileNumber) const {
-    return !m_lineNumbers || m_lineNumbers->WriteRows(file, fileNumber);
+void CObjectSection::WriteLineNumbers(COutputFile& file, int fileNumber) const {
+    if (m_lineNumbers)
+        m_lineNumbers->WriteRows(file, fileNumber);
 }

@@ -14,60 +14,56 @@
 
 class CObjectFile;
 class CArrayObjectSymbol;
-namespace platform {
-class TextFileWriter;
-}
+class COutputFile;
 
 class CObjectSection {
 public:
     explicit CObjectSection(CObjectFile* owner) : m_owner(owner) {}
 
     // The 40-byte header at the reader's position; false when cut short.
-    bool ReadHeader(platform::ByteReader& reader, std::uint16_t number);
+    [[nodiscard]] bool ReadHeader(platform::ByteReader& reader, std::uint16_t number);
     // Raw data, then relocations, then line numbers, each checked against the file.
-    bool LoadData(platform::ByteReader& reader);
-    bool LoadRawData(platform::ByteReader& reader);
-    bool LoadRelocationTable(platform::ByteReader& reader);
-    bool LoadLineNumberTable(platform::ByteReader& reader);
+    [[nodiscard]] bool LoadData(platform::ByteReader& reader);
+    [[nodiscard]] bool LoadRawData(platform::ByteReader& reader);
+    [[nodiscard]] bool LoadRelocationTable(platform::ByteReader& reader);
+    [[nodiscard]] bool LoadLineNumberTable(platform::ByteReader& reader);
 
     // Places the section; its line numbers move with it.
-    bool SetAddress(std::uint32_t address);
+    void SetAddress(std::uint32_t address);
+    // Whether allocation has placed the section.
+    bool IsPlaced() const { return m_placed; }
     // New address minus physical address, 32-bit.
     std::int32_t GetDisplacement() const { return std::int32_t(m_newAddress - m_physicalAddress); }
 
     // Adds to every relocated word of the data the displacement of the
     // section or the address of the global it names. Each failing entry is
-    // reported (code 3008) and left as it was; false only when told to stop.
-    bool Relocate(const CArrayObjectSymbol& globals);
+    // reported (code 3008) and left as it was; stops only when told to.
+    Flow Relocate(const CArrayObjectSymbol& globals);
 
     // The section's row of the map's SECTION ALLOCATION MAP block.
-    bool WriteMap(platform::TextFileWriter& file) const;
+    void WriteMap(COutputFile& file) const;
     // The section's debug-information line rows.
-    bool WriteLineNumbers(platform::TextFileWriter& file, int fileNumber) const;
+    void WriteLineNumbers(COutputFile& file, int fileNumber) const;
 
-    CObjectFile* GetOwner() const { return m_owner; }
     const std::string& GetName() const { return m_name; }
     std::uint32_t GetNewAddress() const { return m_newAddress; }
     std::uint32_t GetPhysicalAddress() const { return m_physicalAddress; }
-    std::uint32_t GetVirtualAddress() const { return m_virtualAddress; }
     std::uint32_t GetSize() const { return m_size; }
-    std::uint16_t GetFlags() const { return m_flags; }
     std::uint16_t GetNumber() const { return m_number; }
     // The object file's name as given.
     const std::string& GetFileName() const;
-    bool HasData() const { return m_hasData; }
+    [[nodiscard]] bool HasData() const { return m_hasData; }
     // size bytes, or null when the section carries no data.
     const std::uint8_t* GetData() const { return m_hasData ? m_data.data() : nullptr; }
     std::uint8_t* GetData() { return m_hasData ? m_data.data() : nullptr; }
     // Null when the section has no such table.
     const CArrayRelocationEntry* GetRelocations() const { return m_relocations.get(); }
     const CArrayLineNumberEntry* GetLineNumbers() const { return m_lineNumbers.get(); }
-    void GetError(std::string& out) const { out = m_error.Get(); }
-    const std::string& GetError() const { return m_error.Get(); }
+    [[nodiscard]] std::string GetError() const { return m_error.Get(); }
 
 private:
-    bool Truncated(const char* where);
-    bool RelocateEntry(const CRelocationEntry& entry, const CArrayObjectSymbol& globals);
+    [[nodiscard]] bool Truncated(const char* where);
+    Flow RelocateEntry(const CRelocationEntry& entry, const CArrayObjectSymbol& globals);
 
     CObjectFile* m_owner;
     platform::ErrorText m_error;
@@ -90,4 +86,5 @@ private:
     std::unique_ptr<CArrayLineNumberEntry> m_lineNumbers;
     std::uint16_t m_number = 0;
     std::int32_t m_lineDisplacement = 0; // what the line numbers have been moved by
+    bool m_placed = false;
 };

@@ -1,9 +1,9 @@
 #include "linker/ObjectSymbol.h"
 
 #include "linker/ObjectFile.h"
+#include "linker/OutputFile.h"
 #include "platform/CoffFormat.h"
 #include "platform/Format.h"
-#include "platform/TextFile.h"
 
 platform::ErrorText CObjectSymbol::s_error;
 
@@ -19,27 +19,15 @@ const std::string& GivenName(const CObjectFile* owner) {
     return owner != nullptr ? owner->GetFileName() : none;
 }
 
-// The NUL-terminated text at offset. The file is not trusted: an offset
-// before the first string, past the table or a text without its NUL inside
-// the table gives false.
-bool StringAt(std::span<const std::uint8_t> strings, std::uint32_t offset, std::string& text) {
-    text.clear();
-    if (offset < coff::kFirstStringOffset || offset >= strings.size())
-        return false;
-    std::size_t end = offset;
-    while (end < strings.size() && strings[end] != 0)
-        ++end;
-    if (end == strings.size())
-        return false;
-    text.assign(reinterpret_cast<const char*>(strings.data() + offset), end - offset);
-    return true;
-}
-
 bool HasStringTable(std::span<const std::uint8_t> strings) {
     return strings.data() != nullptr;
 }
 
 } // namespace
+
+const std::string& CObjectSymbol::GetFileName() const {
+    return GivenName(m_owner);
+}
 
 bool CObjectSymbol::Fail(std::string text) {
     s_error.Set(std::move(text));
@@ -52,7 +40,7 @@ bool CObjectSymbol::ReadName(const std::uint8_t* entry, std::span<const std::uin
         return true;
     }
     const std::uint32_t offset = platform::LoadLE32(entry + coff::symbol::kNameStringOffset);
-    if (!HasStringTable(strings) || !StringAt(strings, offset, m_name))
+    if (!HasStringTable(strings) || !coff::GetStringTableText(strings, offset, m_name))
         return Fail(platform::Format("Missing string table entry %04X in object file %s",
                                      unsigned(offset), ShortName(m_owner).c_str()));
     return true;
@@ -72,7 +60,7 @@ bool CObjectSymbol::AuxText(std::span<const std::uint8_t> strings, std::size_t i
         return false;
     }
     const std::uint32_t offset = platform::LoadLE32(m_aux.data() + offsetField);
-    if (!StringAt(strings, offset, text)) {
+    if (!coff::GetStringTableText(strings, offset, text)) {
         s_error.Set(platform::Format("Missing string table entry %04X in object file %s",
                                      unsigned(offset), ShortName(m_owner).c_str()));
         return false;
@@ -140,6 +128,6 @@ int CObjectSymbol::Compare(const CObjectSymbol& other, int mode) const {
     return result < 0 ? -1 : (result > 0 ? 1 : 0);
 }
 
-bool CObjectSymbol::WriteMap(platform::TextFileWriter& file) const {
-    return file.WriteLine(platform::Format("%04X  %s", unsigned(GetAddress()), m_name.c_str()));
+void CObjectSymbol::WriteMap(COutputFile& file) const {
+    file.FormatLine("%04X  %s", unsigned(GetAddress()), m_name.c_str());
 }

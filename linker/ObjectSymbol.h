@@ -10,9 +10,7 @@
 #include "platform/ErrorText.h"
 
 class CObjectFile;
-namespace platform {
-class TextFileWriter;
-}
+class COutputFile;
 
 class CObjectSymbol {
 public:
@@ -25,40 +23,37 @@ public:
     // strings is the whole string table (its size field included), empty
     // when the file has none. *auxCount tells how many further table entries
     // the symbol took. False with the class-wide last error set.
-    bool Read(platform::ByteReader& reader, std::span<const std::uint8_t> strings,
-              std::uint32_t* auxCount);
+    [[nodiscard]] bool Read(platform::ByteReader& reader, std::span<const std::uint8_t> strings,
+                            std::uint32_t* auxCount);
 
     // Storage class 2 in a real section (neither undefined nor debugging).
-    bool IsDefinedGlobal() const;
+    [[nodiscard]] bool IsDefinedGlobal() const;
     void SetDisplacement(std::int32_t displacement) { m_displacement = displacement; }
     std::uint32_t GetAddress() const { return m_value + std::uint32_t(m_displacement); }
     // Mode 0 by name (byte order), mode 1 by address: negative, 0 or positive.
-    int Compare(const CObjectSymbol& other, int mode) const;
+    [[nodiscard]] int Compare(const CObjectSymbol& other, int mode) const;
     // The map row "%04X  %s".
-    bool WriteMap(platform::TextFileWriter& file) const;
+    void WriteMap(COutputFile& file) const;
 
     const std::string& GetName() const { return m_name; }
     int GetIndex() const { return m_index; }
     std::uint32_t GetValue() const { return m_value; }
     std::int32_t GetDisplacement() const { return m_displacement; }
     std::int16_t GetSection() const { return m_section; }
-    std::uint16_t GetType() const { return m_type; }
     std::uint8_t GetStorageClass() const { return m_storageClass; }
-    CObjectFile* GetOwner() const { return m_owner; }
+    // The object file's name as given.
+    const std::string& GetFileName() const;
     const std::string& GetTypeText() const { return m_typeText; }
     std::uint32_t GetSize() const { return m_size; }
-    bool HasAuxiliaryEntry() const { return m_hasAux; }
-    const std::array<std::uint8_t, 18>& GetAuxiliaryEntry() const { return m_aux; }
 
     // The symbols share one last-error text: a failing symbol is deleted at once.
-    static void GetError(std::string& out) { out = s_error.Get(); }
-    static const std::string& GetError() { return s_error.Get(); }
+    [[nodiscard]] static std::string GetError() { return s_error.Get(); }
 
 private:
-    bool Fail(std::string text);
-    bool ReadName(const std::uint8_t* entry, std::span<const std::uint8_t> strings);
-    bool AuxText(std::span<const std::uint8_t> strings, std::size_t inPlace, std::size_t width,
-                 std::size_t offsetField, std::string& text) const;
+    [[nodiscard]] bool Fail(std::string text);
+    [[nodiscard]] bool ReadName(const std::uint8_t* entry, std::span<const std::uint8_t> strings);
+    [[nodiscard]] bool AuxText(std::span<const std::uint8_t> strings, std::size_t inPlace,
+                               std::size_t width, std::size_t offsetField, std::string& text) const;
 
     std::string m_name;
     int m_index;

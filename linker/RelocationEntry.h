@@ -11,12 +11,12 @@ class CRelocationEntry {
 public:
     // Reads the 10-byte record at the reader's position (the high half of the
     // symbol index is read and dropped). False when it is cut short.
-    bool Read(platform::ByteReader& reader);
+    [[nodiscard]] bool Read(platform::ByteReader& reader);
 
     std::uint32_t GetAddress() const { return m_address; }
     std::uint16_t GetSymbolIndex() const { return m_symbolIndex; }
     std::uint16_t GetType() const { return m_type; }
-    void GetError(std::string& out) const { out = m_error.Get(); }
+    [[nodiscard]] std::string GetError() const { return m_error.Get(); }
 
 private:
     std::uint32_t m_address = 0;

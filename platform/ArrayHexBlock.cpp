@@ -1,6 +1,7 @@
 #include "platform/ArrayHexBlock.h"
 
 #include <algorithm>
+#include <memory>
 
 bool CArrayHexBlock::AddData(const std::uint8_t* data, std::uint32_t address, std::uint32_t count) {
     if (count > 0 && data == nullptr)
@@ -10,7 +11,7 @@ bool CArrayHexBlock::AddData(const std::uint8_t* data, std::uint32_t address, st
         auto block = std::make_unique<CHexBlock>();
         if (!block->Load(data + offset, address + offset, n))
             return false;
-        m_blocks.push_back(std::move(block));
+        Add(std::move(block));
     }
     return true;
 }
@@ -19,14 +20,5 @@ void CArrayHexBlock::Sort(int /*mode*/) {
     // A merge sort that keeps equal addresses in their order gives the same
     // result as an insertion sort, without its quadratic time on an image
     // whose lines come in descending order.
-    std::stable_sort(m_blocks.begin(), m_blocks.end(),
-                     [](const std::unique_ptr<CHexBlock>& a, const std::unique_ptr<CHexBlock>& b) {
-                         return a->Compare(*b) < 0;
-                     });
-}
-
-CHexBlock* CArrayHexBlock::GetAt(int index) const {
-    if (index < 0 || index >= GetSize())
-        return nullptr;
-    return m_blocks[static_cast<std::size_t>(index)].get();
+    StableSort([](const CHexBlock& a, const CHexBlock& b) { return a.Compare(b) < 0; });
 }

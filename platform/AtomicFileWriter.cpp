@@ -2,7 +2,8 @@
 
 #include "platform/Format.h"
 #include "platform/Path.h"
-#include "platform/TextFile.h"
+#include "platform/SystemError.h"
+#include "platform/TextFileReader.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -16,6 +17,9 @@ namespace platform {
 namespace {
 
 constexpr int kMaxLinkDepth = 40;
+// The target and the links' texts are the system's paths: a "\\" in them is
+// part of a file name.
+constexpr Backslash kSystem = Backslash::Character;
 
 // The file a path finally names, following symbolic links (also a dangling
 // one, whose target is then created). Lexical beyond the links themselves.
@@ -31,8 +35,9 @@ std::string FollowLinks(const std::string& path) {
         if (length < 0)
             return current;
         target.resize(static_cast<std::size_t>(length));
-        current = IsAbsolutePath(target) ? NormalizePath(target)
-                                         : JoinPath(PathDirectory(current), target);
+        current = IsAbsolutePath(target, kSystem)
+                      ? NormalizePath(target, kSystem)
+                      : JoinPath(PathDirectory(current, kSystem), target, kSystem);
     }
     return current;
 }
@@ -53,7 +58,8 @@ mode_t CurrentUmask() {
 
 std::string HiddenNameIn(const std::string& folder, const std::string& fileName) {
     static thread_local std::mt19937 random{std::random_device{}()};
-    return JoinPath(folder, Format(".%s.%06X", fileName.c_str(), unsigned(random() & 0xFFFFFF)));
+    return JoinPath(folder, Format(".%s.%06X", fileName.c_str(), unsigned(random() & 0xFFFFFF)),
+                    kSystem);
 }
 
 } // namespace
@@ -84,7 +90,7 @@ bool AtomicFileWriter::Open(const std::string& path) {
     const bool exists = stat(m_destination.c_str(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode))
         return Fail(S_ISDIR(existing.st_mode) ? "Is a directory" : "Not a regular file");
-    const std::string parent = PathDirectory(m_destination);
+    const std::string parent = PathDirectory(m_destination, kSystem);
     const std::string folder = parent.empty() ? std::string(".") : parent;
 
     const unsigned mode = exists ? unsigned(existing.st_mode & 07777) : 0666u & ~CurrentUmask();
@@ -123,7 +129,7 @@ bool AtomicFileWriter::CreateUnnamed(const std::string& folder, unsigned mode) {
 }
 
 bool AtomicFileWriter::CreateNamed(const std::string& folder, unsigned mode) {
-    const std::string fileName = PathFileName(m_destination);
+    const std::string fileName = PathFileName(m_destination, kSystem);
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string candidate = HiddenNameIn(folder, fileName);
         m_descriptor = open(candidate.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
@@ -175,10 +181,10 @@ bool AtomicFileWriter::Finish() {
 // An unnamed file gets a hidden name first (the only moment a stray file
 // could be left), which the rename then moves over the destination.
 bool AtomicFileWriter::NameUnnamedFile(std::string& linked) {
-    const std::string folder = PathDirectory(m_destination);
+    const std::string folder = PathDirectory(m_destination, kSystem);
     const std::string procPath = Format("/proc/self/fd/%d", m_descriptor);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        linked = HiddenNameIn(folder.empty() ? "." : folder, PathFileName(m_destination));
+        linked = HiddenNameIn(folder.empty() ? "." : folder, PathFileName(m_destination, kSystem));
         if (linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, linked.c_str(), AT_SYMLINK_FOLLOW) == 0)
             return true;
         if (errno == EEXIST)

@@ -410,36 +410,12 @@ inline bool DecodeSymbol(std::span<const uint8_t> b, SymbolRecord& s) {
     return true;
 }
 
-inline bool DecodeSectionAux(std::span<const uint8_t> b, SectionAux& a) {
-    if (b.size() < kAuxEntrySize)
-        return false;
-    a.size = LoadLE32(&b[section_aux::kSize]);
-    a.relocationCount = LoadLE16(&b[section_aux::kRelocationCount]);
-    a.lineNumberCount = LoadLE16(&b[section_aux::kLineNumberCount]);
-    return true;
-}
-
-// A typed label's entry is in long form when byte 4 is 0.
-inline bool DecodeTypedLabelAux(std::span<const uint8_t> b, TypedLabelAux& a) {
-    if (b.size() < kAuxEntrySize)
-        return false;
-    a.size = LoadLE32(&b[typed_aux::kSize]);
-    a.longText = b[typed_aux::kTypeText] == 0;
-    if (a.longText) {
-        a.text.clear();
-        a.stringOffset = LoadLE32(&b[typed_aux::kStringOffset]);
-    } else {
-        a.text = GetFixedText(&b[typed_aux::kTypeText], typed_aux::kTypeTextSize);
-        a.stringOffset = 0;
-    }
-    return true;
-}
-
 // ---------------------------------------------------------------------------
 // String table. table is the whole table, its 4-byte size field included.
 
-// The text at offset: up to its NUL or the end of the table. False (text
-// emptied) when the offset does not lie inside the table's strings.
+// The NUL-terminated text at offset. The file is not trusted: an offset
+// before the first string or past the table, or a text whose NUL is not
+// inside the table, gives false (text emptied).
 inline bool GetStringTableText(std::span<const uint8_t> table, uint32_t offset, std::string& text) {
     text.clear();
     if (offset < kFirstStringOffset || offset >= table.size())
@@ -447,6 +423,8 @@ inline bool GetStringTableText(std::span<const uint8_t> table, uint32_t offset, 
     std::size_t end = offset;
     while (end < table.size() && table[end] != 0)
         ++end;
+    if (end == table.size())
+        return false;
     text.assign(reinterpret_cast<const char*>(table.data() + offset), end - offset);
     return true;
 }

@@ -13,7 +13,7 @@ public:
 
     // Stores the address; with at most 16 bytes also the bytes and the count.
     // More than 16 is a caller's fault and reported as a critical error.
-    bool Load(const std::uint8_t* data, std::uint32_t address, std::uint32_t count);
+    [[nodiscard]] bool Load(const std::uint8_t* data, std::uint32_t address, std::uint32_t count);
 
     std::uint32_t GetAddress() const { return m_address; }
     std::uint32_t GetCount() const { return m_count; }
@@ -29,7 +29,8 @@ public:
     // Copies the bytes that fall inside [bufferAddress, bufferAddress +
     // bufferLength - 1] to their place in the buffer; nothing overlapping
     // (an empty block or buffer included) is a success.
-    bool Merge(std::uint8_t* buffer, std::uint32_t bufferAddress, std::uint32_t bufferLength);
+    [[nodiscard]] bool Merge(std::uint8_t* buffer, std::uint32_t bufferAddress,
+                             std::uint32_t bufferLength);
 
     [[nodiscard]] std::string GetError() const { return m_error.Get(); }
 

@@ -23,13 +23,14 @@ public:
 
     // Starts a new block list for the path; kOpenRead reads the file into it
     // at once and, when that fails, leaves the file closed and returns false.
-    bool Open(const std::string& path, int mode);
+    [[nodiscard]] bool Open(const std::string& path, int mode);
     // Does nothing when not open.
     void Close();
     bool IsOpen() const { return m_blocks != nullptr; }
 
-    bool AddData(const std::uint8_t* data, std::uint32_t address, std::uint32_t count);
-    bool Save() { return Write(); }
+    [[nodiscard]] bool AddData(const std::uint8_t* data, std::uint32_t address,
+                               std::uint32_t count);
+    [[nodiscard]] bool Save() { return Write(); }
 
     // 0 when closed.
     int GetBlockCount() const;
@@ -40,8 +41,8 @@ public:
     [[nodiscard]] std::string GetError() const { return m_error.Get(); }
 
 protected:
-    virtual bool Write() = 0;
-    virtual bool Read() = 0;
+    [[nodiscard]] virtual bool Write() = 0;
+    [[nodiscard]] virtual bool Read() = 0;
     // Called by Close before the blocks are released.
     virtual void OnClose() = 0;
 

@@ -1,9 +1,9 @@
 #pragma once
-// The typed arrays of the configuration classes own their elements: clearing
-// or destroying the array deletes them, Remove hands one back to the caller.
+// The typed arrays own their elements: clearing or destroying the array
+// deletes them, Remove hands one back to the caller.
+#include <algorithm>
 #include <cstddef>
 #include <memory>
-#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -70,14 +70,16 @@ public:
         return taken;
     }
     void DeleteAll() { m_elements.clear(); }
+    // Orders by less(const Element&, const Element&); equal elements keep their order.
+    template <class Less> void StableSort(Less less) {
+        std::stable_sort(m_elements.begin(), m_elements.end(),
+                         [&less](const std::unique_ptr<Element>& a,
+                                 const std::unique_ptr<Element>& b) { return less(*a, *b); });
+    }
 
     auto begin() const { return m_elements.begin(); }
     auto end() const { return m_elements.end(); }
 
-    const std::string& GetLastError() const { return m_error; }
-    void SetLastError(std::string text) { m_error = std::move(text); }
-
 private:
     std::vector<std::unique_ptr<Element>> m_elements;
-    std::string m_error; // empty at construction, unlike the element classes
 };

@@ -1,12 +1,12 @@
 #include "platform/Path.h"
 
-#include "platform/TextFile.h"
+#include "platform/SystemError.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/stat.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -29,15 +29,20 @@ std::vector<std::string_view> SplitComponents(std::string_view path) {
     return parts;
 }
 
+const char* Separators(Backslash backslash) {
+    return backslash == Backslash::Separator ? "/\\" : "/";
+}
+
 } // namespace
 
-std::string NormalizePath(std::string_view input) {
+std::string NormalizePath(std::string_view input, Backslash backslash) {
     if (input.empty())
         return std::string();
     std::string path(input);
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
+    if (backslash == Backslash::Separator)
+        for (char& c : path)
+            if (c == '\\')
+                c = '/';
     const bool absolute = path.front() == '/';
     std::vector<std::string_view> kept;
     for (std::string_view part : SplitComponents(path)) {
@@ -63,23 +68,24 @@ std::string NormalizePath(std::string_view input) {
     return result;
 }
 
-bool IsAbsolutePath(std::string_view path) {
-    return !path.empty() && (path.front() == '/' || path.front() == '\\');
+bool IsAbsolutePath(std::string_view path, Backslash backslash) {
+    return !path.empty() &&
+           (path.front() == '/' || (path.front() == '\\' && backslash == Backslash::Separator));
 }
 
-std::string JoinPath(std::string_view base, std::string_view path) {
-    if (IsAbsolutePath(path) || base.empty())
-        return NormalizePath(path);
+std::string JoinPath(std::string_view base, std::string_view path, Backslash backslash) {
+    if (IsAbsolutePath(path, backslash) || base.empty())
+        return NormalizePath(path, backslash);
     if (path.empty())
-        return NormalizePath(base);
+        return NormalizePath(base, backslash);
     std::string joined(base);
     joined += '/';
     joined += path;
-    return NormalizePath(joined);
+    return NormalizePath(joined, backslash);
 }
 
-std::string AbsolutePath(std::string_view path) {
-    return JoinPath(CurrentDirectory(), path);
+std::string AbsolutePath(std::string_view path, Backslash backslash) {
+    return JoinPath(CurrentDirectory(), path, backslash);
 }
 
 std::string CurrentDirectory() {
@@ -100,8 +106,8 @@ bool ChangeDirectory(const std::string& path, std::string& error) {
     return true;
 }
 
-std::string PathDirectory(std::string_view path) {
-    const std::size_t slash = path.find_last_of("/\\");
+std::string PathDirectory(std::string_view path, Backslash backslash) {
+    const std::size_t slash = path.find_last_of(Separators(backslash));
     if (slash == std::string_view::npos)
         return std::string();
     if (slash == 0)
@@ -109,8 +115,8 @@ std::string PathDirectory(std::string_view path) {
     return std::string(path.substr(0, slash));
 }
 
-std::string PathFileName(std::string_view path) {
-    const std::size_t slash = path.find_last_of("/\\");
+std::string PathFileName(std::string_view path, Backslash backslash) {
+    const std::size_t slash = path.find_last_of(Separators(backslash));
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
@@ -157,6 +163,22 @@ FileStatus GetFileStatus(const std::string& path) {
     return status;
 }
 
+int OpenRegularFile(const std::string& path, std::string& error) {
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        error = SystemErrorText(errno);
+        return -1;
+    }
+    struct stat info {};
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = S_ISDIR(info.st_mode) ? "Is a directory" : "Not a regular file";
+        close(descriptor);
+        return -1;
+    }
+    fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    return descriptor;
+}
+
 bool CreateTemporaryFile(const std::string& folder, std::string_view prefix, std::string& path,
                          std::string& error) {
     std::string pattern = folder.empty() ? std::string(".") : folder;
@@ -178,14 +200,6 @@ bool CreateTemporaryFile(const std::string& folder, std::string_view prefix, std
 
 bool RemoveFile(const std::string& path) {
     return std::remove(path.c_str()) == 0;
-}
-
-bool RenameFile(const std::string& from, const std::string& to, std::string& error) {
-    if (std::rename(from.c_str(), to.c_str()) != 0) {
-        error = SystemErrorText(errno);
-        return false;
-    }
-    return true;
 }
 
 } // namespace platform

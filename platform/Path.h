@@ -9,26 +9,34 @@
 
 namespace platform {
 
-// "\" becomes "/", "//" and "." components collapse, ".." removes the
-// component before it (leading ".." of a relative path stay; ".." above "/"
-// stays at "/"). No trailing "/" except for "/" itself; "" stays "", and a
-// relative path that collapses to nothing is ".".
-std::string NormalizePath(std::string_view path);
-bool IsAbsolutePath(std::string_view path);
+// How a "\" is read. Stored names (project and command files, object lists,
+// the tools' command lines) may have been made on Windows and take it as a
+// separator; a path the system gave (a file dialog, the program's own
+// folder, the settings profile, the current folder, a link's target) is a
+// Linux path, in which "\" is an ordinary character of a file name.
+enum class Backslash { Separator, Character };
+
+// "\" becomes "/" (as a separator), "//" and "." components collapse, ".."
+// removes the component before it (leading ".." of a relative path stay;
+// ".." above "/" stays at "/"). No trailing "/" except for "/" itself; ""
+// stays "", and a relative path that collapses to nothing is ".".
+std::string NormalizePath(std::string_view path, Backslash backslash = Backslash::Separator);
+bool IsAbsolutePath(std::string_view path, Backslash backslash = Backslash::Separator);
 // path against base (path absolute: path alone), normalised.
-std::string JoinPath(std::string_view base, std::string_view path);
+std::string JoinPath(std::string_view base, std::string_view path,
+                     Backslash backslash = Backslash::Separator);
 // path against the current folder, normalised (path alone when that folder
 // cannot be read).
-std::string AbsolutePath(std::string_view path);
+std::string AbsolutePath(std::string_view path, Backslash backslash = Backslash::Separator);
 
 // Empty when the current folder cannot be read (it was removed, say).
 std::string CurrentDirectory();
 bool ChangeDirectory(const std::string& path, std::string& error);
 
-// Folder part before the last "/" ("" when there is none, "/" for "/x").
-std::string PathDirectory(std::string_view path);
+// Folder part before the last separator ("" when there is none, "/" for "/x").
+std::string PathDirectory(std::string_view path, Backslash backslash = Backslash::Separator);
 // Last component.
-std::string PathFileName(std::string_view path);
+std::string PathFileName(std::string_view path, Backslash backslash = Backslash::Separator);
 // Extension of the last component with its ".", or "" (a leading "." of the
 // component, as in ".profile", is no extension).
 std::string PathExtension(std::string_view path);
@@ -46,10 +54,14 @@ struct FileStatus {
 };
 FileStatus GetFileStatus(const std::string& path);
 
+// Opens a regular file for reading, close-on-exec; -1 with error set when it
+// is missing, unreadable, or a directory, named pipe or other special file
+// (a pipe is refused without waiting for a writer).
+[[nodiscard]] int OpenRegularFile(const std::string& path, std::string& error);
+
 // Creates a new empty file "<folder>/<prefix>XXXXXX" and gives its name.
-bool CreateTemporaryFile(const std::string& folder, std::string_view prefix, std::string& path,
-                         std::string& error);
+[[nodiscard]] bool CreateTemporaryFile(const std::string& folder, std::string_view prefix,
+                                       std::string& path, std::string& error);
 bool RemoveFile(const std::string& path);
-bool RenameFile(const std::string& from, const std::string& to, std::string& error);
 
 } // namespace platform

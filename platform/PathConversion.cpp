@@ -1,8 +1,5 @@
 #include "platform/PathConversion.h"
 
-#include <cerrno>
-#include <unistd.h>
-
 #include "platform/Path.h"
 
 namespace {
@@ -10,14 +7,8 @@ namespace {
 // The current folder, or false when the system cannot give it (it was
 // removed, or a folder above it is not readable).
 bool TryCurrentDirectory(std::string& folder) {
-    std::vector<char> buffer(4096);
-    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (errno != ERANGE)
-            return false;
-        buffer.resize(buffer.size() * 2);
-    }
-    folder = buffer.data();
-    return true;
+    folder = platform::CurrentDirectory();
+    return !folder.empty();
 }
 
 std::string JoinComponents(const std::vector<std::string>& parts, std::size_t from) {

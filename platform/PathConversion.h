@@ -26,7 +26,8 @@ public:
     bool SplitPath(std::vector<std::string>& parts, const std::string& path) const;
     // Full path of relative taken against base (a relative base against the
     // current folder); a full relative path stands for itself.
-    bool MakeAbsolute(std::string& out, const std::string& base, const std::string& relative);
+    [[nodiscard]] bool MakeAbsolute(std::string& out, const std::string& base,
+                                    const std::string& relative);
 
 private:
     bool PrepareBase();

@@ -8,7 +8,8 @@
 #include "platform/AsciiCase.h"
 #include "platform/Format.h"
 #include "platform/MessageHook.h"
-#include "platform/TextFile.h"
+#include "platform/TextFileReader.h"
+#include "platform/TextFileWriter.h"
 
 namespace {
 
@@ -138,14 +139,25 @@ bool CTextHexFile::Write() {
         SetError(LimitedSystemText(writer.Error()));
         return false;
     }
+    // The whole image is put together first and written in one go; only a
+    // complete image replaces the file on disk.
+    std::string text;
+    if (!FormatImage(text))
+        return false;
+    if (!writer.Write(text) || !writer.Commit()) {
+        SetError(LimitedSystemText(writer.Error()));
+        return false;
+    }
+    return true;
+}
+
+bool CTextHexFile::FormatImage(std::string& text) {
+    text.clear();
     CArrayHexBlock* blocks = Blocks();
     if (blocks == nullptr)
         return CriticalError("WriteBlocks", "Hex block array is NULL");
 
     blocks->Sort(0);
-    // The whole image is put together first and written in one go; only a
-    // complete image replaces the file on disk.
-    std::string text;
     std::string line;
     std::optional<std::uint64_t> expectedAddress;
     m_bytesOnLine = 0;
@@ -178,9 +190,5 @@ bool CTextHexFile::Write() {
         line += '\n';
     text += line;
     text += "q\n";
-    if (!writer.Write(text) || !writer.Commit()) {
-        SetError(LimitedSystemText(writer.Error()));
-        return false;
-    }
     return true;
 }

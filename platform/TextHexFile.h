@@ -15,6 +15,10 @@ public:
     CTextHexFile() = default;
     ~CTextHexFile() override { Close(); }
 
+    // The image's lines as Write puts them on disk, each ending in "\n"
+    // (the file has CR LF): for a writer that names the file itself.
+    [[nodiscard]] bool FormatImage(std::string& text);
+
 protected:
     bool Write() override;
     bool Read() override;

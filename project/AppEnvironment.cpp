@@ -18,6 +18,10 @@ const char kProcessorDefinitionsName[] = "ProcessorDefinitions.cfg";
 
 std::atomic<CAppEnvironment*> g_appEnvironment{nullptr};
 
+// The profile's folders and the program's own path are the system's: a "\\"
+// in them is part of a name.
+constexpr platform::Backslash kSystem = platform::Backslash::Character;
+
 } // namespace
 
 CAppEnvironment* GetAppEnvironment() {
@@ -43,7 +47,7 @@ std::string CAppEnvironment::GetExecutablePath() {
 std::string CAppEnvironment::BelowInstallation(const std::string& name) const {
     // Entries are folder names below the installation, even when they look
     // like full paths: the installation folder always stands in front.
-    return platform::NormalizePath(m_installFolder + "/" + name);
+    return platform::NormalizePath(m_installFolder + "/" + name, kSystem);
 }
 
 std::string CAppEnvironment::FolderEntryOrDefault(unsigned entryId, const char* defaultName) {
@@ -63,15 +67,24 @@ void CAppEnvironment::LoadSettings() {
 void CAppEnvironment::LoadSettings(const std::string& executablePath) {
     CRegistry::GetString(m_installFolder, IDS_SECTION_FOLDERS, IDS_ENTRY_INSTALL, std::string());
     if (m_installFolder.empty() && !executablePath.empty())
-        m_installFolder = platform::PathDirectory(platform::PathDirectory(executablePath));
+        m_installFolder =
+            platform::PathDirectory(platform::PathDirectory(executablePath, kSystem), kSystem);
+    // A relative installation or initial folder means one below the folder
+    // current at start: taken as a full path now, before the initial folder
+    // is made current and before any path is composed from it.
+    if (!m_installFolder.empty())
+        m_installFolder = platform::AbsolutePath(m_installFolder, kSystem);
 
     CRegistry::GetString(m_initialDirectory, IDS_SECTION_FOLDERS, IDS_ENTRY_INITIAL_DIRECTORY,
                          std::string());
+    if (!m_initialDirectory.empty())
+        m_initialDirectory = platform::AbsolutePath(m_initialDirectory, kSystem);
     if (m_initialDirectory.empty())
         m_initialDirectory = m_installFolder;
     if (!m_initialDirectory.empty()) {
+        // A folder that cannot be made current is ignored: the start goes on where it is.
         std::string ignored;
-        platform::ChangeDirectory(m_initialDirectory, ignored);
+        (void)platform::ChangeDirectory(m_initialDirectory, ignored);
     }
 
     CRegistry::GetString(m_lastProject, IDS_SECTION_PROJECTS, IDS_ENTRY_LAST_PROJECT,

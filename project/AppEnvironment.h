@@ -25,8 +25,9 @@ public:
 
     // Asks for a file, starting in the initial folder; on OK path is the
     // chosen full path and the next dialog starts in its folder.
-    bool BrowseForFile(std::string& path, const std::string& title, const std::string& filter,
-                       std::uint32_t flags, CProjectDialogs& dialogs);
+    [[nodiscard]] bool BrowseForFile(std::string& path, const std::string& title,
+                                     const std::string& filter, std::uint32_t flags,
+                                     CProjectDialogs& dialogs);
 
     const std::string& GetLastProject() const { return m_lastProject; }
     void SetLastProject(const std::string& path) { m_lastProject = path; }

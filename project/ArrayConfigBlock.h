@@ -1,6 +1,6 @@
 #pragma once
 // The blocks of a configuration segment in file order; owns them.
-#include "project/ConfigBlock.h"
 #include "platform/OwningArray.h"
+#include "project/ConfigBlock.h"
 
 class CArrayConfigBlock : public COwningArray<CConfigBlock> {};

@@ -3,7 +3,7 @@
 #include "platform/WindowMessages.h"
 
 bool CAsmTool::OnStart() {
-    CCmdLineTool::OnStart();
+    (void)CCmdLineTool::OnStart(); // always goes ahead
     PostOutput("Assembling " + GetSourceName());
     return true;
 }

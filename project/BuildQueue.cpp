@@ -1,8 +1,10 @@
 #include "project/BuildQueue.h"
 
-#include "platform/WindowMessages.h"
 #include "platform/Format.h"
+#include "platform/WindowMessages.h"
 #include "project/CmdLineTool.h"
+
+#include <climits>
 
 CBuildQueue::CBuildQueue(platform::PostTarget window, uint64_t cookie,
                          std::shared_ptr<platform::ManualResetEvent> stop,
@@ -34,9 +36,19 @@ bool CBuildQueue::Start(std::unique_ptr<CBuildQueue> queue, const std::string& w
     return true;
 }
 
+namespace {
+
+int AddSaturated(int total, int count) {
+    if (count <= 0)
+        return total;
+    return total > INT_MAX - count ? INT_MAX : total + count;
+}
+
+} // namespace
+
 void CBuildQueue::AddCounts(int errors, int warnings) {
-    m_errors += errors;
-    m_warnings += warnings;
+    m_errors = AddSaturated(m_errors, errors);
+    m_warnings = AddSaturated(m_warnings, warnings);
 }
 
 void CBuildQueue::GetCounts(int& errors, int& warnings) const {
@@ -55,11 +67,14 @@ void CBuildQueue::PostText(uint32_t message, std::string text) const {
 
 uint16_t CBuildQueue::Flags() const {
     uint16_t flags = msg::CountFlags(m_errors, m_warnings);
-    if (m_runFailed)
-        flags |= msg::BUILD_FLAG_ERRORS;
     if (m_cancelled)
         flags |= msg::BUILD_FLAG_CANCELLED;
     return flags;
+}
+
+void CBuildQueue::Cancel() {
+    m_cancelled = true;
+    PostStatus(msg::BUILD_CANCELLED);
 }
 
 void CBuildQueue::PostStatus(uint16_t code) const {
@@ -73,13 +88,15 @@ int CBuildQueue::ThreadProc() {
     PostStatus(msg::BUILD_STARTED);
     for (const auto& tool : m_tools) {
         if (m_stopEvent->IsSet()) {
-            m_cancelled = true;
-            PostStatus(msg::BUILD_CANCELLED);
+            Cancel();
             break;
         }
         if (!tool->Run()) {
             m_failed = true;
-            m_runFailed = true;
+            break;
+        }
+        if (tool->WasStopped()) {
+            Cancel();
             break;
         }
     }

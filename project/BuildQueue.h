@@ -1,9 +1,20 @@
 #pragma once
 // One build: the tool runs in queue order on a build thread that reports to
 // the main frame only by posts (BUILD_STARTED, each tool's messages,
-// BUILD_CANCELLED when stopped between tools, the totals line and
-// BUILD_FINISHED last), then sets the done event. The stop event is tested
-// only between tools, so stopping waits for the running tool to end.
+// BUILD_CANCELLED when stopped, the totals line and BUILD_FINISHED last),
+// then sets the done event. A stop ends the running tool's process
+// (terminated, then killed after a short grace) and cancels the rest, so
+// stopping never waits for a tool that hangs.
+//
+// Thread contract: the queue is made and filled on the user-interface
+// thread; Start hands it to the build thread, and from then on only that
+// thread touches it (and deletes it). The two sides share nothing but the
+// stop event (set by the owner) and the done event (set by the build thread
+// after its last post). Every post is made on the build thread through the
+// window's PostTarget, which holds only the target's own short lock while
+// the receiver queues the message: a post never waits for the window to
+// handle it, and a post to a window that is gone is dropped with its text.
+// The build thread takes no other lock and never calls into a window.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,7 +39,6 @@ public:
     void AddTool(std::unique_ptr<CCmdLineTool> tool);
     // A plain tool run of executable with arguments.
     void AddCommand(const std::string& executable, const std::string& arguments);
-    std::size_t GetToolCount() const { return m_tools.size(); }
 
     // Starts the build thread on thread with the working folder; the queue
     // moves into the thread, which deletes it when the build ends. The
@@ -37,12 +47,13 @@ public:
                       platform::WorkerThread& thread);
 
     const std::string& GetDirectory() const { return m_workingFolder; }
+    // The event the owner sets to stop the build; the running tool watches it.
+    platform::ManualResetEvent* GetStopEvent() const { return m_stopEvent.get(); }
+    // Adds a finished run's counts to the totals, which stop at INT_MAX
+    // instead of wrapping round; a negative count (no tool of ours prints
+    // one) adds nothing, so it cannot hide the errors of another run.
     void AddCounts(int errors, int warnings);
     void GetCounts(int& errors, int& warnings) const;
-    // A tool run went wrong in a way its counts do not show (it could not
-    // start, was killed, or never printed its summary): the build ends
-    // flagged with errors so that it is never taken for a good one.
-    void MarkRunFailed() { m_runFailed = true; }
 
     // Posts message with wParam and the owned text, lParam the cookie; the
     // text is freed when the window is gone.
@@ -57,6 +68,7 @@ public:
 
 private:
     uint16_t Flags() const;
+    void Cancel();
 
     std::vector<std::unique_ptr<CCmdLineTool>> m_tools;
     bool m_cancelled = false;
@@ -69,5 +81,4 @@ private:
     int m_warnings = 0;
     int m_errors = 0;
     bool m_failed = false;
-    bool m_runFailed = false;
 };

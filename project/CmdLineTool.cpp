@@ -1,14 +1,15 @@
 #include "project/CmdLineTool.h"
 
-#include "platform/WindowMessages.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
 #include "platform/Process.h"
 #include "platform/Scan.h"
-#include "platform/TextFile.h"
+#include "platform/SystemError.h"
+#include "platform/TextFileReader.h"
+#include "platform/WindowMessages.h"
 #include "project/BuildQueue.h"
 
-#include <cctype>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
@@ -95,19 +96,26 @@ bool ScanSummary(std::string_view line, int& errors, int& warnings) {
 } // namespace
 
 std::string CCmdLineTool::GetCommandLine() const {
-    return platform::Format("\"%s\" %s", m_executable.c_str(), m_arguments.c_str());
+    return platform::QuoteCommandLineArgument(m_executable) + " " + m_arguments;
 }
 
 bool CCmdLineTool::Run() {
     m_errors = 0;
     m_warnings = 0;
     m_sawSummary = false;
+    m_runFailed = false;
+    m_stopped = false;
     if (!OnStart()) {
         OnEnd();
         return true;
     }
     int exitCode = -1;
     const bool ran = Execute(exitCode);
+    // A run that went wrong counts as an error even where the tool said
+    // nothing of it, so that its step is never taken for a good one: the
+    // linker is skipped after it and the build ends flagged with errors.
+    if (!ran || m_runFailed)
+        m_errors = std::max(m_errors, 1);
     OnEnd();
     return ran;
 }
@@ -123,23 +131,26 @@ bool CCmdLineTool::Execute(int& exitCode) {
         return false;
     }
     platform::ProcessOutcome outcome;
+    // The build's stop ends the tool instead of waiting for it.
+    platform::ManualResetEvent* stop = m_queue != nullptr ? m_queue->GetStopEvent() : nullptr;
     if (!platform::RunProcessAndWait(platform::SplitCommandLine(GetCommandLine()), folder,
-                                     capture.Descriptor(), outcome, error)) {
+                                     capture.Descriptor(), outcome, error, stop)) {
         PostError(platform::Format("Unable to launch tool process %s", m_executable.c_str()));
         return false;
     }
     exitCode = m_exitCode = outcome.exitCode;
     ReadOutput(capture.Path());
-    if (!outcome.exited) {
+    // A tool the user stopped is no failed run: the build ends cancelled.
+    if (outcome.stopped) {
+        m_stopped = true;
+    } else if (!outcome.exited) {
         PostError(platform::Format("Tool process %s was ended by signal %d", m_executable.c_str(),
                                    outcome.signal));
-        if (m_queue != nullptr)
-            m_queue->MarkRunFailed();
+        m_runFailed = true;
     } else if (ReportsSummary() && !m_sawSummary) {
         PostError(platform::Format("Tool process %s ended without its summary line",
                                    m_executable.c_str()));
-        if (m_queue != nullptr)
-            m_queue->MarkRunFailed();
+        m_runFailed = true;
     }
     return true;
 }

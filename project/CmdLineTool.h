@@ -1,7 +1,8 @@
 #pragma once
 // One tool run of a build: starts a console program in the build's working
 // folder with both output streams captured in a temporary "MSP" file there,
-// waits for it, and hands the captured lines on. The assembler and linker
+// waits for it (or ends it when the build is stopped), and hands the
+// captured lines on. The assembler and linker
 // runs (CAsmTool, CLinkTool) drop the four banner lines and take the
 // "%d errors, %d warnings" line as the run's counts.
 #include <cstdint>
@@ -21,21 +22,20 @@ public:
     void SetArguments(const std::string& arguments) { m_arguments = arguments; }
     void SetSourceName(const std::string& name) { m_sourceName = name; }
     void SetQueue(CBuildQueue* queue) { m_queue = queue; }
-    const std::string& GetExecutable() const { return m_executable; }
-    const std::string& GetArguments() const { return m_arguments; }
     const std::string& GetSourceName() const { return m_sourceName; }
-    // "\"<executable>\" <arguments>": the command line the run starts.
+    // The executable in quotes (QuoteCommandLineArgument), a blank and the
+    // arguments: the command line the run starts.
     std::string GetCommandLine() const;
 
     // False when the run could not be made and the build must end.
-    bool Run();
+    [[nodiscard]] bool Run();
+    // The last run's process was ended by the build's stop event.
+    bool WasStopped() const { return m_stopped; }
     // The process's exit code of the last run; -1 until known (the build does not use it).
     int GetExitCode() const { return m_exitCode; }
-    int GetErrors() const { return m_errors; }
-    int GetWarnings() const { return m_warnings; }
 
     // False skips the process (the run still ends with OnEnd).
-    virtual bool OnStart();
+    [[nodiscard]] virtual bool OnStart();
     virtual bool OnEnd();
     // Takes the line and posts it as build output.
     virtual bool OnOutputLine(int lineNumber, std::unique_ptr<std::string> line);
@@ -53,7 +53,7 @@ protected:
     virtual bool ReportsSummary() const { return false; }
 
 private:
-    bool Execute(int& exitCode);
+    [[nodiscard]] bool Execute(int& exitCode);
     void ReadOutput(const std::string& capturePath);
 
     std::string m_executable;
@@ -64,4 +64,6 @@ private:
     int m_errors = 0;
     int m_warnings = 0;
     bool m_sawSummary = false;
+    bool m_runFailed = false; // ran, but was killed or never printed its summary
+    bool m_stopped = false;
 };

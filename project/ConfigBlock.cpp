@@ -1,17 +1,8 @@
 #include "project/ConfigBlock.h"
 
-#include "platform/TextFile.h"
-
-namespace {
-
-std::string_view TrimLeft(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r' ||
-                             text.front() == '\n' || text.front() == '\v' || text.front() == '\f'))
-        text.remove_prefix(1);
-    return text;
-}
-
-} // namespace
+#include "platform/PrintableText.h"
+#include "platform/TextFileWriter.h"
+#include "platform/Trim.h"
 
 bool CConfigBlock::AddLine(std::string_view line, bool* closed) {
     *closed = false;
@@ -36,16 +27,12 @@ bool CConfigBlock::AddLine(std::string_view line, bool* closed) {
         }
         kept = line.substr(0, brace);
     }
-    kept = TrimLeft(kept);
+    kept = platform::TrimLeft(kept);
     if (kept.empty())
         return true;
     std::unique_ptr<CConfigItem> item = CreateItem();
-    if (!item->Parse(kept)) {
-        std::string error;
-        error = item->GetError();
-        m_error.Set(error);
-        return false;
-    }
+    if (!item->Parse(kept))
+        return platform::RelayError(m_error, *item);
     AddItem(std::move(item));
     return true;
 }
@@ -59,17 +46,28 @@ std::string CConfigBlock::FormatText() const {
 }
 
 bool CConfigBlock::Write(platform::TextFileWriter& file) {
+    // The whole name line is the name: it must be a line of its own that
+    // neither is skipped as empty nor ends the reading as a section header.
+    std::string problem;
+    if (const char* text = CConfigItem::TextProblem(m_name))
+        problem = std::string("its name holds ") + text;
+    else if (m_name.empty())
+        problem = "it has no name";
+    else if (platform::Trim(m_name) != m_name)
+        problem = "its name begins or ends with white space";
+    else if (m_name.front() == '[')
+        problem = "its name begins with '['";
+    if (!problem.empty()) {
+        m_error.Set("Unable to write block " + platform::PrintableText(m_name) + ": " + problem);
+        return false;
+    }
     if (!file.Write(m_name + "\n{\n")) {
         m_error.Set(file.Error());
         return false;
     }
     for (const auto& item : m_items) {
-        if (!item->Write(file)) {
-            std::string error;
-            error = item->GetError();
-            m_error.Set(error);
-            return false;
-        }
+        if (!item->Write(file))
+            return platform::RelayError(m_error, *item);
     }
     if (!file.Write("}\n")) {
         m_error.Set(file.Error());

@@ -26,9 +26,10 @@ public:
     void DeleteAllItems() { m_items.DeleteAll(); }
 
     // One line of block content; closed tells whether it ended the block.
-    bool AddLine(std::string_view line, bool* closed);
-    // The block as files hold it: the name, "{", the items, "}".
-    bool Write(platform::TextFileWriter& file);
+    [[nodiscard]] bool AddLine(std::string_view line, bool* closed);
+    // The block as files hold it: the name, "{", the items, "}". A name or an
+    // item that would read back differently is refused.
+    [[nodiscard]] bool Write(platform::TextFileWriter& file);
     std::string FormatText() const;
 
     // Same name, clones of the items, the brace not yet seen.
@@ -38,7 +39,7 @@ public:
 
     // Moves every item of block to the end of this one (and its name when
     // takeName is 1); the emptied block is deleted.
-    bool Consume(std::unique_ptr<CConfigBlock> block, int takeName);
+    [[nodiscard]] bool Consume(std::unique_ptr<CConfigBlock> block, int takeName);
 
     bool HasSeenBrace() const { return m_braceSeen; }
     // Copies the last error out and empties it.

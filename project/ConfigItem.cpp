@@ -1,30 +1,18 @@
 #include "project/ConfigItem.h"
 
-#include "platform/TextFile.h"
+#include <algorithm>
+
+#include "platform/PrintableText.h"
+#include "platform/TextFileWriter.h"
+#include "platform/Trim.h"
 
 namespace {
-
-constexpr unsigned kAttributeBuckets = 17;
 
 bool IsBlankOrTab(char c) {
     return c == ' ' || c == '\t';
 }
-bool IsWhite(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-std::string_view TrimLeft(std::string_view text) {
-    while (!text.empty() && IsWhite(text.front()))
-        text.remove_prefix(1);
-    return text;
-}
-
-std::string_view Trim(std::string_view text) {
-    text = TrimLeft(text);
-    while (!text.empty() && IsWhite(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
+using platform::Trim;
+using platform::TrimLeft;
 
 // printf's "%s" with an optional "-" and width, without handing a format
 // that came from a caller to printf itself.
@@ -70,36 +58,37 @@ unsigned CConfigItem::AttributeBucket(std::string_view key) {
     return hash % kAttributeBuckets;
 }
 
+template <class Visit> void CConfigItem::ForEachAttribute(Visit visit) const {
+    for (const std::vector<Attribute>& bucket : m_buckets)
+        for (auto attribute = bucket.rbegin(); attribute != bucket.rend(); ++attribute)
+            visit(attribute->key, attribute->value);
+}
+
 bool CConfigItem::AddAttribute(std::string_view key, std::string_view value) {
-    for (Attribute& attribute : m_attributes) {
-        if (attribute.key == key) {
-            attribute.value = value;
-            return true;
-        }
-    }
     const unsigned bucket = AttributeBucket(key);
-    auto position = m_attributes.begin();
-    while (position != m_attributes.end() && position->bucket < bucket)
-        ++position;
-    m_attributes.insert(position, Attribute{std::string(key), std::string(value), bucket});
+    const auto [found, added] =
+        m_index.try_emplace(std::string(key), Location{bucket, m_buckets[bucket].size()});
+    if (added)
+        m_buckets[bucket].push_back(Attribute{found->first, std::string(value)});
+    else
+        m_buckets[found->second.bucket][found->second.index].value = value;
     return true;
 }
 
 bool CConfigItem::GetAttribute(std::string_view key, std::string& value) const {
-    for (const Attribute& attribute : m_attributes) {
-        if (attribute.key == key) {
-            value = attribute.value;
-            return true;
-        }
-    }
-    return false;
+    const auto found = m_index.find(std::string(key));
+    if (found == m_index.end())
+        return false;
+    value = m_buckets[found->second.bucket][found->second.index].value;
+    return true;
 }
 
 std::vector<std::pair<std::string, std::string>> CConfigItem::GetAttributes() const {
     std::vector<std::pair<std::string, std::string>> pairs;
-    pairs.reserve(m_attributes.size());
-    for (const Attribute& attribute : m_attributes)
-        pairs.emplace_back(attribute.key, attribute.value);
+    pairs.reserve(m_index.size());
+    ForEachAttribute([&pairs](const std::string& key, const std::string& value) {
+        pairs.emplace_back(key, value);
+    });
     return pairs;
 }
 
@@ -154,11 +143,11 @@ void CConfigItem::Format(std::string& out, std::string_view nameFormat, std::str
     out.clear();
     AppendFormatted(out, nameFormat, m_name);
     out += ':';
-    for (const Attribute& attribute : m_attributes) {
-        AppendFormatted(out, keyFormat, attribute.key);
+    ForEachAttribute([&](const std::string& key, const std::string& value) {
+        AppendFormatted(out, keyFormat, key);
         out += '=';
-        AppendFormatted(out, valueFormat, attribute.value);
-    }
+        AppendFormatted(out, valueFormat, value);
+    });
 }
 
 std::string CConfigItem::FormatLine() const {
@@ -168,7 +157,52 @@ std::string CConfigItem::FormatLine() const {
     return line;
 }
 
+const char* CConfigItem::TextProblem(std::string_view text) {
+    if (text.find_first_of("\r\n") != std::string_view::npos)
+        return "a line break";
+    if (text.find("/*") != std::string_view::npos || text.find("*/") != std::string_view::npos)
+        return "a comment mark";
+    return nullptr;
+}
+
+std::string CConfigItem::WritingProblem() const {
+    // The name ends at the first ':', and a '}' would close the block.
+    if (const char* problem = TextProblem(m_name))
+        return std::string("its name holds ") + problem;
+    if (m_name.find_first_of(":}") != std::string::npos)
+        return "its name holds a ':' or '}'";
+    if (Trim(m_name) != m_name)
+        return "its name begins or ends with white space";
+    if (!m_name.empty() && m_name.front() == '[')
+        return "its name begins with '['";
+    std::string found;
+    ForEachAttribute([&found](const std::string& key, const std::string& value) {
+        if (!found.empty())
+            return;
+        const std::string attribute = "attribute " + platform::PrintableText(key);
+        if (const char* problem = TextProblem(key))
+            found = attribute + " holds " + problem;
+        else if (key.find_first_of("=}") != std::string::npos || Trim(key) != key)
+            found = attribute + " holds '=' or '}' or begins or ends with white space";
+        // A value ends at the first blank, and the reading skips blanks
+        // before a value: an empty one would take the next pair as its own.
+        else if (value.empty())
+            found = attribute + " has no value";
+        else if (const char* problem = TextProblem(value))
+            found = "the value of " + attribute + " holds " + problem;
+        else if (value.find('}') != std::string::npos ||
+                 std::find_if(value.begin(), value.end(), platform::IsScanSpace) != value.end())
+            found = "the value of " + attribute + " holds white space or '}'";
+    });
+    return found;
+}
+
 bool CConfigItem::Write(platform::TextFileWriter& file) {
+    const std::string problem = WritingProblem();
+    if (!problem.empty()) {
+        m_error.Set("Unable to write item " + platform::PrintableText(m_name) + ": " + problem);
+        return false;
+    }
     if (!file.Write(FormatLine())) {
         m_error.Set(file.Error());
         return false;
@@ -180,7 +214,8 @@ std::unique_ptr<CConfigItem> CConfigItem::Clone() const {
     auto clone = std::make_unique<CConfigItem>();
     clone->m_name = m_name;
     // Copied pair by pair in writing order, as a fresh item would take them.
-    for (const Attribute& attribute : m_attributes)
-        clone->AddAttribute(attribute.key, attribute.value);
+    ForEachAttribute([&clone](const std::string& key, const std::string& value) {
+        clone->AddAttribute(key, value);
+    });
     return clone;
 }

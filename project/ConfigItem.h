@@ -3,10 +3,13 @@
 // as in "ROM(RX): origin=01100h length=0EF00h".
 #include "platform/ErrorText.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -32,13 +35,13 @@ public:
     // Sets the pair, replacing an earlier value of the same key (keys are case-sensitive).
     virtual bool AddAttribute(std::string_view key, std::string_view value);
     // False, value untouched, when the key is absent.
-    bool GetAttribute(std::string_view key, std::string& value) const;
+    [[nodiscard]] bool GetAttribute(std::string_view key, std::string& value) const;
     // The pairs in the order in which they are written.
     std::vector<std::pair<std::string, std::string>> GetAttributes() const;
 
     // "name: key=value ..." as read from a file.
-    bool Parse(std::string_view text);
-    virtual bool ParseAttributes(std::string_view text);
+    [[nodiscard]] bool Parse(std::string_view text);
+    [[nodiscard]] virtual bool ParseAttributes(std::string_view text);
 
     // The item's text: the name through nameFormat, ":", then per attribute
     // the key through keyFormat, "=", the value through valueFormat. The
@@ -46,7 +49,10 @@ public:
     void Format(std::string& out, std::string_view nameFormat, std::string_view keyFormat,
                 std::string_view valueFormat) const;
     // The item's line as files hold it: "%12s", " %8s", "%-8s", then "\n".
-    bool Write(platform::TextFileWriter& file);
+    // An item that would read back differently (an empty value, a value
+    // holding white space, a name holding ':', ...) is refused and nothing
+    // is written.
+    [[nodiscard]] bool Write(platform::TextFileWriter& file);
     std::string FormatLine() const;
 
     virtual std::unique_ptr<CConfigItem> Clone() const;
@@ -57,15 +63,31 @@ public:
     // Bucket of a key in the attribute table: attributes are written bucket by
     // bucket, the most recently added key of a bucket first.
     static unsigned AttributeBucket(std::string_view key);
+    static constexpr unsigned kAttributeBuckets = 17;
+
+    // Why text cannot stand in a written configuration file and be read
+    // back as itself (it holds a line break or a comment mark); null when it can.
+    static const char* TextProblem(std::string_view text);
 
 private:
     struct Attribute {
         std::string key;
         std::string value;
-        unsigned bucket;
     };
-    // Kept in writing order.
-    std::vector<Attribute> m_attributes;
+    struct Location {
+        unsigned bucket;
+        std::size_t index;
+    };
+    // Calls visit(key, value) for each pair in writing order.
+    template <class Visit> void ForEachAttribute(Visit visit) const;
+    // Why the line Write would make reads back as another item; empty when it does not.
+    std::string WritingProblem() const;
+
+    // Each bucket in the order its keys were first added (written in
+    // reverse); the index finds a key's place without a search, so reading
+    // an item line costs time in proportion to its length.
+    std::array<std::vector<Attribute>, kAttributeBuckets> m_buckets;
+    std::unordered_map<std::string, Location> m_index;
     platform::ErrorText m_error;
     std::string m_name;
 };

@@ -1,20 +1,12 @@
 #include "project/ConfigSegment.h"
 
-#include "platform/TextFile.h"
+#include "platform/TextFileReader.h"
+#include "platform/TextFileWriter.h"
+#include "platform/Trim.h"
 
 namespace {
 
-bool IsWhite(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsWhite(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsWhite(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
+using platform::Trim;
 
 std::string FileFailure(const std::string& path, const std::string& reason) {
     return path + ": " + reason;
@@ -91,9 +83,7 @@ bool CConfigSegment::ParseContent(std::string_view text) {
     }
     bool closed = false;
     if (!m_openBlock->AddLine(text, &closed)) {
-        std::string error;
-        error = m_openBlock->GetError();
-        SetError(error);
+        platform::RelayError(m_error, *m_openBlock);
         m_openBlock.reset();
         return false;
     }
@@ -136,9 +126,7 @@ bool CConfigSegment::Save(const std::string& path, const std::string& section) {
     }
     for (const auto& block : m_blocks) {
         if (!block->Write(file)) {
-            std::string error;
-            error = block->GetError();
-            SetError(FileFailure(path, error));
+            SetError(FileFailure(path, block->GetError()));
             return false;
         }
     }

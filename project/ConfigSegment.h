@@ -22,12 +22,12 @@ public:
 
     // Appends the blocks of the file (section empty: the whole file up to its
     // first "[" line; otherwise the lines under "[section]").
-    bool Load(const std::string& path, const std::string& section = std::string());
+    [[nodiscard]] bool Load(const std::string& path, const std::string& section = std::string());
     // Replaces the file with this segment (under a "[section]" line when one is given).
-    bool Save(const std::string& path, const std::string& section = std::string());
+    [[nodiscard]] bool Save(const std::string& path, const std::string& section = std::string());
     // Load, then the first block of that name; null with the reason otherwise.
-    CConfigBlock* FindBlock(const std::string& path, const std::string& section,
-                            std::string_view name);
+    [[nodiscard]] CConfigBlock* FindBlock(const std::string& path, const std::string& section,
+                                          std::string_view name);
 
     CArrayConfigBlock& GetBlocks() { return m_blocks; }
     const CArrayConfigBlock& GetBlocks() const { return m_blocks; }
@@ -38,10 +38,10 @@ public:
     [[nodiscard]] std::string GetError() { return m_error.Take(); }
 
     virtual std::unique_ptr<CConfigBlock> CreateBlock(std::string_view name);
-    virtual bool ParseContent(std::string_view text);
-    virtual bool ParseLine(std::string_view line);
-    virtual bool WriteHeader(platform::TextFileWriter& file);
-    virtual bool WriteFooter(platform::TextFileWriter& file);
+    [[nodiscard]] virtual bool ParseContent(std::string_view text);
+    [[nodiscard]] virtual bool ParseLine(std::string_view line);
+    [[nodiscard]] virtual bool WriteHeader(platform::TextFileWriter& file);
+    [[nodiscard]] virtual bool WriteFooter(platform::TextFileWriter& file);
 
 protected:
     void SetError(std::string text) { m_error.Set(std::move(text)); }

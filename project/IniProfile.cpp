@@ -2,20 +2,17 @@
 
 #include "platform/AsciiCase.h"
 #include "platform/Path.h"
-#include "platform/TextFile.h"
+#include "platform/SystemError.h"
+#include "platform/TextFileReader.h"
+#include "platform/TextFileWriter.h"
+#include "platform/Trim.h"
 
 #include <cerrno>
 #include <sys/stat.h>
 
 namespace {
 
-std::string_view Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
-        return std::string_view();
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
+using platform::Trim;
 
 // The section name of a header line, or false when the line is none.
 bool ParseSectionHeader(std::string_view line, std::string_view& name) {
@@ -48,7 +45,7 @@ bool HoldsLineBreak(const std::string& text) {
 bool MakeFolders(const std::string& folder, std::string& error) {
     if (folder.empty() || platform::GetFileStatus(folder).directory)
         return true;
-    const std::string parent = platform::PathDirectory(folder);
+    const std::string parent = platform::PathDirectory(folder, platform::Backslash::Character);
     if (!parent.empty() && parent != folder && !MakeFolders(parent, error))
         return false;
     if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
@@ -62,22 +59,24 @@ bool MakeFolders(const std::string& folder, std::string& error) {
 
 bool CIniProfile::Load(const std::string& path) {
     m_lines.clear();
-    m_error.clear();
     if (!platform::GetFileStatus(path).exists)
         return true;
-    if (!platform::ReadTextFileLines(path, m_lines, m_error)) {
+    std::string error;
+    if (!platform::ReadTextFileLines(path, m_lines, error)) {
         m_lines.clear();
+        m_error.Set(path + ": " + error);
         return false;
     }
     return true;
 }
 
 bool CIniProfile::Save(const std::string& path) {
-    m_error.clear();
-    if (!MakeFolders(platform::PathDirectory(path), m_error))
+    std::string error;
+    if (!MakeFolders(platform::PathDirectory(path, platform::Backslash::Character), error) ||
+        !platform::WriteTextFileLines(path, m_lines, platform::LineEnd::LF, error)) {
+        m_error.Set(path + ": " + error);
         return false;
-    if (!platform::WriteTextFileLines(path, m_lines, platform::LineEnd::LF, m_error))
-        return false;
+    }
     return true;
 }
 
@@ -123,7 +122,7 @@ bool CIniProfile::SetValue(const std::string& section, const std::string& entry,
     if (HoldsLineBreak(section) || HoldsLineBreak(entry) || HoldsLineBreak(value) ||
         section.find(']') != std::string::npos || entry.find('=') != std::string::npos ||
         Trim(entry).empty()) {
-        m_error = "Profile names and values must fit on one line";
+        m_error.Set("Profile names and values must fit on one line");
         return false;
     }
     const std::string line = entry + "=" + value;

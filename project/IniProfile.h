@@ -3,6 +3,8 @@
 // lines. Section and entry names match without regard to ASCII case, as the
 // profile's names always have; lines this class does not understand (comments,
 // foreign entries) are kept as they are when the file is rewritten.
+#include "platform/ErrorText.h"
+
 #include <string>
 #include <vector>
 
@@ -10,17 +12,19 @@ class CIniProfile {
 public:
     // A missing file is an empty profile; false only when the file exists and
     // cannot be read.
-    bool Load(const std::string& path);
-    // Through a temporary file renamed over the target; the folder is created
-    // when it does not exist yet.
-    bool Save(const std::string& path);
+    [[nodiscard]] bool Load(const std::string& path);
+    // Through an unnamed file named over the target when complete
+    // (AtomicFileWriter); the folder is created when it does not exist yet.
+    [[nodiscard]] bool Save(const std::string& path);
 
-    bool GetValue(const std::string& section, const std::string& entry, std::string& value) const;
+    [[nodiscard]] bool GetValue(const std::string& section, const std::string& entry,
+                                std::string& value) const;
     // False when the names or the value cannot be stored in a line of their own.
-    bool SetValue(const std::string& section, const std::string& entry, const std::string& value);
+    [[nodiscard]] bool SetValue(const std::string& section, const std::string& entry,
+                                const std::string& value);
 
-    const std::vector<std::string>& Lines() const { return m_lines; }
-    const std::string& GetError() const { return m_error; }
+    // Copies the last error out; it is not emptied.
+    [[nodiscard]] std::string GetError() const { return m_error.Get(); }
 
 private:
     struct EntryLocation {
@@ -31,5 +35,5 @@ private:
     EntryLocation Locate(const std::string& section, const std::string& entry) const;
 
     std::vector<std::string> m_lines;
-    std::string m_error;
+    platform::ErrorText m_error;
 };

@@ -3,7 +3,7 @@
 #include "project/BuildQueue.h"
 
 bool CLinkTool::OnStart() {
-    CCmdLineTool::OnStart();
+    (void)CCmdLineTool::OnStart(); // always goes ahead
     int errors = 0, warnings = 0;
     GetQueue()->GetCounts(errors, warnings);
     if (errors > 0) {

@@ -6,7 +6,7 @@
 class CLinkTool final : public CCmdLineTool {
 public:
     using CCmdLineTool::CCmdLineTool;
-    bool OnStart() override;
+    [[nodiscard]] bool OnStart() override;
     bool OnOutputLine(int lineNumber, std::unique_ptr<std::string> line) override;
 
 protected:

@@ -70,12 +70,8 @@ bool CProjectCmdFile::Create(const std::string& cmdPath, const std::string& proc
     if (!LoadProcessorSegment(&segment, processor))
         return false;
     AddSections(&segment);
-    if (!segment.Save(cmdPath)) {
-        std::string error;
-        error = segment.GetError();
-        m_error.Set(error);
-        return false;
-    }
+    if (!segment.Save(cmdPath))
+        return platform::RelayError(m_error, segment);
     return true;
 }
 
@@ -91,12 +87,8 @@ bool CProjectCmdFile::LoadProcessorSegment(CConfigSegment* segment, const std::s
     // Read into a segment of its own first, so that a bad definitions file
     // changes nothing in the command file being edited.
     CConfigSegment processorBlocks;
-    if (!processorBlocks.Load(definitions, processor)) {
-        std::string error;
-        error = processorBlocks.GetError();
-        m_error.Set(error);
-        return false;
-    }
+    if (!processorBlocks.Load(definitions, processor))
+        return platform::RelayError(m_error, processorBlocks);
     KeepMemoryAndSections(&processorBlocks);
     KeepMemoryAndSections(segment);
     CArrayConfigBlock& blocks = segment->GetBlocks();

@@ -17,10 +17,10 @@ public:
     explicit CProjectCmdFile(std::string definitionsPath);
 
     // A new command file at cmdPath for the processor.
-    bool Create(const std::string& cmdPath, const std::string& processor);
+    [[nodiscard]] bool Create(const std::string& cmdPath, const std::string& processor);
     // Replaces the segment's MEMORY block by the processor's. A failure leaves
     // the segment as it was.
-    bool LoadProcessorSegment(CConfigSegment* segment, const std::string& processor);
+    [[nodiscard]] bool LoadProcessorSegment(CConfigSegment* segment, const std::string& processor);
     // Appends the standard SECTIONS block.
     bool AddSections(CConfigSegment* segment);
     // Deletes every block that is neither MEMORY nor SECTIONS.
@@ -30,7 +30,7 @@ public:
     [[nodiscard]] std::string GetError() { return m_error.Take(); }
 
 private:
-    bool GetDefinitionsPath(std::string& path, const char* operation);
+    [[nodiscard]] bool GetDefinitionsPath(std::string& path, const char* operation);
     static void MergeBlocks(CConfigSegment& segment, CConfigSegment& processorBlocks);
 
     platform::ErrorText m_error;

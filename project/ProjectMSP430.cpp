@@ -3,8 +3,11 @@
 #include "platform/Format.h"
 #include "platform/MessageHook.h"
 #include "platform/Path.h"
+#include "platform/PrintableText.h"
 #include "platform/Scan.h"
-#include "platform/TextFile.h"
+#include "platform/TextFileReader.h"
+#include "platform/TextFileWriter.h"
+#include "platform/Trim.h"
 #include "project/AppEnvironment.h"
 #include "project/ConfigSegment.h"
 #include "project/ProjectCmdFile.h"
@@ -20,21 +23,16 @@
 namespace {
 
 constexpr std::size_t kMaxSystemErrorText = 1024;
+// The project file's path and folder are the system's: a "\\" in them is part
+// of a name. The names the project file stores are read with "\\" as "/".
+constexpr platform::Backslash kSystem = platform::Backslash::Character;
 
 // One error text for every project object.
 std::mutex g_errorMutex;
 std::string g_error;
 
-bool IsWhite(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
 std::string Trim(std::string_view text) {
-    while (!text.empty() && IsWhite(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsWhite(text.back()))
-        text.remove_suffix(1);
-    return std::string(text);
+    return std::string(platform::Trim(text));
 }
 
 // What sscanf's "%d" reads: white space, a sign, then at least one digit.
@@ -91,7 +89,7 @@ std::string CProjectMSP430::GetError() {
 }
 
 std::string CProjectMSP430::InProjectFolder(const std::string& name) const {
-    return platform::JoinPath(m_projectFolder, name);
+    return platform::JoinPath(m_projectFolder, name, kSystem);
 }
 
 // ---------------------------------------------------------------- opening
@@ -105,7 +103,7 @@ std::unique_ptr<CProjectMSP430> CProjectMSP430::OpenProject(const std::string& p
 
 std::unique_ptr<CProjectMSP430> CProjectMSP430::NewProject(const std::string& path,
                                                            CProjectDialogs& dialogs) {
-    const std::string fileTitle = platform::PathFileName(path);
+    const std::string fileTitle = platform::PathFileName(path, kSystem);
     if (fileTitle.empty() || fileTitle == "." || fileTitle == ".." || path.back() == '/') {
         SetError("Unable to parse filename " + path);
         return nullptr;
@@ -130,7 +128,7 @@ std::unique_ptr<CProjectMSP430> CProjectMSP430::NewProject(const std::string& pa
         if (!created.ResolveProjectPath(path))
             return nullptr;
         std::string ignored;
-        platform::ChangeDirectory(created.m_projectFolder, ignored);
+        (void)platform::ChangeDirectory(created.m_projectFolder, ignored);
         if (!created.CreateCmdFile())
             return nullptr;
         created.m_sourceFiles = std::make_unique<CArrayProjectSourceFile>();
@@ -140,16 +138,17 @@ std::unique_ptr<CProjectMSP430> CProjectMSP430::NewProject(const std::string& pa
     std::unique_ptr<CProjectMSP430> project = OpenProject(path);
     if (project) {
         bool changed = false;
-        project->EditSettings(dialogs, changed);
+        // The project stands whatever the settings dialog does.
+        (void)project->EditSettings(dialogs, changed);
     }
     return project;
 }
 
 bool CProjectMSP430::ResolveProjectPath(const std::string& path) {
-    const std::string full = path.empty() ? std::string() : platform::AbsolutePath(path);
-    const std::string fileName = platform::PathFileName(full);
-    if (path.empty() || path.back() == '/' || path.back() == '\\' || fileName.empty() ||
-        fileName == "." || fileName == ".." || full == "/") {
+    const std::string full = path.empty() ? std::string() : platform::AbsolutePath(path, kSystem);
+    const std::string fileName = platform::PathFileName(full, kSystem);
+    if (path.empty() || path.back() == '/' || fileName.empty() || fileName == "." ||
+        fileName == ".." || full == "/") {
         SetError("Unable to resolve project path:\n" + path);
         return false;
     }
@@ -163,8 +162,10 @@ bool CProjectMSP430::Load(const std::string& path) {
     EndBuild();
     if (!ResolveProjectPath(path))
         return false;
+    // Source names resolve against the project folder; a folder that cannot
+    // be made current shows itself in the reads that follow.
     std::string ignored;
-    platform::ChangeDirectory(m_projectFolder, ignored);
+    (void)platform::ChangeDirectory(m_projectFolder, ignored);
 
     std::vector<std::string> lines;
     std::string error;
@@ -172,7 +173,7 @@ bool CProjectMSP430::Load(const std::string& path) {
         SetError(SystemText(m_projectFile + ": " + error));
         return false;
     }
-    m_name = UpToFirstDot(platform::PathFileName(m_projectFile));
+    m_name = UpToFirstDot(platform::PathFileName(m_projectFile, kSystem));
 
     m_watchLabels = std::make_unique<CArrayTypedLabel>();
     // The debug information points into the list it was loaded against.
@@ -195,6 +196,13 @@ bool CProjectMSP430::ReadProjectFile(const std::vector<std::string>& lines) {
     // Label rows by their number, as far as the file has them.
     std::map<long long, std::string> labelRows;
     for (const std::string& raw : lines) {
+        // Nothing downstream keeps a NUL byte: a value holding one would be
+        // cut short at the next save, so the file is refused as it stands.
+        if (raw.find('\0') != std::string::npos) {
+            SetError("Unable to read project line " + platform::PrintableText(Trim(raw)) +
+                     ": it holds a NUL byte");
+            return false;
+        }
         const std::string line = Trim(raw);
         if (line.empty())
             continue;
@@ -211,7 +219,7 @@ bool CProjectMSP430::ReadProjectFile(const std::vector<std::string>& lines) {
             key == platform::Format("Lbl%d", number))
             labelRows[number] = value;
     }
-    const std::string fileName = platform::PathFileName(m_projectFile);
+    const std::string fileName = platform::PathFileName(m_projectFile, kSystem);
     auto required = [&](const char* key, std::string& field) {
         const auto found = keys.find(key);
         if (found == keys.end()) {
@@ -339,12 +347,8 @@ void CProjectMSP430::Close() {
 bool CProjectMSP430::CreateCmdFile() {
     m_cmdFile = m_name + ".cmd";
     CProjectCmdFile cmdFile;
-    if (!cmdFile.Create(InProjectFolder(m_cmdFile), m_processor)) {
-        std::string error;
-        error = cmdFile.GetError();
-        SetError(error);
-        return false;
-    }
+    if (!cmdFile.Create(InProjectFolder(m_cmdFile), m_processor))
+        return RelayError(cmdFile);
     return true;
 }
 
@@ -352,12 +356,8 @@ bool CProjectMSP430::EditSettings(CProjectDialogs& dialogs, bool& changed) {
     changed = false;
     CConfigSegment segment;
     const std::string cmdPath = InProjectFolder(m_cmdFile);
-    if (!segment.Load(cmdPath)) {
-        std::string error;
-        error = segment.GetError();
-        SetError(error);
-        return false;
-    }
+    if (!segment.Load(cmdPath))
+        return RelayError(segment);
     CArrayProjectSourceFile copies;
     if (m_sourceFiles)
         copies.CopyFrom(*m_sourceFiles);
@@ -385,12 +385,8 @@ bool CProjectMSP430::EditSettings(CProjectDialogs& dialogs, bool& changed) {
         m_sourceFiles = std::make_unique<CArrayProjectSourceFile>();
     // The list object stays the one the debug information is bound to.
     m_sourceFiles->CopyFrom(copies);
-    if (!segment.Save(cmdPath)) {
-        std::string error;
-        error = segment.GetError();
-        SetError(error);
-        return false;
-    }
+    if (!segment.Save(cmdPath))
+        return RelayError(segment);
     return Save();
 }
 
@@ -400,9 +396,7 @@ int CProjectMSP430::GetMemorySegments(std::vector<MemorySegment>& segments, int 
     const CConfigBlock* memory =
         segment.FindBlock(InProjectFolder(m_cmdFile), std::string(), "MEMORY");
     if (memory == nullptr) {
-        std::string error;
-        error = segment.GetError();
-        SetError(error);
+        RelayError(segment);
         return -1;
     }
     const int count = std::min(memory->GetItems().GetSize(), std::max(max, 0));
@@ -448,7 +442,8 @@ bool CProjectMSP430::GetInterruptFilePath(std::string& out) {
                                                "Could not get application environment"));
         return false;
     }
-    out = platform::NormalizePath(environment->GetInterruptFilesFolder() + "/" + m_interruptFile);
+    out = platform::NormalizePath(environment->GetInterruptFilesFolder() + "/" + m_interruptFile,
+                                  kSystem);
     return true;
 }
 
@@ -461,12 +456,8 @@ bool CProjectMSP430::LoadDebugInfo() {
     if (!m_sourceFiles)
         m_sourceFiles = std::make_unique<CArrayProjectSourceFile>();
     auto debugInfo = std::make_unique<CDebugInfo>(m_sourceFiles.get());
-    if (!debugInfo->Load(m_projectFolder, m_debugFile)) {
-        std::string error;
-        error = debugInfo->GetError();
-        SetError(error);
-        return false;
-    }
+    if (!debugInfo->Load(m_projectFolder, m_debugFile))
+        return RelayError(*debugInfo);
     m_debugInfo = std::move(debugInfo);
     MarkWatchedLabels();
     CollectWatchedLabels();
@@ -510,18 +501,10 @@ bool CProjectMSP430::FindSourceLine(std::uint32_t address, CProjectSourceFile*& 
     }
     if (!m_debugInfo)
         return true;
-    std::string error;
-    if (!m_debugInfo->FindSourceLine(static_cast<std::uint16_t>(address), file, line)) {
-        error = m_debugInfo->GetError();
-        SetError(error);
-        return false;
-    }
-    if (file != nullptr && !file->HasLabels() &&
-        !m_debugInfo->RefreshFileTypedLabels(file, false)) {
-        error = m_debugInfo->GetError();
-        SetError(error);
-        return false;
-    }
+    if (!m_debugInfo->FindSourceLine(static_cast<std::uint16_t>(address), file, line))
+        return RelayError(*m_debugInfo);
+    if (file != nullptr && !file->HasLabels() && !m_debugInfo->RefreshFileTypedLabels(file, false))
+        return RelayError(*m_debugInfo);
     return true;
 }
 
@@ -563,8 +546,8 @@ bool CProjectMSP430::EndBuild() {
     if (!m_stopEvent)
         return true;
     m_stopEvent->Set();
-    // The build thread tests the stop event between tools only, so this
-    // waits for the running tool to end.
+    // The running tool is ended within its short grace, so this wait is
+    // short even when a tool hangs.
     if (m_doneEvent)
         m_doneEvent->Wait();
     m_buildThread.Join();

@@ -39,25 +39,25 @@ public:
     // Asks for the new project's title and processor, writes its project and
     // command files, opens it and shows its settings. Null with the class
     // error set when anything fails or the user cancels.
-    static std::unique_ptr<CProjectMSP430> NewProject(const std::string& path,
-                                                      CProjectDialogs& dialogs);
+    [[nodiscard]] static std::unique_ptr<CProjectMSP430> NewProject(const std::string& path,
+                                                                    CProjectDialogs& dialogs);
     // Null with the class error set when the project cannot be loaded.
-    static std::unique_ptr<CProjectMSP430> OpenProject(const std::string& path);
+    [[nodiscard]] static std::unique_ptr<CProjectMSP430> OpenProject(const std::string& path);
     // The error of the last failure of any project object; not emptied.
     [[nodiscard]] static std::string GetError();
 
-    bool Load(const std::string& path);
-    bool Save();
+    [[nodiscard]] bool Load(const std::string& path);
+    [[nodiscard]] bool Save();
     // Ends a running build, then drops the watch labels, the debug
     // information and the source files.
     void Close();
     // The Project Settings dialog; changes are written to the command file
     // and the project file.
-    bool EditSettings(CProjectDialogs& dialogs, bool& changed);
+    [[nodiscard]] bool EditSettings(CProjectDialogs& dialogs, bool& changed);
     // Names the command file after the project and writes the processor's default.
-    bool CreateCmdFile();
+    [[nodiscard]] bool CreateCmdFile();
     // The MEMORY ranges of the command file, at most max of them; -1 on failure.
-    int GetMemorySegments(std::vector<MemorySegment>& segments, int max);
+    [[nodiscard]] int GetMemorySegments(std::vector<MemorySegment>& segments, int max);
 
     const std::string& GetTitle() const { return m_title; }
     const std::string& GetProcessor() const { return m_processor; }
@@ -81,38 +81,45 @@ public:
     bool IsRebuildRequired() const { return m_rebuildRequired; }
     void SetRebuildRequired(bool required) { m_rebuildRequired = required; }
     // The interrupt-title file in the installation's interrupt-file folder.
-    bool GetInterruptFilePath(std::string& out);
+    [[nodiscard]] bool GetInterruptFilePath(std::string& out);
 
     CDebugInfo* GetDebugInfo() const { return m_debugInfo.get(); }
-    bool LoadDebugInfo();
+    [[nodiscard]] bool LoadDebugInfo();
     // The source file and line of an address; no file when no line starts there.
-    bool FindSourceLine(std::uint32_t address, CProjectSourceFile*& file, int& line);
+    [[nodiscard]] bool FindSourceLine(std::uint32_t address, CProjectSourceFile*& file, int& line);
     CArrayTypedLabel* GetWatchLabels() const { return m_watchLabels.get(); }
     // The Edit Watch Items dialog over the debug information's labels.
-    bool SelectWatchLabels(CProjectDialogs& dialogs, bool& changed);
+    [[nodiscard]] bool SelectWatchLabels(CProjectDialogs& dialogs, bool& changed);
 
     // Assembles one source file of the project on the build thread, which
     // reports to window with cookie as every post's lParam.
-    bool Assemble(const std::string& fullPath, platform::PostTarget window, uint64_t cookie);
+    [[nodiscard]] bool Assemble(const std::string& fullPath, platform::PostTarget window,
+                                uint64_t cookie);
     // Writes the object list, assembles every source file and links.
-    bool RebuildAll(platform::PostTarget window, uint64_t cookie);
+    [[nodiscard]] bool RebuildAll(platform::PostTarget window, uint64_t cookie);
     // The object list: one quoted object name per source file, in project order.
-    bool WriteFilesCmd(const std::string& path);
+    [[nodiscard]] bool WriteFilesCmd(const std::string& path);
     // <project folder><name>Files.cmd
     std::string GetFilesCmdPath() const;
 
-    // A running build: stops it and waits for its thread.
+    // A running build: stops it (ending its running tool) and waits for its thread.
     bool IsBuilding();
     bool StopBuild();
     bool EndBuild();
 
 private:
     static void SetError(std::string text);
-    std::unique_ptr<CBuildQueue> StartBuildQueue(platform::PostTarget window, uint64_t cookie);
-    bool AddAssemblerRun(CBuildQueue& queue, const CProjectSourceFile& file,
+    // Takes over another object's error as the class error; false.
+    template <class Source> static bool RelayError(Source& source) {
+        SetError(source.GetError());
+        return false;
+    }
+    [[nodiscard]] std::unique_ptr<CBuildQueue> StartBuildQueue(platform::PostTarget window,
+                                                               uint64_t cookie);
+    void AddAssemblerRun(CBuildQueue& queue, const CProjectSourceFile& file,
                          const CAppEnvironment& environment);
-    bool ResolveProjectPath(const std::string& path);
-    bool ReadProjectFile(const std::vector<std::string>& lines);
+    [[nodiscard]] bool ResolveProjectPath(const std::string& path);
+    [[nodiscard]] bool ReadProjectFile(const std::vector<std::string>& lines);
     std::string ProjectFileText() const;
     int SourceFileNumberOf(const CTypedLabel& label) const;
     void MarkWatchedLabels();

@@ -5,7 +5,9 @@
 #include "platform/Format.h"
 #include "platform/MessageHook.h"
 #include "platform/Path.h"
-#include "platform/TextFile.h"
+#include "platform/PrintableText.h"
+#include "platform/Process.h"
+#include "platform/TextFileWriter.h"
 #include "project/AppEnvironment.h"
 #include "project/AsmTool.h"
 #include "project/BuildQueue.h"
@@ -16,10 +18,30 @@ namespace {
 // What the system's open-failure message is cut to.
 constexpr std::size_t kMaxOpenFailureText = 1024;
 
+// Names and folders go on the command line quoted so that the tool gets
+// them back exactly, whatever they hold; the options the user typed are
+// split as they stand.
+std::string Quoted(std::string_view text) {
+    return platform::QuoteCommandLineArgument(text);
+}
+
 // "\"<name>\" <args> -i\"<include folder>\"": the assembler's arguments for one file.
 std::string AssemblerArguments(const CProjectSourceFile& file, const CAppEnvironment& environment) {
-    const std::string options = file.GetArgs() + " -i\"" + environment.GetIncludeFolder() + "\"";
-    return platform::Format("\"%s\" %s", file.GetName().c_str(), options.c_str());
+    return Quoted(file.GetName()) + " " + file.GetArgs() + " -i" +
+           Quoted(environment.GetIncludeFolder());
+}
+
+// Why the linker could not read the object name back from the list, or null.
+// It reads each line as one name in double quotes, without escapes, after
+// taking out comments.
+const char* UnlistableReason(const std::string& name) {
+    if (name.find('"') != std::string::npos)
+        return "a double quote";
+    if (name.find("/*") != std::string::npos || name.find("*/") != std::string::npos)
+        return "a comment mark";
+    if (name.find_first_of("\r\n") != std::string::npos)
+        return "a line break";
+    return nullptr;
 }
 
 } // namespace
@@ -29,6 +51,15 @@ std::string CProjectMSP430::GetFilesCmdPath() const {
 }
 
 bool CProjectMSP430::WriteFilesCmd(const std::string& path) {
+    for (int i = 0; m_sourceFiles && i < m_sourceFiles->GetSize(); ++i) {
+        const std::string object = m_sourceFiles->GetAt(i)->GetObjName();
+        if (const char* reason = UnlistableReason(object)) {
+            SetError(platform::Format(
+                "Unable to list %s in %s: the linker cannot read a name holding %s",
+                platform::PrintableText(object).c_str(), path.c_str(), reason));
+            return false;
+        }
+    }
     platform::TextFileWriter writer;
     bool ok = writer.Open(path);
     const int count = m_sourceFiles ? m_sourceFiles->GetSize() : 0;
@@ -59,14 +90,13 @@ std::unique_ptr<CBuildQueue> CProjectMSP430::StartBuildQueue(platform::PostTarge
     return std::make_unique<CBuildQueue>(std::move(window), cookie, m_stopEvent, m_doneEvent);
 }
 
-bool CProjectMSP430::AddAssemblerRun(CBuildQueue& queue, const CProjectSourceFile& file,
+void CProjectMSP430::AddAssemblerRun(CBuildQueue& queue, const CProjectSourceFile& file,
                                      const CAppEnvironment& environment) {
     auto tool = std::make_unique<CAsmTool>(&queue);
     tool->SetExecutable(environment.GetAssemblerPath());
     tool->SetArguments(AssemblerArguments(file, environment));
     tool->SetSourceName(file.GetName());
     queue.AddTool(std::move(tool));
-    return true;
 }
 
 bool CProjectMSP430::Assemble(const std::string& fullPath, platform::PostTarget window,
@@ -119,8 +149,8 @@ bool CProjectMSP430::RebuildAll(platform::PostTarget window, uint64_t cookie) {
         AddAssemblerRun(*queue, *m_sourceFiles->GetAt(i), *environment);
     auto linker = std::make_unique<CLinkTool>(queue.get());
     linker->SetExecutable(environment->GetLinkerPath());
-    linker->SetArguments(platform::Format("%s \"%s\" \"%s\" -o\"%s.obj\"", m_linkerArgs.c_str(),
-                                          m_cmdFile.c_str(), filesCmd.c_str(), m_name.c_str()));
+    linker->SetArguments(m_linkerArgs + " " + Quoted(m_cmdFile) + " " + Quoted(filesCmd) + " -o" +
+                         Quoted(m_name + ".obj"));
     queue->AddTool(std::move(linker));
     return CBuildQueue::Start(std::move(queue), m_projectFolder, m_buildThread);
 }

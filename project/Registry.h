@@ -42,8 +42,8 @@ public:
     static bool SetDouble(double value, unsigned sectionId, unsigned entryId);
 
     // The same by names, for the few callers that have no identifiers.
-    static bool ReadProfileString(const std::string& section, const std::string& entry,
-                                  std::string& value);
+    [[nodiscard]] static bool ReadProfileString(const std::string& section,
+                                                const std::string& entry, std::string& value);
     static bool WriteProfileString(const std::string& section, const std::string& entry,
                                    const std::string& value);
 };

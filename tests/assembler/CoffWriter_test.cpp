@@ -17,59 +17,12 @@
 #include "platform/BinaryIO.h"
 #include "platform/CoffFormat.h"
 #include "platform/Path.h"
+#include "tests/support/CoffBuilder.h"
 #include "tests/support/RunProgram.h"
 
 namespace {
 
-// Expected bytes, built field by field by hand (independently of the
-// format header's encoders).
-class Bytes {
-public:
-    Bytes& U8(unsigned v) {
-        m_bytes.push_back(uint8_t(v));
-        return *this;
-    }
-    Bytes& U16(unsigned v) { return U8(v & 0xFF).U8((v >> 8) & 0xFF); }
-    Bytes& U32(uint32_t v) { return U16(v & 0xFFFF).U16(v >> 16); }
-    Bytes& Text(const std::string& text, std::size_t width) {
-        for (std::size_t i = 0; i < width; ++i)
-            U8(i < text.size() ? uint8_t(text[i]) : 0);
-        return *this;
-    }
-    Bytes& Zeros(std::size_t n) { return Text("", n); }
-    Bytes& CString(const std::string& text) {
-        Text(text, text.size());
-        return U8(0);
-    }
-    Bytes& Symbol(const std::string& name, uint32_t value, unsigned section, unsigned storageClass,
-                  unsigned aux) {
-        return Text(name, 8).U32(value).U16(section).U16(0).U8(storageClass).U8(aux);
-    }
-    Bytes& LongSymbol(uint32_t offset, uint32_t value, unsigned section, unsigned storageClass,
-                      unsigned aux) {
-        return U32(0).U32(offset).U32(value).U16(section).U16(0).U8(storageClass).U8(aux);
-    }
-    Bytes& SectionHeader(const std::string& name, uint32_t size, uint32_t data,
-                         uint32_t relocations, uint32_t lines, unsigned relocationCount,
-                         unsigned lineCount, unsigned flags) {
-        return Text(name, 8)
-            .U32(0)
-            .U32(0)
-            .U32(size)
-            .U32(data)
-            .U32(relocations)
-            .U32(lines)
-            .U16(relocationCount)
-            .U16(lineCount)
-            .U16(flags)
-            .U8(0)
-            .U8(0);
-    }
-    std::vector<uint8_t> Data() const { return m_bytes; }
-
-private:
-    std::vector<uint8_t> m_bytes;
-};
+using testcoff::Bytes;
 
 std::vector<uint8_t> ReadFile(const std::string& path) {
     std::vector<uint8_t> data;
@@ -114,7 +67,7 @@ protected:
         CObjectFile object;
         object.SetTimeStamp(0x12345678);
         const bool ok = object.Open(name) && object.Write(&m_context, &m_sections, dependencyClass);
-        object.GetError(error);
+        error = object.GetError();
         object.Close();
         return ok;
     }
@@ -490,8 +443,8 @@ TEST(CoffFormatTest, RecordsDecodeWhatTheyEncodeAndRefuseShortSpans) {
     std::string text;
     EXPECT_TRUE(coff::GetStringTableText(table, 4, text));
     EXPECT_EQ(text, "abc");
-    EXPECT_TRUE(coff::GetStringTableText(table, 8, text)); // unterminated: stops at the end
-    EXPECT_EQ(text, "xyzw");
+    EXPECT_FALSE(coff::GetStringTableText(table, 8, text)); // its NUL is not in the table
+    EXPECT_EQ(text, "");
     EXPECT_FALSE(coff::GetStringTableText(table, 12, text));
     EXPECT_FALSE(coff::GetStringTableText(table, 2, text));
 }

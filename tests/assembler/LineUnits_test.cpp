@@ -32,7 +32,7 @@ TEST_P(SplitTest, SplitsIntoFields) {
     const Split& split = GetParam();
     InitGlobals();
     CSourceLine line(nullptr, "t.asm");
-    EXPECT_EQ(line.SetText(split.text), 1);
+    EXPECT_EQ(line.SetText(split.text), Flow::GoOn);
     EXPECT_EQ(line.GetLabel(), split.label) << split.text;
     EXPECT_EQ(line.GetMnemonic(), split.mnemonic) << split.text;
     EXPECT_EQ(line.GetOperands(), split.operands) << split.text;
@@ -75,10 +75,10 @@ TEST(SourceLine, BadLabelIsError1001AndLeavesTheLineBlank) {
     testing::internal::CaptureStderr();
     CSourceLine line(nullptr, "t.asm");
     line.SetLineNumber(4);
-    EXPECT_EQ(line.SetText(".text"), 1);
+    EXPECT_EQ(line.SetText(".text"), Flow::GoOn);
     EXPECT_TRUE(line.IsBlank());
     SetErrorLimit(2);
-    EXPECT_EQ(line.SetText("1abc nop"), 0);
+    EXPECT_EQ(line.SetText("1abc nop"), Flow::Stop);
     const std::string messages = testing::internal::GetCapturedStderr();
     EXPECT_NE(
         messages.find("Error A1001, file t.asm, line 4:  Labels must start with A-Z, a-z, $, or _"),
@@ -91,11 +91,11 @@ TEST(SourceLine, OverlongFieldIsRefusedNotCut) {
     testing::internal::CaptureStderr();
     CSourceLine line(nullptr, "t.asm");
     const std::string fits = "\t.word " + std::string(1023, '1');
-    EXPECT_EQ(line.SetText(fits), 1);
+    EXPECT_EQ(line.SetText(fits), Flow::GoOn);
     EXPECT_EQ(line.GetOperands().size(), 1023u);
-    EXPECT_EQ(line.SetText(fits + "1"), 1);
+    EXPECT_EQ(line.SetText(fits + "1"), Flow::GoOn);
     EXPECT_TRUE(line.IsBlank());
-    EXPECT_EQ(line.SetText("\t" + std::string(1024, 'm')), 1);
+    EXPECT_EQ(line.SetText("\t" + std::string(1024, 'm')), Flow::GoOn);
     EXPECT_TRUE(line.IsBlank());
     const std::string messages = testing::internal::GetCapturedStderr();
     EXPECT_NE(messages.find("Error A1001, file t.asm, line 0:  Operand field must be no longer "
@@ -110,7 +110,7 @@ TEST(SourceLine, ClonesKeepWhatTheirUseNeeds) {
     CSourceLine line(nullptr, "t.asm");
     line.SetLineNumber(7);
     line.SetMainFile(true);
-    line.SetText("lab\t.word 1");
+    ASSERT_EQ(line.SetText("lab\t.word 1"), Flow::GoOn);
     const auto body = line.Clone();
     EXPECT_EQ(body->GetText(), "lab\t.word 1");
     EXPECT_EQ(body->GetLabel(), "lab");
@@ -129,13 +129,13 @@ TEST(SourceLine, ReadsFilesWithEitherLineEnd) {
     ASSERT_TRUE(reader.Open(folder.File("a.asm")));
     CSourceLine line(nullptr, "a.asm");
     bool end = false;
-    EXPECT_EQ(line.Read(reader, 1, end), 1);
+    EXPECT_EQ(line.Read(reader, 1, end), Flow::GoOn);
     EXPECT_EQ(line.GetMnemonic(), "nop");
-    EXPECT_EQ(line.Read(reader, 2, end), 1);
+    EXPECT_EQ(line.Read(reader, 2, end), Flow::GoOn);
     EXPECT_EQ(line.GetMnemonic(), "ret");
     EXPECT_EQ(line.GetLineNumber(), 2);
     EXPECT_FALSE(end);
-    EXPECT_EQ(line.Read(reader, 3, end), 1);
+    EXPECT_EQ(line.Read(reader, 3, end), Flow::GoOn);
     EXPECT_TRUE(end);
 }
 

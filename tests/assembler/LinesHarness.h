@@ -32,14 +32,15 @@ public:
     CAsmContext& Context() { return *m_assembler.GetContext(); }
 
     // One line as written (a leading tab keeps a mnemonic out of the label
-    // field); answers the line assembler's go-on answer.
+    // field); answers the line assembler's go-on answer
+    // (1 go on, 0 stop, as a number so that a test may leave it unread).
     int Line(std::string_view text, bool mainFile = true) {
         CSourceLine line(nullptr, "t.asm");
         line.SetLineNumber(++m_lineNumber);
         line.SetMainFile(mainFile);
-        if (!line.SetText(text))
+        if (ShouldStop(line.SetText(text)))
             return 0;
-        return m_assembler.AssembleLine(line);
+        return int(m_assembler.AssembleLine(line));
     }
     void Lines(std::initializer_list<std::string_view> texts) {
         for (std::string_view text : texts)
@@ -50,7 +51,7 @@ public:
         CSourceLine line(nullptr, "t.asm");
         line.SetLineNumber(++m_lineNumber);
         line.SetMainFile(true);
-        line.SetText(text);
+        static_cast<void>(line.SetText(text));
         m_assembler.ListLine(line);
     }
     bool Resolve() { return m_assembler.ResolveReferences(); }

@@ -2,6 +2,7 @@
 // are never listed leaving nothing behind.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "LinesHarness.h"
@@ -65,6 +66,23 @@ TEST(Listing, WithoutAListingNothingIsWritten) {
     EXPECT_TRUE(harness.Resolve());
     EXPECT_EQ(CListingFile::GetCurrent(), nullptr);
     EXPECT_EQ(harness.Words(), (std::vector<uint16_t>{0x3C00, 0x4303}));
+}
+
+TEST(Listing, ReferencesFollowTheCodeColumnPastSixDigitLineNumbers) {
+    testsupport::TemporaryFolder folder;
+    CListingFile listing;
+    ASSERT_TRUE(listing.Open(folder.File("t.lst")));
+    const std::string code = "0000  3C00        ";
+    for (int line : {999999, 1234567}) {
+        CListingFileReference* reference = listing.AddReference(6, true);
+        ASSERT_TRUE(listing.WriteLine(line, code, "\tjmp far"));
+        reference->SetValue(uint16_t(0x3C00 + line % 16));
+    }
+    // Nothing is on the disk before the listing is complete.
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+    ASSERT_TRUE(listing.Close());
+    EXPECT_EQ(folder.ReadFile("t.lst"), "999999 0000  3C0F         \tjmp far\n"
+                                        "1234567 0000  3C07         \tjmp far\n");
 }
 
 TEST(Listing, AListingThatCannotBeCreatedFailsOpen) {

@@ -20,9 +20,9 @@ protected:
 
 TEST_F(MessagesTest, ErrorAndWarningLinesHaveTheirExactFormat) {
     const std::string text = CaptureErrors([] {
-        EXPECT_EQ(ReportError(1200, "main.asm", 7, "Bad thing"), 1);
-        EXPECT_EQ(ReportWarning(2006, "inc.h", 12, "Odd thing", "Try @R5"), 1);
-        EXPECT_EQ(ReportError(3, "a.asm", 1, "With hint", "Look here"), 1);
+        EXPECT_EQ(ReportError(1200, "main.asm", 7, "Bad thing"), Flow::GoOn);
+        EXPECT_EQ(ReportWarning(2006, "inc.h", 12, "Odd thing", "Try @R5"), Flow::GoOn);
+        EXPECT_EQ(ReportError(3, "a.asm", 1, "With hint", "Look here"), Flow::GoOn);
     });
     EXPECT_EQ(text, "Error A1200, file main.asm, line 7:  Bad thing\n"
                     "Warning A2006, file inc.h, line 12:  Odd thing\n\tHint:  Try @R5\n"
@@ -35,10 +35,10 @@ TEST_F(MessagesTest, ErrorAndWarningLinesHaveTheirExactFormat) {
 TEST_F(MessagesTest, TheErrorAtTheLimitIsPrintedAndAnswersStop) {
     CaptureErrors([] {
         for (int i = 1; i < kDefaultErrorLimit; ++i)
-            ASSERT_EQ(ReportError(1200, "f", i, "e"), 1) << i;
+            ASSERT_EQ(ReportError(1200, "f", i, "e"), Flow::GoOn) << i;
     });
     std::string last;
-    last = CaptureErrors([] { EXPECT_EQ(ReportError(1200, "f", 30, "thirtieth"), 0); });
+    last = CaptureErrors([] { EXPECT_EQ(ReportError(1200, "f", 30, "thirtieth"), Flow::Stop); });
     EXPECT_EQ(last, "Error A1200, file f, line 30:  thirtieth\n");
     EXPECT_EQ(GetErrorCount(), 30);
 }
@@ -47,7 +47,7 @@ TEST_F(MessagesTest, ALimitOfZeroOrBelowStopsAtTheFirstError) {
     for (int limit : {0, -5, 1}) {
         InitGlobals();
         SetErrorLimit(limit);
-        CaptureErrors([] { EXPECT_EQ(ReportError(1, "f", 1, "e"), 0); });
+        CaptureErrors([] { EXPECT_EQ(ReportError(1, "f", 1, "e"), Flow::Stop); });
     }
 }
 
@@ -55,7 +55,7 @@ TEST_F(MessagesTest, WarningsNeverStopNorChangeTheExitCode) {
     SetErrorLimit(0);
     CaptureErrors([] {
         for (int i = 0; i < 50; ++i)
-            EXPECT_EQ(ReportWarning(2005, "f", i, "w"), 1);
+            EXPECT_EQ(ReportWarning(2005, "f", i, "w"), Flow::GoOn);
     });
     EXPECT_EQ(GetExitCode(), kExitSuccess);
     EXPECT_EQ(GetErrorCount(), 0);
@@ -63,11 +63,12 @@ TEST_F(MessagesTest, WarningsNeverStopNorChangeTheExitCode) {
 
 TEST_F(MessagesTest, CommandLineErrorsCountAndSetTheirExitCodes) {
     const std::string text = CaptureErrors([] {
-        EXPECT_EQ(ReportCommandLineError("Input file not defined", kCommandLineErrorParsing), 1);
+        EXPECT_EQ(ReportCommandLineError("Input file not defined", kCommandLineErrorParsing),
+                  Flow::GoOn);
         EXPECT_EQ(GetExitCode(), kExitCommandLine);
         EXPECT_EQ(
             ReportCommandLineError("Errors prevent writing object file", kCommandLineErrorPlain),
-            1);
+            Flow::GoOn);
         EXPECT_EQ(GetExitCode(), kExitObjectNotWritten);
         PrintSummary();
     });
@@ -78,8 +79,8 @@ TEST_F(MessagesTest, CommandLineErrorsCountAndSetTheirExitCodes) {
 
 TEST_F(MessagesTest, TheLastExitCodeSetWins) {
     CaptureErrors([] {
-        ReportCommandLineError("x", kCommandLineErrorPlain);
-        ReportError(1, "f", 1, "e");
+        static_cast<void>(ReportCommandLineError("x", kCommandLineErrorPlain));
+        static_cast<void>(ReportError(1, "f", 1, "e"));
     });
     EXPECT_EQ(GetExitCode(), kExitErrors);
 }
@@ -94,7 +95,7 @@ TEST_F(MessagesTest, BannerIsFourLinesOnStandardOutput) {
 }
 
 TEST_F(MessagesTest, InitGlobalsResetsTheRunState) {
-    CaptureErrors([] { ReportError(1, "f", 1, "e"); });
+    CaptureErrors([] { static_cast<void>(ReportError(1, "f", 1, "e")); });
     SetErrorLimit(3);
     SetMainSourceName("/src/main.asm");
     InitGlobals();

@@ -74,10 +74,9 @@ TEST(AsmSyntaxTest, GetErrorEmptiesTheClassText) {
     CAsmSyntax syntax;
     uint32_t value = 0;
     EXPECT_FALSE(syntax.ParseNumber("", value));
-    std::string out;
-    CAsmSyntax::GetError(out);
+    std::string out = CAsmSyntax::GetError();
     EXPECT_FALSE(out.empty());
-    CAsmSyntax::GetError(out);
+    out = CAsmSyntax::GetError();
     EXPECT_EQ(out, "");
 }
 

@@ -160,14 +160,16 @@ TEST_F(Tormexal, MissingOrDirectoryInputEndsWithExitCode3) {
     result = Run({"folder.asm"});
     EXPECT_EQ(result.exitCode, 3);
     EXPECT_EQ(result.err,
-              CommandLineError("Unable to open file '" + folder + "/folder.asm'") + Summary(1, 0));
+              CommandLineError("Unable to open file '" + folder + "/folder.asm': Is a directory") +
+                  Summary(1, 0));
 
     // A named pipe would wait for a writer for ever.
     ASSERT_EQ(::mkfifo(dir.File("pipe.inc").c_str(), 0600), 0);
     Write("main.asm", "\t.include \"pipe.inc\"\n");
     result = Run({"main.asm"});
     EXPECT_EQ(result.exitCode, 3);
-    EXPECT_EQ(result.err, CommandLineError("Unable to open file 'pipe.inc'") + Summary(1, 0));
+    EXPECT_EQ(result.err, CommandLineError("Unable to open file 'pipe.inc': Not a regular file") +
+                              Summary(1, 0));
 }
 
 TEST_F(Tormexal, RemovedCurrentFolderIsExitCode2) {
@@ -264,6 +266,59 @@ TEST_F(Tormexal, NamedOutputsAndAThirdNameProduceAListingWithoutOption) {
     EXPECT_FALSE(dir.Exists("main.obj"));
 }
 
+TEST_F(Tormexal, ValuesThatDoNotFitTheirFieldAreWarnedAndCut) {
+    Write("main.asm", "\tmov.b #1234,R5\n\t.byte 300\n\t.even\n\tmov #10000h,R5\n"
+                      "\t.word 70000,LATER\n"
+                      // These fit as an unsigned or as a signed value.
+                      "\t.byte -1,0FFh,-128\n\t.even\n\tmov.b #-1,R5\n\tinv.b R5\n"
+                      "\t.word -1,-32768,0FFFFh\n\tmov #-2,&0FFFEh\n"
+                      "LATER\t.equ 10001h\n");
+    const ProgramResult result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(
+        result.err,
+        WarningLine(2007, "main.asm", 1, "Value '1234' (4D2h) does not fit in 8 bits, cut to D2h") +
+            WarningLine(2007, "main.asm", 2,
+                        "Value '300' (12Ch) does not fit in 8 bits, cut to 2Ch") +
+            WarningLine(2007, "main.asm", 4,
+                        "Value '10000h' (10000h) does not fit in 16 bits, cut to 0000h") +
+            WarningLine(2007, "main.asm", 5,
+                        "Value '70000' (11170h) does not fit in 16 bits, cut to 1170h") +
+            WarningLine(2007, "main.asm", 5,
+                        "Value 'LATER' (10001h) does not fit in 16 bits, cut to 0001h") +
+            Summary(0, 5));
+    // The bytes are what they were before the warnings: the low bits.
+    EXPECT_EQ(SectionBytes("main.obj"), "75 40 D2 04 2C FF 05 43 70 11 01 00 FF FF 80 FF "
+                                        "75 43 75 E3 FF FF 00 80 FF FF B2 40 FE FF FE FF");
+}
+
+TEST_F(Tormexal, ControlBytesOfTheSourceAreShownEscaped) {
+    Write("main.asm", std::string("lab\0el\tnop\n\tmo\x07v R5,R6\n\tnop\x87\n", 29));
+    const ProgramResult result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 5);
+    // A NUL would cut the label silently: the line is refused.
+    EXPECT_EQ(result.err, ErrorLine(1001, "main.asm", 1, "Invalid character \\x00 at column 4") +
+                              ErrorLine(1200, "main.asm", 2, "Unrecognized opcode mo\\x07v") +
+                              ErrorLine(1200, "main.asm", 3, "Unrecognized opcode nop\\x87") +
+                              "Errors prevent writing object file\n" + Summary(4, 0));
+}
+
+TEST_F(Tormexal, OutputsThatCannotBeWrittenNameTheFile) {
+    const std::string folder = std::filesystem::canonical(dir.Path()).string();
+    Write("main.asm", "\t.word 1\n");
+    dir.MakeFolder("out.obj");
+    ProgramResult result = Run({"main.asm", "out.obj"});
+    EXPECT_EQ(result.exitCode, 5);
+    EXPECT_EQ(result.err,
+              "Unable to write " + folder + "/out.obj: Is a directory\n" + Summary(1, 0));
+
+    result = Run({"main.asm", "main.obj", "none/main.lst"});
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_EQ(result.err, CommandLineError("Unable to write " + folder +
+                                           "/none/main.lst: No such file or directory") +
+                              Summary(1, 0));
+}
+
 // ---------------------------------------------------------------------------
 // Include files
 
@@ -333,6 +388,64 @@ TEST_F(Tormexal, MissingIncludeEndsTheAssembly) {
     const ProgramResult result = Run({"main.asm"});
     EXPECT_EQ(result.exitCode, 3);
     EXPECT_EQ(result.err, CommandLineError("Unable to find file 'none.inc'") + Summary(1, 0));
+}
+
+TEST_F(Tormexal, IncludeChainsEndAt64LevelsAtTheIncludeLine) {
+    // Each level is a file on the include stack and a reading of it on the
+    // way: a chain without end would exhaust the process's stack.
+    auto chain = [&](int levels) {
+        Write("main.asm", "\t.include \"i0.inc\"\n\t.word 0FFh\n");
+        for (int level = 0; level < levels; ++level)
+            Write("i" + std::to_string(level) + ".inc",
+                  "\t.include \"i" + std::to_string(level + 1) + ".inc\"\n\t.word " +
+                      std::to_string(level) + "\n");
+        Write("i" + std::to_string(levels) + ".inc", "\t.word 100\n");
+    };
+    chain(63); // the main file and 64 include files open at once
+    ASSERT_EQ(Run({"main.asm"}).exitCode, 0);
+    EXPECT_EQ(SectionBytes("main.obj").substr(0, 11), "64 00 3E 00");
+
+    chain(64);
+    const ProgramResult result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 5);
+    EXPECT_EQ(result.err,
+              ErrorLine(1002, "i63.inc", 1, "Include files nested deeper than 64 levels") +
+                  "Errors prevent writing object file\n" + Summary(2, 0));
+}
+
+TEST_F(Tormexal, IncludeFileBesideTheIncludingFileIsFoundFromAnyFolder) {
+    Write("src/main.asm", "\t.include \"defs.h\"\n\t.word VALUE\n");
+    Write("src/defs.h", "VALUE\t.equ 1234h\n");
+    ProgramResult result = Run({"src/main.asm"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(SectionBytes("src/main.obj"), "34 12");
+
+    // A file found in the places searched before is still taken from there.
+    Write("defs.h", "VALUE\t.equ 5678h\n");
+    result = Run({"src/main.asm"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(SectionBytes("src/main.obj"), "78 56");
+}
+
+TEST_F(Tormexal, OutputsNamedLikeAnIncludedFileAreRefused) {
+    const std::string folder = std::filesystem::canonical(dir.Path()).string();
+    Write("main.asm", "\t.include \"defs.inc\"\n\t.word 1\n");
+    Write("defs.inc", "\t.word 2\n");
+    std::filesystem::create_symlink(dir.File("defs.inc"), dir.File("link.lst"));
+
+    ProgramResult result = Run({"main.asm", "defs.inc"});
+    EXPECT_EQ(result.exitCode, 5);
+    EXPECT_EQ(result.err, "Output file '" + folder + "/defs.inc' is the source file '" + folder +
+                              "/defs.inc'\n" + Summary(1, 0));
+    EXPECT_EQ(dir.ReadFile("defs.inc"), "\t.word 2\n");
+
+    // Also under another name of the same file; the object is written.
+    result = Run({"main.asm", "main.obj", "link.lst"});
+    EXPECT_EQ(result.exitCode, 5);
+    EXPECT_EQ(result.err, "Listing file '" + folder + "/link.lst' is the source file '" + folder +
+                              "/defs.inc'\n" + Summary(1, 0));
+    EXPECT_EQ(dir.ReadFile("defs.inc"), "\t.word 2\n");
+    EXPECT_EQ(SectionBytes("main.obj"), "02 00 01 00");
 }
 
 TEST_F(Tormexal, LocalLabelBlockEndsAtEveryFileBoundaryAndStopsAtTheLimit) {
@@ -587,6 +700,24 @@ TEST_F(Tormexal, ArgumentsHoldingPatternsAreReplacedOnce) {
     EXPECT_EQ(result.exitCode, 5);
     EXPECT_EQ(result.err.substr(0, result.err.find('\n') + 1),
               ErrorLine(1005, "main.asm", 5, "Unable to replace all parameters"));
+}
+
+TEST_F(Tormexal, ArgumentsThatMultiplyTheLineStopAtTheFieldLimit) {
+    // Every argument holds forty patterns of the next parameter: substituted
+    // in turn they would make a line of millions of characters.
+    std::string call = "\tblow ";
+    for (const char* next : {":b:", ":c:", ":d:", ":e:"}) {
+        for (int copy = 0; copy < 40; ++copy)
+            call += next;
+        call += ",";
+    }
+    call += "1\n";
+    Write("main.asm", "blow\t.macro a,b,c,d,e\n\t.word :a:\n\t.endm\n" + call + "\t.word 2\n");
+    const ProgramResult result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 5);
+    EXPECT_EQ(result.err, ErrorLine(1001, "main.asm", 4,
+                                    "Macro arguments make the line longer than 3071 characters") +
+                              "Errors prevent writing object file\n" + Summary(2, 0));
 }
 
 TEST_F(Tormexal, ArgumentOf127CharactersIsAccepted) {

@@ -106,9 +106,7 @@ TEST_F(ShellTest, WithoutALastProjectTheFrameIsEmpty) {
     EXPECT_FALSE(frame.GetLineColumnPane()->isEnabled());
     EXPECT_EQ(frame.GetToolBar()->actions().size(), 25); // 20 buttons, 5 separators
 
-    // Only Project Open of the project and debug commands; New waits for its dialog.
-    EXPECT_EQ(EnabledCommands(frame), Names({"ID_PROJECT_OPEN"}));
-    frame.SetProjectDialogs(std::make_unique<CFakeProjectDialogs>());
+    // Only Project New and Open of the project and debug commands.
     EXPECT_EQ(EnabledCommands(frame), Names({"ID_PROJECT_NEW", "ID_PROJECT_OPEN"}));
     for (unsigned id : {ID_APP_ABOUT, ID_APP_EXIT, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR,
                         ID_VIEW_WORKSPACE, ID_VIEW_OUTPUT})
@@ -145,11 +143,11 @@ TEST_F(ShellTest, TheLastProjectIsReopenedWithoutLoadingItsProgram) {
 
     // The debug commands that need no source window are there before any
     // program is loaded.
-    EXPECT_EQ(
-        EnabledCommands(frame),
-        Names({"ID_PROJECT_OPEN", "ID_PROJECT_CLOSE", "ID_PROJECT_REBUILD_ALL", "ID_DEBUG_RESET",
-               "ID_DEBUG_STEP_INTO", "ID_DEBUG_STEP_OUT", "ID_DEBUG_STEP_OVER", "ID_DEBUG_GO",
-               "ID_DEBUG_ADD_WATCH", "ID_DEBUG_INTERRUPT"}));
+    EXPECT_EQ(EnabledCommands(frame),
+              Names({"ID_PROJECT_NEW", "ID_PROJECT_OPEN", "ID_PROJECT_EDIT", "ID_PROJECT_CLOSE",
+                     "ID_PROJECT_REBUILD_ALL", "ID_DEBUG_RESET", "ID_DEBUG_STEP_INTO",
+                     "ID_DEBUG_STEP_OUT", "ID_DEBUG_STEP_OVER", "ID_DEBUG_GO", "ID_DEBUG_ADD_WATCH",
+                     "ID_DEBUG_INTERRUPT"}));
     EXPECT_TRUE(m_boxes.Messages().empty()) << MessageTexts().front();
 }
 
@@ -172,8 +170,8 @@ TEST_F(ShellTest, CommandStateFollowsTheProjectAndTheActiveSourceWindow) {
     ASSERT_TRUE(frame.OpenProject(m_projectFile));
     EXPECT_EQ(frame.windowTitle(), "MSP430 Simulator - Blink");
     // Never built: the debug commands wait for a Rebuild All.
-    EXPECT_EQ(EnabledCommands(frame),
-              Names({"ID_PROJECT_OPEN", "ID_PROJECT_CLOSE", "ID_PROJECT_REBUILD_ALL"}));
+    EXPECT_EQ(EnabledCommands(frame), Names({"ID_PROJECT_NEW", "ID_PROJECT_OPEN", "ID_PROJECT_EDIT",
+                                             "ID_PROJECT_CLOSE", "ID_PROJECT_REBUILD_ALL"}));
 
     struct Case {
         const char* name;

@@ -280,7 +280,7 @@ TEST_F(ShellTest, TheProgressBarStandsInTheFramesStatusBarWhileItLives) {
 
 TEST(QtProjectDialogs, TheProjectFilterBecomesNameFilters) {
     EXPECT_EQ(CQtProjectDialogs::NameFilters("Project files (*.prj)|*.prj|All Files (*.*)|*.*||"),
-              QStringList({"Project files (*.prj) (*.prj)", "All Files (*.*) (*)"}));
+              QStringList({"Project files (*.prj)", "All Files (*)"}));
 }
 
 TEST_F(ShellTest, ProjectOpenAsksWithTheFileDialogAndLoadsTheProgram) {

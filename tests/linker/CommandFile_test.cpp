@@ -80,7 +80,7 @@ protected:
         for (int guard = 0; guard < 1000; ++guard) {
             std::string token;
             bool got = false;
-            if (!file.NextToken(token, &got)) {
+            if (ShouldStop(file.NextToken(token, &got))) {
                 result.ok = false;
                 break;
             }

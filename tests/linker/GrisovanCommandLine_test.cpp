@@ -106,7 +106,7 @@ TEST(GrisovanArguments, TheThirtiethErrorStopsBeforeAnyLinkStep) {
 
 TEST(GrisovanArguments, ErrorsAfterAnObjectNameCarryItUntilTheLinkStarts) {
     LinkerRun run;
-    run.WriteObject("x.o", linktest::TestObjectBuilder("./x.asm"));
+    run.WriteObject("x.o", testcoff::ObjectBuilder("./x.asm"));
     const auto result = run.Run({"x.o", "bad"});
     EXPECT_EQ(result.err, "Error L3001, file x.o:  Invalid argument bad\n"
                           "Error L3000:  Link halted\n2 errors, 0 warnings\n");

@@ -13,12 +13,12 @@ namespace {
 
 using linktest::CrLf;
 using linktest::LinkerRun;
-using linktest::TestObjectBuilder;
+using testcoff::ObjectBuilder;
 
 // The main loop of a blinking program: a call to a subroutine of the other
 // object, a branch into its own code and the vector table.
-TestObjectBuilder MainObject() {
-    TestObjectBuilder object("./main.asm");
+ObjectBuilder MainObject() {
+    ObjectBuilder object("./main.asm");
     const int text = object.AddSection(".text", 0,
                                        {0x31, 0x40, 0x00, 0x0A,   // mov #0A00h,SP
                                         0xB0, 0x12, 0x00, 0x00,   // call #delay
@@ -45,8 +45,8 @@ TestObjectBuilder MainObject() {
 }
 
 // The timer interrupt and the delay subroutine, with the tick counter in .bss.
-TestObjectBuilder TimerObject() {
-    TestObjectBuilder object("./timer.asm");
+ObjectBuilder TimerObject() {
+    ObjectBuilder object("./timer.asm");
     const int text = object.AddSection(".text", 0,
                                        {0x92, 0x53, 0x00, 0x00, // inc &ticks
                                         0x00, 0x13,             // reti
@@ -213,7 +213,7 @@ TEST_F(GrisovanGolden, IntelHexHoldsTheBytesOfTheTextImageForAnotherReader) {
     if (cat.empty() || cmp.empty())
         GTEST_SKIP() << "srec_cat and srec_cmp (package srecord) are not installed";
     // A larger section too, so that records of 16 bytes follow each other.
-    TestObjectBuilder big("./big.asm");
+    ObjectBuilder big("./big.asm");
     std::vector<std::uint8_t> bytes(300);
     for (std::size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = std::uint8_t(i * 7 + 3);

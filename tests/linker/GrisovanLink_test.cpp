@@ -1,7 +1,5 @@
 // Black-box links that place, relocate and check: the link steps' messages
 // and what reaches the image.
-#include <filesystem>
-
 #include <gtest/gtest.h>
 
 #include "tests/linker/LinkerTestSupport.h"
@@ -10,10 +8,10 @@ namespace {
 
 using linktest::CrLf;
 using linktest::LinkerRun;
-using linktest::TestObjectBuilder;
+using testcoff::ObjectBuilder;
 
-TestObjectBuilder ObjectWithSection(const std::string& name, std::size_t size) {
-    TestObjectBuilder object("./s.asm");
+ObjectBuilder ObjectWithSection(const std::string& name, std::size_t size) {
+    ObjectBuilder object("./s.asm");
     object.AddSection(name, 0, std::vector<std::uint8_t>(size, 0x11));
     return object;
 }
@@ -103,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GrisovanPlacement, AFixedEntryOverARangeEntryOverlaps) {
     LinkerRun run;
-    TestObjectBuilder object("./s.asm");
+    ObjectBuilder object("./s.asm");
     object.AddSection(".text", 0, std::vector<std::uint8_t>(4, 0x11));
     object.AddSection("boot", 0, std::vector<std::uint8_t>(2, 0x22));
     run.WriteObject("s.obj", object);
@@ -116,7 +114,7 @@ TEST(GrisovanPlacement, AFixedEntryOverARangeEntryOverlaps) {
 
 TEST(GrisovanPlacement, TheFirstEntryInListOrderThatOverlapsIsReportedWithItsFirstPartner) {
     LinkerRun run;
-    TestObjectBuilder object("./s.asm");
+    ObjectBuilder object("./s.asm");
     for (const auto& [name, size] : {std::pair{"a", 2}, {"b", 2}, {"c", 2}, {"d", 1}, {"e", 2}})
         object.AddSection(name, 0, std::vector<std::uint8_t>(std::size_t(size), 0x11));
     run.WriteObject("s.obj", object);
@@ -129,27 +127,55 @@ TEST(GrisovanPlacement, TheFirstEntryInListOrderThatOverlapsIsReportedWithItsFir
                           "1 errors, 0 warnings\n");
 }
 
-TEST(GrisovanPlacement, SectionsArePackedInEntryAndObjectOrderWithoutAlignment) {
+TEST(GrisovanPlacement, SectionsFollowInEntryAndObjectOrderEachAtAnEvenAddress) {
     LinkerRun run;
-    TestObjectBuilder first("./a.asm");
+    ObjectBuilder first("./a.asm");
     first.AddSection(".text", 0, {0x01, 0x02, 0x03});
     first.AddSection(".data", 0, {0xD1});
     first.AddUninitialised(".bss", 0, 3);
-    TestObjectBuilder second("./b.asm");
+    ObjectBuilder second("./b.asm");
     second.AddSection(".text", 0, {0x04});
     second.AddSection(".data", 0, {0xD2, 0xD3});
     second.AddUninitialised(".bss", 0, 1);
     run.WriteObject("a.obj", first);
     run.WriteObject("b.obj", second);
     // Default MEMORY and SECTIONS: .bss in RAM, .text then .data in ROM.
-    const auto result = run.Run({"-t", "a.obj", "b.obj"});
+    // An odd-sized section leaves one fill byte before the next one.
+    const auto result = run.Run({"-t", "-m", "a.obj", "b.obj"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(run.Read("a.txt"), CrLf({"@F000", "01 02 03 04 D1 D2 D3 ", "q"}));
+    EXPECT_EQ(run.Read("a.txt"),
+              CrLf({"@F000", "01 02 03 ", "@F004", "04 ", "@F006", "D1 ", "@F008", "D2 D3 ", "q"}));
+    // The entries span their sections with the fill bytes between them.
+    const std::string map = run.Read("a.map");
+    for (const char* row :
+         {"                .bss  0200  0005", "                      0204  0001  b.obj",
+          "               .text  F000  0005", "               .data  F006  0004"})
+        EXPECT_NE(map.find(std::string(row) + "\r\n"), std::string::npos) << row << "\n" << map;
+}
+
+TEST(GrisovanPlacement, CodeBehindAnOddSizedSectionStartsAtAnEvenAddress) {
+    LinkerRun run;
+    ObjectBuilder data("./d.asm");
+    data.AddSection(".data", 0, {0x2A});
+    ObjectBuilder code("./c.asm");
+    const int text = code.AddSection(".text", 0, {0x30, 0x41}); // func: ret
+    code.AddGlobal("func", text, 0);
+    ObjectBuilder caller("./m.asm");
+    const int main = caller.AddSection(".text", 0, {0xB0, 0x12, 0x00, 0x00}); // call #func
+    caller.AddExternal("func");
+    caller.AddRelocation(main, 2, "func");
+    run.WriteObject("d.obj", data);
+    run.WriteObject("c.obj", code);
+    run.WriteObject("m.obj", caller);
+    run.Write("x.cmd", "SECTIONS {\n.data: load=ROM\n.text: load=ROM\n}\n");
+    const auto result = run.Run({"-t", "x.cmd", "d.obj", "c.obj", "m.obj"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(run.Read("a.txt"), CrLf({"@F000", "2A ", "@F002", "30 41 B0 12 02 F0 ", "q"}));
 }
 
 TEST(GrisovanPlacement, IntelHexRecordsFollowTheImageBlocksOfSixteenBytes) {
     LinkerRun run;
-    TestObjectBuilder object("./s.asm");
+    ObjectBuilder object("./s.asm");
     std::vector<std::uint8_t> bytes(20);
     for (std::size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = std::uint8_t(i);
@@ -175,7 +201,7 @@ class GrisovanRelocationErrors : public ::testing::TestWithParam<RelocationError
 TEST_P(GrisovanRelocationErrors, HaltTheLink) {
     const RelocationErrorCase& c = GetParam();
     LinkerRun run;
-    TestObjectBuilder object("./r.asm");
+    ObjectBuilder object("./r.asm");
     const int text = object.AddSection(".text", c.base, {0x00, 0x00, 0x00, 0x00});
     object.AddExternal("nowhere");
     object.AddRelocation(text, c.address, c.target);
@@ -205,19 +231,19 @@ TEST(GrisovanRelocation, SectionSymbolsGlobalsAndTheFirstOfTwoDefinitions) {
     // address 2), by a global START and by the section itself; a section
     // symbol must move with its own section even when another object
     // exports a global of the same name.
-    TestObjectBuilder a("./a.asm");
+    ObjectBuilder a("./a.asm");
     const int text = a.AddSection(".text", 0, {0x02, 0x00, 0x01, 0x00, 0x06, 0x00});
     a.AddExternal("START");
     a.AddRelocation(text, 0, "section:.text");
     a.AddRelocation(text, 2, "START");
     a.AddRelocation(text, 4, "");
     // b.obj: "code" at 0F100h exports START and a label named ".text".
-    TestObjectBuilder b("./b.asm");
+    ObjectBuilder b("./b.asm");
     const int code = b.AddSection("code", 0, {0xAA, 0xBB, 0xCC, 0xDD});
     b.AddGlobal(".text", code, 2);
     b.AddGlobal("START", code, 0);
     // c.obj defines START again; the earlier object's wins.
-    TestObjectBuilder c("./c.asm");
+    ObjectBuilder c("./c.asm");
     const int other = c.AddSection("other", 0, {0xEE, 0xEE});
     c.AddGlobal("START", other, 0);
     run.WriteObject("a.obj", a);
@@ -226,47 +252,40 @@ TEST(GrisovanRelocation, SectionSymbolsGlobalsAndTheFirstOfTwoDefinitions) {
     run.Write("x.cmd", "SECTIONS {\n.text: load=ROM\ncode: load=0F100h\nother: load=0F200h\n}\n");
     const auto result = run.Run({"-t", "a.obj", "b.obj", "c.obj", "x.cmd"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "Warning L4002:  Global START defined in b.obj and again in c.obj; the "
+                          "first is used\n0 errors, 1 warnings\n");
     EXPECT_EQ(run.Read("a.txt"), CrLf({"@F000", "02 F0 01 F1 06 F0 ", "@F100", "AA BB CC DD ",
                                        "@F200", "EE EE ", "q"}));
 }
 
-TEST(GrisovanOutputs, AMissingImageFolderHaltsBeforeTheMapAndDebugFiles) {
+// A section without bytes is dropped from the image and the map, but the
+// labels in it, exported or not, sit where it would have started.
+TEST(GrisovanRelocation, LabelsOfAnEmptySectionKeepTheirAddress) {
     LinkerRun run;
-    run.Write("a.dbg", "old");
-    const auto result = run.Run({"-tnodir/a.txt", "-m", "-g"});
-    const std::string prefix = "Error L3010:  ";
-    ASSERT_EQ(result.err.compare(0, prefix.size(), prefix), 0) << result.err;
-    EXPECT_NE(result.err.find("\nError L3000:  Link halted\n2 errors, 0 warnings\n"),
-              std::string::npos)
-        << result.err;
-    EXPECT_FALSE(run.Exists("a.map"));
-    EXPECT_EQ(run.Read("a.dbg"), "old");
-}
-
-TEST(GrisovanOutputs, AFailedWriteLeavesNoPartialFile) {
-    LinkerRun run;
-    // The map's target is a folder: the finished map cannot replace it.
-    run.Folder().MakeFolder("a.map");
-    const auto result = run.Run({"-t", "-m", "-g"});
-    EXPECT_NE(result.err.find("Error L3012:  "), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("Error L3000:  Link halted\n"), std::string::npos) << result.err;
-    EXPECT_EQ(run.Read("a.txt"), "q\r\n");
-    EXPECT_FALSE(run.Exists("a.dbg"));
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(run.Folder().Path()))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"a.map", "a.txt"}));
-}
-
-TEST(GrisovanOutputs, DerivedNamesFollowTheOutputNameInItsFolder) {
-    LinkerRun run;
-    run.Folder().MakeFolder("obj.d");
-    const auto result = run.Run({"-m", "-oobj.d\\blink"});
+    ObjectBuilder first("./a.asm");
+    const int text = first.AddSection(".text", 0, {0x3F, 0x40, 0x00, 0x00}); // mov #data_end,R15
+    first.AddSection(".data", 0, {0xAA, 0xBB, 0xCC});
+    first.AddExternal("data_end");
+    first.AddRelocation(text, 2, "data_end");
+    ObjectBuilder second("./b.asm");
+    const int code = second.AddSection(".text", 0, {0x3E, 0x40, 0x00, 0x00}); // mov #here,R14
+    const int data = second.AddSection(".data", 0, {});
+    second.AddGlobal("data_end", data, 0);
+    second.AddLocal("here", data, 0);
+    second.AddRelocation(code, 2, "section:.data");
+    run.WriteObject("a.obj", first);
+    run.WriteObject("b.obj", second);
+    const auto result = run.Run({"-t", "-m", "a.obj", "b.obj"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    // The "." of the folder is no extension.
-    const std::string map = run.Read("obj.d/blink.map");
-    EXPECT_NE(map.find("\r\nOutput File: ./obj.d/blink\r\n"), std::string::npos) << map;
+    EXPECT_EQ(result.err, "0 errors, 0 warnings\n");
+    // .text F000..F007, a's .data F008..F00A, b's empty .data at F00C.
+    EXPECT_EQ(run.Read("a.txt"), CrLf({"@F000", "3F 40 0C F0 3E 40 0C F0 AA BB CC ", "q"}));
+    const std::string map = run.Read("a.map");
+    EXPECT_NE(map.find("               .data  F008  0003\r\n\r\n"
+                       "                      F008  0003  a.obj\r\n\r\n"),
+              std::string::npos)
+        << map;
+    EXPECT_NE(map.find("F00C  data_end\r\n"), std::string::npos) << map;
 }
 
 } // namespace

@@ -9,9 +9,9 @@ namespace {
 std::string ReportAndCapture(int code, const char* text, const char* extra, bool warning = false) {
     testing::internal::CaptureStderr();
     if (warning)
-        ReportWarning(code, text, extra);
+        (void)ReportWarning(code, text, extra);
     else
-        ReportError(code, text, extra);
+        (void)ReportError(code, text, extra);
     return testing::internal::GetCapturedStderr();
 }
 
@@ -40,7 +40,8 @@ TEST_F(LinkerMessagesTest, LinesCarryNumberFileAndExtra) {
 TEST_F(LinkerMessagesTest, WarningsNeverStopAndLeaveTheExitCode) {
     testing::internal::CaptureStderr();
     for (int i = 0; i < 40; ++i)
-        EXPECT_TRUE(ReportWarning(4001, "Map option already used, ignoring previous setting"));
+        EXPECT_EQ(ReportWarning(4001, "Map option already used, ignoring previous setting"),
+                  Flow::GoOn);
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(GetExitCode(), 0);
     EXPECT_EQ(GetErrorCount(), 0);
@@ -49,11 +50,11 @@ TEST_F(LinkerMessagesTest, WarningsNeverStopAndLeaveTheExitCode) {
 TEST_F(LinkerMessagesTest, ThirtiethErrorStopsYetLaterErrorsAreStillPrintedAndCounted) {
     testing::internal::CaptureStderr();
     for (int i = 1; i < kLinkerErrorLimit; ++i)
-        EXPECT_TRUE(ReportError(3001, "Invalid argument x")) << i;
+        EXPECT_EQ(ReportError(3001, "Invalid argument x"), Flow::GoOn) << i;
     EXPECT_FALSE(ErrorLimitReached());
-    EXPECT_FALSE(ReportError(3001, "Invalid argument x"));
+    EXPECT_EQ(ReportError(3001, "Invalid argument x"), Flow::Stop);
     EXPECT_TRUE(ErrorLimitReached());
-    EXPECT_FALSE(LinkHalted());
+    EXPECT_EQ(LinkHalted(), Flow::Stop);
     PrintSummary();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(GetErrorCount(), 31);
@@ -81,7 +82,7 @@ TEST_F(LinkerMessagesTest, BannerHasFourLinesAndSummaryCounts) {
     EXPECT_TRUE(out.ends_with("\n\n"));
 
     testing::internal::CaptureStderr();
-    ReportWarning(4000, "Unrecognized argument -G");
+    (void)ReportWarning(4000, "Unrecognized argument -G");
     PrintSummary();
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Warning L4000:  Unrecognized argument -G\n0 errors, 1 warnings\n");

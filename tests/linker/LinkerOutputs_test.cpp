@@ -1,9 +1,9 @@
 // Output names and Intel hex records, in process.
 #include <gtest/gtest.h>
 
-#include "platform/HexBlock.h"
 #include "linker/IntelHexFile.h"
 #include "linker/LinkerMSP430.h"
+#include "platform/HexBlock.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/linker/TestObjectBuilder.h"
+#include "tests/support/CoffBuilder.h"
 #include "tests/support/RunProgram.h"
 
 namespace linktest {
@@ -18,7 +18,7 @@ public:
     void Write(const std::string& name, const std::string& bytes) const {
         m_folder.WriteFile(name, bytes);
     }
-    void WriteObject(const std::string& name, const TestObjectBuilder& object) const {
+    void WriteObject(const std::string& name, const testcoff::ObjectBuilder& object) const {
         m_folder.WriteFile(name, object.BuildText());
     }
     std::string Read(const std::string& name) const { return m_folder.ReadFile(name); }

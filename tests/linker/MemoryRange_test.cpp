@@ -7,8 +7,7 @@
 #include "linker/ArrayMemoryRange.h"
 #include "linker/DirectiveMEMORY.h"
 #include "linker/LinkerMessages.h"
-#include "platform/TextFile.h"
-#include "tests/support/RunProgram.h"
+#include "linker/OutputFile.h"
 
 namespace {
 
@@ -23,7 +22,7 @@ bool ParseMemory(const std::vector<std::string>& lines, CArrayMemoryRange& range
         std::string line = text;
         bool done = false;
         if (!directive.ProcessLine(line, &done, ++lineNumber)) {
-            directive.GetError(error);
+            error = directive.GetError();
             return false;
         }
         if (done)
@@ -217,17 +216,20 @@ TEST(MemoryRanges, DefaultsFindByNameAndTakeAll) {
     EXPECT_EQ(all.GetAt(2)->GetName(), "RAM");
 }
 
-TEST(MemoryRanges, AllocationPacksSectionsAndStopsAtTheEnd) {
+TEST(MemoryRanges, AllocationStartsEveryBlockEvenAndStopsAtTheEnd) {
     CMemoryRange rom("ROM", "proj.cmd");
     rom.SetOrigin(0xF000);
     rom.SetLength(0x1000);
     std::uint32_t address = 1;
     ASSERT_TRUE(rom.Allocate(0x13, &address));
     EXPECT_EQ(address, 0xF000u);
+    // Nothing to place: the next free address as it is.
     ASSERT_TRUE(rom.Allocate(0, &address));
     EXPECT_EQ(address, 0xF013u);
-    ASSERT_TRUE(rom.Allocate(0xFED, &address));
-    EXPECT_EQ(address, 0xF013u);
+    // One fill byte, then the block at the even address.
+    EXPECT_FALSE(rom.Allocate(0xFED, &address));
+    ASSERT_TRUE(rom.Allocate(0xFEC, &address));
+    EXPECT_EQ(address, 0xF014u);
     EXPECT_EQ(rom.GetNextFree(), 0x10000u);
     EXPECT_FALSE(rom.Allocate(1, &address));
     EXPECT_EQ(address, 0u);
@@ -260,19 +262,16 @@ TEST(MemoryRanges, MapBlockShowsAttributesAndFill) {
     ASSERT_TRUE(
         ParseMemory({"MEMORY {", "FLASH(XR): o=0E000h l=1000h fill=0FFh", "}"}, ranges, error))
         << error;
-    testsupport::TemporaryFolder folder;
-    platform::TextFileWriter file;
-    ASSERT_TRUE(file.Open(folder.File("map"), platform::LineEnd::CRLF));
-    ASSERT_TRUE(ranges.WriteMap(file));
-    ASSERT_TRUE(file.Commit());
-    EXPECT_EQ(folder.ReadFile("map"), "MEMORY CONFIGURATION\r\n"
-                                      "\r\n"
-                                      "                Name  Orig  Size  Attr  Fill\r\n"
-                                      "    ----------------  ----  ----  ----  ----\r\n"
-                                      "                 ROM  F000  1000  RWIX      \r\n"
-                                      "                 RAM  0200  0100  RWIX      \r\n"
-                                      "               FLASH  E000  1000  R  X  00FF\r\n"
-                                      "\r\n");
+    COutputFile file;
+    ranges.WriteMap(file);
+    EXPECT_EQ(file.GetText(), "MEMORY CONFIGURATION\r\n"
+                              "\r\n"
+                              "                Name  Orig  Size  Attr  Fill\r\n"
+                              "    ----------------  ----  ----  ----  ----\r\n"
+                              "                 ROM  F000  1000  RWIX      \r\n"
+                              "                 RAM  0200  0100  RWIX      \r\n"
+                              "               FLASH  E000  1000  R  X  00FF\r\n"
+                              "\r\n");
 }
 
 } // namespace

@@ -4,19 +4,20 @@
 
 #include "linker/ArrayObjectFile.h"
 #include "linker/LinkerMessages.h"
+#include "linker/OutputFile.h"
+#include "platform/CoffFormat.h"
 #include "platform/Path.h"
-#include "platform/TextFile.h"
-#include "tests/linker/ObjectBuilder.h"
+#include "tests/support/CoffBuilder.h"
 #include "tests/support/RunProgram.h"
 
 namespace {
 
-using linkertest::FileAux;
-using linkertest::Layout;
-using linkertest::LongTypedAux;
-using linkertest::ObjectBuilder;
-using linkertest::SectionAux;
-using linkertest::TypedAux;
+using testcoff::FileAux;
+using testcoff::Layout;
+using testcoff::LongTypedAux;
+using testcoff::RawObject;
+using testcoff::SectionAux;
+using testcoff::TypedAux;
 
 constexpr std::uint8_t kDependencyClass = 93;
 
@@ -41,8 +42,8 @@ enum : int {
 
 // .text (1) with data, relocations and lines; .data (2) empty; .bss (3)
 // uninitialised; one symbol of every kind the reader sorts.
-ObjectBuilder StandardObject() {
-    ObjectBuilder b;
+RawObject StandardObject() {
+    RawObject b;
     const std::uint32_t path = b.AddString("./blink.asm");
     b.AddSection({".text",
                   0xF000,
@@ -171,7 +172,7 @@ TEST_F(ObjectFileTest, ReadsSectionsDataTablesAndSymbols) {
 }
 
 TEST_F(ObjectFileTest, TypeTextOf13And14Characters) {
-    ObjectBuilder b = StandardObject();
+    RawObject b = StandardObject();
     b.symbols[kBuffer - 1].aux = {TypedAux(2, "char[1234567]")};
     CObjectFile object;
     ASSERT_TRUE(Load(object, b.Build())) << err;
@@ -179,7 +180,7 @@ TEST_F(ObjectFileTest, TypeTextOf13And14Characters) {
 }
 
 TEST_F(ObjectFileTest, OptionalHeaderOf28BytesIsSkipped) {
-    ObjectBuilder b = StandardObject();
+    RawObject b = StandardObject();
     b.optionalHeader.assign(28, 0xAA);
     CObjectFile object;
     ASSERT_TRUE(Load(object, b.Build())) << err;
@@ -187,7 +188,7 @@ TEST_F(ObjectFileTest, OptionalHeaderOf28BytesIsSkipped) {
 }
 
 TEST_F(ObjectFileTest, EveryAuxiliaryEntryIsPassedOver) {
-    ObjectBuilder b;
+    RawObject b;
     b.AddSection({".text", 0, {1, 2, 3, 4}, false, 0, {{2, 5, 0, 0x10}}, {}});
     b.AddSymbol(
         {"MANY", 0, 1, coff::kClassLabel, {TypedAux(2, "x"), SectionAux(0), SectionAux(0)}});
@@ -209,7 +210,7 @@ std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> bytes, std::size_t size)
 TEST_F(ObjectFileTest, EveryTruncationPointHasItsMessage) {
     Layout l;
     const std::vector<std::uint8_t> good = StandardObject().Build(&l);
-    ObjectBuilder withOptional = StandardObject();
+    RawObject withOptional = StandardObject();
     withOptional.optionalHeader.assign(28, 0);
     const std::vector<std::uint8_t> optional = withOptional.Build();
 
@@ -309,14 +310,14 @@ TEST_F(CorruptField, StringOffsetsOutsideTheTable) {
     EXPECT_EQ(Failure(bytes), missing + "0020 in object file blink.obj\n");
 
     // Without any string table.
-    ObjectBuilder none = StandardObject();
+    RawObject none = StandardObject();
     none.writeStringTable = false;
     EXPECT_EQ(Failure(none.Build()),
               "Error L3003:  No string table entry defined for symbol .file in objs/blink.obj\n");
 }
 
 TEST_F(ObjectFileTest, ShortNamesNeedNoStringTable) {
-    ObjectBuilder b;
+    RawObject b;
     b.writeStringTable = false;
     b.AddSection({".text", 0, {1, 2}, false, 0, {}, {}});
     b.AddSymbol({"EIGHTCHR", 0, 1, coff::kClassExportedLabel, {}});
@@ -350,7 +351,7 @@ protected:
     void SetUp() override {
         ObjectFileTest::SetUp();
         ASSERT_TRUE(Load(main, StandardObject().Build(), "main.obj")) << err;
-        ObjectBuilder lib;
+        RawObject lib;
         lib.AddSection({".text", 0, {0x00, 0x00, 0x3F, 0x41}, false, 0, {}, {{0, 7}}});
         lib.AddSymbol({"EXTERN", 2, 1, coff::kClassExportedLabel, {}});
         lib.AddSymbol({".text", 0, 1, coff::kClassSection, {SectionAux(4)}});
@@ -362,10 +363,11 @@ protected:
         main.GetSections()->GetAt(1)->SetAddress(0x0300);
         other.GetSections()->GetAt(0)->SetAddress(0xE00A);
         testing::internal::CaptureStderr();
-        bool ok = main.CollectGlobals(globals) && other.CollectGlobals(globals);
+        bool ok =
+            !ShouldStop(main.CollectGlobals(globals)) && !ShouldStop(other.CollectGlobals(globals));
         globals.Sort(CObjectSymbol::kCompareByName);
-        ok = ok && main.GetSections()->GetAt(0)->Relocate(globals) &&
-             other.GetSections()->GetAt(0)->Relocate(globals);
+        ok = ok && !ShouldStop(main.GetSections()->GetAt(0)->Relocate(globals)) &&
+             !ShouldStop(other.GetSections()->GetAt(0)->Relocate(globals));
         err = testing::internal::GetCapturedStderr();
         return ok;
     }
@@ -406,7 +408,7 @@ TEST_F(RelocationTest, GlobalsAndSectionWordsMoveWithTheirSections) {
 }
 
 TEST_F(RelocationTest, SectionSymbolNeverTakesAGlobalOfTheSameName) {
-    ObjectBuilder evil;
+    RawObject evil;
     evil.AddSection({"other", 0, {0, 0, 0, 0}, false, 0, {}, {}});
     evil.AddSymbol({".text", 0x2, 1, coff::kClassExportedLabel, {}});
     evil.AddSymbol({"other", 0, 1, coff::kClassSection, {SectionAux(4)}});
@@ -414,7 +416,7 @@ TEST_F(RelocationTest, SectionSymbolNeverTakesAGlobalOfTheSameName) {
     ASSERT_TRUE(Load(impostor, evil.Build(), "evil.obj")) << err;
     impostor.GetSections()->GetAt(0)->SetAddress(0x8000);
 
-    ObjectBuilder b;
+    RawObject b;
     b.AddSection({".text",
                   0,
                   {0x10, 0x00, 0x20, 0x00},
@@ -428,15 +430,15 @@ TEST_F(RelocationTest, SectionSymbolNeverTakesAGlobalOfTheSameName) {
     object.GetSections()->GetAt(0)->SetAddress(0xF100);
 
     CArrayObjectSymbol table;
-    ASSERT_TRUE(impostor.CollectGlobals(table));
+    ASSERT_EQ(impostor.CollectGlobals(table), Flow::GoOn);
     ASSERT_NE(table.FindByName(".text"), nullptr);
-    ASSERT_TRUE(object.GetSections()->GetAt(0)->Relocate(table));
+    ASSERT_EQ(object.GetSections()->GetAt(0)->Relocate(table), Flow::GoOn);
     EXPECT_EQ(Word(object, 0), 0xF110);
     EXPECT_EQ(Word(object, 2), 0xF120);
 }
 
 TEST_F(RelocationTest, BadEntriesAreReportedAndLeftAlone) {
-    ObjectBuilder b;
+    RawObject b;
     b.AddSection({".text",
                   0x10,
                   {1, 0, 2, 0, 3, 0},
@@ -456,7 +458,7 @@ TEST_F(RelocationTest, BadEntriesAreReportedAndLeftAlone) {
     section.SetAddress(0x20);
     CArrayObjectSymbol table;
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(section.Relocate(table));
+    EXPECT_EQ(section.Relocate(table), Flow::GoOn);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Error L3008, file bad.obj:  Corrupted address for symbol index 65535\n"
               "Error L3008, file bad.obj:  Corrupted address for symbol index 65535\n"
@@ -469,7 +471,7 @@ TEST_F(RelocationTest, BadEntriesAreReportedAndLeftAlone) {
 }
 
 TEST_F(RelocationTest, GlobalOfAnEmptySectionIsReported) {
-    ObjectBuilder b;
+    RawObject b;
     b.AddSection({".text", 0, {}, false, 0, {}, {}});
     b.AddSymbol({"GONE", 0, 1, coff::kClassExportedLabel, {}});
     b.AddSymbol({"NOSEC", 0, 4, coff::kClassExportedLabel, {}});
@@ -478,7 +480,7 @@ TEST_F(RelocationTest, GlobalOfAnEmptySectionIsReported) {
     ASSERT_TRUE(Load(object, b.Build(), "empty.obj")) << err;
     CArrayObjectSymbol table;
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(object.CollectGlobals(table));
+    EXPECT_EQ(object.CollectGlobals(table), Flow::GoOn);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Error L3006, file empty.obj:  Could not find section .text\n"
               "Error L3006, file empty.obj:  Could not find section NOSEC\n");
@@ -487,14 +489,11 @@ TEST_F(RelocationTest, GlobalOfAnEmptySectionIsReported) {
 
 TEST_F(RelocationTest, MapAndDebugRows) {
     ASSERT_TRUE(Link());
-    testsupport::TemporaryFolder folder;
-    platform::TextFileWriter file;
-    ASSERT_TRUE(file.Open(folder.File("out.txt"), platform::LineEnd::CRLF));
-    ASSERT_TRUE(globals.WriteMap(file));
-    ASSERT_TRUE(main.GetSections()->GetAt(0)->WriteMap(file));
-    ASSERT_TRUE(objects.WriteDebugInfo(file));
-    ASSERT_TRUE(file.Commit());
-    EXPECT_EQ(folder.ReadFile("out.txt"),
+    COutputFile file;
+    globals.WriteMap(file);
+    main.GetSections()->GetAt(0)->WriteMap(file);
+    objects.WriteDebugInfo(file);
+    EXPECT_EQ(file.GetText(),
               "GLOBAL SYMBOLS\r\n\r\n"
               "Addr  Name\r\n----  ----\r\n"
               "E00C  EXTERN\r\nE004  LongLabelName\r\nE000  START\r\n0308  table\r\n\r\n"

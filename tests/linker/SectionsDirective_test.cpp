@@ -16,7 +16,7 @@ bool ParseDirective(const std::vector<std::string>& lines, CArrayCommandSection&
     for (std::size_t i = 0; i < lines.size() && !done; ++i) {
         std::string line = lines[i];
         if (!directive.ProcessLine(line, &done, int(i + 1))) {
-            directive.GetError(error);
+            error = directive.GetError();
             return false;
         }
     }

@@ -38,6 +38,19 @@ TEST(Path, JoinsWithBase) {
     EXPECT_TRUE(IsAbsolutePath(AbsolutePath("x")));
 }
 
+TEST(Path, ASystemPathKeepsItsBackslashes) {
+    constexpr Backslash kSystem = Backslash::Character;
+    EXPECT_EQ(NormalizePath("/a\\b/./c\\/../d", kSystem), "/a\\b/d");
+    EXPECT_FALSE(IsAbsolutePath("\\x", kSystem));
+    EXPECT_TRUE(IsAbsolutePath("\\x"));
+    EXPECT_EQ(JoinPath("/p\\q", "r/s", kSystem), "/p\\q/r/s");
+    EXPECT_EQ(JoinPath("/p\\q", "\\r", kSystem), "/p\\q/\\r");
+    EXPECT_EQ(PathDirectory("/x/a\\b.prj", kSystem), "/x");
+    EXPECT_EQ(PathFileName("/x/a\\b.prj", kSystem), "a\\b.prj");
+    EXPECT_EQ(PathFileName("/x/a\\b.prj"), "b.prj");
+    EXPECT_EQ(AbsolutePath("/abs\\olute", kSystem), "/abs\\olute");
+}
+
 TEST(Path, SplitsNamesAndExtensionsOfTheLastComponentOnly) {
     EXPECT_EQ(PathDirectory("a/b/c.asm"), "a/b");
     EXPECT_EQ(PathDirectory("c.asm"), "");

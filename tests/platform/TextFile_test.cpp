@@ -157,6 +157,21 @@ TEST_F(TextFileTest, ASymbolicLinkIsWrittenThroughAndStays) {
     EXPECT_EQ(FolderEntries(PathOf("real")), std::vector<std::string>{"target.txt"});
 }
 
+// A "\\" in a Linux path is a character of a name: the file is written in
+// the folder the path names, and a link whose text holds one is followed.
+TEST_F(TextFileTest, ABackslashInAFolderOrLinkNameIsPartOfTheName) {
+    mkdir(PathOf("a\\b").c_str(), 0755);
+    mkdir(PathOf("a").c_str(), 0755);
+    std::string error;
+    ASSERT_TRUE(WriteTextFileLines(PathOf("a\\b/x.txt"), {"in a\\b"}, LineEnd::LF, error)) << error;
+    EXPECT_EQ(ReadRaw("a\\b/x.txt"), "in a\\b\n");
+    EXPECT_TRUE(FolderEntries(PathOf("a")).empty());
+    ASSERT_EQ(symlink("a\\b/x.txt", PathOf("link").c_str()), 0);
+    ASSERT_TRUE(WriteTextFileLines(PathOf("link"), {"through"}, LineEnd::LF, error)) << error;
+    EXPECT_EQ(ReadRaw("a\\b/x.txt"), "through\n");
+    EXPECT_EQ(FolderEntries(PathOf("a\\b")), std::vector<std::string>{"x.txt"});
+}
+
 TEST_F(TextFileTest, NothingIsVisibleWhileAFileIsBeingWritten) {
     AtomicFileWriter writer;
     ASSERT_TRUE(writer.Open(PathOf("out.bin")));

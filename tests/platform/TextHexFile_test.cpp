@@ -92,8 +92,8 @@ TEST_F(TextHexFileTest, BlockRefusesMoreThanSixteenBytesAsCriticalError) {
 
 TEST_F(TextHexFileTest, BlockComparesAddressesUnsigned) {
     CHexBlock low, high;
-    low.Load(nullptr, 0, 0);
-    high.Load(nullptr, 0x80000000u, 0);
+    ASSERT_TRUE(low.Load(nullptr, 0, 0));
+    ASSERT_TRUE(high.Load(nullptr, 0x80000000u, 0));
     EXPECT_LT(low.Compare(high), 0);
     EXPECT_GT(high.Compare(low), 0);
     EXPECT_EQ(low.Compare(low), 0);

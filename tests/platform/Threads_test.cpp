@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <unistd.h>
+
 using namespace platform;
 using namespace std::chrono_literals;
 
@@ -17,6 +20,31 @@ TEST(ManualResetEvent, StaysSetUntilReset) {
     EXPECT_TRUE(event.IsSet());
     event.Reset();
     EXPECT_FALSE(event.IsSet());
+}
+
+TEST(ManualResetEvent, WaitsForTheEventOrAReadableDescriptorWhicheverComesFirst) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ManualResetEvent event;
+    EXPECT_FALSE(event.WaitForEventOrReadable(ends[0], 10ms)); // time-out
+    ASSERT_EQ(write(ends[1], "x", 1), 1);
+    EXPECT_FALSE(event.WaitForEventOrReadable(ends[0], -1ms)); // readable
+    char byte;
+    ASSERT_EQ(read(ends[0], &byte, 1), 1);
+    {
+        WorkerThread setter;
+        setter.Start([&] {
+            std::this_thread::sleep_for(20ms);
+            event.Set();
+        });
+        EXPECT_TRUE(event.WaitForEventOrReadable(ends[0], -1ms)); // set meanwhile
+    }
+    EXPECT_TRUE(event.WaitForEventOrReadable(ends[0], 0ms)); // stays set
+    event.Reset();
+    EXPECT_FALSE(event.WaitForEventOrReadable(ends[0], 10ms));
+    EXPECT_FALSE(event.WaitForEventOrReadable(-1, 10ms)); // nothing to watch but the event
+    close(ends[0]);
+    close(ends[1]);
 }
 
 TEST(WorkerThread, StopAndDoneEventsAcrossThreads) {

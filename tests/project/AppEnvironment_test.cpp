@@ -11,9 +11,8 @@ namespace {
 class AppEnvironmentTest : public ProfileFixture {
 protected:
     std::string Entry(const std::string& section, const std::string& entry) {
-        std::string value = "<missing>";
-        CRegistry::ReadProfileString(section, entry, value);
-        return value;
+        std::string value;
+        return CRegistry::ReadProfileString(section, entry, value) ? value : "<missing>";
     }
 };
 
@@ -89,6 +88,24 @@ TEST_F(AppEnvironmentTest, ProfileEntriesAreFolderNamesBelowTheInstallationAndTo
         << "the entry keeps its spelling";
     EXPECT_NE(profile.find("Include=Include\n"), std::string::npos);
     EXPECT_EQ(profile.find('\r'), std::string::npos);
+}
+
+TEST_F(AppEnvironmentTest, RelativeFoldersAreTakenAgainstTheFolderCurrentAtStart) {
+    m_folder.MakeFolder("inst/BIN");
+    m_folder.MakeFolder("start/here");
+    WriteProfile("[Folders]\nInstall=inst\nInitialDirectory=start/here\n");
+    std::string error;
+    ASSERT_TRUE(platform::ChangeDirectory(m_folder.Path(), error));
+    CAppEnvironment environment;
+    environment.LoadSettings(std::string());
+    // The initial folder is current now; the paths still name the installation.
+    EXPECT_EQ(platform::CurrentDirectory(), m_folder.File("start/here"));
+    EXPECT_EQ(environment.GetInitialDirectory(), m_folder.File("start/here"));
+    EXPECT_EQ(environment.GetInstallFolder(), m_folder.File("inst"));
+    EXPECT_EQ(environment.GetAssemblerPath(), m_folder.File("inst/BIN/tormexal"));
+    EXPECT_EQ(environment.GetIncludeFolder(), m_folder.File("inst/Include"));
+    EXPECT_EQ(environment.GetProcessorDefinitionsPath(),
+              m_folder.File("inst/BIN/ProcessorDefinitions.cfg"));
 }
 
 TEST_F(AppEnvironmentTest, SaveSettingsStoresTheCurrentFolderAndLastProjectForTheNextStart) {

@@ -1,15 +1,23 @@
 // The build thread and its tool runs, driven by small stub tools whose output
 // is scripted, with the posts recorded in order.
+#include "platform/AtomicFileWriter.h"
+#include "platform/Path.h"
+#include "platform/TextFileReader.h"
 #include "platform/WindowMessages.h"
 #include "project/AsmTool.h"
 #include "project/BuildQueue.h"
 #include "project/LinkTool.h"
+#include "tests/platform/HangingProcess.h"
 #include "tests/project/BuildPosts.h"
 #include "tests/support/RunProgram.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,6 +29,11 @@ using namespace buildposts;
 
 class BuildQueueTest : public ::testing::Test {
 protected:
+    // A test that failed half-way leaves no build behind.
+    void TearDown() override {
+        stop->Set();
+        thread.Join();
+    }
     // A stub tool: a shell script with the given body.
     std::string Stub(const std::string& name, const std::string& body) {
         folder.WriteFile(name, "#!/bin/sh\n" + body + "\n");
@@ -132,6 +145,58 @@ TEST_F(BuildQueueTest, AssemblerErrorsSkipTheLinker) {
     EXPECT_FALSE(folder.Exists("linked"));
 }
 
+TEST_F(BuildQueueTest, AFailedAssemblerRunCountsAsAnErrorAndSkipsTheLinker) {
+    struct Case {
+        const char* name;
+        std::string script;
+        std::vector<Post> output; // what the failed run posts
+    };
+    const std::string stub = folder.File("asm");
+    const Case cases[] = {
+        {"killed by a signal",
+         kBanner + "; kill -9 $$",
+         {Error("Tool process " + stub + " was ended by signal 9")}},
+        {"no summary line",
+         kBanner + "; echo half-way",
+         {Output("half-way"), Error("Tool process " + stub + " ended without its summary line")}},
+    };
+    const std::string linker = Stub("lnk", kBanner + "; touch linked; echo '0 errors, 0 warnings'");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stub("asm", c.script);
+        auto queue = NewQueue();
+        AddTool<CAsmTool>(*queue, stub, "a.asm");
+        AddTool<CLinkTool>(*queue, linker);
+        std::vector<Post> expected = {Action(msg::BUILD_STARTED), Tool(msg::TOOL_STARTED),
+                                      Output("Assembling a.asm")};
+        expected.insert(expected.end(), c.output.begin(), c.output.end());
+        for (const Post& post :
+             {Tool(msg::TOOL_FINISHED, msg::BUILD_FLAG_ERRORS), Tool(msg::TOOL_STARTED),
+              Output("Errors encountered, linker skipped"), Tool(msg::TOOL_FINISHED),
+              Output("1 errors, 0 warnings"), Action(msg::BUILD_FINISHED, msg::BUILD_FLAG_ERRORS)})
+            expected.push_back(post);
+        EXPECT_EQ(RunBuild(std::move(queue)), expected);
+        EXPECT_FALSE(folder.Exists("linked"));
+        ExpectNoCaptureFiles();
+    }
+}
+
+TEST_F(BuildQueueTest, TotalsStopAtTheLargestCountAndANegativeCountHidesNothing) {
+    const std::string huge =
+        Stub("huge", kBanner + "; echo '2147483647 errors, 2147483647 warnings'");
+    const std::string negative =
+        Stub("negative", kBanner + "; echo '-2147483647 errors, -5 warnings'");
+    auto queue = NewQueue();
+    AddTool<CAsmTool>(*queue, huge, "a.asm");
+    AddTool<CAsmTool>(*queue, huge, "b.asm");
+    AddTool<CAsmTool>(*queue, negative, "c.asm");
+    const std::vector<Post> posts = RunBuild(std::move(queue));
+    ASSERT_GE(posts.size(), 2u);
+    EXPECT_EQ(posts[posts.size() - 2], Output("2147483647 errors, 2147483647 warnings"));
+    EXPECT_EQ(posts.back(),
+              Action(msg::BUILD_FINISHED, msg::BUILD_FLAG_ERRORS | msg::BUILD_FLAG_WARNINGS));
+}
+
 TEST_F(BuildQueueTest, WarningsOnlyStillLink) {
     const std::string assembler =
         Stub("asm", kBanner + "; echo 'Warning A2001, x' >&2; echo '0 errors, 3 warnings'");
@@ -158,8 +223,8 @@ TEST_F(BuildQueueTest, MissingToolEndsTheBuildFlaggedWithErrors) {
         Tool(msg::TOOL_STARTED),
         Output("Assembling a.asm"),
         Error("Unable to launch tool process " + folder.File("no-such-tool")),
-        Tool(msg::TOOL_FINISHED),
-        Output("0 errors, 0 warnings"),
+        Tool(msg::TOOL_FINISHED, msg::BUILD_FLAG_ERRORS),
+        Output("1 errors, 0 warnings"),
         Action(msg::BUILD_FINISHED, msg::BUILD_FLAG_ERRORS),
     };
     EXPECT_EQ(RunBuild(std::move(queue)), expected);
@@ -167,32 +232,64 @@ TEST_F(BuildQueueTest, MissingToolEndsTheBuildFlaggedWithErrors) {
     ExpectNoCaptureFiles();
 }
 
-TEST_F(BuildQueueTest, StopBetweenToolsCancelsTheRest) {
-    // The first tool waits until the test has asked for the stop.
-    const std::string slow = Stub(
-        "slow", kBanner + "; while [ ! -e go ]; do sleep 0.01; done; echo '0 errors, 1 warnings'");
-    const std::string fast = Stub("fast", "touch ran-" + std::string("$1") + "; " + kBanner +
-                                              "; echo '0 errors, 0 warnings'");
+TEST_F(BuildQueueTest, AStopBeforeAToolStartsNothingMore) {
+    const std::string fast =
+        Stub("fast", "touch ran; " + kBanner + "; echo '0 errors, 0 warnings'");
     auto queue = NewQueue();
-    AddTool<CAsmTool>(*queue, slow, "one.asm");
-    AddTool<CAsmTool>(*queue, fast, "two.asm");
+    AddTool<CAsmTool>(*queue, fast, "one.asm");
     AddTool<CLinkTool>(*queue, fast);
-    CBuildQueue::Start(std::move(queue), folder.Path(), thread);
-    PostedMessage message;
-    ASSERT_TRUE(window.Pop(message, 5000)); // BUILD_STARTED
-    ASSERT_TRUE(window.Pop(message, 5000)); // the first tool has begun
     stop->Set();
-    folder.WriteFile("go", "");
-    const std::vector<Post> posts = CollectUntilFinished();
     const std::vector<Post> expected = {
-        Output("Assembling one.asm"),
-        Tool(msg::TOOL_FINISHED, msg::BUILD_FLAG_WARNINGS),
-        Action(msg::BUILD_CANCELLED, msg::BUILD_FLAG_CANCELLED | msg::BUILD_FLAG_WARNINGS),
-        Output("0 errors, 1 warnings"),
-        Action(msg::BUILD_FINISHED, msg::BUILD_FLAG_CANCELLED | msg::BUILD_FLAG_WARNINGS),
+        Action(msg::BUILD_STARTED),
+        Action(msg::BUILD_CANCELLED, msg::BUILD_FLAG_CANCELLED),
+        Output("0 errors, 0 warnings"),
+        Action(msg::BUILD_FINISHED, msg::BUILD_FLAG_CANCELLED),
     };
-    EXPECT_EQ(posts, expected);
-    EXPECT_FALSE(folder.Exists("ran-two.asm"));
+    EXPECT_EQ(RunBuild(std::move(queue)), expected);
+    EXPECT_FALSE(folder.Exists("ran"));
+}
+
+// A tool that hangs (here it sleeps for a minute, in a child process of its
+// own) never hangs the build: the stop ends it and everything it started,
+// also when it ignores the polite signal, and the build ends cancelled.
+TEST_F(BuildQueueTest, AStopEndsAHangingToolAndWhatItStarted) {
+    for (const testsupport::HangingKind& kind : testsupport::kHangingKinds) {
+        SCOPED_TRACE(kind.name);
+        std::remove(folder.File("sleeper").c_str());
+        const std::string hang =
+            Stub("hang", kBanner + "; " + testsupport::HangingCommand(kind, "sleeper"));
+        const std::string fast =
+            Stub("fast", "touch ran; " + kBanner + "; echo '0 errors, 0 warnings'");
+        auto queue = NewQueue();
+        AddTool<CAsmTool>(*queue, hang, "one.asm");
+        AddTool<CAsmTool>(*queue, fast, "two.asm");
+        AddTool<CLinkTool>(*queue, fast);
+        CBuildQueue::Start(std::move(queue), folder.Path(), thread);
+        for (int i = 0; i < 1000 && !folder.Exists("sleeper"); ++i)
+            usleep(10000);
+        ASSERT_TRUE(folder.Exists("sleeper"));
+        const pid_t sleeper = std::stoi(folder.ReadFile("sleeper"));
+
+        const auto stopped = std::chrono::steady_clock::now();
+        stop->Set();
+        const std::vector<Post> posts = CollectUntilFinished();
+        const auto elapsed = std::chrono::steady_clock::now() - stopped;
+        EXPECT_LT(elapsed, std::chrono::seconds(1));
+        const std::vector<Post> expected = {
+            Action(msg::BUILD_STARTED),
+            Tool(msg::TOOL_STARTED),
+            Output("Assembling one.asm"),
+            Tool(msg::TOOL_FINISHED),
+            Action(msg::BUILD_CANCELLED, msg::BUILD_FLAG_CANCELLED),
+            Output("0 errors, 0 warnings"),
+            Action(msg::BUILD_FINISHED, msg::BUILD_FLAG_CANCELLED),
+        };
+        EXPECT_EQ(posts, expected);
+        EXPECT_FALSE(folder.Exists("ran"));
+        ExpectNoCaptureFiles();
+        // The tool's own child is gone too (at most a zombie not yet reaped).
+        EXPECT_TRUE(testsupport::ProcessIsGone(sleeper)) << testsupport::ProcessState(sleeper);
+    }
 }
 
 TEST_F(BuildQueueTest, SummaryLinesAreReadAfterTheBannerOnlyAndTheLastCounts) {
@@ -215,9 +312,9 @@ TEST_F(BuildQueueTest, SummaryLinesAreReadAfterTheBannerOnlyAndTheLastCounts) {
          "1 errors, 2 warnings"},
         {"summary inside the banner",
          "echo '4 errors, 0 warnings'; echo b; echo c; echo d; echo after",
-         {Output("after"), Error(runFailed), Tool(msg::TOOL_FINISHED)},
+         {Output("after"), Error(runFailed), Tool(msg::TOOL_FINISHED, msg::BUILD_FLAG_ERRORS)},
          msg::BUILD_FLAG_ERRORS,
-         "0 errors, 0 warnings"},
+         "1 errors, 0 warnings"},
         {"scanf-like spacing",
          kBanner + "; echo ' 7 errors,3'",
          {Tool(msg::TOOL_FINISHED, msg::BUILD_FLAG_ERRORS | msg::BUILD_FLAG_WARNINGS)},
@@ -227,9 +324,9 @@ TEST_F(BuildQueueTest, SummaryLinesAreReadAfterTheBannerOnlyAndTheLastCounts) {
          kBanner + "; echo partial; kill -9 $$",
          {Output("partial"),
           Error("Tool process " + folder.File("stub") + " was ended by signal 9"),
-          Tool(msg::TOOL_FINISHED)},
+          Tool(msg::TOOL_FINISHED, msg::BUILD_FLAG_ERRORS)},
          msg::BUILD_FLAG_ERRORS,
-         "0 errors, 0 warnings"},
+         "1 errors, 0 warnings"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -244,6 +341,37 @@ TEST_F(BuildQueueTest, SummaryLinesAreReadAfterTheBannerOnlyAndTheLastCounts) {
         EXPECT_EQ(RunBuild(std::move(queue)), expected);
         ExpectNoCaptureFiles();
     }
+}
+
+// Files the environment has open while a tool runs (one being read, one
+// being written) are close-on-exec: the tool sees only its own streams.
+TEST_F(BuildQueueTest, FilesOpenInTheEnvironmentDoNotReachATool) {
+    folder.WriteFile("reading.txt", "text\n");
+    platform::TextFileReader reader;
+    ASSERT_TRUE(reader.Open(folder.File("reading.txt")));
+    platform::AtomicFileWriter writer;
+    ASSERT_TRUE(writer.Open(folder.File("writing.txt")));
+    ASSERT_TRUE(writer.Write("half"));
+    std::string error;
+    const int binary = platform::OpenRegularFile(folder.File("reading.txt"), error);
+    ASSERT_GE(binary, 0) << error;
+    const std::string lister = Stub(
+        "lister", kBanner + "; for fd in /proc/$$/fd/*; do echo \"open $(readlink $fd)\"; done; "
+                            "echo '0 errors, 0 warnings'");
+    auto queue = NewQueue();
+    AddTool<CAsmTool>(*queue, lister, "a.asm");
+    const std::vector<Post> posts = RunBuild(std::move(queue));
+    close(binary);
+    int listed = 0;
+    for (const Post& post : posts) {
+        if (post.text.rfind("open ", 0) != 0)
+            continue;
+        ++listed;
+        EXPECT_EQ(post.text.find("reading.txt"), std::string::npos) << post.text;
+        EXPECT_EQ(post.text.find("writing.txt"), std::string::npos) << post.text;
+        EXPECT_EQ(post.text.find("(deleted)"), std::string::npos) << post.text;
+    }
+    EXPECT_GE(listed, 3); // at least standard input, output and error
 }
 
 TEST_F(BuildQueueTest, PostsToAGoneWindowAreDropped) {

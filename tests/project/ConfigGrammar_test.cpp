@@ -253,4 +253,150 @@ TEST(ConfigBlockTest, ConsumeMovesItemsAndCloneCopiesThem) {
     EXPECT_EQ(items.GetSize(), 2);
 }
 
+// Every value the linker-options dialogs can produce (names of at most 8
+// characters with access letters, numbers as "0%04lXh", loads that are range
+// names or numbers) is written so that it reads back as the same item.
+TEST(ConfigSegmentTest, WhatTheDialogsProduceReadsBackUnchanged) {
+    struct Item {
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> attributes;
+    };
+    const std::vector<Item> memory = {
+        {"NoName(RWIX)", {{"origin", "0F000h"}, {"length", "00100h"}}},
+        {"RAM(RW)", {{"origin", "00200h"}, {"length", "00800h"}}},
+        {"()", {{"origin", "00000h"}, {"length", "0FFFFh"}}},
+        {"my ram(RX)", {{"origin", "01100h"}, {"length", "0EF00h"}}},
+        {"ROM(RX", {{"origin", "0E000h"}, {"length", "01FE0h"}}},
+        {"ABCDEFGH(RWIX)", {{"origin", "0FFE0h"}, {"length", "00020h"}}},
+    };
+    const std::vector<Item> sections = {
+        {".bss", {{"load", "RAM"}}},        {".text", {{"load", "ROM"}}},
+        {"Int_Vect", {{"load", "0FFE0h"}}}, {"NoName", {{"load", "00200h"}}},
+        {".x y", {{"load", "(None)"}}},     {"ABCDEFGH", {{"load", "ABCDEFGH"}}},
+    };
+    CConfigSegment segment;
+    for (const auto& [blockName, items] :
+         {std::pair{"MEMORY", memory}, std::pair{"SECTIONS", sections}}) {
+        auto block = segment.CreateBlock(blockName);
+        for (const Item& wanted : items) {
+            auto item = block->CreateItem();
+            item->SetName(wanted.name);
+            for (const auto& [key, value] : wanted.attributes)
+                item->SetAttribute(key, value);
+            block->AddItem(std::move(item));
+        }
+        segment.GetBlocks().Add(std::move(block));
+    }
+    testsupport::TemporaryFolder folder;
+    const std::string path = folder.File("project.cmd");
+    ASSERT_TRUE(segment.Save(path)) << segment.GetError();
+    CConfigSegment again;
+    ASSERT_TRUE(again.Load(path)) << again.GetError();
+    ASSERT_EQ(again.GetBlocks().GetSize(), 2);
+    for (int b = 0; b < 2; ++b) {
+        const CArrayConfigItem& read = again.GetBlocks().GetAt(b)->GetItems();
+        const std::vector<Item>& written = b == 0 ? memory : sections;
+        ASSERT_EQ(read.GetSize(), int(written.size()));
+        for (int i = 0; i < read.GetSize(); ++i) {
+            EXPECT_EQ(read.GetAt(i)->GetName(), written[i].name);
+            for (const auto& [key, value] : written[i].attributes) {
+                std::string got;
+                EXPECT_TRUE(read.GetAt(i)->GetAttribute(key, got)) << written[i].name << " " << key;
+                EXPECT_EQ(got, value) << written[i].name << " " << key;
+            }
+            EXPECT_EQ(read.GetAt(i)->GetAttributes().size(), written[i].attributes.size());
+        }
+    }
+    EXPECT_EQ(again.FormatText(), segment.FormatText());
+}
+
+// An item that the reading would take for another is refused, and the file
+// on disk stays as it was.
+TEST(ConfigSegmentTest, ItemsThatWouldReadBackDifferentlyAreRefused) {
+    struct Case {
+        std::string block;
+        std::string name;
+        std::string key;
+        std::string value;
+        std::string error; // after "<path>: "
+    };
+    const Case cases[] = {
+        // Read back, "origin=" would take " length=0800h" as its value.
+        {"MEMORY", "RAM(RW)", "origin", "",
+         "Unable to write item RAM(RW): attribute origin has no value"},
+        {"S", "A", "load", "my ram",
+         "Unable to write item A: the value of attribute load holds white space or '}'"},
+        {"S", "A", "load", "a\tb",
+         "Unable to write item A: the value of attribute load holds white space or '}'"},
+        {"S", "A", "load", "x}",
+         "Unable to write item A: the value of attribute load holds white space or '}'"},
+        {"S", "A", "load", "x/*y",
+         "Unable to write item A: the value of attribute load holds a comment mark"},
+        {"S", "A", "lo=ad", "x",
+         "Unable to write item A: attribute lo=ad holds '=' or '}' or begins or ends with white "
+         "space"},
+        {"S", "A", " load", "x",
+         "Unable to write item A: attribute  load holds '=' or '}' or begins or ends with white "
+         "space"},
+        {"S", "A", "load\n", "x", "Unable to write item A: attribute load\\x0a holds a line break"},
+        {"S", "a:b", "load", "x", "Unable to write item a:b: its name holds a ':' or '}'"},
+        {"S", "a}", "load", "x", "Unable to write item a}: its name holds a ':' or '}'"},
+        {"S", "[x", "load", "x", "Unable to write item [x: its name begins with '['"},
+        {"S", " x", "load", "x",
+         "Unable to write item  x: its name begins or ends with white space"},
+        {"S", "x*/", "load", "x", "Unable to write item x*/: its name holds a comment mark"},
+        {"", "A", "load", "x", "Unable to write block : it has no name"},
+        {"[SECT]", "A", "load", "x", "Unable to write block [SECT]: its name begins with '['"},
+        {"S ", "A", "load", "x",
+         "Unable to write block S : its name begins or ends with white space"},
+        {"S/**/", "A", "load", "x", "Unable to write block S/**/: its name holds a comment mark"},
+    };
+    testsupport::TemporaryFolder folder;
+    const std::string path = folder.File("project.cmd");
+    const std::string old = "OLD\n{\n}\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        folder.WriteFile("project.cmd", old);
+        CConfigSegment segment;
+        auto block = segment.CreateBlock(c.block);
+        auto item = block->CreateItem();
+        item->SetName(c.name);
+        item->SetAttribute(c.key, c.value);
+        item->SetAttribute("length", "0800h");
+        block->AddItem(std::move(item));
+        segment.GetBlocks().Add(std::move(block));
+        EXPECT_FALSE(segment.Save(path));
+        EXPECT_EQ(segment.GetError(), path + ": " + c.error);
+        EXPECT_EQ(folder.ReadFile("project.cmd"), old);
+    }
+}
+
+// A line of many attributes keeps the table's writing order (bucket by
+// bucket, the newest key of a bucket first) and the rule that a repeated key
+// replaces the value in its place.
+TEST(ConfigItemTest, ALongAttributeLineKeepsTheOrderAndTheDuplicateRule) {
+    constexpr int kKeys = 20000;
+    std::string line = "ITEM:";
+    for (int i = 0; i < kKeys; ++i)
+        line += " k" + std::to_string(i) + "=v" + std::to_string(i);
+    for (int i = 0; i < kKeys; i += 7) // repeated keys take the last value
+        line += " k" + std::to_string(i) + "=w" + std::to_string(i);
+    CConfigItem item;
+    ASSERT_TRUE(item.Parse(line)) << item.GetError();
+
+    std::vector<std::vector<int>> buckets(CConfigItem::kAttributeBuckets);
+    for (int i = 0; i < kKeys; ++i)
+        buckets[CConfigItem::AttributeBucket("k" + std::to_string(i))].push_back(i);
+    std::vector<std::pair<std::string, std::string>> expected;
+    for (const std::vector<int>& bucket : buckets)
+        for (auto i = bucket.rbegin(); i != bucket.rend(); ++i)
+            expected.emplace_back("k" + std::to_string(*i),
+                                  (*i % 7 == 0 ? "w" : "v") + std::to_string(*i));
+    EXPECT_EQ(item.GetAttributes(), expected);
+    std::string value;
+    ASSERT_TRUE(item.GetAttribute("k14", value));
+    EXPECT_EQ(value, "w14");
+    EXPECT_FALSE(item.GetAttribute("k20000", value));
+}
+
 } // namespace

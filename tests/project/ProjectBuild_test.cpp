@@ -4,13 +4,16 @@
 #include "platform/WindowMessages.h"
 #include "project/AppEnvironment.h"
 #include "project/ProjectMSP430.h"
+#include "tests/platform/HangingProcess.h"
 #include "tests/project/BuildPosts.h"
 #include "tests/project/ProfileFixture.h"
 #include "tests/support/RunProgram.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -171,10 +174,10 @@ TEST_F(ProjectBuildTest, NoWindowNoBuild) {
     EXPECT_EQ(ProjectError(), "Unable to use main application window");
 }
 
-TEST_F(ProjectBuildTest, SecondBuildIsRefusedWhileOneRunsAndStopCancelsTheRest) {
-    // The stub assembler waits for a go-ahead file, so the build is still on.
+TEST_F(ProjectBuildTest, SecondBuildIsRefusedWhileOneRunsAndStopEndsTheRunningTool) {
+    // The stub assembler waits for a go-ahead file of its own, so the build is still on.
     UseStubAssembler(
-        "while [ ! -e go ]; do sleep 0.01; done\n"
+        "while [ ! -e go ]; do sleep 0.01; done; rm -f go\n"
         "echo 1; echo 2; echo 3; echo 4; echo \"$1 -> $*\"; echo '0 errors, 0 warnings'");
     Open();
     ASSERT_TRUE(m_project->RebuildAll(m_window.Target(), 77)) << ProjectError();
@@ -186,24 +189,60 @@ TEST_F(ProjectBuildTest, SecondBuildIsRefusedWhileOneRunsAndStopCancelsTheRest) 
     EXPECT_FALSE(m_project->Assemble(m_folder.File("proj/blink.asm"), m_window.Target(), 77));
     EXPECT_EQ(ProjectError(), "Already building, cannot start a new build thread");
 
-    // Stop once the first tool runs: it is waited for, then the rest is cancelled.
+    // The first tool gets its go-ahead and ends; the stop comes while the
+    // second one waits for its own: that one is ended, the link cancelled.
+    m_folder.WriteFile("proj/go", "");
     std::vector<Post> posts;
     PostedMessage message;
-    while (posts.size() < 3 && m_window.Pop(message, 10000))
+    while (m_window.Pop(message, 10000)) {
         posts.push_back(FromMessage(message));
-    m_folder.WriteFile("proj/go", "");
+        if (posts.back() == Output("Assembling timer.asm"))
+            break;
+    }
     EXPECT_TRUE(m_project->StopBuild());
     EXPECT_FALSE(m_project->IsBuilding());
     for (const Post& post : Collect())
         posts.push_back(post);
     const std::string include = m_folder.File("stubinstall/Include");
     const std::vector<Post> expected = {
-        Action(msg::BUILD_STARTED),     Tool(msg::TOOL_STARTED),
-        Output("Assembling blink.asm"), Output("blink.asm -> blink.asm -l -e93 -i" + include),
-        Tool(msg::TOOL_FINISHED),       Action(msg::BUILD_CANCELLED, msg::BUILD_FLAG_CANCELLED),
-        Output("0 errors, 0 warnings"), Action(msg::BUILD_FINISHED, msg::BUILD_FLAG_CANCELLED),
+        Action(msg::BUILD_STARTED),
+        Tool(msg::TOOL_STARTED),
+        Output("Assembling blink.asm"),
+        Output("blink.asm -> blink.asm -l -e93 -i" + include),
+        Tool(msg::TOOL_FINISHED),
+        Tool(msg::TOOL_STARTED),
+        Output("Assembling timer.asm"),
+        Tool(msg::TOOL_FINISHED),
+        Action(msg::BUILD_CANCELLED, msg::BUILD_FLAG_CANCELLED),
+        Output("0 errors, 0 warnings"),
+        Action(msg::BUILD_FINISHED, msg::BUILD_FLAG_CANCELLED),
     };
     EXPECT_EQ(posts, expected);
+    ExpectNoCaptureFiles();
+}
+
+// Closing the project (as opening another one or leaving the environment
+// does) while a tool hangs ends the tool instead of waiting for it.
+TEST_F(ProjectBuildTest, ClosingTheProjectEndsAHangingTool) {
+    UseStubAssembler("echo $$ > tool.new; mv tool.new tool; exec sleep 60");
+    Open();
+    ASSERT_TRUE(m_project->RebuildAll(m_window.Target(), 77)) << ProjectError();
+    for (int i = 0; i < 1000 && !m_folder.Exists("proj/tool"); ++i)
+        usleep(10000);
+    ASSERT_TRUE(m_folder.Exists("proj/tool"));
+    const pid_t tool = std::stoi(m_folder.ReadFile("proj/tool"));
+    const auto closing = std::chrono::steady_clock::now();
+    m_project->Close();
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::seconds(1));
+    EXPECT_FALSE(m_project->IsBuilding());
+    std::vector<Post> posts;
+    PostedMessage message;
+    while (m_window.Pop(message, 0))
+        posts.push_back(FromMessage(message));
+    ASSERT_GE(posts.size(), 3u);
+    EXPECT_EQ(posts[posts.size() - 3], Action(msg::BUILD_CANCELLED, msg::BUILD_FLAG_CANCELLED));
+    EXPECT_EQ(posts.back(), Action(msg::BUILD_FINISHED, msg::BUILD_FLAG_CANCELLED));
+    EXPECT_TRUE(testsupport::ProcessIsGone(tool)) << testsupport::ProcessState(tool);
     ExpectNoCaptureFiles();
 }
 
@@ -219,10 +258,87 @@ TEST_F(ProjectBuildTest, MissingToolEndsTheBuildWithItsMessage) {
         Output("Assembling blink.asm"),
         {msg::WM_BUILD_ERROR, 0, 0,
          "Unable to launch tool process " + m_folder.File("empty/BIN/tormexal")},
-        Tool(msg::TOOL_FINISHED),
-        Output("0 errors, 0 warnings"),
+        Tool(msg::TOOL_FINISHED, msg::BUILD_FLAG_ERRORS),
+        Output("1 errors, 0 warnings"),
         Action(msg::BUILD_FINISHED, msg::BUILD_FLAG_ERRORS),
     };
     EXPECT_EQ(Collect(), expected);
     ExpectNoCaptureFiles();
+}
+
+TEST_F(ProjectBuildTest, QuotesBackslashesAndBlanksInEveryPathReachTheToolsIntact) {
+    // Stub tools that print each argument they get in brackets.
+    const std::string odd = "q\"uo\"te back\\slash";
+    const std::string install = "inst " + odd;
+    for (const char* tool : {"tormexal", "grisovan"}) {
+        const std::string name = install + "/BIN/" + tool;
+        m_folder.WriteFile(name, "#!/bin/sh\necho 1; echo 2; echo 3; echo 4\n"
+                                 "printf '[%s]\\n' \"$@\"\necho '0 errors, 0 warnings'\n");
+        chmod(m_folder.File(name).c_str(), 0755);
+    }
+    m_folder.MakeFolder(install + "/Include");
+    SetAppEnvironment(m_previous);
+    UseInstallation(m_folder.File(install));
+    const std::string include = m_folder.File(install + "/Include");
+    ASSERT_EQ(m_environment.GetAssemblerPath(), m_folder.File(install + "/BIN/tormexal"));
+
+    const std::string project = "proj " + odd;
+    const std::string projectFile = project + "/my \"pro\" ject.prj";
+    const std::string header = "ProjectTitle=Odd\nDebugFile=odd.dbg\nProcessor=MSP430F149\n"
+                               "CmdFile=c \"md\" file.cmd\nLinkArgs=-g -m\n";
+    m_folder.WriteFile(projectFile,
+                       header + "AsmCount=2\nAsm1=a \"q\" b.asm\nArgs1=-l\nAsm2=plain src.asm\n"
+                                "Args2=-l\n");
+    m_project = CProjectMSP430::OpenProject(m_folder.File(projectFile));
+    ASSERT_NE(m_project, nullptr) << ProjectError();
+
+    ASSERT_TRUE(
+        m_project->Assemble(m_folder.File(project + "/a \"q\" b.asm"), m_window.Target(), 77))
+        << ProjectError();
+    const std::vector<Post> assembled = {
+        Action(msg::BUILD_STARTED),
+        Tool(msg::TOOL_STARTED),
+        Output("Assembling a \"q\" b.asm"),
+        Output("[a \"q\" b.asm]"),
+        Output("[-l]"),
+        Output("[-i" + include + "]"),
+        Tool(msg::TOOL_FINISHED),
+        Output("0 errors, 0 warnings"),
+        Action(msg::BUILD_FINISHED),
+    };
+    EXPECT_EQ(Collect(), assembled);
+
+    // The linker reads the object list's names in quotes without escapes,
+    // so a name holding a quote cannot be listed: refused, nothing started.
+    EXPECT_FALSE(m_project->RebuildAll(m_window.Target(), 77));
+    const std::string filesCmd = m_folder.File(project + "/my \"pro\" jectFiles.cmd");
+    EXPECT_EQ(ProjectError(), "Unable to list a \"q\" b.obj in " + filesCmd +
+                                  ": the linker cannot read a name holding a double quote");
+    EXPECT_FALSE(m_project->IsBuilding());
+
+    m_folder.WriteFile(projectFile, header + "AsmCount=1\nAsm1=plain src.asm\nArgs1=-l\n");
+    m_project = CProjectMSP430::OpenProject(m_folder.File(projectFile));
+    ASSERT_NE(m_project, nullptr) << ProjectError();
+    ASSERT_TRUE(m_project->RebuildAll(m_window.Target(), 77)) << ProjectError();
+    const std::vector<Post> rebuilt = {
+        Action(msg::BUILD_STARTED),
+        Tool(msg::TOOL_STARTED),
+        Output("Assembling plain src.asm"),
+        Output("[plain src.asm]"),
+        Output("[-l]"),
+        Output("[-i" + include + "]"),
+        Tool(msg::TOOL_FINISHED),
+        Tool(msg::TOOL_STARTED),
+        Output("Linking..."),
+        Output("[-g]"),
+        Output("[-m]"),
+        Output("[c \"md\" file.cmd]"),
+        Output("[" + filesCmd + "]"),
+        Output("[-omy \"pro\" ject.obj]"),
+        Tool(msg::TOOL_FINISHED),
+        Output("0 errors, 0 warnings"),
+        Action(msg::BUILD_FINISHED),
+    };
+    EXPECT_EQ(Collect(), rebuilt);
+    EXPECT_EQ(m_folder.ReadFile(project + "/my \"pro\" jectFiles.cmd"), "\"plain src.obj\"\n");
 }

@@ -8,8 +8,12 @@
 #include "tests/project/ProfileFixture.h"
 #include "tests/support/RunProgram.h"
 
+#include "project/Registry.h"
+
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -176,6 +180,15 @@ TEST_F(ProjectTest, EveryLoadErrorHasItsMessage) {
         EXPECT_EQ(CProjectMSP430::OpenProject(Proj("t.prj")), nullptr);
         EXPECT_EQ(ProjectError(), c.error);
     }
+
+    // A value holding a NUL byte would be cut short at the next save.
+    std::string withNul = head + "AsmCount=0\nProjectTitle=Bad";
+    withNul += '\0';
+    withNul += "Title \n";
+    WriteProj("t.prj", withNul);
+    EXPECT_EQ(CProjectMSP430::OpenProject(Proj("t.prj")), nullptr);
+    EXPECT_EQ(ProjectError(),
+              "Unable to read project line ProjectTitle=Bad\\x00Title: it holds a NUL byte");
 
     EXPECT_EQ(CProjectMSP430::OpenProject(Proj("none.prj")), nullptr);
     EXPECT_EQ(ProjectError(), Proj("none.prj") + ": No such file or directory");
@@ -398,6 +411,69 @@ TEST_F(ProjectTest, TheSettingsDialogWritesOnlyWhenItChangedSomething) {
     WriteProj("blink.cmd", "MEMORY\n{\nbroken\n}\n");
     EXPECT_FALSE(project->EditSettings(dialogs, changed));
     EXPECT_EQ(ProjectError(), "Missing ':' in item definition broken in file " + Proj("blink.cmd"));
+}
+
+// The project file, the command file, the object list and the settings
+// profile may be symbolic links (to a shared or versioned folder, say): every
+// write replaces the file the link names and leaves the link, the file's mode
+// and, where the process may keep them, its owner and group.
+TEST_F(ProjectTest, EveryWriteGoesThroughSymbolicLinksAndKeepsModeAndOwner) {
+    WriteBlinkProject();
+    m_folder.MakeFolder("real");
+    WriteProj("blinkFiles.cmd", "old list\n");
+    struct Linked {
+        std::string link;   // in the test's folder
+        std::string target; // as the link holds it
+        std::string real;   // in the test's folder
+    };
+    const std::vector<Linked> links = {
+        {"proj/blink.prj", "../real/blink.prj", "real/blink.prj"},
+        {"proj/blink.cmd", m_folder.File("real/blink.cmd"), "real/blink.cmd"},
+        {"proj/blinkFiles.cmd", "../real/blinkFiles.cmd", "real/blinkFiles.cmd"},
+        {"config/Quennimar/VALDIREK.ini", "../../real/VALDIREK.ini", "real/VALDIREK.ini"},
+    };
+    const bool root = geteuid() == 0;
+    for (const Linked& l : links) {
+        std::filesystem::rename(m_folder.File(l.link), m_folder.File(l.real));
+        std::filesystem::create_symlink(l.target, m_folder.File(l.link));
+        ASSERT_EQ(chmod(m_folder.File(l.real).c_str(), 0640), 0);
+        if (root) {
+            ASSERT_EQ(chown(m_folder.File(l.real).c_str(), 4321, 4322), 0);
+        }
+    }
+
+    auto project = CProjectMSP430::OpenProject(Proj("blink.prj"));
+    ASSERT_NE(project, nullptr) << ProjectError();
+    CFakeProjectDialogs dialogs;
+    dialogs.settingsEdit = [](CProjectDialogs::ProjectSettingsFields& fields) {
+        fields.title = "Through links";
+        fields.commandFile->GetBlocks().GetAt(0)->GetItems().GetAt(0)->SetAttribute("origin",
+                                                                                    "01234h");
+        fields.modified = true;
+    };
+    bool changed = false;
+    ASSERT_TRUE(project->EditSettings(dialogs, changed)) << ProjectError();
+    ASSERT_TRUE(project->WriteFilesCmd(project->GetFilesCmdPath())) << ProjectError();
+    ASSERT_TRUE(CRegistry::SetString("/x/last.prj", IDS_SECTION_PROJECTS, IDS_ENTRY_LAST_PROJECT));
+
+    for (const Linked& l : links) {
+        SCOPED_TRACE(l.link);
+        EXPECT_TRUE(std::filesystem::is_symlink(m_folder.File(l.link)));
+        EXPECT_EQ(std::filesystem::read_symlink(m_folder.File(l.link)), l.target);
+        struct stat info {};
+        ASSERT_EQ(stat(m_folder.File(l.real).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0640u);
+        if (root) {
+            EXPECT_EQ(info.st_uid, 4321u);
+            EXPECT_EQ(info.st_gid, 4322u);
+        }
+    }
+    EXPECT_NE(m_folder.ReadFile("real/blink.prj").find("ProjectTitle=Through links\n"),
+              std::string::npos);
+    EXPECT_NE(m_folder.ReadFile("real/blink.cmd").find("origin=01234h"), std::string::npos);
+    EXPECT_EQ(m_folder.ReadFile("real/blinkFiles.cmd"), "\"./src/main.obj\"\n\"./lib.obj\"\n");
+    EXPECT_NE(m_folder.ReadFile("real/VALDIREK.ini").find("LastProject=/x/last.prj\n"),
+              std::string::npos);
 }
 
 TEST_F(ProjectTest, NewProjectWritesTheProjectAndCommandFileAndOpensIt) {

@@ -1,0 +1,118 @@
+// A run of the assembler killed or interrupted at any moment leaves the
+// folder as it was or with complete outputs: never a partial file, never a
+// hidden temporary one.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <random>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+#include "tests/support/RunProgram.h"
+
+extern char** environ;
+
+namespace {
+
+// A source that takes the assembler a while: many lines, with an include
+// file, a listing and forward references to patch.
+std::string LargeSource() {
+    std::string source = "\t.include \"defs.inc\"\n";
+    for (int line = 0; line < 250000; ++line) {
+        if (line % 20000 == 0)
+            source += "\t.sect \"s" + std::to_string(line / 20000) + "\"\n";
+        if (line % 50 == 0)
+            source += "L" + std::to_string(line) + "\t.word L" + std::to_string(line) +
+                      ",BASE ; a label and a word that names it\n";
+        else
+            source += "\t.word " + std::to_string(line % 1000) + " ; a constant\n";
+    }
+    return source;
+}
+
+// Starts tormexal in folder with the arguments, its output thrown away; the
+// pid.
+pid_t Start(const std::string& folder, const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv = {testsupport::StagedProgram("tormexal")};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<char*> pointers;
+    for (std::string& argument : argv)
+        pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    pid_t pid = -1;
+    const int started = posix_spawn(&pid, pointers[0], &actions, nullptr, pointers.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return started == 0 ? pid : -1;
+}
+
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(TormexalInterrupted, AKilledRunLeavesNoPartialOrHiddenFile) {
+    testsupport::TemporaryFolder dir;
+    dir.WriteFile("main.asm", LargeSource());
+    dir.WriteFile("defs.inc", "BASE\t.equ 1234h\n");
+    const std::vector<std::string> arguments = {"-l", dir.File("main.asm")};
+
+    const auto begin = std::chrono::steady_clock::now();
+    const testsupport::ProgramResult complete = testsupport::RunProgram(
+        {testsupport::StagedProgram("tormexal"), "-l", dir.File("main.asm")}, dir.Path());
+    const auto duration = std::chrono::steady_clock::now() - begin;
+    ASSERT_EQ(complete.exitCode, 0) << complete.err;
+    const std::string listing = dir.ReadFile("main.lst");
+    const std::string object = dir.ReadFile("main.obj");
+    ASSERT_FALSE(listing.empty());
+
+    const std::vector<std::string> sources = {"defs.inc", "main.asm"};
+    const std::vector<std::string> everything = {"defs.inc", "main.asm", "main.lst", "main.obj"};
+    std::mt19937 random(20240611);
+    const long longest =
+        long(std::chrono::duration_cast<std::chrono::microseconds>(duration).count() * 6 / 5);
+    // Twelve runs, or fewer where a slow build (a sanitizer's) would take
+    // more than a minute for them.
+    const auto started = std::chrono::steady_clock::now();
+    for (int run = 0;
+         run < 12 && std::chrono::steady_clock::now() - started < std::chrono::minutes(1); ++run) {
+        std::filesystem::remove(dir.File("main.lst"));
+        std::filesystem::remove(dir.File("main.obj"));
+        const pid_t pid = Start(dir.Path(), arguments);
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % (longest + 1)));
+        ::kill(pid, run % 2 == 0 ? SIGKILL : SIGINT);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+
+        const std::vector<std::string> names = Names(dir.Path());
+        const bool clean = names == sources || names == everything ||
+                           names == std::vector<std::string>{"defs.inc", "main.asm", "main.obj"};
+        EXPECT_TRUE(clean) << "run " << run << " left " << testing::PrintToString(names);
+        // What is there is complete (the object's time stamp aside).
+        if (dir.Exists("main.lst")) {
+            EXPECT_TRUE(dir.ReadFile("main.lst") == listing) << "run " << run;
+        }
+        if (dir.Exists("main.obj")) {
+            EXPECT_EQ(dir.ReadFile("main.obj").size(), object.size()) << "run " << run;
+        }
+    }
+}
+
+} // namespace
