@@ -13,23 +13,20 @@
 #include "frontend/SourceFrame.h"
 #include "frontend/SourceView.h"
 #include "frontend/SourceViewMetrics.h"
+#include "tests/frontend/ModalScript.h"
 #include "tests/frontend/ShellFixture.h"
 
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPageSetupDialog>
-#include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QUrl>
 
 #include <array>
@@ -42,37 +39,14 @@ using platform::MessageAnswer;
 
 namespace {
 
-// Acts on the next modal dialog of type T as soon as it shows; one that the
-// act leaves open fails the test and is closed, so the test goes on.
-template <class T, class Act> void WhenModal(Act act, int tries = 500) {
-    QTimer::singleShot(10, [act, tries] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) {
-            if (tries > 0)
-                WhenModal<T>(act, tries - 1);
-            return;
-        }
-        act(*dialog);
-        QTimer::singleShot(3000, [open = QPointer<T>(dialog)] {
-            if (open && open->isVisible()) {
-                ADD_FAILURE() << "the dialog stayed open";
-                static_cast<QDialog*>(open.data())->reject();
-            }
-        });
-    });
+void Reject(QWidget& dialog) {
+    static_cast<QDialog&>(dialog).reject();
 }
 
-// Puts path into a file dialog's name field and accepts it.
-void TypeFileName(QFileDialog& dialog, const std::string& path) {
-    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(name, nullptr);
-    name->setText(QString::fromStdString(path));
-    static_cast<QDialog&>(dialog).accept();
-}
-
-// Answers the next file dialog with path.
-void ChooseFile(const std::string& path) {
-    WhenModal<QFileDialog>([path](QFileDialog& dialog) { TypeFileName(dialog, path); });
+QListWidget& NewTypeList(QWidget& dialog) {
+    auto* list = ModalScript::Child<QListWidget>(dialog, "FileNewList");
+    EXPECT_NE(list, nullptr);
+    return *list;
 }
 
 // The window point inside a character cell.
@@ -164,15 +138,17 @@ TEST_F(EditorFrameTest, FileNewOffersBothTypesAndSavingTheUntitledSourceAsksForA
     CMainFrame& frame = MakeFrame();
     ASSERT_TRUE(frame.IsCommandEnabled(ID_FILE_NEW));
     std::vector<std::string> offered;
-    WhenModal<QDialog>([&offered](QDialog& dialog) {
-        auto* list = dialog.findChild<QListWidget*>(QStringLiteral("FileNewList"));
-        ASSERT_NE(list, nullptr);
-        for (int i = 0; i < list->count(); ++i)
-            offered.push_back(list->item(i)->text().toStdString());
-        list->setCurrentRow(1);
-        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-    });
-    QTest::keyClick(&frame, Qt::Key_N, Qt::ControlModifier);
+    {
+        ModalScript script;
+        script.Then("New", [&offered](QWidget& dialog) {
+            QListWidget& list = NewTypeList(dialog);
+            for (int i = 0; i < list.count(); ++i)
+                offered.push_back(list.item(i)->text().toStdString());
+            list.setCurrentRow(1);
+            dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        QTest::keyClick(&frame, Qt::Key_N, Qt::ControlModifier);
+    }
     Reactivate();
     EXPECT_EQ(offered, std::vector<std::string>({"MSP430 Source File", "MSP430 Header File"}));
     CSourceView* header = Active();
@@ -182,35 +158,46 @@ TEST_F(EditorFrameTest, FileNewOffersBothTypesAndSavingTheUntitledSourceAsksForA
     EXPECT_EQ(header->GetParentFrame()->GetSubWindow()->windowTitle(), "New MSP430 Header1");
     EXPECT_TRUE(header->hasFocus());
 
-    // A double-click on the source entry chooses it.
-    WhenModal<QDialog>([](QDialog& dialog) {
-        auto* list = dialog.findChild<QListWidget*>(QStringLiteral("FileNewList"));
-        QTest::qWaitFor([list] { return !list->visualItemRect(list->item(0)).isEmpty(); });
-        // A double-click as the mouse makes it: press, release, double-click.
-        const QPoint point = list->visualItemRect(list->item(0)).center();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, point);
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, point);
-    });
-    ASSERT_TRUE(frame.ExecuteCommand(ID_FILE_NEW));
+    // A double-click on the source entry chooses it; Cancel chooses nothing.
+    {
+        ModalScript script;
+        script
+            .Then("New",
+                  [](QWidget& dialog) {
+                      QListWidget& list = NewTypeList(dialog);
+                      EXPECT_TRUE(QTest::qWaitFor(
+                          [&list] { return !list.visualItemRect(list.item(0)).isEmpty(); }));
+                      // As the mouse makes it: press, release, double-click.
+                      const QPoint point = list.visualItemRect(list.item(0)).center();
+                      QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, point);
+                      QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, point);
+                  })
+            .Then("New", Reject);
+        ASSERT_TRUE(frame.ExecuteCommand(ID_FILE_NEW));
+        ASSERT_TRUE(frame.ExecuteCommand(ID_FILE_NEW));
+    }
     Reactivate();
     CSourceView* source = Active();
     ASSERT_NE(source, header);
     EXPECT_EQ(source->GetDocument()->GetTitle(), "New MSP430 Source1");
-    WhenModal<QDialog>([](QDialog& dialog) { dialog.reject(); });
-    ASSERT_TRUE(frame.ExecuteCommand(ID_FILE_NEW));
-    Reactivate();
     EXPECT_EQ(SubWindows(), 2);
     EXPECT_EQ(Registered(), 2);
 
     // Save asks for a name, which takes the type's extension; a cancel saves nothing.
     QTest::keyClicks(source, QStringLiteral("nop"));
     ASSERT_TRUE(source->GetDocument()->IsModified());
-    WhenModal<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
-    QTest::keyClick(source, Qt::Key_S, Qt::ControlModifier);
+    {
+        ModalScript script;
+        script.Then("Save As", Reject);
+        QTest::keyClick(source, Qt::Key_S, Qt::ControlModifier);
+    }
     Reactivate();
     EXPECT_TRUE(source->GetDocument()->IsModified());
-    ChooseFile(m_folder.File("proj/fresh"));
-    QTest::keyClick(source, Qt::Key_S, Qt::ControlModifier);
+    {
+        ModalScript script;
+        script.Then("Save As", ModalScript::ChooseFile(m_folder.File("proj/fresh")));
+        QTest::keyClick(source, Qt::Key_S, Qt::ControlModifier);
+    }
     Reactivate();
     EXPECT_FALSE(source->GetDocument()->IsModified());
     EXPECT_EQ(m_folder.ReadFile("proj/fresh.asm"), "nop");
@@ -222,12 +209,15 @@ TEST_F(EditorFrameTest, FileOpenAndDroppedFilesOpenSourceWindows) {
     CMainFrame& frame = MakeFrame();
     QString title;
     QStringList filters;
-    WhenModal<QFileDialog>([&, path = m_folder.File("proj/timer.asm")](QFileDialog& dialog) {
-        title = dialog.windowTitle();
-        filters = dialog.nameFilters();
-        TypeFileName(dialog, path);
-    });
-    QTest::keyClick(&frame, Qt::Key_O, Qt::ControlModifier);
+    {
+        ModalScript script;
+        script.Then("Open", [&, path = m_folder.File("proj/timer.asm")](QWidget& dialog) {
+            title = dialog.windowTitle();
+            filters = qobject_cast<QFileDialog*>(&dialog)->nameFilters();
+            ModalScript::ChooseFile(path)(dialog);
+        });
+        QTest::keyClick(&frame, Qt::Key_O, Qt::ControlModifier);
+    }
     Reactivate();
     EXPECT_EQ(title, "Open");
     EXPECT_EQ(filters, QStringList({"MSP430 Source Files (*.asm)", "MSP430 Header Files (*.h)",
@@ -241,8 +231,11 @@ TEST_F(EditorFrameTest, FileOpenAndDroppedFilesOpenSourceWindows) {
 
     // The file again: its window comes forward, no second one opens.
     Open("blink.asm");
-    ChooseFile(m_folder.File("proj/timer.asm"));
-    ASSERT_TRUE(frame.ExecuteCommand(ID_FILE_OPEN));
+    {
+        ModalScript script;
+        script.Then("Open", ModalScript::ChooseFile(m_folder.File("proj/timer.asm")));
+        ASSERT_TRUE(frame.ExecuteCommand(ID_FILE_OPEN));
+    }
     Reactivate();
     EXPECT_EQ(Active(), timer);
     EXPECT_EQ(SubWindows(), 2);
@@ -289,8 +282,11 @@ TEST_F(EditorFrameTest, SaveSaveAsAndCloseFollowTheModifiedMark) {
 
     // Save As writes another file; the window follows it.
     QTest::keyClicks(view, QStringLiteral("x"));
-    ChooseFile(m_folder.File("proj/copy.asm"));
-    ASSERT_TRUE(frame.ExecuteCommand(ID_FILE_SAVE_AS));
+    {
+        ModalScript script;
+        script.Then("Save As", ModalScript::ChooseFile(m_folder.File("proj/copy.asm")));
+        ASSERT_TRUE(frame.ExecuteCommand(ID_FILE_SAVE_AS));
+    }
     Reactivate();
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(doc->GetPathName(), m_folder.File("proj/copy.asm"));
@@ -336,14 +332,17 @@ TEST_F(EditorFrameTest, PrintSetupPrintAndPreviewReachTheView) {
 
     // Print Setup works on the printer the views print on.
     QPrinter* setUp = nullptr;
-    WhenModal<QPageSetupDialog>([&](QPageSetupDialog& dialog) {
-        setUp = dialog.printer();
-        for (QRadioButton* button : dialog.findChildren<QRadioButton*>())
-            if (button->text().remove('&') == wantedText)
-                button->click();
-        static_cast<QDialog&>(dialog).accept();
-    });
-    ASSERT_TRUE(frame.ExecuteCommand(ID_FILE_PRINT_SETUP));
+    {
+        ModalScript script;
+        script.Then("Print Setup", [&](QWidget& dialog) {
+            setUp = qobject_cast<QPageSetupDialog*>(&dialog)->printer();
+            for (QRadioButton* button : dialog.findChildren<QRadioButton*>())
+                if (button->text().remove('&') == wantedText)
+                    button->click();
+            static_cast<QDialog&>(dialog).accept();
+        });
+        ASSERT_TRUE(frame.ExecuteCommand(ID_FILE_PRINT_SETUP));
+    }
     Reactivate();
     EXPECT_EQ(setUp, &printer);
     EXPECT_EQ(printer.pageLayout().orientation(), wanted);
@@ -353,11 +352,14 @@ TEST_F(EditorFrameTest, PrintSetupPrintAndPreviewReachTheView) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(pdf));
     QPrinter* asked = nullptr;
-    WhenModal<QPrintDialog>([&asked](QPrintDialog& dialog) {
-        asked = dialog.printer();
-        static_cast<QDialog&>(dialog).accept();
-    });
-    QTest::keyClick(view, Qt::Key_P, Qt::ControlModifier);
+    {
+        ModalScript script;
+        script.Then("Print", [&asked](QWidget& dialog) {
+            asked = qobject_cast<QPrintDialog*>(&dialog)->printer();
+            static_cast<QDialog&>(dialog).accept();
+        });
+        QTest::keyClick(view, Qt::Key_P, Qt::ControlModifier);
+    }
     Reactivate();
     EXPECT_EQ(asked, &printer);
     ASSERT_TRUE(WaitFor([&] { return !m_folder.ReadFile("printed.pdf").empty(); }, 5000));
@@ -380,15 +382,18 @@ TEST_F(EditorFrameTest, PrintSetupPrintAndPreviewReachTheView) {
 
     // Print Preview opens on the document's pages.
     int pages = 0;
-    WhenModal<QPrintPreviewDialog>([&pages](QPrintPreviewDialog& dialog) {
-        if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) {
-            for (int i = 0; i < 200 && preview->pageCount() == 0; ++i)
-                QTest::qWait(25);
-            pages = preview->pageCount();
-        }
-        dialog.reject();
-    });
-    ASSERT_TRUE(frame.ExecuteCommand(ID_FILE_PRINT_PREVIEW));
+    {
+        ModalScript script;
+        script.Then("Print Preview", [&pages](QWidget& dialog) {
+            if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) {
+                for (int i = 0; i < 200 && preview->pageCount() == 0; ++i)
+                    QTest::qWait(25);
+                pages = preview->pageCount();
+            }
+            Reject(dialog);
+        });
+        ASSERT_TRUE(frame.ExecuteCommand(ID_FILE_PRINT_PREVIEW));
+    }
     EXPECT_EQ(pages, 1);
     EXPECT_TRUE(m_boxes.Messages().empty()) << MessageTexts().front();
 }
