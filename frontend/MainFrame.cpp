@@ -2,12 +2,15 @@
 
 #include "engine/BreakpointManager.h"
 #include "engine/FrameListenerMSP430.h"
+#include "frontend/ArraySourceViewReference.h"
 #include "frontend/CommandIds.h"
 #include "frontend/OutputCtrl.h"
 #include "frontend/ProjectTreeCtrl.h"
 #include "frontend/QtProjectDialogs.h"
 #include "frontend/ShellImages.h"
+#include "frontend/SourceDocTemplate.h"
 #include "frontend/SourceWindow.h"
+#include "frontend/StatusBarProgress.h"
 #include "frontend/WindowMessageEvent.h"
 #include "platform/Format.h"
 #include "platform/MessageHook.h"
@@ -66,6 +69,7 @@ bool CMainFrame::Create() {
     CreateOutputBar();
     ClearLineColumn();
     CreateFrameListener();
+    CreateDocumentTemplates();
     CreateSourceViewRegistry();
     m_bSourceViewRegistry = true;
     CreateInterruptDialog();
@@ -266,7 +270,9 @@ void CMainFrame::OnWindowMessage(uint32_t message, uint64_t wParam, int64_t lPar
         if (m_bSourceViewRegistry && lParam != 0)
             OnSourceViewRegistration(wParam == msg::SOURCE_VIEW_ADD,
                                      reinterpret_cast<CSourceView*>(static_cast<intptr_t>(lParam)));
-        break;
+        // Sent while the view's window is made or taken down: the command
+        // state waits for the window's activation, which follows.
+        return;
     case msg::WM_OUTPUT_LINE_ACTIVATED:
         OnOutputLineActivated(wParam);
         break;
@@ -462,8 +468,7 @@ bool CMainFrame::SaveModified(CSourceWindow& window) {
                                     platform::MessageIcon::Warning)) {
     case platform::MessageAnswer::Save:
         if (!window.Save()) {
-            m_error.Set(window.GetError());
-            ShowError();
+            ReportSaveFailure(window);
             return false;
         }
         return true;
@@ -471,6 +476,15 @@ bool CMainFrame::SaveModified(CSourceWindow& window) {
         return true;
     default:
         return false;
+    }
+}
+
+void CMainFrame::ReportSaveFailure(CSourceWindow& window) {
+    // A window that has shown its failure, or whose Save As was cancelled,
+    // leaves nothing more to show.
+    if (std::string error = window.GetError(); !error.empty()) {
+        m_error.Set(error);
+        ShowError();
     }
 }
 

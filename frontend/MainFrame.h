@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+class CArraySourceViewReference;
 class CCommandTarget;
 class CFrameListenerMSP430;
 class CMemoryDoc;
@@ -39,14 +40,17 @@ class CWatchDoc;
 class COutputCtrl;
 class CProjectDialogs;
 class CProjectTreeCtrl;
+class CSourceDocTemplate;
 class CSourceView;
 class CSourceWindow;
+class CStatusBarProgress;
 class CArrayTypedLabel;
 class QAction;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QPrinter;
 class QToolBar;
 
 class CMainFrame : public QMainWindow {
@@ -86,6 +90,8 @@ public:
     bool HasProject() const { return m_pProject != nullptr; }
     // The active MDI window when it is a source window.
     CSourceWindow* GetActiveSourceWindow() const;
+    // The active pane of the active MDI window when that is a source window.
+    CSourceView* GetActiveSourceView() const;
     // Every open source window, in the order they were opened.
     std::vector<CSourceWindow*> GetSourceWindows() const;
 
@@ -150,6 +156,12 @@ public:
     QToolBar* GetToolBar() const { return m_wndToolBar; }
     QLabel* GetLineColumnPane() const { return m_lineColumnPane; }
     platform::PostTarget GetPostTarget() const { return m_receiver.Target(); }
+    // The ".asm" and ".h" document types, the views' registry and the
+    // printer they print on (Print Setup sets it up).
+    CSourceDocTemplate* GetSourceTemplate() const { return m_pAsmTemplate.get(); }
+    CSourceDocTemplate* GetHeaderTemplate() const { return m_pHeaderTemplate.get(); }
+    const CArraySourceViewReference* GetSourceViews() const { return m_pSourceViews.get(); }
+    QPrinter& GetPrinter() const { return *m_pPrinter; }
     [[nodiscard]] std::string GetError() const { return m_error.Get(); }
 
     // The dialogs the project opens over this frame: the Qt dialogs unless a
@@ -212,6 +224,8 @@ private:
     // Makes project (or none, after a failure that is shown) the open one.
     bool TakeProject(std::unique_ptr<CProjectMSP430> project, const std::string& path);
     void CloseAllSourceWindows();
+    // A failed save of a window, unless the window has shown it already.
+    void ReportSaveFailure(CSourceWindow& window);
 
     // ---- window messages
     void OnWindowMessage(uint32_t message, uint64_t wParam, int64_t lParam,
@@ -229,6 +243,9 @@ private:
     bool RebuildWatchViews(CProjectMSP430* project);
 
     // ---- seams: the editor (source documents, views and their registry)
+    // The ".asm" and ".h" document types with the status-bar progress, and
+    // the printer; command state follows the clipboard from then on.
+    void CreateDocumentTemplates();
     // True once the ".asm" and ".h" document templates are registered.
     bool HasDocumentTemplates() const;
     // Opens a file through the ".asm" template, else the ".h" template; null with m_error set.
@@ -343,6 +360,12 @@ private:
     // BUILD_FINISHED of the build started last for the open project counts.
     uint64_t m_buildSerial = 0;
     uint64_t m_activeBuild = 0;
+    // The editor's: the progress outlives the document types that point to it.
+    std::unique_ptr<CStatusBarProgress> m_pProgress;
+    std::unique_ptr<CSourceDocTemplate> m_pAsmTemplate;
+    std::unique_ptr<CSourceDocTemplate> m_pHeaderTemplate;
+    std::unique_ptr<CArraySourceViewReference> m_pSourceViews;
+    std::shared_ptr<QPrinter> m_pPrinter; // the views hold it too
     bool m_bSourceViewRegistry = false;
     bool m_bCreated = false;
     bool m_bDestroyed = false;

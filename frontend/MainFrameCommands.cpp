@@ -732,11 +732,17 @@ std::vector<CSourceWindow*> CMainFrame::GetSourceWindows() const {
     std::vector<CSourceWindow*> windows;
     if (m_mdiArea == nullptr)
         return windows;
+    // One window per document: the one opened first.
+    std::vector<const void*> documents;
     for (QMdiSubWindow* sub : m_mdiArea->subWindowList()) {
-        if (auto* window = dynamic_cast<CSourceWindow*>(sub))
-            windows.push_back(window);
-        else if (auto* inner = dynamic_cast<CSourceWindow*>(sub->widget()))
-            windows.push_back(inner);
+        auto* window = dynamic_cast<CSourceWindow*>(sub);
+        if (window == nullptr)
+            window = dynamic_cast<CSourceWindow*>(sub->widget());
+        if (window == nullptr || std::find(documents.begin(), documents.end(),
+                                           window->GetDocumentKey()) != documents.end())
+            continue;
+        documents.push_back(window->GetDocumentKey());
+        windows.push_back(window);
     }
     return windows;
 }

@@ -146,10 +146,8 @@ void CMainFrame::OnFileClose() {
 
 void CMainFrame::OnFileSave() {
     CSourceWindow* window = GetActiveSourceWindow();
-    if (window != nullptr && !window->Save()) {
-        m_error.Set(window->GetError());
-        ShowError();
-    }
+    if (window != nullptr && !window->Save())
+        ReportSaveFailure(*window);
 }
 
 // ---------------------------------------------------------------- builds

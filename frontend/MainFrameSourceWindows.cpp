@@ -1,79 +1,188 @@
 // The main frame's source windows: the document templates, the view
-// registry, opening a source at a line and marking the PC and error lines.
+// registry, opening a source at a line and marking the PC and error lines,
+// File New and Open, dropped files and Print Setup.
 #include "frontend/MainFrame.h"
 
-#include "engine/BreakpointManager.h"
+#include "frontend/ArraySourceViewReference.h"
+#include "frontend/SourceDocTemplate.h"
+#include "frontend/SourceFrame.h"
+#include "frontend/SourceView.h"
+#include "frontend/StatusBarProgress.h"
 #include "platform/Format.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QVBoxLayout>
+
+#include <array>
 #include <utility>
+
+namespace {
+
+// The New dialog: the document types by their File New names, the first
+// chosen; -1 when it was cancelled.
+int AskNewDocumentType(QWidget* parent, const std::vector<std::string>& names) {
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("FileNewDialog"));
+    dialog.setWindowTitle(QStringLiteral("New"));
+    auto* layout = new QVBoxLayout(&dialog); // the dialog takes them over
+    auto* label = new QLabel(QStringLiteral("&New"), &dialog);
+    auto* list = new QListWidget(&dialog);
+    list->setObjectName(QStringLiteral("FileNewList"));
+    label->setBuddy(list);
+    for (const std::string& name : names)
+        list->addItem(QString::fromStdString(name));
+    list->setCurrentRow(0);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);
+    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+    layout->addWidget(label);
+    layout->addWidget(list);
+    layout->addWidget(buttons);
+    list->setFocus();
+    if (dialog.exec() != QDialog::Accepted)
+        return -1;
+    return list->currentRow();
+}
+
+} // namespace
 
 // ---------------------------------------------------------------- source editor
 
+void CMainFrame::CreateDocumentTemplates() {
+    m_pProgress = std::make_unique<CStatusBarProgress>();
+    m_pAsmTemplate = std::make_unique<CSourceDocTemplate>(CSourceDocTemplate::Kind::Source);
+    m_pHeaderTemplate = std::make_unique<CSourceDocTemplate>(CSourceDocTemplate::Kind::Header);
+    m_pAsmTemplate->SetProgress(m_pProgress.get());
+    m_pHeaderTemplate->SetProgress(m_pProgress.get());
+    m_pPrinter = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    // Paste follows what the clipboard offers.
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this,
+            &CMainFrame::UpdateCommandState);
+}
+
 bool CMainFrame::HasDocumentTemplates() const {
-    // True once the ".asm" and ".h" templates (CSourceDoc, CSourceFrame,
-    // CSourceView) are registered; File New, Open and Print Setup and file
-    // drops are enabled then.
-    return false;
+    return m_pAsmTemplate && m_pHeaderTemplate;
 }
 
 CSourceView* CMainFrame::OpenSourceDocument(const std::string& fullPath) {
-    // Ask the ".asm" template, then the ".h" template, whether the file is
-    // its type with no document of it open; the first that is opens it
-    // visibly and its document's first view is the answer.
+    // A file of neither type, or one that cannot be read (which its
+    // document has shown), is not found.
+    if (HasDocumentTemplates() && m_mdiArea != nullptr) {
+        for (CSourceDocTemplate* docTemplate : {m_pAsmTemplate.get(), m_pHeaderTemplate.get()}) {
+            if (docTemplate->MatchDocType(fullPath) !=
+                CSourceDocTemplate::Confidence::AttemptNative)
+                continue;
+            if (CSourceView* view = docTemplate->OpenDocumentFile(*m_mdiArea, fullPath))
+                return view;
+        }
+    }
     m_error.Set(platform::Format("Could not find source file %s", fullPath.c_str()));
     return nullptr;
 }
 
 CSourceView* CMainFrame::FindSourceView(const std::string& fullPath) {
-    // CArraySourceViewReference::FindView(fullPath); a view found has its
-    // source frame made the active MDI window.
-    (void)fullPath;
-    return nullptr;
+    CSourceView* view = m_pSourceViews ? m_pSourceViews->FindView(fullPath) : nullptr;
+    if (view != nullptr)
+        view->ActivateFrame();
+    return view;
+}
+
+CSourceView* CMainFrame::GetActiveSourceView() const {
+    QMdiSubWindow* sub = m_mdiArea != nullptr ? m_mdiArea->currentSubWindow() : nullptr;
+    auto* frame = sub != nullptr ? qobject_cast<CSourceFrame*>(sub->widget()) : nullptr;
+    return frame != nullptr ? frame->GetActiveView() : nullptr;
 }
 
 void CMainFrame::CreateSourceViewRegistry() {
-    // m_pSourceViews = an empty CArraySourceViewReference.
+    m_pSourceViews = std::make_unique<CArraySourceViewReference>();
 }
 
 void CMainFrame::DestroySourceViewRegistry() {
-    // Delete the registry's references (not the views).
+    // Views that go after this announce it to nobody.
+    m_pSourceViews.reset();
 }
 
 void CMainFrame::OnSourceViewRegistration(bool add, CSourceView* view) {
-    // AddView(view) when add, RemoveView(view) otherwise.
-    (void)add;
-    (void)view;
+    if (!m_pSourceViews)
+        return;
+    if (!add) {
+        (void)m_pSourceViews->RemoveView(view);
+        return;
+    }
+    (void)m_pSourceViews->AddView(view);
+    // The view's selection and its document's state decide the Edit and
+    // Print commands; and it prints on the printer of Print Setup.
+    connect(view, &CSourceView::CommandStateChanged, this, &CMainFrame::UpdateCommandState,
+            Qt::UniqueConnection);
+    view->SetPrinter(m_pPrinter);
 }
 
 void CMainFrame::RefreshSourceViews() {
-    // CArraySourceViewReference::UpdateAllViews: every view clears its marks.
+    if (m_pSourceViews)
+        m_pSourceViews->UpdateAllViews();
 }
 
 void CMainFrame::MarkErrorLine(CSourceView& view, int line) {
-    // view.SetErrorLine(line).
-    (void)view;
-    (void)line;
+    view.SetErrorLine(line);
 }
 
 void CMainFrame::MarkPCLine(CSourceView& view, int line) {
-    // view.SetPCLine(line).
-    (void)view;
-    (void)line;
+    view.SetPCLine(line);
 }
 
 void CMainFrame::OnFileNew() {
-    // The New dialog: "MSP430 Source File" and "MSP430 Header File", in that order.
+    if (!HasDocumentTemplates())
+        return;
+    const std::array<CSourceDocTemplate*, 2> templates = {m_pAsmTemplate.get(),
+                                                          m_pHeaderTemplate.get()};
+    std::vector<std::string> names;
+    for (const CSourceDocTemplate* docTemplate : templates)
+        names.push_back(docTemplate->GetFileNewName());
+    const int chosen = AskNewDocumentType(this, names);
+    if (chosen >= 0 && chosen < int(templates.size()))
+        (void)templates[std::size_t(chosen)]->NewDocument(*m_mdiArea);
 }
 
 void CMainFrame::OnFileOpen() {
-    // The open dialog with the templates' filters, then OpenDocumentFile.
+    if (!HasDocumentTemplates())
+        return;
+    QFileDialog dialog(this, QStringLiteral("Open"));
+    dialog.setObjectName(QStringLiteral("FileOpenDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({QString::fromStdString(m_pAsmTemplate->GetFilterName()),
+                           QString::fromStdString(m_pHeaderTemplate->GetFilterName()),
+                           QStringLiteral("All Files (*)")});
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    OpenDocumentFile(dialog.selectedFiles().front().toStdString());
 }
 
 void CMainFrame::OnFilePrintSetup() {
-    // The printer the source, memory and watch views print on.
+    QPageSetupDialog dialog(m_pPrinter.get(), this);
+    dialog.setObjectName(QStringLiteral("PrintSetupDialog"));
+    dialog.setWindowTitle(QStringLiteral("Print Setup"));
+    dialog.exec();
 }
 
 void CMainFrame::OpenDocumentFile(const std::string& path) {
-    // Open path through the template of its type in a source window.
-    (void)path;
+    // A file that cannot be read has been reported by its document.
+    if (!HasDocumentTemplates() || m_mdiArea == nullptr || path.empty())
+        return;
+    const std::array<CSourceDocTemplate*, 2> templates = {m_pAsmTemplate.get(),
+                                                          m_pHeaderTemplate.get()};
+    (void)CSourceDocTemplate::OpenWithBestTemplate(templates, *m_mdiArea, path);
 }

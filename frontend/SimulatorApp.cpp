@@ -27,9 +27,8 @@ bool CSimulatorApp::InitInstance(const std::string& executablePath) {
     m_pEnvironment->LoadSettings(executablePath);
     m_previousEnvironment = SetAppEnvironment(m_pEnvironment.get());
 
-    // The source and header document templates are registered by the
-    // editor's frame seams (CMainFrame::HasDocumentTemplates and
-    // OpenSourceDocument), in that order.
+    // The frame makes the source and header document types, in that order,
+    // as it is created.
     m_pMainFrame = std::make_unique<CMainFrame>();
     if (!m_pMainFrame->Create()) {
         m_pMainFrame.reset();

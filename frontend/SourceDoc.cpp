@@ -12,7 +12,6 @@
 #include "platform/WindowMessages.h"
 
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 
@@ -29,16 +28,19 @@ constexpr int kProgressHighest = 100;
 
 enum class SaveAnswer { Yes, No, Cancel };
 
-// The question before a modified document is closed, as the class library asks it.
-SaveAnswer AskToSaveChanges(QWidget* parent, const std::string& name) {
-    const QMessageBox::StandardButton answer = QMessageBox::question(
-        parent, QString::fromLatin1(kCaption),
-        QString::fromStdString(
-            platform::Format("Save changes to %s?", platform::PrintableText(name).c_str())),
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
-    if (answer == QMessageBox::Yes)
+// The question before a modified document is closed; the main frame asks
+// the same before a build, at exit and when the project's windows close.
+SaveAnswer AskToSaveChanges(const std::string& name) {
+    switch (platform::AskMessageBox(kCaption, platform::Format("Save changes to %s?", name.c_str()),
+                                    platform::MessageButtons::SaveDiscardCancel,
+                                    platform::MessageIcon::Warning)) {
+    case platform::MessageAnswer::Save:
         return SaveAnswer::Yes;
-    return answer == QMessageBox::No ? SaveAnswer::No : SaveAnswer::Cancel;
+    case platform::MessageAnswer::Discard:
+        return SaveAnswer::No;
+    default:
+        return SaveAnswer::Cancel;
+    }
 }
 
 // Ends the progress bar however the operation ends.
@@ -218,7 +220,7 @@ bool CSourceDoc::SaveModified(QWidget* parent) {
     if (!m_modified)
         return true;
     // The question names the file, or the title of a document never saved.
-    switch (AskToSaveChanges(parent, m_path.empty() ? m_title : m_path)) {
+    switch (AskToSaveChanges(GetSaveName())) {
     case SaveAnswer::Yes:
         return DoFileSave(parent);
     case SaveAnswer::No:
@@ -227,6 +229,10 @@ bool CSourceDoc::SaveModified(QWidget* parent) {
         break;
     }
     return false;
+}
+
+std::string CSourceDoc::GetSaveName() const {
+    return platform::PrintableText(m_path.empty() ? m_title : m_path);
 }
 
 void CSourceDoc::SetPathName(const std::string& path) {

@@ -60,10 +60,9 @@ public:
     void DeleteContents();
 
     // The save commands: Save asks for a name when the document has none
-    // (Save As); SaveModified asks "Save changes to %s?" (the full path, or
-    // the title of an untitled document) for a modified document (Yes saves,
-    // No drops the changes) and answers false when the user cancelled or the
-    // save failed.
+    // (Save As); SaveModified asks "Save changes to %s?" (GetSaveName) for a
+    // modified document (Save saves, Don't Save drops the changes) and
+    // answers false when the user cancelled or the save failed.
     [[nodiscard]] bool DoFileSave(QWidget* parent);
     [[nodiscard]] bool DoSaveAs(QWidget* parent);
     [[nodiscard]] bool DoSave(const std::string& path);
@@ -78,6 +77,9 @@ public:
     void SetPathName(const std::string& path);
     // The file name, or the template's untitled name.
     const std::string& GetTitle() const { return m_title; }
+    // What the save question names: the full path, or the title of a
+    // document never saved, made safe to show.
+    std::string GetSaveName() const;
     void SetTitle(std::string title);
     CSourceDocTemplate* GetDocTemplate() const { return m_template; }
     void SetDocTemplate(CSourceDocTemplate* docTemplate) { m_template = docTemplate; }

@@ -1,5 +1,6 @@
 #include "frontend/SourceFrame.h"
 
+#include "frontend/CommandIds.h"
 #include "frontend/SourceDoc.h"
 #include "frontend/SourceView.h"
 
@@ -21,6 +22,32 @@ constexpr const char* kSplitBoxName = "splitBox";
 constexpr int kSplitBoxHeight = 6;
 constexpr int kDefaultWidth = 320;
 constexpr int kDefaultHeight = 240;
+
+// The menu commands a pane carries out itself.
+bool ViewCommandOf(unsigned id, CSourceView::Command& command) {
+    switch (id) {
+    case cmd::ID_EDIT_UNDO:
+        command = CSourceView::Command::Undo;
+        return true;
+    case cmd::ID_EDIT_CUT:
+        command = CSourceView::Command::Cut;
+        return true;
+    case cmd::ID_EDIT_COPY:
+        command = CSourceView::Command::Copy;
+        return true;
+    case cmd::ID_EDIT_PASTE:
+        command = CSourceView::Command::Paste;
+        return true;
+    case cmd::ID_FILE_PRINT:
+        command = CSourceView::Command::Print;
+        return true;
+    case cmd::ID_FILE_PRINT_PREVIEW:
+        command = CSourceView::Command::PrintPreview;
+        return true;
+    default:
+        return false;
+    }
+}
 
 } // namespace
 
@@ -201,6 +228,10 @@ void CSourceFrame::UpdateTitle() {
 }
 
 void CSourceFrame::closeEvent(QCloseEvent* event) {
+    if (m_closeWithoutQuestion) {
+        event->accept();
+        return;
+    }
     bool otherWindow = false;
     for (CSourceView* view : m_document->GetViews())
         if (view->GetParentFrame() != this)
@@ -236,5 +267,98 @@ bool CSourceFrame::eventFilter(QObject* watched, QEvent* event) {
         return true;
     default:
         return QWidget::eventFilter(watched, event);
+    }
+}
+
+std::string CSourceFrame::GetPathName() const {
+    return m_document->GetPathName();
+}
+
+std::string CSourceFrame::GetTitle() const {
+    return m_document->GetSaveName();
+}
+
+bool CSourceFrame::IsModified() const {
+    return m_document->IsModified();
+}
+
+bool CSourceFrame::Save() {
+    return m_document->DoFileSave(this);
+}
+
+void CSourceFrame::CloseWindow() {
+    std::set<QMdiSubWindow*> windows;
+    for (CSourceView* view : m_document->GetViews())
+        if (CSourceFrame* frame = view->GetParentFrame()) {
+            frame->m_closeWithoutQuestion = true;
+            if (QMdiSubWindow* sub = frame->GetSubWindow())
+                windows.insert(sub);
+        }
+    for (QMdiSubWindow* sub : windows)
+        sub->close();
+}
+
+int CSourceFrame::GetCaretLine() const {
+    const CSourceView* view = GetActiveView();
+    return view != nullptr ? view->GetCaretLine() : -1;
+}
+
+bool CSourceFrame::UpdateCommand(unsigned id, bool& enabled, bool& checked) {
+    checked = false;
+    CSourceView::Command command{};
+    if (ViewCommandOf(id, command)) {
+        const CSourceView* view = GetActiveView();
+        enabled = view != nullptr && view->IsCommandEnabled(command);
+        return true;
+    }
+    switch (id) {
+    case cmd::ID_FILE_SAVE_AS:
+        enabled = true;
+        return true;
+    case cmd::ID_WINDOW_SPLIT:
+        enabled = GetPaneCount() < kMaxRows;
+        return true;
+    case cmd::ID_WINDOW_NEW:
+        enabled = GetSubWindow() != nullptr && GetSubWindow()->mdiArea() != nullptr;
+        return true;
+    case cmd::ID_NEXT_PANE:
+    case cmd::ID_PREV_PANE:
+        enabled = GetPaneCount() > 1;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CSourceFrame::OnCommand(unsigned id) {
+    CSourceView::Command command{};
+    if (ViewCommandOf(id, command)) {
+        if (CSourceView* view = GetActiveView())
+            view->DoCommand(command);
+        return true;
+    }
+    switch (id) {
+    case cmd::ID_FILE_SAVE_AS:
+        (void)m_document->DoSaveAs(this); // a failure or a cancel has been shown or chosen
+        return true;
+    case cmd::ID_WINDOW_SPLIT:
+        (void)Split();
+        return true;
+    case cmd::ID_WINDOW_NEW:
+        if (QMdiSubWindow* sub = GetSubWindow(); sub != nullptr && sub->mdiArea() != nullptr)
+            (void)OpenNewWindow(*sub->mdiArea());
+        return true;
+    case cmd::ID_NEXT_PANE:
+    case cmd::ID_PREV_PANE: {
+        // Two panes at most: the next pane and the previous one are the other.
+        if (GetPaneCount() < 2)
+            return true;
+        CSourceView* other = GetView(GetActiveView() == GetView(0) ? 1 : 0);
+        SetActiveView(other);
+        other->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    default:
+        return false;
     }
 }

@@ -6,6 +6,14 @@
 // dragging the bar between the panes until a pane is smaller than the
 // minimum pane size. Closing the last window of a modified document asks
 // whether to save it first.
+//
+// In the main frame the window answers for its document (save, close, the
+// caret line: CSourceWindow) and for the commands of its active pane and of
+// the window itself (CCommandTarget): Undo, Cut, Copy, Paste, Print, Print
+// Preview, Save As, Split, New Window and the next and previous pane.
+#include "frontend/CommandTarget.h"
+#include "frontend/SourceWindow.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -16,7 +24,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QSplitter;
 
-class CSourceFrame : public QWidget {
+class CSourceFrame : public QWidget, public CSourceWindow, public CCommandTarget {
     Q_OBJECT
 
 public:
@@ -50,6 +58,22 @@ public:
     // The document's title, numbered when the document has several windows.
     void UpdateTitle();
 
+    // CSourceWindow
+    std::string GetPathName() const override;
+    std::string GetTitle() const override;
+    bool IsModified() const override;
+    [[nodiscard]] bool Save() override;
+    // Empty: the document shows its own failures.
+    [[nodiscard]] std::string GetError() override { return std::string(); }
+    // Closes every window of the document, none of them asking.
+    void CloseWindow() override;
+    int GetCaretLine() const override;
+    const void* GetDocumentKey() const override { return m_document.get(); }
+
+    // CCommandTarget
+    bool UpdateCommand(unsigned id, bool& enabled, bool& checked) override;
+    bool OnCommand(unsigned id) override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -64,4 +88,5 @@ private:
     QSplitter* m_splitter = nullptr;
     CSourceView* m_activeView = nullptr;
     bool m_splitDragging = false;
+    bool m_closeWithoutQuestion = false;
 };

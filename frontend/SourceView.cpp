@@ -1075,8 +1075,16 @@ bool CSourceView::PrintTo(QPrinter& printer) {
     return false;
 }
 
+QPrinter& CSourceView::PrinterToUse(std::unique_ptr<QPrinter>& own) const {
+    if (m_printer)
+        return *m_printer;
+    own = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *own;
+}
+
 void CSourceView::OnFilePrint() {
-    QPrinter printer(QPrinter::HighResolution);
+    std::unique_ptr<QPrinter> own;
+    QPrinter& printer = PrinterToUse(own);
     QPrintDialog dialog(&printer, this);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     if (dialog.exec() != QDialog::Accepted)
@@ -1085,12 +1093,13 @@ void CSourceView::OnFilePrint() {
 }
 
 void CSourceView::OnFilePrintDirect() {
-    QPrinter printer(QPrinter::HighResolution);
-    (void)PrintTo(printer);
+    std::unique_ptr<QPrinter> own;
+    (void)PrintTo(PrinterToUse(own));
 }
 
 void CSourceView::OnFilePrintPreview() {
-    QPrinter printer(QPrinter::HighResolution);
+    std::unique_ptr<QPrinter> own;
+    QPrinter& printer = PrinterToUse(own);
     QPrintPreviewDialog dialog(&printer, this);
     CSourcePrinter job(*this);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,

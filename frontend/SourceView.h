@@ -77,6 +77,9 @@ public:
     // Prints every page (or the printer's page range) without a dialog; a
     // printer that cannot be started is reported in a message box.
     [[nodiscard]] bool PrintTo(QPrinter& printer);
+    // The printer the print commands start from, shared with the main frame
+    // (whose Print Setup chooses it); without one each print starts afresh.
+    void SetPrinter(std::shared_ptr<QPrinter> printer) { m_printer = std::move(printer); }
 
     // Caret and selection. Positions are the document's (a tab is one column).
     const CSourceGlyph& GetCaret() const { return m_caret; }
@@ -163,10 +166,13 @@ private:
     void SelectWordAt(const CSourceGlyph& pos);
     static bool IsAcceleratorKey(const QKeyEvent& event);
     void CopySelection();
+    // The shared printer, else a new one kept in own.
+    QPrinter& PrinterToUse(std::unique_ptr<QPrinter>& own) const;
     static void PutOnClipboard(const std::string& text);
 
     std::shared_ptr<CSourceDoc> m_document;
     std::shared_ptr<CSourceViewMetrics> m_metrics;
+    std::shared_ptr<QPrinter> m_printer;
     CSourceGlyph m_caret;
     bool m_caretShown = false;
     bool m_caretBlinkOn = true;

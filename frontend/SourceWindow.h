@@ -17,9 +17,14 @@ public:
     virtual bool IsModified() const = 0;
     // Writes the document; false with the reason in GetError.
     [[nodiscard]] virtual bool Save() = 0;
+    // Empty when the window has shown the failure itself, or the user
+    // cancelled the save (a name was asked for and none given).
     [[nodiscard]] virtual std::string GetError() = 0;
     // Closes the window and its document without asking anything.
     virtual void CloseWindow() = 0;
     // The caret line of the active view, 1-based; -1 when it has no caret.
     virtual int GetCaretLine() const = 0;
+    // Windows of one document answer the same: the frame asks once per
+    // document, and closing one closes them all.
+    virtual const void* GetDocumentKey() const { return this; }
 };

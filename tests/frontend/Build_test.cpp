@@ -5,6 +5,7 @@
 #include "frontend/CommandIds.h"
 #include "frontend/OutputCtrl.h"
 #include "frontend/ProjectTreeCtrl.h"
+#include "frontend/SourceView.h"
 #include "frontend/WindowMessageEvent.h"
 #include "platform/WindowMessages.h"
 #include "tests/frontend/ShellFixture.h"
@@ -28,19 +29,6 @@ public:
         return true;
     }
 };
-
-std::vector<std::string> PaneLines(const COutputCtrl& pane) {
-    std::vector<std::string> lines;
-    for (int i = 0; i < pane.GetLineCount(); ++i)
-        lines.push_back(pane.GetLine(i));
-    return lines;
-}
-
-// The point of a line of the pane, in its viewport.
-QPoint PointOfLine(COutputCtrl& pane, int line) {
-    QTextCursor cursor(pane.document()->findBlockByNumber(line));
-    return pane.cursorRect(cursor).center() + QPoint(4, 0);
-}
 
 class BuildTest : public ShellTest {
 protected:
@@ -90,10 +78,13 @@ TEST_F(BuildTest, RebuildAllRunsTheToolsShowsTheirLinesBeepsOnceAndLoadsTheProgr
     EXPECT_NE(resetVector, 0xFFFF);
     EXPECT_TRUE(frame.IsCommandEnabled(ID_DEBUG_GO));
     EXPECT_FALSE(frame.IsCommandEnabled(ID_PROJECT_STOP_BUILD));
-    // The program counter's source line was asked for; the source window
-    // itself comes with the editor.
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>({"Could not find source file " +
-                                                        m_folder.File("proj/blink.asm")}));
+    // The program counter's source line is shown: blink.asm opens at the
+    // reset label's line.
+    EXPECT_TRUE(m_boxes.Messages().empty()) << MessageTexts().front();
+    CSourceView* view = frame.GetActiveSourceView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetDocument()->GetPathName(), m_folder.File("proj/blink.asm"));
+    EXPECT_EQ(view->GetDocument()->GetLineText(view->GetPCLine()).rfind("reset:", 0), 0u);
 }
 
 TEST_F(BuildTest, AnAssemblerErrorLineDoubleClickedAsksToOpenItsFileAtItsLine) {
@@ -138,11 +129,16 @@ TEST_F(BuildTest, OpeningASourceAtALineReportsWhatStandsInTheWay) {
     ASSERT_TRUE(frame.OpenProject(m_projectFile));
     EXPECT_FALSE(frame.OpenSourceAtLine("gone.asm", 3));
     // Relative names are taken against the project folder.
-    EXPECT_FALSE(frame.OpenSourceAtLine("./sub/../timer.asm", 3));
+    EXPECT_TRUE(frame.OpenSourceAtLine("./sub/../timer.asm", 3));
+    ASSERT_NE(frame.GetActiveSourceView(), nullptr);
+    EXPECT_EQ(frame.GetActiveSourceView()->GetErrorLine(), 2);
+    // A file of neither document type has no window to open in.
+    m_folder.WriteFile("proj/notes.txt", "notes\n");
+    EXPECT_FALSE(frame.OpenSourceAtLine("notes.txt", 1));
     EXPECT_EQ(MessageTexts(),
               std::vector<std::string>(
                   {"No active project", m_folder.File("proj/gone.asm") + " does not exist",
-                   "Could not find source file " + m_folder.File("proj/timer.asm")}));
+                   "Could not find source file " + m_folder.File("proj/notes.txt")}));
 }
 
 TEST_F(BuildTest, AssembleSavesTheActiveSourceFirstAndNeverReloads) {

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -64,7 +65,12 @@ public:
         return [path](QWidget& window) {
             auto* name = Child<QLineEdit>(window, "fileNameEdit");
             ASSERT_NE(name, nullptr);
-            name->setText(QString::fromStdString(path));
+            // A file dialog takes the path as its choice, which clears the list's
+            // selection: a file selected there would win over a typed name.
+            const QString text = QString::fromStdString(path);
+            if (auto* files = qobject_cast<QFileDialog*>(&window))
+                files->selectFile(text);
+            name->setText(text);
             static_cast<QDialog&>(window).accept();
         };
     }
@@ -79,6 +85,12 @@ private:
 
     std::string NextTitle() const {
         return m_next < m_steps.size() ? m_steps[m_next].title.toStdString() : "(none)";
+    }
+
+    static std::string Text(const QWidget& window) {
+        if (auto* box = qobject_cast<const QMessageBox*>(&window))
+            return ": " + box->text().toStdString();
+        return {};
     }
 
     void Poll() {
@@ -102,8 +114,9 @@ private:
             m_waiting = modal;
             m_since.start();
         } else if (m_since.elapsed() > kLimitMs) {
-            ADD_FAILURE() << "no step for the window " << modal->windowTitle().toStdString()
-                          << "; the next step is for " << NextTitle();
+            ADD_FAILURE() << "no step for the window " << modal->windowTitle().toStdString() << " ("
+                          << modal->metaObject()->className() << Text(*modal)
+                          << "); the next step is for " << NextTitle();
             if (auto* dialog = qobject_cast<QDialog*>(modal))
                 dialog->reject();
             else

@@ -2,8 +2,10 @@
 // What the shell's tests share: a settings profile of the test's own
 // pointing at the build's staged installation, a copy of the blink example
 // project, a recorder for message boxes, beeps and scripted answers, the
-// real main frame, and fake source windows over the frame's interface.
+// real main frame, fake source windows over the frame's interface, and the
+// output pane's lines.
 #include "frontend/MainFrame.h"
+#include "frontend/OutputCtrl.h"
 #include "frontend/SourceWindow.h"
 #include "platform/MessageHook.h"
 #include "platform/Path.h"
@@ -99,6 +101,19 @@ private:
     std::string m_path;
     std::shared_ptr<SourceWindowRecord> m_record;
 };
+
+inline std::vector<std::string> PaneLines(const COutputCtrl& pane) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < pane.GetLineCount(); ++i)
+        lines.push_back(pane.GetLine(i));
+    return lines;
+}
+
+// The point of a line of the output pane, in its viewport.
+inline QPoint PointOfLine(COutputCtrl& pane, int line) {
+    QTextCursor cursor(pane.document()->findBlockByNumber(line));
+    return pane.cursorRect(cursor).center() + QPoint(4, 0);
+}
 
 // Waits, handling events, until done holds or the time is up.
 inline bool WaitFor(const std::function<bool()>& done, int milliseconds = 60000) {

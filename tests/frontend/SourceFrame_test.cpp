@@ -6,15 +6,13 @@
 
 #include "frontend/SourceDocTemplate.h"
 #include "frontend/SourceFrame.h"
+#include "platform/MessageHook.h"
 #include "tests/support/RunProgram.h"
 
-#include <QAbstractButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMessageBox>
 #include <QSplitter>
 #include <QSplitterHandle>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -155,22 +153,16 @@ TEST(SourceFrame, TheLastWindowOfAModifiedDocumentAsksBeforeClosing) {
     EXPECT_EQ(view->GetParentFrame()->windowTitle(), "main.asm");
 
     QMdiSubWindow* window = view->GetParentFrame()->GetSubWindow();
-    std::string asked;
-    QTimer::singleShot(0, [&asked] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            asked = box->text().toStdString();
-            box->button(QMessageBox::Cancel)->click();
-        }
-    });
+    platform::RecordingMessageHook boxes;
+    const platform::ScopedMessageHook scope(boxes);
+    boxes.ScriptAnswers({platform::MessageAnswer::Cancel, platform::MessageAnswer::Save});
     window->close();
     MdiFixture::Settle();
-    EXPECT_EQ(asked, "Save changes to " + f.folder.File("src/main.asm") + "?");
+    ASSERT_EQ(boxes.Questions().size(), 1u);
+    EXPECT_EQ(boxes.Questions()[0].text, "Save changes to " + f.folder.File("src/main.asm") + "?");
+    EXPECT_EQ(boxes.Questions()[0].buttons, platform::MessageButtons::SaveDiscardCancel);
     EXPECT_EQ(f.area->subWindowList().size(), 1) << "cancelled";
 
-    QTimer::singleShot(0, [] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-            box->button(QMessageBox::Yes)->click();
-    });
     window->close();
     MdiFixture::Settle();
     EXPECT_EQ(f.area->subWindowList().size(), 0);
