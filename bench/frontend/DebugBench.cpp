@@ -166,7 +166,10 @@ void BM_GoOnTheManagerAlone(benchmark::State& state) {
         manager.SetNotify(queue.Target(), msg::WM_RUN_NOTIFY);
         const uint32_t before = cpu.GetInstructions();
         const auto start = std::chrono::steady_clock::now();
-        manager.Go();
+        if (!manager.Go()) {
+            state.SkipWithError("Go was refused");
+            break;
+        }
         QThread::msleep(kRunMs);
         manager.Stop();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
