@@ -1,10 +1,15 @@
 #include "frontend/LineScrollView.h"
 
+#include "frontend/CommandIds.h"
+#include "platform/MessageHook.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -419,4 +424,40 @@ bool CLineScrollView::Print(QPrinter& printer) {
         painter.restore();
     }
     return painter.end();
+}
+
+bool CLineScrollView::UpdateCommand(unsigned id, bool& enabled, bool& checked) {
+    if (id != cmd::ID_FILE_PRINT && id != cmd::ID_FILE_PRINT_PREVIEW)
+        return false;
+    enabled = true;
+    checked = false;
+    return true;
+}
+
+bool CLineScrollView::OnCommand(unsigned id) {
+    if (id == cmd::ID_FILE_PRINT)
+        OnFilePrint();
+    else if (id == cmd::ID_FILE_PRINT_PREVIEW)
+        OnFilePrintPreview();
+    else
+        return false;
+    return true;
+}
+
+void CLineScrollView::OnFilePrint() {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (!Print(printer))
+        platform::ShowMessageBox("VALDIREK", "The printer could not be started");
+}
+
+void CLineScrollView::OnFilePrintPreview() {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog dialog(&printer, this);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* target) { (void)Print(*target); });
+    (void)dialog.exec();
 }

@@ -12,6 +12,11 @@
 // viewport's. Text-area coordinates start at the text area's top left with
 // the horizontal offset added to x (a position in the content); their y
 // does not include the vertical scroll.
+//
+// The view answers the frame's Print and Print Preview while it has the
+// focus: every line, in pages of whole rows.
+#include "frontend/CommandTarget.h"
+
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QFont>
@@ -23,7 +28,7 @@
 class QPainter;
 class QPrinter;
 
-class CLineScrollView : public QAbstractScrollArea {
+class CLineScrollView : public QAbstractScrollArea, public CCommandTarget {
     Q_OBJECT
 public:
     // Area codes of HitTest.
@@ -112,6 +117,12 @@ public:
     PrintLayout GetPrintLayout(int pageHeight) const;
     // Paints one page (1-based) into a page rectangle in screen pixels.
     void PrintPage(QPainter& painter, const QRect& page, int pageNumber, const PrintLayout& layout);
+
+    // File Print (the print dialog, then Print) and Print Preview.
+    bool UpdateCommand(unsigned id, bool& enabled, bool& checked) override;
+    bool OnCommand(unsigned id) override;
+    void OnFilePrint();
+    void OnFilePrintPreview();
 
 protected:
     // Each fills its rectangle with the region's colour and leaves it as the

@@ -353,9 +353,7 @@ void CMainFrame::OnRunNotification(uint64_t wParam, int64_t lParam) {
         }
         break;
     case msg::RUN_FINISHED:
-        m_pRunToCursor->SetEnabled(false);
-        RefreshMemoryViews();
-        RefreshWatchViews();
+        OnRunFinished();
         break;
     default:
         break;

@@ -15,6 +15,7 @@
 // seams below (MainFrameSourceWindows.cpp and MainFrameDebug.cpp).
 #include "engine/BreakpointSourceLine.h"
 #include "engine/MSP430.h"
+#include "frontend/DlgInterrupts.h"
 #include "frontend/TabbedControlBar.h"
 #include "frontend/WindowPostReceiver.h"
 #include "platform/ErrorText.h"
@@ -22,6 +23,7 @@
 
 #include <QKeySequence>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 
 #include <cstdint>
@@ -33,6 +35,8 @@
 class CArraySourceViewReference;
 class CCommandTarget;
 class CFrameListenerMSP430;
+class CMemoryDoc;
+class CWatchDoc;
 class COutputCtrl;
 class CProjectDialogs;
 class CProjectTreeCtrl;
@@ -304,6 +308,12 @@ private:
     void OnDebugInterrupt();
     void OnDebugAddWatch();
     void OnDebugStop();
+    // Hands the run notifications to this window and runs the manager's command; a
+    // refusal is shown. True when the command was taken.
+    bool RunDebugCommand(bool (CBreakpointManager::*command)());
+    // RUN_FINISHED: the run-to-cursor breakpoint is disabled and the memory and watch
+    // windows refresh, once the finish is that of the run started last.
+    void OnRunFinished();
 
     platform::ErrorText m_error;
     QMdiArea* m_mdiArea = nullptr;    // the frame's central widget
@@ -326,6 +336,9 @@ private:
     std::unique_ptr<COutputCtrl> m_pOutput;
     std::unique_ptr<QWidget> m_pMemorySplitter;
     std::unique_ptr<QWidget> m_pWatchSplitter;
+    // The documents of the two pages; they go with their page.
+    std::vector<QPointer<CMemoryDoc>> m_aMemoryDocs;
+    std::vector<QPointer<CWatchDoc>> m_aWatchDocs; // 0 Module Watch, 1 User Watch
 
     std::unique_ptr<CProjectDialogs> m_pDialogs;
     // Before the processor: its breakpoint manager still lists this
@@ -336,6 +349,11 @@ private:
     std::unique_ptr<CProjectMSP430> m_pProject;
     CMSP430 m_Simulator;
     CFrameListenerMSP430* m_pFrameListener = nullptr; // held by the processor while registered
+    std::unique_ptr<CDlgInterrupts> m_pInterruptDialog;
+    // Runs started from this window and their RUN_FINISHED posts handled: a finish
+    // handled while a later run is under way is that of an earlier run.
+    uint64_t m_runsStarted = 0;
+    uint64_t m_runsFinished = 0;
 
     bool m_bReloadAfterBuild = false;
     // Every build gets the next serial number as its cookie; only the

@@ -4,115 +4,198 @@
 #include "frontend/MainFrame.h"
 
 #include "engine/BreakpointManager.h"
-#include "platform/Format.h"
+#include "frontend/DlgRegisters.h"
+#include "frontend/MemoryDoc.h"
+#include "frontend/MemoryView.h"
+#include "frontend/SourceWindow.h"
+#include "frontend/WatchDoc.h"
+#include "frontend/WatchView.h"
+#include "platform/Path.h"
+#include "platform/WindowMessages.h"
+
+#include <QSplitter>
 
 #include <utility>
 
 // ---------------------------------------------------------------- debugging windows
 
 std::unique_ptr<QWidget> CMainFrame::CreateRegisterPanel() {
-    // A CDlgRegisters over m_Simulator: the "Registers" page.
-    return nullptr;
+    auto panel = std::make_unique<CDlgRegisters>(&m_Simulator);
+    panel->setObjectName(QStringLiteral("RegisterPanel"));
+    return panel;
 }
 
 std::unique_ptr<QWidget>
 CMainFrame::CreateMemoryPage(const std::vector<CProjectMSP430::MemorySegment>& segments) {
-    // A splitter with one column per segment: a CMemoryDoc (SetMSP430
-    // m_Simulator, titled with the segment's name, SetRange origin and
-    // length) and its CMemoryView 250 pixels wide, each document kept in
-    // m_aMemoryDocs in order.
-    (void)segments;
-    return nullptr;
+    // The page leaves the tab control before the frame deletes it; its
+    // documents go with it.
+    std::unique_ptr<QWidget> page(CMemoryView::CreatePage(&m_wndOutputBar.GetTabCtrl(),
+                                                          &m_Simulator, segments, m_aMemoryDocs));
+    page->setObjectName(QStringLiteral("MemoryPage"));
+    return page;
 }
 
 std::unique_ptr<QWidget> CMainFrame::CreateWatchPage(CProjectMSP430& project) {
-    // A splitter with two columns of CWatchDoc and CWatchView, 350 pixels
-    // each: "Module Watch" (no file names, no labels yet) and "User Watch"
-    // (file names shown, project.GetWatchLabels()), kept in m_aWatchDocs.
-    (void)project;
-    return nullptr;
+    std::unique_ptr<QWidget> page(CWatchView::CreatePage(&m_wndOutputBar.GetTabCtrl(), &m_Simulator,
+                                                         project.GetWatchLabels(), m_aWatchDocs));
+    page->setObjectName(QStringLiteral("WatchPage"));
+    return page;
 }
 
 void CMainFrame::ForgetMemoryDocuments() {
-    // Empty m_aMemoryDocs: the documents go with their views.
+    m_aMemoryDocs.clear();
 }
 
 void CMainFrame::ForgetWatchDocuments() {
-    // Empty m_aWatchDocs: the documents go with their views.
+    m_aWatchDocs.clear();
 }
 
 void CMainFrame::RefreshMemoryViews() {
-    // UpdateAllViews on every document of m_aMemoryDocs.
+    for (const QPointer<CMemoryDoc>& document : m_aMemoryDocs)
+        if (document)
+            document->UpdateAllViews();
 }
 
 void CMainFrame::RefreshWatchViews() {
-    // UpdateAllViews on every document of m_aWatchDocs.
+    for (const QPointer<CWatchDoc>& document : m_aWatchDocs)
+        if (document)
+            document->UpdateAllViews();
 }
 
 void CMainFrame::SetModuleWatchLabels(CArrayTypedLabel* labels) {
-    // m_aWatchDocs[0] (Module Watch) takes the labels, when it exists.
-    (void)labels;
+    // The same labels again (the program counter stayed in its file) need no refresh.
+    if (m_aWatchDocs.empty() || !m_aWatchDocs.front() ||
+        m_aWatchDocs.front()->GetLabels() == labels)
+        return;
+    if (labels == nullptr)
+        m_aWatchDocs.front()->ReleaseLabels();
+    else
+        m_aWatchDocs.front()->SetLabels(labels);
 }
 
 void CMainFrame::OnMemoryChanged(uint16_t address, uint16_t value, bool isByte) {
-    // CMemoryDoc::OnMemoryChanged and CWatchDoc::OnMemoryChanged on every document.
-    (void)address;
-    (void)value;
-    (void)isByte;
+    for (const QPointer<CMemoryDoc>& document : m_aMemoryDocs)
+        if (document)
+            document->OnMemoryChanged(address, value, isByte);
+    for (const QPointer<CWatchDoc>& document : m_aWatchDocs)
+        if (document)
+            document->OnMemoryChanged(address, value, isByte);
 }
 
 void CMainFrame::OnMemoryUsed(uint16_t address, uint16_t value) {
-    // CMemoryDoc::OnMemoryUsed and CWatchDoc::OnMemoryUsed on every document.
-    (void)address;
-    (void)value;
+    for (const QPointer<CMemoryDoc>& document : m_aMemoryDocs)
+        if (document)
+            document->OnMemoryUsed(address, value);
+    for (const QPointer<CWatchDoc>& document : m_aWatchDocs)
+        if (document)
+            document->OnMemoryUsed(address, value);
 }
 
 void CMainFrame::CreateInterruptDialog() {
-    // m_pInterruptDialog = a CDlgInterrupts over m_Simulator with this frame as parent.
+    m_pInterruptDialog.reset();
+    m_pInterruptDialog = std::make_unique<CDlgInterrupts>(&m_Simulator, this);
+    m_pInterruptDialog->setObjectName(QStringLiteral("InterruptDialog"));
 }
 
 void CMainFrame::DestroyInterruptDialog() {
-    // Delete m_pInterruptDialog.
+    m_pInterruptDialog.reset();
 }
 
 void CMainFrame::LoadInterruptFile(const std::string& path) {
-    // m_pInterruptDialog->LoadInterruptFile(path).
-    (void)path;
+    // A file that cannot be read is reported by the dialog, which then
+    // offers every vector untitled.
+    if (m_pInterruptDialog)
+        (void)m_pInterruptDialog->LoadInterruptFile(path);
+}
+
+// ---------------------------------------------------------------- debug commands
+
+bool CMainFrame::RunDebugCommand(bool (CBreakpointManager::*command)()) {
+    CBreakpointManager& manager = m_Simulator.GetBreakpointManager();
+    manager.SetNotify(GetPostTarget(), msg::WM_RUN_NOTIFY);
+    if ((manager.*command)())
+        return true;
+    m_error.Set(manager.GetError());
+    ShowError();
+    return false;
 }
 
 void CMainFrame::OnDebugReset() {
-    // LoadProgram, then RefreshMemoryViews and RefreshWatchViews (also when loading failed).
+    (void)LoadProgram();
+    RefreshMemoryViews();
+    RefreshWatchViews();
 }
 
 void CMainFrame::OnDebugStepInto() {
-    // SetNotify(GetPostTarget(), WM_RUN_NOTIFY) on the breakpoint manager, then StepInto;
-    // a refusal's text in a box.
+    // One instruction here; the processor's events show where it went.
+    (void)RunDebugCommand(&CBreakpointManager::StepInto);
 }
 
 void CMainFrame::OnDebugStepOver() {
-    // As Step Into, with StepOver.
+    if (RunDebugCommand(&CBreakpointManager::StepOver))
+        ++m_runsStarted;
 }
 
 void CMainFrame::OnDebugStepOut() {
-    // As Step Into, with StepOut.
+    if (RunDebugCommand(&CBreakpointManager::StepOut))
+        ++m_runsStarted;
 }
 
 void CMainFrame::OnDebugGo() {
-    // As Step Into, with Go.
+    if (RunDebugCommand(&CBreakpointManager::Go))
+        ++m_runsStarted;
 }
 
 void CMainFrame::OnDebugRunToCursor() {
-    // The active source window's caret line (-1: "No cursor line indicated"),
-    // m_pRunToCursor->SetLocation with the project's debug information, the
-    // document's path and the line, then SetNotify and Go.
+    // The command's rule has checked the window's type; its caret is read afresh.
+    CSourceWindow* window = GetActiveSourceWindow();
+    if (!CanDebug() || window == nullptr)
+        return;
+    const int line = window->GetCaretLine();
+    if (line == -1) {
+        m_error.Set("No cursor line indicated");
+        ShowError();
+        return;
+    }
+    if (!m_pRunToCursor->SetLocation(m_pProject->GetDebugInfo(),
+                                     platform::NormalizePath(window->GetPathName()), line)) {
+        m_error.Set(m_pRunToCursor->GetError());
+        ShowError();
+        return;
+    }
+    if (RunDebugCommand(&CBreakpointManager::Go))
+        ++m_runsStarted;
+}
+
+void CMainFrame::OnRunFinished() {
+    // A run that ended before the one under way was started posts its finish
+    // late: it must not take the new run's breakpoint away, nor refresh
+    // the windows while the new run changes what they show.
+    if (++m_runsFinished < m_runsStarted)
+        return;
+    m_runsFinished = m_runsStarted;
+    m_pRunToCursor->SetEnabled(false);
+    RefreshMemoryViews();
+    RefreshWatchViews();
 }
 
 void CMainFrame::OnDebugInterrupt() {
-    // m_pInterruptDialog's DoModal.
+    // The interrupt is taken while the dialog closes; the processor's
+    // events bring the windows up to date.
+    if (m_pInterruptDialog)
+        (void)m_pInterruptDialog->exec();
 }
 
 void CMainFrame::OnDebugAddWatch() {
-    // project SelectWatchLabels(GetProjectDialogs(), changed); changed: RefreshWatchViews.
+    if (!CanDebug() || !m_pProject)
+        return;
+    bool changed = false;
+    // Without debug information there is nothing to choose from; nothing is shown.
+    if (!m_pProject->SelectWatchLabels(*m_pDialogs, changed) || !changed)
+        return;
+    if (m_aWatchDocs.size() > 1 && m_aWatchDocs[1])
+        m_aWatchDocs[1]->SetLabels(m_pProject->GetWatchLabels());
+    RefreshWatchViews();
 }
 
 void CMainFrame::OnDebugStop() {

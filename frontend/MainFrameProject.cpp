@@ -116,6 +116,9 @@ void CMainFrame::OnProjectEdit() {
     // The edit rewrites the command file that a running link reads.
     if (!CanEditProject())
         return;
+    // The edit replaces the source files that own the Module Watch labels,
+    // also when writing the command file then fails.
+    SetModuleWatchLabels(nullptr);
     bool changed = false;
     if (m_pProject->EditSettings(*m_pDialogs, changed)) {
         UpdateProjectViews(m_pProject.get());

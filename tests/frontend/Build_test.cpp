@@ -37,6 +37,9 @@ protected:
         m_folder.WriteFile("stub/BIN/tormexal", "#!/bin/sh\n" + body + "\n");
         chmod(m_folder.File("stub/BIN/tormexal").c_str(), 0755);
         m_folder.MakeFolder("stub/Include");
+        // The interrupt dialog reads the project's title file from it.
+        m_folder.WriteFile("stub/IntFiles/MSP430F149.int",
+                           ReadFile(kInstallation + "/IntFiles/MSP430F149.int"));
         UseInstallation(m_folder.File("stub"));
     }
     bool WaitForBeeps(int beeps, int milliseconds = 60000) {
