@@ -1,61 +1,86 @@
 #!/usr/bin/env bash
-# Simulated instructions per second of the processor model next to the
-# simulator of Debian's mspdebug package, on the same countdown loop:
-#   mov #1000,r14 / clr r15 / l: dec r15 / jnz l / dec r14 / jnz l / jmp $
-# Usage: bench/compare_mspdebug.sh [path of bench_processor] [steps]
-# With bench_runcontrol beside it, a Go run with one breakpoint is compared too.
+# Simulated instructions per second of Go runs of the processor model next to
+# the simulator of Debian's mspdebug package stepping the same programs (its
+# fastest mode, "step N"), side by side in one run. Both are pinned to one
+# processor, so that a busy machine moves neither between cores, and timed by
+# the processor time they use, which such a machine disturbs less than the
+# time on the clock; each figure is the best of several runs.
+#
+# The three programs are those of bench/RunControlBench.cpp (keep both in
+# step): a countdown loop; a copy loop through @Rn+ and an indexed
+# destination; a mixed program with CALL, PUSH and POP, byte operations, DADD
+# and an absolute store. Each starts over at its end, where the Go runs stop
+# at a program-counter breakpoint (one, or sixteen of which fifteen never
+# hold).
+#
+# Usage: bench/compare_mspdebug.sh [path of bench_runcontrol] [steps]
+# Environment: RUNS (default 5), CPU (default 0).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-bench="${1:-$here/../build/bench/bench_processor}"
-steps="${2:-100000000}"
+bench="${1:-$here/../build/bench/bench_runcontrol}"
+steps="${2:-50000000}"
 runs="${RUNS:-5}"
-# Both run on one processor, so that a busy machine moves neither between cores.
 pin=()
 command -v taskset >/dev/null && pin=(taskset -c "${CPU:-0}")
 command -v mspdebug >/dev/null || { echo "mspdebug is not installed (apt-get install mspdebug)" >&2; exit 1; }
 [ -x "$bench" ] || { echo "no benchmark program at $bench" >&2; exit 1; }
 
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-printf '@F000\r\n3E 40 E8 03 0F 43 1F 83 FE 23 1E 83 FC 23 FF 3F\r\n@FFFE\r\n00 F0 \r\nq\r\n' >"$work/loop.txt"
+[ -n "${KEEP:-}" ] && echo "work folder: $work" >&2 || trap 'rm -rf "$work"' EXIT
+names=(countdown copy mixed)
+printf '@F000\r\n3E 40 64 00 3F 43 1F 83 FE 23 1E 83 FB 23 F8 3F\r\n@FFFE\r\n00 F0 \r\nq\r\n' >"$work/countdown.txt"
+printf '@F000\r\n36 40 50 C3 34 40 00 02 35 40 00 03 B5 44 00 00\r\n25 53 34 90 80 02 FA 23 16 83 F4 23 F1 3F \r\n@FFFE\r\n00 F0 \r\nq\r\n' >"$work/copy.txt"
+printf '@F000\r\n31 40 00 0A 3B 40 E8 03 08 43 0A 43 37 40 E8 03\r\nB0 12 40 F0 08 12 58 53 39 41 1A A3 82 4A 00 02\r\n17 83 F6 23 1B 83 F2 23 EB 3F \r\n@F040\r\n59 42 00 02 79 E3 30 41 \r\n@FFFE\r\n00 F0 \r\nq\r\n' >"$work/mixed.txt"
 
-seconds() { date +%s.%N; }
+# One run of the reference simulator, its processor time (user and system)
+# in seconds; its output is kept to be checked.
 run_mspdebug() {
-  local start end
-  start=$(seconds)
-  (cd "$work" && "${pin[@]}" mspdebug -n -q sim "prog loop.txt" "step $1" >/dev/null 2>&1)
-  end=$(seconds)
-  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f\n", b - a }' 
+  local times
+  times=$( { TIMEFORMAT='%3U %3S'; time (cd "$work" && "${pin[@]}" mspdebug -n sim "prog $1.txt" "step $2" >"$work/$1.log" 2>&1); } 2>&1 )
+  awk -v t="$times" 'BEGIN { split(t, part, " "); printf "%.6f\n", part[1] + part[2] }'
 }
+best_low() { sort -g | head -n 1; }
 
 # The best of several runs each, less the time of a run of one step
 # (start-up and loading), so that only stepping is counted.
-best() { sort -g | head -n 1; }
-startup=$(for _ in $(seq "$runs"); do run_mspdebug 1; done | best)
-total=$(for _ in $(seq "$runs"); do run_mspdebug "$steps"; done | best)
-mspdebug_rate=$(awk -v n="$steps" -v t="$total" -v s="$startup" 'BEGIN { printf "%.0f\n", n / (t - s) }')
+declare -A reference
+for name in "${names[@]}"; do
+  startup=$(for _ in $(seq "$runs"); do run_mspdebug "$name" 1; done | best_low)
+  total=$(for _ in $(seq "$runs"); do run_mspdebug "$name" "$steps"; done | best_low)
+  if grep -qiE 'illegal|invalid|error|unknown' "$work/$name.log"; then
+    echo "the reference simulator did not step $name through:" >&2
+    cat "$work/$name.log" >&2
+    exit 1
+  fi
+  reference[$name]=$(awk -v n="$steps" -v t="$total" -v s="$startup" 'BEGIN { printf "%.0f\n", n / (t - s) }')
+done
 
-ours_rate=$("${pin[@]}" "$bench" --benchmark_filter='BM_StepBatchUnderLock$' --benchmark_repetitions="$runs" \
-              --benchmark_format=csv 2>/dev/null |
-            awk -F, '/^"BM_StepBatchUnderLock"/ { print $(NF-3) }' | sort -g | tail -n 1)
-# Column layout of the csv: name,iterations,real_time,cpu_time,time_unit,
-# bytes_per_second,items_per_second,label,error_occurred,error_message
-[ -n "$ours_rate" ] || { echo "could not read the benchmark's rate" >&2; exit 1; }
+# The best rate of every Go benchmark (breakpoints 0: one PC breakpoint,
+# 1: sixteen PC breakpoints).
+"${pin[@]}" "$bench" --benchmark_filter='BM_Go/.*/breakpoints:[01]/' \
+  --benchmark_repetitions="$runs" --benchmark_format=json 2>/dev/null >"$work/go.json"
+declare -A ours
+while read -r key rate; do ours[$key]=$rate; done < <(awk '
+  /"name":/ { name = $2; gsub(/[",]/, "", name) }
+  /"run_type": "iteration"/ { iteration = 1 }
+  /"run_type": "aggregate"/ { iteration = 0 }
+  /"instructions\/cpu-s":/ {
+    if (!iteration) next
+    rate = $2; gsub(/,/, "", rate)
+    split(name, part, "/"); sub("program:", "", part[2]); sub("breakpoints:", "", part[3])
+    key = part[2] "/" part[3]
+    if (rate + 0 > best[key] + 0) best[key] = rate
+  }
+  END { for (key in best) print key, best[key] }' "$work/go.json")
 
-awk -v m="$mspdebug_rate" -v o="$ours_rate" 'BEGIN {
-  printf "mspdebug sim:    %6.1f M instructions/s\n", m / 1e6
-  printf "processor model: %6.1f M instructions/s\n", o / 1e6
-  printf "ratio:           %6.2f\n", o / m
-}'
-
-# The same against a Go run on the run thread with one breakpoint set.
-runcontrol="${RUNCONTROL_BENCH:-$(dirname "$bench")/bench_runcontrol}"
-if [ -x "$runcontrol" ]; then
-  go_rate=$("${pin[@]}" "$runcontrol" --benchmark_filter='BM_GoWithBreakpoints/1/' \
-              --benchmark_repetitions="$runs" --benchmark_format=json 2>/dev/null |
-            sed -n 's/.*"instructions\/s": \([0-9.e+]*\).*/\1/p' | sort -g | tail -n 1)
-  [ -n "$go_rate" ] && awk -v m="$mspdebug_rate" -v g="$go_rate" 'BEGIN {
-    printf "Go, 1 breakpoint: %5.1f M instructions/s\n", g / 1e6
-    printf "ratio:           %6.2f\n", g / m
+printf '%-10s %14s %22s %22s %12s\n' program "mspdebug step" "Go, 1 PC breakpoint" "Go, 16 PC breakpoints" "16 vs 1"
+for index in "${!names[@]}"; do
+  name=${names[$index]}
+  one=${ours[$index/0]:-}
+  sixteen=${ours[$index/1]:-}
+  [ -n "$one" ] && [ -n "$sixteen" ] || { echo "could not read the Go rates of $name" >&2; exit 1; }
+  awk -v n="$name" -v m="${reference[$name]}" -v a="$one" -v b="$sixteen" 'BEGIN {
+    printf "%-10s %10.1f M/s %9.1f M/s (%5.2fx) %9.1f M/s (%5.2fx) %11.1f%%\n",
+           n, m / 1e6, a / 1e6, a / m, b / 1e6, b / m, 100 * (b - a) / a
   }'
-fi
+done

@@ -2,30 +2,26 @@
 
 #include <algorithm>
 
+#include "engine/StableSortOwning.h"
+
 void CArrayDebugLineNumber::Add(std::unique_ptr<CDebugLineNumber> entry) {
     if (!entry)
         return;
-    if (!m_entries.empty() && m_entries.back()->Compare(*entry) > 0)
+    if (!m_entries.IsEmpty() && m_entries.GetAt(GetSize() - 1)->Compare(*entry) > 0)
         m_sorted = false;
-    m_entries.push_back(std::move(entry));
+    m_entries.Add(std::move(entry));
 }
 
 void CArrayDebugLineNumber::Sort(int /*mode*/) {
-    std::stable_sort(m_entries.begin(), m_entries.end(),
-                     [](const std::unique_ptr<CDebugLineNumber>& a,
-                        const std::unique_ptr<CDebugLineNumber>& b) { return a->Compare(*b) < 0; });
+    StableSortOwning(m_entries, [](const CDebugLineNumber& a, const CDebugLineNumber& b) {
+        return a.Compare(b) < 0;
+    });
     m_sorted = true;
 }
 
 void CArrayDebugLineNumber::DeleteAll() {
-    m_entries.clear();
+    m_entries.DeleteAll();
     m_sorted = true;
-}
-
-const CDebugLineNumber* CArrayDebugLineNumber::GetAt(int index) const {
-    if (index < 0 || index >= GetSize())
-        return nullptr;
-    return m_entries[static_cast<std::size_t>(index)].get();
 }
 
 bool CArrayDebugLineNumber::FindAddress(std::uint32_t address, int& file, int& line) const {

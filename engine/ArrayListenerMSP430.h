@@ -6,9 +6,9 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "engine/ListenerMSP430.h"
+#include "platform/OwningArray.h"
 
 class CArrayListenerMSP430 {
 public:
@@ -19,12 +19,13 @@ public:
     // Returns the listener, which the list keeps until it is removed.
     CListenerMSP430* Add(std::unique_ptr<CListenerMSP430> listener);
     // Hands the first entry equal to listener back to the caller; empty when absent.
-    std::unique_ptr<CListenerMSP430> Remove(const CListenerMSP430* listener);
-    void DeleteAll() { m_listeners.clear(); }
-    int GetSize() const { return static_cast<int>(m_listeners.size()); }
-    CListenerMSP430* GetAt(int index) const {
-        return m_listeners[static_cast<std::size_t>(index)].get();
+    std::unique_ptr<CListenerMSP430> Remove(const CListenerMSP430* listener) {
+        return m_listeners.Remove(listener);
     }
+    void DeleteAll() { m_listeners.DeleteAll(); }
+    int GetSize() const { return m_listeners.GetSize(); }
+    // nullptr outside 0 to size - 1.
+    [[nodiscard]] CListenerMSP430* GetAt(int index) const { return m_listeners.GetAt(index); }
 
     void Disable(uint32_t /*unused*/ = 0) { m_enabled.store(false, std::memory_order_relaxed); }
     void Enable() { m_enabled.store(true, std::memory_order_relaxed); }
@@ -38,18 +39,16 @@ public:
         if (IsEnabled())
             BroadcastMemory(address, value, isByte);
     }
-    void OnMemoryUsed(uint32_t address, uint16_t value);
     void OnRegisterChanged(uint16_t index, uint16_t value) {
         if (IsEnabled())
             BroadcastRegister(index, value);
     }
-    void OnReserved(uint32_t value);
 
 private:
     void BroadcastCounters(uint32_t cycles, uint32_t instructions);
     void BroadcastMemory(uint16_t address, uint16_t value, bool isByte);
     void BroadcastRegister(uint16_t index, uint16_t value);
 
-    std::vector<std::unique_ptr<CListenerMSP430>> m_listeners;
+    COwningArray<CListenerMSP430> m_listeners;
     std::atomic<bool> m_enabled{true};
 };

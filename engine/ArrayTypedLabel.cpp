@@ -1,17 +1,9 @@
 #include "engine/ArrayTypedLabel.h"
 
-#include <algorithm>
-
-namespace {
-
-const CTypedLabel& AsLabel(const std::unique_ptr<CWatchItem>& item) {
-    // Add lets nothing but typed labels in.
-    return static_cast<const CTypedLabel&>(*item);
-}
-
-} // namespace
+#include "engine/StableSortOwning.h"
 
 CTypedLabel* CArrayTypedLabel::GetAt(int index) const {
+    // Add lets nothing but typed labels in.
     return static_cast<CTypedLabel*>(CArrayWatchItem::GetAt(index));
 }
 
@@ -26,13 +18,10 @@ int CArrayTypedLabel::Add(std::unique_ptr<CTypedLabel> label) {
 }
 
 void CArrayTypedLabel::Sort(int mode) {
-    // A stable merge sort orders exactly as an insertion sort that moves a
-    // label only before one it compares below, without the quadratic time.
-    std::stable_sort(
-        m_children.begin(), m_children.end(),
-        [mode](const std::unique_ptr<CWatchItem>& a, const std::unique_ptr<CWatchItem>& b) {
-            return AsLabel(a).Compare(AsLabel(b), mode) < 0;
-        });
+    StableSortOwning(m_children, [mode](const CWatchItem& a, const CWatchItem& b) {
+        return static_cast<const CTypedLabel&>(a).Compare(static_cast<const CTypedLabel&>(b),
+                                                          mode) < 0;
+    });
 }
 
 void CArrayTypedLabel::SetAllWatched(bool watched) {

@@ -9,7 +9,7 @@
 class CArrayTypedLabel : public CArrayWatchItem {
 public:
     // nullptr outside 0 to size - 1.
-    CTypedLabel* GetAt(int index) const;
+    [[nodiscard]] CTypedLabel* GetAt(int index) const;
     // Only typed labels are taken (-1 for anything else).
     int Add(std::unique_ptr<CWatchItem> item) override;
     int Add(std::unique_ptr<CTypedLabel> label);
@@ -18,5 +18,5 @@ public:
     void Sort(int mode);
     void SetAllWatched(bool watched);
 
-    std::unique_ptr<CWatchItem> CreateNew() const override;
+    [[nodiscard]] std::unique_ptr<CWatchItem> CreateNew() const override;
 };

@@ -3,27 +3,30 @@
 // which of them a memory write touches.
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/WatchItem.h"
+#include "platform/OwningArray.h"
 
 class CArrayWatchItem : public CWatchItem {
 public:
-    int GetSize() const { return static_cast<int>(m_children.size()); }
+    int GetSize() const { return m_children.GetSize(); }
     // nullptr outside 0 to size - 1.
-    CWatchItem* GetAt(int index) const;
+    [[nodiscard]] CWatchItem* GetAt(int index) const { return m_children.GetAt(index); }
     // Takes the child over and gives its index; -1 when the list refuses it.
-    virtual int Add(std::unique_ptr<CWatchItem> item);
+    virtual int Add(std::unique_ptr<CWatchItem> item) { return m_children.Add(std::move(item)); }
     // The first child of that exact name, nullptr when none.
-    CWatchItem* FindByName(const std::string& name) const;
-    void DeleteAll() { m_children.clear(); }
+    [[nodiscard]] CWatchItem* FindByName(const std::string& name) const {
+        return m_children.FindByName(name);
+    }
+    void DeleteAll() { m_children.DeleteAll(); }
 
     // The children from first (at least 0) through first + count - 1 (count
     // negative: through the last child) are asked in order; the index of the
     // first one touched, -1 when none is.
-    int FindOverlap(std::uint32_t address, bool isByte, int first, int count) const override;
-    std::unique_ptr<CWatchItem> CreateNew() const override;
+    [[nodiscard]] int FindOverlap(std::uint32_t address, bool isByte, int first,
+                                  int count) const override;
+    [[nodiscard]] std::unique_ptr<CWatchItem> CreateNew() const override;
 
 protected:
-    std::vector<std::unique_ptr<CWatchItem>> m_children;
+    COwningArray<CWatchItem> m_children;
 };

@@ -1,5 +1,31 @@
 #include "engine/Breakpoint.h"
 
+#include "engine/BreakpointManager.h"
+
+CBreakpoint::~CBreakpoint() {
+    if (m_manager != nullptr)
+        m_manager->Forget(*this);
+}
+
+void CBreakpoint::SetEnabled(bool enabled) {
+    ChangeGuard guard(*this);
+    m_enabled = enabled;
+}
+
 bool CBreakpoint::Test(CMSP430&) {
     return false;
+}
+
+bool CBreakpoint::GetRegisterCondition(uint16_t&, uint16_t&) const {
+    return false;
+}
+
+CBreakpoint::ChangeGuard::ChangeGuard(CBreakpoint& breakpoint) : m_manager(breakpoint.m_manager) {
+    if (m_manager != nullptr)
+        m_manager->BeginBreakpointChange();
+}
+
+CBreakpoint::ChangeGuard::~ChangeGuard() {
+    if (m_manager != nullptr)
+        m_manager->EndBreakpointChange();
 }

@@ -1,24 +1,38 @@
 #pragma once
 // A condition that stops a run. The manager tests it after every instruction
 // while it is enabled.
+//
+// A breakpoint belongs to at most one manager. Its changes (SetEnabled, and
+// those of the derived classes) are made under the processor's lock, so a
+// run going on the run thread sees a breakpoint as it was before or after a
+// change, never half-way. Destroying a breakpoint takes it out of its
+// manager; see CBreakpointManager::AddBreakpoint for what an owner that
+// keeps a breakpoint itself must do.
+#include <cstdint>
 #include <string>
 
 #include "platform/ErrorText.h"
 
+class CBreakpointManager;
 class CMSP430;
 
 class CBreakpoint {
 public:
     CBreakpoint() = default;
-    virtual ~CBreakpoint() = default;
+    virtual ~CBreakpoint();
     CBreakpoint(const CBreakpoint&) = delete;
     CBreakpoint& operator=(const CBreakpoint&) = delete;
 
-    virtual void SetEnabled(bool enabled) { m_enabled = enabled; }
-    virtual bool Test(CMSP430& processor);
+    virtual void SetEnabled(bool enabled);
+    // Called on the run thread with the processor's lock held: it must not
+    // block, and reads the processor only through its accessors.
+    [[nodiscard]] virtual bool Test(CMSP430& processor);
     // False while disabled, else Test.
-    bool Evaluate(CMSP430& processor) { return m_enabled && Test(processor); }
+    [[nodiscard]] bool Evaluate(CMSP430& processor) { return m_enabled && Test(processor); }
     bool IsEnabled() const { return m_enabled; }
+    // A breakpoint that holds exactly when a register has a value gives both,
+    // so that the run can test it without calling it.
+    virtual bool GetRegisterCondition(uint16_t& index, uint16_t& value) const;
 
     // Copies the last-error text out and empties it.
     [[nodiscard]] std::string GetError() { return m_error.Take(); }
@@ -28,9 +42,26 @@ public:
     void SetOwnedByManager(bool owned) { m_ownedByManager = owned; }
 
 protected:
+    // Holds the manager's lock for a change of the breakpoint (nothing when
+    // the breakpoint belongs to no manager) and lets the manager take the
+    // change in when it ends.
+    class ChangeGuard {
+    public:
+        explicit ChangeGuard(CBreakpoint& breakpoint);
+        ~ChangeGuard();
+        ChangeGuard(const ChangeGuard&) = delete;
+        ChangeGuard& operator=(const ChangeGuard&) = delete;
+
+    private:
+        CBreakpointManager* m_manager;
+    };
+
     platform::ErrorText m_error;
 
 private:
+    friend class CBreakpointManager;
+
+    CBreakpointManager* m_manager = nullptr; // the manager holding it, if any
     bool m_ownedByManager = true;
     bool m_enabled = true;
 };

@@ -5,13 +5,19 @@
 // RUN_STARTED, one of RUN_STOPPED / RUN_ERROR / RUN_BREAK, and RUN_FINISHED
 // last. The run thread is always joined: Stop, the next start and the
 // destructor wait for it.
+//
+// The breakpoint list may be changed from any thread while a run goes:
+// adding, removing, enabling and disabling are made under the processor's
+// lock, so the run sees the list as it was before or after a change.
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "engine/Breakpoint.h"
+#include "engine/BreakpointSet.h"
 #include "platform/ErrorText.h"
 #include "platform/ManualResetEvent.h"
 #include "platform/PostTarget.h"
@@ -26,43 +32,81 @@ public:
     CBreakpointManager(const CBreakpointManager&) = delete;
     CBreakpointManager& operator=(const CBreakpointManager&) = delete;
 
-    // Where run notifications go: message number, wParam = run code, lParam = this manager.
+    // Where run notifications go: message number, wParam = run code, lParam =
+    // this manager. They are posted on the run thread, without the processor
+    // lock: RUN_STARTED before the first instruction, one of RUN_STOPPED,
+    // RUN_ERROR or RUN_BREAK, then RUN_FINISHED after the processor has
+    // re-announced its registers and counters. Step Into posts nothing. The
+    // receiver queues the message and returns: it must never block, and never
+    // call back into the engine from the run thread. May be called while a
+    // run goes: the posts that follow go to the new target.
     void SetNotify(platform::PostTarget target, uint32_t message);
 
-    // The manager keeps and deletes the breakpoint. Returns its index.
+    // The manager keeps and deletes the breakpoint. Returns its index, -1 for
+    // no breakpoint.
     int AddBreakpoint(std::unique_ptr<CBreakpoint> breakpoint);
-    // The caller keeps the breakpoint and deletes it after the manager is
-    // done with it (the run-to-cursor breakpoint). Returns its index.
+    // The caller keeps the breakpoint (the run-to-cursor breakpoint); adding
+    // it again gives its index. The owner either takes it out with
+    // RemoveBreakpoint before destroying it, which is safe while a run goes,
+    // or destroys it only while no run is active (after Stop): destroying it
+    // takes it out of the list. It may outlive the manager.
     int AddBreakpoint(CBreakpoint& breakpoint);
-    std::size_t GetBreakpointCount() const { return m_breakpoints.size(); }
-    CBreakpoint* GetBreakpoint(std::size_t index) const { return m_breakpoints.at(index); }
+    // Takes the breakpoint out of the list; the run thread does not use it
+    // once this returns. Hands a breakpoint the manager owned back to the
+    // caller (empty for one the caller keeps, or one not in the list).
+    std::unique_ptr<CBreakpoint> RemoveBreakpoint(const CBreakpoint& breakpoint);
+    std::size_t GetBreakpointCount() const;
+    // nullptr outside 0 to count - 1.
+    [[nodiscard]] CBreakpoint* GetBreakpoint(std::size_t index) const;
 
-    bool Go();
-    bool StepInto();
-    bool StepOver();
-    bool StepOut();
+    // Each is refused (false, with the reason as the last-error text) while a
+    // run is active.
+    [[nodiscard]] bool Go();
+    [[nodiscard]] bool StepInto();
+    [[nodiscard]] bool StepOver();
+    [[nodiscard]] bool StepOut();
     // Stops a run and waits for its thread; true in every case.
     bool Stop();
     bool IsRunning() const { return m_running.load(std::memory_order_acquire); }
 
-    // Copies the last-error text out and empties it.
-    [[nodiscard]] std::string GetError() { return m_error.Take(); }
+    // Copies the last-error text out and empties it. A command's own text (a
+    // refusal, a failed Step Into) and the failure that ended a run are kept
+    // apart, so neither overwrites the other: the command's text is given
+    // first, the run's failure at the next call (the read after RUN_ERROR).
+    [[nodiscard]] std::string GetError();
 
 private:
+    friend class CBreakpoint;
+
     enum class Leave : int { Stopped = 1, Error = 2, Break = 3 };
 
+    int Adopt(CBreakpoint& breakpoint, std::unique_ptr<CBreakpoint> owned);
+    // A breakpoint being destroyed leaves the list.
+    void Forget(CBreakpoint& breakpoint);
+    // Around a change of one of the breakpoints: holds the processor's lock,
+    // and takes the change into the set the run tests.
+    void BeginBreakpointChange();
+    void EndBreakpointChange();
+
     bool RefuseWhileRunning(const char* command);
+    void SetCommandError(std::string text);
     void StartRun(int targetDepth);
     void StopRunThread();
     void RunThread();
     Leave ExecuteUntilLeave();
-    bool AnyBreakpointHolds();
     void Notify(uint16_t code);
 
+    std::mutex m_errorMutex; // guards the two texts
     platform::ErrorText m_error;
+    bool m_commandErrorUnread = false;
+    std::string m_runFailure; // empty when none is waiting to be read
+    // Guarded by the processor's lock: the breakpoints in the order added,
+    // those the manager owns, and the set the run tests.
     std::vector<CBreakpoint*> m_breakpoints;
     std::vector<std::unique_ptr<CBreakpoint>> m_ownedBreakpoints;
+    CBreakpointSet m_breakpointSet;
     CMSP430& m_processor;
+    std::mutex m_notifyMutex; // guards the target and the message
     platform::PostTarget m_notifyTarget;
     uint32_t m_notifyMessage = platform::WM_USER;
     int m_targetDepth = 0;

@@ -8,11 +8,13 @@ class CBreakpointRegister : public CBreakpoint {
 public:
     explicit CBreakpointRegister(uint16_t registerIndex) : m_register(registerIndex) {}
 
-    bool Test(CMSP430& processor) override;
+    // Final: the run tests the register condition itself.
+    [[nodiscard]] bool Test(CMSP430& processor) final;
+    bool GetRegisterCondition(uint16_t& index, uint16_t& value) const final;
 
     uint16_t GetRegisterIndex() const { return m_register; }
     uint16_t GetValue() const { return m_value; }
-    void SetValue(uint16_t value) { m_value = value; }
+    void SetValue(uint16_t value);
 
 private:
     uint16_t m_register;

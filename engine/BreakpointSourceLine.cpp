@@ -10,12 +10,8 @@ bool CBreakpointSourceLine::SetLocation(CDebugInfo* debugInfo, const std::string
         return false;
     }
     uint16_t address = 0;
-    if (!debugInfo->FindAddress(address, fullPath, line)) {
-        std::string reason;
-        reason = debugInfo->GetError();
-        m_error.Set(reason);
-        return false;
-    }
+    if (!debugInfo->FindAddress(address, fullPath, line))
+        return platform::RelayError(m_error, *debugInfo);
     SetValue(address);
     SetEnabled(true);
     return true;

@@ -14,5 +14,5 @@ public:
     // Places the breakpoint on the first line with code at or after line of
     // the file; stays disabled with the reason in the last-error text when
     // that cannot be done.
-    bool SetLocation(CDebugInfo* debugInfo, const std::string& fullPath, int line);
+    [[nodiscard]] bool SetLocation(CDebugInfo* debugInfo, const std::string& fullPath, int line);
 };

@@ -57,11 +57,8 @@ int CDebugInfo::CompareTimestamp(const std::string& stamp) const {
 
 bool CDebugInfo::MakeFullPath(const std::string& name, std::string& fullPath) {
     CPathConversion conversion;
-    if (!conversion.MakeAbsolute(fullPath, m_projectFolder, name)) {
-        std::string error;
-        error = conversion.GetError();
-        return Fail(error);
-    }
+    if (!conversion.MakeAbsolute(fullPath, m_projectFolder, name))
+        return platform::RelayError(m_error, conversion);
     return true;
 }
 
@@ -71,12 +68,8 @@ bool CDebugInfo::Load(const std::string& projectFolder, const std::string& fileN
         return false;
     m_loadStamp = platform::FormatLocalTime("%Y%m%d%H%M%S", platform::CurrentTime());
 
-    std::string error;
-    m_fileLines.clear();
-    if (!platform::ReadTextFileLines(m_debugPath, m_fileLines, error)) {
-        m_fileLines.clear();
-        return Fail(error.substr(0, kMaxSystemErrorText));
-    }
+    if (!ReadFileLines())
+        return false;
     m_lines = std::make_unique<CArrayDebugLineNumber>();
     m_labels = std::make_unique<CArrayTypedLabel>();
     const bool loaded = ReadTextFileSection() && ReadSourceFilesSection() &&
@@ -86,6 +79,23 @@ bool CDebugInfo::Load(const std::string& projectFolder, const std::string& fileN
     if (!loaded) {
         Clear();
         return false;
+    }
+    return true;
+}
+
+bool CDebugInfo::ReadFileLines() {
+    m_fileLines.clear();
+    platform::TextFileReader reader;
+    if (!reader.Open(m_debugPath))
+        return Fail(platform::Format("Cannot open %s: %s", m_debugPath.c_str(),
+                                     reader.Error().substr(0, kMaxSystemErrorText).c_str()));
+    std::string line;
+    while (reader.ReadLine(line))
+        m_fileLines.push_back(line);
+    if (reader.Failed()) {
+        m_fileLines.clear();
+        return Fail(platform::Format("Error reading %s: %s", m_debugPath.c_str(),
+                                     reader.Error().substr(0, kMaxSystemErrorText).c_str()));
     }
     return true;
 }

@@ -28,7 +28,7 @@ public:
 
     // Reads the file (relative names are taken against projectFolder). A
     // failed load leaves the object cleared.
-    bool Load(const std::string& projectFolder, const std::string& fileName);
+    [[nodiscard]] bool Load(const std::string& projectFolder, const std::string& fileName);
     // Drops the labels cached in the source files, forgets the source list,
     // and releases the line table and the labels.
     void Clear();
@@ -38,21 +38,23 @@ public:
     const std::string& GetTextFilePath() const { return m_imagePath; }
     // Local time of the last load, "%Y%m%d%H%M%S"; empty before any load.
     const std::string& GetTimestamp() const { return m_loadStamp; }
-    int CompareTimestamp(const std::string& stamp) const;
+    [[nodiscard]] int CompareTimestamp(const std::string& stamp) const;
 
     // file is nullptr when no line starts at the address (still true).
-    bool FindSourceLine(std::uint16_t address, CProjectSourceFile*& file, int& line);
+    [[nodiscard]] bool FindSourceLine(std::uint16_t address, CProjectSourceFile*& file, int& line);
     // Address of the first code at or after line in the file of that full path.
-    bool FindAddress(std::uint16_t& address, const std::string& fullPath, int line);
+    [[nodiscard]] bool FindAddress(std::uint16_t& address, const std::string& fullPath, int line);
 
     // All labels of the program; nullptr until loaded.
     CArrayTypedLabel* GetTypedLabels() const { return m_labels.get(); }
     const CArrayDebugLineNumber* GetLineNumbers() const { return m_lines.get(); }
     // Hands the file a sorted copy of its labels, unless it has some and force is false.
-    bool RefreshFileTypedLabels(CProjectSourceFile* file, bool force);
+    [[nodiscard]] bool RefreshFileTypedLabels(CProjectSourceFile* file, bool force);
 
 private:
     bool Fail(std::string text);
+    // The whole file into m_fileLines; false with the reason, naming the file.
+    bool ReadFileLines();
     // next: the line after the first one holding header; false (error set) when none does.
     bool FindSection(const char* header, std::size_t& next);
     bool ReadKey(const char* section, const char* key, std::size_t& next, std::string& value);

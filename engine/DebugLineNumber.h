@@ -11,9 +11,9 @@ public:
         : m_address(address), m_fileIndex(fileIndex), m_line(line) {}
 
     // "address,file index,line" with the address in hex; all three must be read.
-    bool Parse(const std::string& text);
+    [[nodiscard]] bool Parse(const std::string& text);
     // Negative, 0 or positive by address (unsigned).
-    int Compare(const CDebugLineNumber& other) const;
+    [[nodiscard]] int Compare(const CDebugLineNumber& other) const;
 
     std::uint32_t GetAddress() const { return m_address; }
     // 1-based index into the debug information's source file list.

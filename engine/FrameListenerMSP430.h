@@ -2,6 +2,10 @@
 // Turns the processor's events into posted window messages, so windows on the
 // user-interface thread learn of changes made on any thread without being
 // called from it. Posting never waits; a post to a window that is gone is lost.
+//
+// Its operations run as every listener's do (see CListenerMSP430): on the
+// user-interface thread or on the run thread, with the processor's recursive
+// lock held; they post and return, and touch nothing of the processor.
 #include "engine/ListenerMSP430.h"
 #include "platform/PostTarget.h"
 

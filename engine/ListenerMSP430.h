@@ -1,7 +1,17 @@
 #pragma once
 // What a processor reports to the windows that show it: register, memory and
-// counter changes. Events are raised with the processor lock held, so an
-// implementation only records or posts and never waits for another thread.
+// counter changes.
+//
+// Threads and locks: an event is raised on the thread that changed the
+// processor, with the processor's recursive lock held by that thread. That is
+// the user-interface thread for Step Into, Reset, image loads, interrupts and
+// every edit made through the processor's accessors, and the run thread at
+// the end of a Go, Step Over, Step Out or Run to Cursor, when the processor
+// re-announces its registers and counters (while a run goes, events are
+// switched off). An implementation therefore only records or posts: it must
+// never block, never wait for another thread, and never call back into the
+// processor or its run control (the state it would read may be mid-way
+// through an instruction).
 #include <cstdint>
 #include <string>
 

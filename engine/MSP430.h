@@ -5,8 +5,8 @@
 //
 // Every public operation takes the processor's recursive lock, so edits made
 // from the user interface while the run thread executes land between whole
-// instructions. Inside a step the processor and its operand decoders use the
-// unlocked accessors below: the lock is taken once per instruction and
+// instructions. A step, or a batch of them, takes the lock once and works on
+// a copy of the registers and counters in locals, written back at its end;
 // nothing is allocated on the way.
 #include <array>
 #include <atomic>
@@ -16,15 +16,15 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "engine/ArrayListenerMSP430.h"
 #include "engine/ListenerMSP430.h"
 #include "platform/ErrorText.h"
 
 class CBreakpointManager;
+class CBreakpointSet;
 class CDebugInfo;
-class CMSP430_DoubleOperand;
-class CMSP430_SingleOperand;
 
 class CMSP430 {
 public:
@@ -40,7 +40,11 @@ public:
                 ++m_depth;
                 return;
             }
-            m_mutex.lock();
+            if (!m_mutex.try_lock()) {
+                m_waiting.fetch_add(1, std::memory_order_relaxed);
+                m_mutex.lock();
+                m_waiting.fetch_sub(1, std::memory_order_relaxed);
+            }
             m_owner.store(self, std::memory_order_relaxed);
             m_depth = 1;
         }
@@ -87,6 +91,13 @@ public:
         bool IsHeldByCaller() const {
             return m_owner.load(std::memory_order_relaxed) == ThreadTag();
         }
+        // For a thread that takes the lock again as soon as it let it go (the
+        // run thread between batches): a thread that waits for it goes first,
+        // so an edit from the user interface is not starved by a run.
+        void YieldToWaiters() const {
+            while (m_waiting.load(std::memory_order_relaxed) > 0)
+                std::this_thread::yield();
+        }
 
     private:
         // A value unique to the calling thread while it lives (never 0).
@@ -100,6 +111,7 @@ public:
         // its own tag holds the lock.
         std::atomic<std::uintptr_t> m_owner{0};
         unsigned m_depth = 0;
+        std::atomic<int> m_waiting{0}; // threads blocked in lock()
     };
 
     static constexpr uint16_t kFlagC = 0x0001;
@@ -117,7 +129,6 @@ public:
     CMSP430& operator=(const CMSP430&) = delete;
 
     [[nodiscard]] std::string GetError() const;
-    void SetErrorString(std::string text);
 
     // The processor keeps the listener until it is removed; one still
     // registered when the processor goes is deleted with it.
@@ -179,23 +190,34 @@ public:
 
     // Executes one instruction. False when it failed, with the reason in
     // the last-error text; the counters and events are updated either way.
-    bool Step();
+    [[nodiscard]] bool Step();
+
+    // Why RunBatch returned: the count was done, an instruction failed (the
+    // reason is the last-error text), or after an instruction the call depth
+    // was at or below the target or a breakpoint of the set held.
+    enum class BatchEnd { Limit, Failed, Break };
+    // Up to count instructions as Step executes them, under one hold of the
+    // lock, each followed by the run-control tests. With notifications off
+    // (a run) no listener work is done at all; the state and every counter
+    // end exactly as that many Steps would leave them.
+    [[nodiscard]] BatchEnd RunBatch(uint32_t count, const CBreakpointSet& breakpoints,
+                                    int targetDepth);
 
     // Binds the debug information and loads the image it names (NULL
     // unbinds). Does not reset: the caller resets after a successful load.
-    bool LoadImage(CDebugInfo* info);
+    [[nodiscard]] bool LoadImage(CDebugInfo* info);
     // Fills the program image with 0xFF ...
     bool ClearImage();
     // ... then loads the text hex image at path into it.
-    bool ClearImage(const std::string& path);
+    [[nodiscard]] bool ClearImage(const std::string& path);
     // Merges every block of the text hex image at path into the program image.
-    bool LoadHexImage(const std::string& path);
+    [[nodiscard]] bool LoadHexImage(const std::string& path);
     // Registers 0 (an event each) and memory copied from the program image.
     bool ResetState();
     // Restarts from pristine memory at the reset vector.
     bool Reset();
     // Takes the interrupt of the vector at once, whatever GIE holds.
-    bool GenerateInterrupt(uint16_t vector);
+    [[nodiscard]] bool GenerateInterrupt(uint16_t vector);
     bool IsImageLoaded() const;
     const CDebugInfo* GetDebugInfo() const;
 
@@ -204,113 +226,54 @@ public:
     RecursiveLock& GetLock() const { return m_lock; }
 
 private:
-    friend class CMSP430_DoubleOperand;
-    friend class CMSP430_SingleOperand;
+    template <bool Notify> class Execution;
+    template <bool Notify, bool OtherBreakpoints>
+    BatchEnd RunBatchWith(uint32_t count, const CBreakpointSet& breakpoints, int targetDepth);
+    template <bool Notify> bool StepWith();
+    // The rest of an instruction whose opcode a batch fetched, when no fast
+    // executor has its form.
+    [[gnu::noinline]] bool ExecuteUncommon(uint16_t opcode);
 
-    struct Width {
-        uint32_t mask;
-        uint32_t sign;
-        uint32_t carry;
-    };
-    static Width WidthOf(bool isByte) {
-        const uint32_t shift = isByte ? 8 : 0;
-        return Width{0xFFFFu >> shift, 0x8000u >> shift, 0x10000u >> shift};
-    }
-
-    // Unlocked accessors: the caller holds the lock.
-    uint16_t Reg(unsigned index) const { return m_registers[index]; }
+    // Unlocked accessors for the public operations: the caller holds the lock.
     void StoreRegister(unsigned index, uint16_t value) {
         m_registers[index] = value;
-        if (index == 2)
-            m_srChanged = true;
         m_listeners.OnRegisterChanged(static_cast<uint16_t>(index), value);
     }
-    uint8_t LoadByte(uint16_t address) const { return m_memory[address]; }
+    // A word at 0xFFFF takes its high byte from 0x0000.
     uint16_t LoadWord(uint16_t address) const {
-        // A word at 0xFFFF takes its high byte from 0x0000.
-        if (address == 0xFFFF) [[unlikely]]
-            return static_cast<uint16_t>(m_memory[0xFFFF] | (m_memory[0] << 8));
-        if constexpr (std::endian::native == std::endian::little) {
-            uint16_t word;
-            std::memcpy(&word, &m_memory[address], sizeof word);
-            return word;
-        }
         return static_cast<uint16_t>(m_memory[address] | (m_memory[address + 1u] << 8));
     }
     void StoreByte(uint16_t address, uint8_t value) {
         m_memory[address] = value;
+        m_memory[kMemorySize] = m_memory[0];
         m_listeners.OnMemoryChanged(address, value, true);
     }
     void StoreWord(uint16_t address, uint16_t value) {
         m_memory[address] = static_cast<uint8_t>(value);
         m_memory[(address + 1u) & 0xFFFFu] = static_cast<uint8_t>(value >> 8);
+        m_memory[kMemorySize] = m_memory[0];
         m_listeners.OnMemoryChanged(address, value, false);
     }
-    uint16_t Fetch() {
-        const uint16_t word = LoadWord(m_registers[0]);
-        m_registers[0] = static_cast<uint16_t>(m_registers[0] + 2);
-        return word;
+    // Memory from the program image.
+    void CopyImageToMemory() {
+        std::memcpy(m_memory.data(), m_image.data(), kMemorySize);
+        m_memory[kMemorySize] = m_memory[0];
     }
     void PushWord(uint16_t value);
     uint16_t PopWord();
     void SetFlagBits(uint16_t mask, bool on) {
         m_registers[2] = on ? static_cast<uint16_t>(m_registers[2] | mask)
                             : static_cast<uint16_t>(m_registers[2] & ~mask);
-        m_srChanged = true;
     }
-    // Replaces C, Z, N and V at once.
-    void StoreArithmeticFlags(uint16_t flags) {
-        m_registers[2] =
-            static_cast<uint16_t>((m_registers[2] & ~(kFlagC | kFlagZ | kFlagN | kFlagV)) | flags);
-        m_srChanged = true;
-    }
-    bool FlagC() const { return (m_registers[2] & kFlagC) != 0; }
     void NotifyCounters() { m_listeners.OnCountersChanged(m_cycles, m_instructions); }
     void ReportRegisterIndexError() const;
-    // The failure paths stay out of line so the step's common path is short.
-    [[gnu::cold, gnu::noinline]] void SetErrorText(const char* text);
-    [[gnu::cold, gnu::noinline]] void FailInvalidInstruction(uint16_t opcode);
-    [[gnu::noinline]] void NotifyStep();
-
-    using Executor = bool (*)(CMSP430&, uint16_t);
-    static const Executor kExecutors[32];
-    static bool ExecuteInvalid(CMSP430& cpu, uint16_t opcode);
-    static bool ExecuteFormat2Entry(CMSP430& cpu, uint16_t opcode);
-    static bool ExecuteJumpEntry(CMSP430& cpu, uint16_t opcode);
-    template <unsigned Op, bool Byte>
-    static bool ExecuteFormat1Entry(CMSP430& cpu, uint16_t opcode);
-
-    // Format I: one executor per opcode (4 MOV, 5 ADD, 6 ADDC, 7 SUBC, 8 SUB,
-    // 9 CMP, 10 DADD, 11 BIT, 12 BIC, 13 BIS, 14 XOR, 15 AND). Register and
-    // constant operands with a register destination skip the decoder; every
-    // other form goes through it. Both give the same results and cycles.
-    template <unsigned Op, bool Byte> [[gnu::always_inline]] bool ExecuteFormat1(uint16_t opcode);
-    // The forms with memory operands or extension words, through the decoder.
-    template <unsigned Op> [[gnu::noinline]] bool ExecuteFormat1Decoded(uint16_t opcode);
-    template <unsigned Op>
-    [[gnu::always_inline]] bool ComputeFormat1(uint32_t s, uint32_t d, const Width& width,
-                                               uint32_t& result, uint16_t& flagMask,
-                                               uint16_t& flags);
-    bool DecodeFormat1(uint16_t opcode, uint16_t& source, uint16_t& destination);
-    bool StoreFormat1(uint16_t value);
-    bool IsFormat1DestinationSR() const;
-    int Format1Cycles() const;
-    [[gnu::cold, gnu::noinline]] void FailDecimalOperand(const char* which, uint32_t value);
-    [[gnu::always_inline]] bool ExecuteJump(uint16_t opcode);
-    [[gnu::noinline]] bool ExecuteFormat2(uint16_t opcode);
-    bool ExecuteRRC(uint16_t opcode);
-    bool ExecuteSWPB(uint16_t opcode);
-    bool ExecuteRRA(uint16_t opcode);
-    bool ExecuteSXT(uint16_t opcode);
-    bool ExecutePUSH(uint16_t opcode);
-    bool ExecuteCALL(uint16_t opcode);
-    bool ExecuteRETI(uint16_t opcode);
-    bool StoreShiftResult(uint16_t result, bool carry, bool overflow);
 
     mutable RecursiveLock m_lock;
     platform::ErrorText m_error;
     std::array<uint16_t, 16> m_registers{};
-    std::array<uint8_t, kMemorySize> m_memory{};
+    // One byte more than the 64 KB: it repeats the byte at 0x0000, so that a
+    // word at 0xFFFF reads without a test.
+    std::array<uint8_t, kMemorySize + 1> m_memory{};
     std::array<uint8_t, kMemorySize> m_image{};
     uint32_t m_instructions = 0;
     uint32_t m_cycles = 0;
@@ -321,10 +284,7 @@ private:
     std::string m_debugInfoStamp;
     std::string m_imagePath;
     std::string m_imageFileIdentity;
-    bool m_srChanged = false;
     CArrayListenerMSP430 m_listeners;
-    std::unique_ptr<CMSP430_SingleOperand> m_singleOperand;
-    std::unique_ptr<CMSP430_DoubleOperand> m_doubleOperand;
     std::atomic<int> m_callDepth{0};
     std::atomic<bool> m_imageLoaded{false};
     // Last: its run thread is stopped before anything it steps goes.

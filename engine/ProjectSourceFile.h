@@ -21,7 +21,7 @@ public:
     CProjectSourceFile& operator=(const CProjectSourceFile&) = delete;
 
     // Name, debug index, arguments and full path; no labels.
-    std::unique_ptr<CProjectSourceFile> Clone() const;
+    [[nodiscard]] std::unique_ptr<CProjectSourceFile> Clone() const;
 
     const std::string& GetName() const { return m_name; }
     const std::string& GetFullPath() const { return m_fullPath; }
@@ -29,18 +29,18 @@ public:
     void SetArgs(const std::string& args) { m_args = args; }
 
     // Exact comparisons: negative, 0 (equal) or positive.
-    int CompareName(const std::string& name) const;
-    int CompareFullPath(const std::string& path) const;
+    [[nodiscard]] int CompareName(const std::string& name) const;
+    [[nodiscard]] int CompareFullPath(const std::string& path) const;
 
     void SetDebugIndex(int index) { m_debugIndex = index; }
     // -1 when the file has none.
     int GetDebugIndex() const { return m_debugIndex; }
-    int CompareDebugIndex(int index) const;
+    [[nodiscard]] int CompareDebugIndex(int index) const;
 
     // The object file the assembler makes of this source: the name with the
     // extension of its last component replaced by ".obj" (appended when it
     // has none), folders kept.
-    std::string GetObjName() const;
+    [[nodiscard]] std::string GetObjName() const;
 
     // Takes the labels over, dropping the ones held before; nullptr drops them.
     void SetLabels(std::unique_ptr<CArrayTypedLabel> labels) { m_labels = std::move(labels); }

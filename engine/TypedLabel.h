@@ -18,18 +18,18 @@ public:
     static constexpr int kByFileNameThenName = 5;
 
     // A label with a source file name and a name, everything else at its start value.
-    static std::unique_ptr<CTypedLabel> Create(const std::string& fileName,
-                                               const std::string& name);
+    [[nodiscard]] static std::unique_ptr<CTypedLabel> Create(const std::string& fileName,
+                                                             const std::string& name);
 
     // One row "name,file index,address,size,type text" (address and size in
     // hex; the type text may hold commas). False with the last error set;
     // the fields read before the failure keep their new values.
-    bool Parse(const std::string& row);
+    [[nodiscard]] bool Parse(const std::string& row);
 
     // Negative, 0 or positive in the order of mode (any unknown mode: by name).
-    int Compare(const CTypedLabel& other, int mode) const;
+    [[nodiscard]] int Compare(const CTypedLabel& other, int mode) const;
     using CWatchItem::Compare;
-    int CompareFileIndex(int index) const;
+    [[nodiscard]] int CompareFileIndex(int index) const;
 
     bool IsWatched() const { return m_watched; }
     void SetWatched(bool watched) { m_watched = watched; }
@@ -37,10 +37,10 @@ public:
     const std::string& GetFileName() const { return m_fileName; }
     void SetFileName(const std::string& name) { m_fileName = name; }
 
-    std::unique_ptr<CWatchItem> Clone() const override;
-    std::unique_ptr<CWatchItem> CreateNew() const override;
+    [[nodiscard]] std::unique_ptr<CWatchItem> Clone() const override;
+    [[nodiscard]] std::unique_ptr<CWatchItem> CreateNew() const override;
     // Clone as a label.
-    std::unique_ptr<CTypedLabel> CloneLabel() const;
+    [[nodiscard]] std::unique_ptr<CTypedLabel> CloneLabel() const;
 
 private:
     bool Fail(std::string text);

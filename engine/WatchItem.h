@@ -18,13 +18,14 @@ public:
     // Index of the item that a byte (isByte) or word write at address
     // touches: 0 for this item itself, -1 when untouched. A single item only
     // has the index 0, so any other first gives -1.
-    virtual int FindOverlap(std::uint32_t address, bool isByte, int first, int count) const;
+    [[nodiscard]] virtual int FindOverlap(std::uint32_t address, bool isByte, int first,
+                                          int count) const;
     // A new item of the same class with the same name, format, address and size.
-    virtual std::unique_ptr<CWatchItem> Clone() const;
+    [[nodiscard]] virtual std::unique_ptr<CWatchItem> Clone() const;
     // Every pair of plain items compares equal.
-    virtual int Compare(const CWatchItem& item, int mode) const;
+    [[nodiscard]] virtual int Compare(const CWatchItem& item, int mode) const;
     // A new default item of this item's own class.
-    virtual std::unique_ptr<CWatchItem> CreateNew() const;
+    [[nodiscard]] virtual std::unique_ptr<CWatchItem> CreateNew() const;
 
     const std::string& GetName() const { return m_name; }
     const std::string& GetFormat() const { return m_format; }

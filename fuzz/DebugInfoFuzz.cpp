@@ -28,11 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < lines->GetSize() && i < 64; ++i) {
         CProjectSourceFile* file = nullptr;
         int line = 0;
-        info.FindSourceLine(static_cast<std::uint16_t>(lines->GetAt(i)->GetAddress()), file, line);
+        (void)info.FindSourceLine(static_cast<std::uint16_t>(lines->GetAt(i)->GetAddress()), file,
+                                  line);
     }
     for (int i = 0; i < files.GetSize(); ++i) {
         std::uint16_t address = 0;
-        info.FindAddress(address, files.GetAt(i)->GetFullPath(), 1);
+        (void)info.FindAddress(address, files.GetAt(i)->GetFullPath(), 1);
         if (!info.RefreshFileTypedLabels(files.GetAt(i), false))
             std::abort();
     }

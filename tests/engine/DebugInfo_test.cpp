@@ -2,11 +2,13 @@
 // the questions the environment asks it afterwards.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "engine/ArrayProjectSourceFile.h"
 #include "engine/DebugInfo.h"
 #include "platform/Path.h"
+#include "platform/TextFile.h"
 #include "tests/support/RunProgram.h"
 
 namespace {
@@ -260,15 +262,18 @@ TEST_F(DebugInfoTest, RefusesMalformedFilesWithTheirMessage) {
 TEST_F(DebugInfoTest, UnreadableFileIsReported) {
     CDebugInfo info(&files);
     EXPECT_FALSE(info.Load(project, "missing.dbg"));
+    // The file is named before the system's reason.
     std::string error;
     error = info.GetError();
-    EXPECT_NE(error, "No error");
-    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error,
+              "Cannot open " + project + "/missing.dbg: " + platform::SystemErrorText(ENOENT));
     EXPECT_EQ(info.GetTimestamp().size(), 14u) << "the stamp is set before the file is opened";
 
     folder.MakeFolder("dir.dbg");
     CDebugInfo other(&files);
     EXPECT_FALSE(other.Load(project, "dir.dbg"));
+    error = other.GetError();
+    EXPECT_EQ(error, "Cannot open " + project + "/dir.dbg: Is a directory");
 }
 
 TEST_F(DebugInfoTest, HandsEachFileItsOwnSortedLabels) {

@@ -1,9 +1,11 @@
 // Program image loading, reset from the reset vector and forced interrupts.
 #include "tests/engine/MSP430_Fixture_test.h"
 
+#include <cerrno>
 #include <filesystem>
 
 #include "engine/DebugInfo.h"
+#include "platform/TextFile.h"
 #include "tests/support/RunProgram.h"
 
 namespace {
@@ -117,15 +119,19 @@ TEST_F(ImageTest, LoadHexImageMergesIntoWhatIsThere) {
 }
 
 TEST_F(ImageTest, UnreadableImagesFailWithTheFilesText) {
-    EXPECT_FALSE(Cpu().LoadHexImage(m_folder.File("missing.txt")));
-    EXPECT_NE(Error(), "No error");
-    EXPECT_FALSE(Error().empty());
+    // A file that cannot be opened is named before the system's reason.
+    const std::string missing = m_folder.File("missing.txt");
+    EXPECT_FALSE(Cpu().LoadHexImage(missing));
+    EXPECT_EQ(Error(), "Cannot open " + missing + ": " + platform::SystemErrorText(ENOENT));
+    EXPECT_FALSE(Cpu().ClearImage(missing));
+    EXPECT_EQ(Error(), "Cannot open " + missing + ": " + platform::SystemErrorText(ENOENT));
 
     EXPECT_FALSE(Cpu().LoadHexImage(WriteImage("bad.txt", "@F000\r\n31 400 \r\nq\r\n")));
     EXPECT_EQ(Error().rfind("Error parsing line 2\n", 0), 0u) << Error();
 
     m_folder.MakeFolder("folder.txt");
     EXPECT_FALSE(Cpu().LoadHexImage(m_folder.File("folder.txt")));
+    EXPECT_EQ(Error(), "Cannot open " + m_folder.File("folder.txt") + ": Is a directory");
 }
 
 TEST_F(ImageTest, InterruptPushesPcAndSrAndKeepsOnlyBitSeven) {
@@ -193,7 +199,7 @@ TEST_F(ImageTest, LoadImageReadsTheImageTheDebugInformationNames) {
     EXPECT_EQ(Cpu().GetDebugInfo(), nullptr);
     EXPECT_EQ(Word(0xFFFE), 0xF010);
     EXPECT_EQ(ResetVectorAfterReset(), 0xF010);
-    Cpu().LoadImage(nullptr);
+    ASSERT_TRUE(Cpu().LoadImage(nullptr));
 }
 
 TEST_F(ImageTest, LoadImageSkipsOnlyTheSameLoadOfAnUnchangedImage) {
@@ -219,7 +225,7 @@ TEST_F(ImageTest, LoadImageSkipsOnlyTheSameLoadOfAnUnchangedImage) {
                                          std::chrono::seconds(5));
     ASSERT_TRUE(Cpu().LoadImage(second.get()));
     EXPECT_EQ(ResetVectorAfterReset(), 0xF030);
-    Cpu().LoadImage(nullptr);
+    ASSERT_TRUE(Cpu().LoadImage(nullptr));
 }
 
 TEST_F(ImageTest, FailedLoadImageLeavesTheProcessorUnbound) {

@@ -129,7 +129,12 @@ TEST_F(OperandTest, FormatTwoModesAndCycles) {
         // call row
         {"CALL R5", {0x1285}, 4, {{0, 0x5555}}, {{0x09FE, 0x1002}}},
         {"CALL 2(R4)", {0x1294, 0x0002}, 5, {{0, 0x2222}}, {{0x09FE, 0x1004}}},
-        {"CALL @R4", {0x12A4}, 5, {{0, 0x1111}}, {{0x09FE, 0x1002}}},
+        {"CALL @R4", {0x12A4}, 4, {{0, 0x1111}}, {{0x09FE, 0x1002}}},
+        {"CALL @SP (the word at the top of the stack)",
+         {0x12A1},
+         4,
+         {{0, 0xFFFF}, {1, 0x09FE}},
+         {{0x09FE, 0x1002}}},
         {"CALL @R4+", {0x12B4}, 5, {{0, 0x1111}, {4, 0x0202}}, {{0x09FE, 0x1002}}},
         {"CALL #0x2000", {0x12B0, 0x2000}, 5, {{0, 0x2000}}, {{0x09FE, 0x1004}}},
     });
@@ -178,9 +183,10 @@ TEST_F(OperandTest, FormatTwoCycleTableEveryRow) {
         {"register", 0x05, 1, 3, 4},          {"R3 register", 0x03, 1, 3, 4},
         {"R3 indexed", 0x13, 1, 3, 4},        {"indexed", 0x14, 4, 5, 5},
         {"absolute", 0x12, 4, 5, 5},          {"R2 indirect", 0x22, 1, 3, 4},
-        {"R3 indirect", 0x23, 1, 3, 4},       {"indirect", 0x24, 3, 4, 5},
-        {"R2 auto-increment", 0x32, 1, 3, 4}, {"R3 auto-increment", 0x33, 1, 3, 4},
-        {"auto-increment", 0x34, 3, 4, 5},    {"immediate", 0x30, 3, 4, 5},
+        {"R3 indirect", 0x23, 1, 3, 4},       {"indirect", 0x24, 3, 4, 4},
+        {"SP indirect", 0x21, 3, 4, 4},       {"R2 auto-increment", 0x32, 1, 3, 4},
+        {"R3 auto-increment", 0x33, 1, 3, 4}, {"auto-increment", 0x34, 3, 4, 5},
+        {"immediate", 0x30, 3, 4, 5},
     };
     for (const auto& row : rows) {
         const struct {
@@ -192,7 +198,7 @@ TEST_F(OperandTest, FormatTwoCycleTableEveryRow) {
             m_cpu = std::make_unique<CMSP430>();
             Load({static_cast<uint16_t>(column.base | row.modeAndRegister), 0x0002}, kPointers, 0,
                  kData);
-            Cpu().Step();
+            (void)Cpu().Step(); // some rows fail: only the cycles count here
             EXPECT_EQ(CyclesTaken(), column.cycles);
         }
     }

@@ -218,7 +218,7 @@ TEST_F(StateTest, EditsFromAnotherThreadLandBetweenWholeInstructions) {
     std::atomic<bool> stop{false};
     std::thread runner([&] {
         while (!stop.load())
-            Cpu().Step();
+            (void)Cpu().Step();
     });
     for (int i = 0; i < 2000; ++i) {
         std::lock_guard lock(Cpu().GetLock());

@@ -5,12 +5,16 @@
 #include "engine/DebugInfo.h"
 #include "engine/FrameListenerMSP430.h"
 #include "engine/MSP430.h"
+#include "platform/ManualResetEvent.h"
 #include "platform/WindowMessages.h"
 #include "tests/support/RunProgram.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <initializer_list>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -284,6 +288,163 @@ TEST_F(RunControlTest, RunToCursorStopsAtTheFirstCodeAtOrAfterTheLine) {
     error = cursor.GetError();
     EXPECT_EQ(error, "Could not find debug info for line 11 in " + main);
     files.ReleaseLabels();
+}
+
+// A window that holds the run thread inside its post of one run code until
+// the test lets it go, so that the test can act at that point of the run.
+class GateWindow final : public platform::MessageReceiver {
+public:
+    explicit GateWindow(uint16_t gateCode) : m_gateCode(gateCode) {}
+    void ReceivePosted(PostedMessage message) override {
+        const uint16_t code = msg::LowWord(message.wParam);
+        {
+            std::lock_guard lock(m_mutex);
+            m_codes.push_back(code);
+        }
+        if (code == m_gateCode) {
+            m_reached.Set();
+            m_open.Wait();
+        }
+        if (code == msg::RUN_FINISHED)
+            m_finished.Set();
+    }
+    platform::PostTarget Target() const { return m_endpoint.Target(); }
+    bool WaitUntilReached() { return m_reached.WaitFor(std::chrono::seconds(10)); }
+    void Open() { m_open.Set(); }
+    bool WaitUntilFinished() { return m_finished.WaitFor(std::chrono::seconds(10)); }
+    std::vector<uint16_t> Codes() {
+        std::lock_guard lock(m_mutex);
+        return m_codes;
+    }
+
+private:
+    const uint16_t m_gateCode;
+    platform::ManualResetEvent m_reached, m_open, m_finished;
+    std::mutex m_mutex;
+    std::vector<uint16_t> m_codes;
+    platform::PostEndpoint m_endpoint{*this}; // last: closed first
+};
+
+TEST_F(RunControlTest, ARefusalAndTheRunsFailureKeepTheirOwnTexts) {
+    // The run has failed and posts RUN_ERROR; before the window reads the
+    // failure, a Go is refused and its text read. The failure still waits.
+    GateWindow window(msg::RUN_ERROR);
+    m_manager.SetNotify(window.Target(), msg::WM_RUN_NOTIFY);
+    m_processor.SetRegister(0, kInvalid);
+    ASSERT_TRUE(m_manager.Go());
+    ASSERT_TRUE(window.WaitUntilReached());
+    EXPECT_FALSE(m_manager.Go());
+    EXPECT_EQ(ManagerError(), "Cannot execute 'Go' while already running");
+    window.Open();
+    ASSERT_TRUE(window.WaitUntilFinished());
+    m_manager.Stop();
+    EXPECT_EQ(window.Codes(), kError);
+    EXPECT_EQ(ManagerError(), "Invalid instruction 0000 at F014");
+    EXPECT_EQ(ManagerError(), "");
+}
+
+TEST_F(RunControlTest, CommandsAndErrorReadsDuringARunThatFailsAreSafe) {
+    // 200 turns of a countdown, then a word that is no instruction.
+    Place(0xF100, {0x4037, 0x00C8, 0x8317, 0x23FE, 0x0000});
+    for (int turn = 0; turn < 20; ++turn) {
+        m_processor.SetRegister(0, 0xF100);
+        ASSERT_TRUE(m_manager.Go());
+        while (m_manager.IsRunning()) {
+            if (m_manager.Go())
+                break; // the run ended just now and another began
+            const std::string text = ManagerError();
+            EXPECT_TRUE(text == "Cannot execute 'Go' while already running" ||
+                        text.rfind("Invalid instruction", 0) == 0 || text.empty())
+                << text;
+        }
+        m_manager.Stop();
+        (void)ManagerError();
+        PostedMessage message;
+        while (m_queue.Pop(message, 0)) {
+        }
+    }
+}
+
+TEST_F(RunControlTest, TheNotificationTargetMayChangeWhileARunGoes) {
+    MessageQueue other;
+    ASSERT_TRUE(m_manager.Go());
+    for (int i = 0; i < 2000; ++i)
+        m_manager.SetNotify((i % 2) != 0 ? m_queue.Target() : other.Target(), msg::WM_RUN_NOTIFY);
+    m_manager.Stop();
+    // Each post went to one of the two windows, none was lost or doubled.
+    std::vector<uint16_t> codes;
+    PostedMessage message;
+    for (MessageQueue* queue : {&m_queue, &other})
+        while (queue->Pop(message, 0))
+            codes.push_back(msg::LowWord(message.wParam));
+    std::sort(codes.begin(), codes.end());
+    EXPECT_EQ(codes, kStopped);
+}
+
+TEST_F(RunControlTest, BreakpointsChangedWhileARunGoes) {
+    ASSERT_TRUE(m_manager.Go());
+    PostedMessage started;
+    ASSERT_TRUE(m_queue.Pop(started, 5000));
+    // Breakpoints that never hold come and go, and are switched, under the run.
+    CBreakpointRegister kept(13);
+    kept.SetValue(0x1234);
+    for (int i = 0; i < 300; ++i) {
+        auto owned = std::make_unique<CBreakpointRegister>(13);
+        owned->SetValue(uint16_t(0x2000 + i));
+        CBreakpoint* added = owned.get();
+        ASSERT_GE(m_manager.AddBreakpoint(std::move(owned)), 0);
+        m_manager.AddBreakpoint(kept);
+        added->SetEnabled(false);
+        kept.SetEnabled(i % 2 == 0);
+        EXPECT_NE(m_manager.RemoveBreakpoint(*added), nullptr);
+        EXPECT_EQ(m_manager.RemoveBreakpoint(kept), nullptr);
+    }
+    EXPECT_EQ(m_manager.GetBreakpointCount(), 0u);
+    EXPECT_TRUE(m_manager.IsRunning());
+    // One that holds ends the run where it says.
+    auto atJump = std::make_unique<CBreakpointRegister>(0);
+    atJump->SetValue(0xF00A);
+    m_manager.AddBreakpoint(std::move(atJump));
+    EXPECT_EQ(RunCodes(), (std::vector<uint16_t>{msg::RUN_BREAK, msg::RUN_FINISHED}));
+    m_manager.Stop();
+    EXPECT_EQ(m_processor.GetPC(), 0xF00A);
+}
+
+TEST_F(RunControlTest, AKeptBreakpointMayBeRemovedOrDestroyedAfterAStop) {
+    {
+        CBreakpointRegister cursor(0);
+        cursor.SetValue(kAfterCall);
+        EXPECT_EQ(m_manager.AddBreakpoint(cursor), 0);
+        EXPECT_EQ(m_manager.AddBreakpoint(cursor), 0) << "added once";
+        ASSERT_TRUE(m_manager.Go());
+        EXPECT_EQ(RunCodes(), kBreak);
+        m_manager.Stop();
+    } // destroyed without being removed: it leaves the list
+    EXPECT_EQ(m_manager.GetBreakpointCount(), 0u);
+    ASSERT_TRUE(m_manager.Go());
+    PostedMessage started;
+    ASSERT_TRUE(m_queue.Pop(started, 5000));
+    m_manager.Stop();
+    EXPECT_EQ(RunCodes(), (std::vector<uint16_t>{msg::RUN_STOPPED, msg::RUN_FINISHED}));
+
+    // Removing hands an owned breakpoint back and a kept one stays with its owner.
+    CBreakpointRegister kept(0);
+    auto owned = std::make_unique<CBreakpointRegister>(5);
+    const CBreakpoint* ownedAddress = owned.get();
+    m_manager.AddBreakpoint(kept);
+    m_manager.AddBreakpoint(std::move(owned));
+    EXPECT_EQ(m_manager.GetBreakpoint(1), ownedAddress);
+    EXPECT_EQ(m_manager.GetBreakpoint(2), nullptr);
+    EXPECT_EQ(m_manager.RemoveBreakpoint(kept), nullptr);
+    EXPECT_EQ(m_manager.RemoveBreakpoint(*ownedAddress).get(), ownedAddress);
+    EXPECT_EQ(m_manager.GetBreakpointCount(), 0u);
+
+    // A kept breakpoint may outlive its manager.
+    auto shortLived = std::make_unique<CBreakpointManager>(m_processor);
+    shortLived->AddBreakpoint(kept);
+    shortLived.reset();
+    kept.SetEnabled(false);
+    EXPECT_FALSE(kept.IsEnabled());
 }
 
 TEST(FrameListener, PostsEventsWithTheirParameters) {

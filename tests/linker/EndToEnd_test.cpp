@@ -68,7 +68,7 @@ protected:
         ASSERT_TRUE(cpu.Reset());
     }
 
-    void TearDown() override { cpu.LoadImage(nullptr); }
+    void TearDown() override { EXPECT_TRUE(cpu.LoadImage(nullptr)); }
 
     void Steps(int count) {
         for (int i = 0; i < count; ++i) {

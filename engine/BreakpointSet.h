@@ -1,0 +1,54 @@
+#pragma once
+// The enabled breakpoints of a manager in the form the run tests after every
+// instruction: program-counter breakpoints (register breakpoints on R0, as
+// source-line and run-to-cursor breakpoints are) as a map of 64 K bits, one
+// test per instruction however many there are; breakpoints on another
+// register as such a map of values for each register that has any; any other
+// breakpoint through its own Evaluate. Rebuilt by the manager whenever a breakpoint is added,
+// removed or changed, with the processor's lock held, as the run reads it.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class CBreakpoint;
+class CMSP430;
+
+class CBreakpointSet {
+public:
+    // Takes in the conditions of the enabled breakpoints of the list.
+    void Rebuild(const std::vector<CBreakpoint*>& breakpoints);
+
+    bool HoldsAtPC(uint16_t pc) const { return Holds(m_pcMap, pc); }
+    // Whether anything but the program-counter map has to be tested.
+    bool HasOtherThanPC() const { return !m_registerMaps.empty() || !m_generic.empty(); }
+    bool AnyRegisterConditionHolds(const uint16_t* registers) const {
+        for (const RegisterMap& map : m_registerMaps)
+            if (Holds(map.values, registers[map.index]))
+                return true;
+        return false;
+    }
+    bool HasGeneric() const { return !m_generic.empty(); }
+    // In list order; called with the processor's state up to date.
+    bool AnyGenericHolds(CMSP430& processor) const;
+    // Whether any breakpoint holds with the processor as it is.
+    bool HoldsAfter(CMSP430& processor) const;
+
+private:
+    using ValueMap = std::array<uint64_t, 0x10000 / 64>;
+    struct RegisterMap {
+        uint16_t index;
+        ValueMap values;
+    };
+    static bool Holds(const ValueMap& map, uint16_t value) {
+        return (map[value >> 6] >> (value & 63)) & 1;
+    }
+    static void Add(ValueMap& map, uint16_t value) {
+        map[value >> 6] |= uint64_t{1} << (value & 63);
+    }
+    // The map of the register's values, made when it has none yet.
+    ValueMap& MapOf(uint16_t index);
+
+    ValueMap m_pcMap{};
+    std::vector<RegisterMap> m_registerMaps;
+    std::vector<CBreakpoint*> m_generic;
+};
