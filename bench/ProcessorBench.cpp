@@ -2,6 +2,8 @@
 // Step at a time (Step Into, with notifications suspended and with them on)
 // and RunBatch, the entry of a run, on the three programs of the run-control
 // benchmark with one program-counter breakpoint.
+#include "BenchPrograms.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -13,32 +15,8 @@
 
 namespace {
 
-constexpr uint16_t kStart = 0xF000;
-
-struct Program {
-    const char* name;
-    std::vector<std::pair<uint16_t, std::vector<uint16_t>>> blocks; // address, words
-    uint16_t end;
-};
-
-// The programs of bench/RunControlBench.cpp (see there).
-const Program kCountdown{
-    "countdown",
-    {{0xF000, {0x403E, 0x0064, 0x433F, 0x831F, 0x23FE, 0x831E, 0x23FB, 0x3FF8}}},
-    0xF00E};
-const Program kCopy{"copy",
-                    {{0xF000,
-                      {0x4036, 0xC350, 0x4034, 0x0200, 0x4035, 0x0300, 0x44B5, 0x0000, 0x5325,
-                       0x9034, 0x0280, 0x23FA, 0x8316, 0x23F4, 0x3FF1}}},
-                    0xF01C};
-const Program kMixed{"mixed",
-                     {{0xF000,
-                       {0x4031, 0x0A00, 0x403B, 0x03E8, 0x4308, 0x430A, 0x4037, 0x03E8, 0x12B0,
-                        0xF040, 0x1208, 0x5358, 0x4139, 0xA31A, 0x4A82, 0x0200, 0x8317, 0x23F6,
-                        0x831B, 0x23F2, 0x3FEB}},
-                      {0xF040, {0x4259, 0x0200, 0xE379, 0x4130}}},
-                     0xF028};
-const Program* const kPrograms[] = {&kCountdown, &kCopy, &kMixed};
+using bench::kPrograms;
+using bench::Program;
 
 class CountingListener final : public CListenerMSP430 {
 public:
@@ -52,14 +30,7 @@ public:
 
 std::unique_ptr<CMSP430> MakeProcessor(const Program& program) {
     auto cpu = std::make_unique<CMSP430>();
-    for (const auto& [start, words] : program.blocks) {
-        uint16_t address = start;
-        for (uint16_t word : words) {
-            cpu->WriteWord(address, word);
-            address = static_cast<uint16_t>(address + 2);
-        }
-    }
-    cpu->SetPC(kStart);
+    bench::Place(*cpu, program);
     cpu->AddListener(std::make_unique<CountingListener>());
     return cpu;
 }
