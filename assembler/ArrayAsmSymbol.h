@@ -7,7 +7,8 @@
 // symbols a source defines are appended, and the appended part is sorted and
 // merged into the ordered part only when the list is walked, so that a
 // source with hundreds of thousands of labels does not move the whole list
-// at every label.
+// at every label. The symbols the list makes itself live in blocks that it
+// fills in turn, so that a label costs no allocation of its own.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,6 +36,11 @@ public:
     // The symbol of that name, or null.
     [[nodiscard]] CAsmSymbol* Find(std::string_view name) const;
 
+    // A new symbol of that kind (value 0) inserted; null with "Symbol %s
+    // already defined" on a duplicate, existing then being the symbol that
+    // has the name (one look-up for both the test and the insertion).
+    [[nodiscard]] CAsmSymbol* Create(std::string_view name, int kind, uint16_t section,
+                                     CAsmSymbol*& existing);
     // Create a constant (kind 1) or label (kind 7) and insert it; the label
     // made, or null on a duplicate.
     [[nodiscard]] bool AddConstant(std::string_view name, uint32_t value);
@@ -59,16 +65,26 @@ public:
     bool IsEmpty() const { return m_symbols.empty(); }
     // In name order.
     CAsmSymbol* GetAt(int index) const;
-    std::vector<std::unique_ptr<CAsmSymbol>>::const_iterator begin() const;
-    std::vector<std::unique_ptr<CAsmSymbol>>::const_iterator end() const;
+    std::vector<CAsmSymbol*>::const_iterator begin() const;
+    std::vector<CAsmSymbol*>::const_iterator end() const;
 
 private:
     // Sorts the appended symbols into the ordered part.
     void Order() const;
     void ReportDuplicate(const CAsmSymbol& symbol);
 
-    // Ordered up to m_ordered, appended after it.
-    mutable std::vector<std::unique_ptr<CAsmSymbol>> m_symbols;
+    // Room for one more symbol made here.
+    CAsmSymbol& NewSymbol(std::string_view name, int kind, uint16_t section);
+
+    // Each block is filled up to the capacity reserved when it was made and
+    // never beyond, so that its symbols keep their addresses; emptying the
+    // list keeps the blocks for the next symbols.
+    std::vector<std::vector<CAsmSymbol>> m_blocks;
+    std::size_t m_block = 0; // the block being filled
+    // Symbols handed in by the caller.
+    std::vector<std::unique_ptr<CAsmSymbol>> m_adopted;
+    // Every symbol, ordered up to m_ordered, appended after it.
+    mutable std::vector<CAsmSymbol*> m_symbols;
     mutable std::size_t m_ordered = 0;
     CSymbolIndex m_index;
     platform::ErrorText m_error;
