@@ -7,12 +7,6 @@
 
 namespace {
 
-// Blocks grow from the first size to the last: the registers and a block's
-// local labels take little room, a source's hundred thousand labels few
-// blocks.
-constexpr std::size_t kFirstBlock = 16;
-constexpr std::size_t kLastBlock = 1024;
-
 // std::string_view compares bytes as unsigned characters, as strcmp does.
 bool NameBefore(const CAsmSymbol* a, const CAsmSymbol* b) {
     return std::string_view(a->GetName()) < std::string_view(b->GetName());
@@ -42,23 +36,37 @@ bool KeyBefore(const SortKey& a, const SortKey& b) {
 } // namespace
 
 void CArrayAsmSymbol::Order() const {
-    if (m_ordered == m_symbols.size())
+    const uint32_t count = m_pool.GetCount();
+    if (m_ordered == count)
         return;
     std::vector<SortKey> keys;
-    keys.reserve(m_symbols.size() - m_ordered);
-    for (std::size_t i = m_ordered; i < m_symbols.size(); ++i)
-        keys.push_back({PrefixOf(m_symbols[i]->GetName()), m_symbols[i]});
+    keys.reserve(count - m_ordered);
+    for (uint32_t number = m_ordered; number < count; ++number) {
+        CAsmSymbol& symbol = m_pool.At(number);
+        keys.push_back({PrefixOf(symbol.GetName()), &symbol});
+    }
     std::sort(keys.begin(), keys.end(), KeyBefore);
-    for (std::size_t i = 0; i < keys.size(); ++i)
-        m_symbols[m_ordered + i] = keys[i].symbol;
-    const auto middle = m_symbols.begin() + std::ptrdiff_t(m_ordered);
+    m_symbols.reserve(count);
+    for (const SortKey& key : keys)
+        m_symbols.push_back(key.symbol);
     if (m_ordered > 0)
-        std::inplace_merge(m_symbols.begin(), middle, m_symbols.end(), NameBefore);
-    m_ordered = m_symbols.size();
+        std::inplace_merge(m_symbols.begin(), m_symbols.begin() + std::ptrdiff_t(m_ordered),
+                           m_symbols.end(), NameBefore);
+    m_ordered = count;
 }
 
 void CArrayAsmSymbol::ReportDuplicate(const CAsmSymbol& symbol) {
     m_error.Set(platform::Format("Symbol %s already defined", symbol.GetName().c_str()));
+}
+
+CAsmSymbol* CArrayAsmSymbol::FileLast(CAsmSymbol*& existing) {
+    const uint32_t number = m_pool.GetCount() - 1;
+    existing = m_index.Insert(number);
+    if (existing == nullptr)
+        return &m_pool.At(number);
+    ReportDuplicate(*existing);
+    m_pool.DropLast();
+    return nullptr;
 }
 
 int CArrayAsmSymbol::Add(std::unique_ptr<CAsmSymbol> symbol) {
@@ -70,21 +78,17 @@ int CArrayAsmSymbol::Add(std::unique_ptr<CAsmSymbol> symbol) {
     const auto position =
         std::lower_bound(m_symbols.begin(), m_symbols.end(), symbol.get(), NameBefore);
     const int index = int(position - m_symbols.begin());
-    m_index.Insert(symbol.get());
-    m_symbols.insert(position, symbol.get());
-    m_adopted.push_back(std::move(symbol));
-    m_ordered = m_symbols.size();
+    CAsmSymbol& adopted = m_pool.Adopt(std::move(*symbol));
+    m_index.Insert(m_pool.GetCount() - 1);
+    m_symbols.insert(position, &adopted);
+    m_ordered = m_pool.GetCount();
     return index;
 }
 
 bool CArrayAsmSymbol::Insert(std::unique_ptr<CAsmSymbol> symbol) {
-    if (m_index.Insert(symbol.get()) != nullptr) {
-        ReportDuplicate(*symbol);
-        return false;
-    }
-    m_symbols.push_back(symbol.get());
-    m_adopted.push_back(std::move(symbol));
-    return true;
+    m_pool.Adopt(std::move(*symbol));
+    CAsmSymbol* existing = nullptr;
+    return FileLast(existing) != nullptr;
 }
 
 CAsmSymbol* CArrayAsmSymbol::Find(std::string_view name) const {
@@ -107,40 +111,16 @@ std::vector<CAsmSymbol*>::const_iterator CArrayAsmSymbol::end() const {
 }
 
 void CArrayAsmSymbol::RemoveAll() {
-    // A list emptied often (the labels of a local block) keeps its blocks.
-    if (m_symbols.empty())
-        return;
     m_index.Clear();
+    m_pool.Clear();
     m_symbols.clear();
     m_ordered = 0;
-    m_adopted.clear();
-    for (std::size_t i = 0; i <= m_block && i < m_blocks.size(); ++i)
-        m_blocks[i].clear();
-    m_block = 0;
-}
-
-CAsmSymbol& CArrayAsmSymbol::NewSymbol(std::string_view name, int kind, uint16_t section) {
-    if (m_block < m_blocks.size() && m_blocks[m_block].size() == m_blocks[m_block].capacity())
-        ++m_block;
-    if (m_block == m_blocks.size()) {
-        const std::size_t capacity =
-            m_blocks.empty() ? kFirstBlock : std::min(kLastBlock, 2 * m_blocks.back().capacity());
-        m_blocks.emplace_back().reserve(capacity);
-    }
-    return m_blocks[m_block].emplace_back(name, kind, section);
 }
 
 CAsmSymbol* CArrayAsmSymbol::Create(std::string_view name, int kind, uint16_t section,
                                     CAsmSymbol*& existing) {
-    CAsmSymbol& symbol = NewSymbol(name, kind, section);
-    existing = m_index.Insert(&symbol);
-    if (existing != nullptr) {
-        ReportDuplicate(symbol);
-        m_blocks[m_block].pop_back();
-        return nullptr;
-    }
-    m_symbols.push_back(&symbol);
-    return &symbol;
+    m_pool.Make(name, kind, section);
+    return FileLast(existing);
 }
 
 bool CArrayAsmSymbol::AddConstant(std::string_view name, uint32_t value) {

@@ -7,8 +7,8 @@
 // symbols a source defines are appended, and the appended part is sorted and
 // merged into the ordered part only when the list is walked, so that a
 // source with hundreds of thousands of labels does not move the whole list
-// at every label. The symbols the list makes itself live in blocks that it
-// fills in turn, so that a label costs no allocation of its own.
+// at every label. The symbols live in a pool of blocks, so that a label costs
+// no allocation of its own.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,18 +17,20 @@
 
 #include "assembler/AsmSymbol.h"
 #include "assembler/SymbolIndex.h"
+#include "assembler/SymbolPool.h"
 #include "platform/ErrorText.h"
 
 class CSymbolCache;
 
 class CArrayAsmSymbol {
 public:
-    CArrayAsmSymbol() = default;
+    CArrayAsmSymbol() : m_index(m_pool) {}
     CArrayAsmSymbol(const CArrayAsmSymbol&) = delete;
     CArrayAsmSymbol& operator=(const CArrayAsmSymbol&) = delete;
 
     // Ordered insertion; the symbol's position, or -1 with "Symbol %s already
-    // defined" when the name is present (the symbol is then dropped).
+    // defined" when the name is present (the symbol is then dropped). The
+    // symbol moves into the list.
     [[nodiscard]] int Add(std::unique_ptr<CAsmSymbol> symbol);
     // The same without the position, which the list then need not know yet:
     // false with the same text on a duplicate.
@@ -61,8 +63,8 @@ public:
     void ClearError() { m_error.Clear(); }
     void RemoveAll();
 
-    int GetSize() const { return int(m_symbols.size()); }
-    bool IsEmpty() const { return m_symbols.empty(); }
+    int GetSize() const { return int(m_pool.GetCount()); }
+    bool IsEmpty() const { return m_pool.GetCount() == 0; }
     // In name order.
     CAsmSymbol* GetAt(int index) const;
     std::vector<CAsmSymbol*>::const_iterator begin() const;
@@ -73,19 +75,14 @@ private:
     void Order() const;
     void ReportDuplicate(const CAsmSymbol& symbol);
 
-    // Room for one more symbol made here.
-    CAsmSymbol& NewSymbol(std::string_view name, int kind, uint16_t section);
+    // The pool's last symbol filed; null after dropping it on a duplicate.
+    [[nodiscard]] CAsmSymbol* FileLast(CAsmSymbol*& existing);
 
-    // Each block is filled up to the capacity reserved when it was made and
-    // never beyond, so that its symbols keep their addresses; emptying the
-    // list keeps the blocks for the next symbols.
-    std::vector<std::vector<CAsmSymbol>> m_blocks;
-    std::size_t m_block = 0; // the block being filled
-    // Symbols handed in by the caller.
-    std::vector<std::unique_ptr<CAsmSymbol>> m_adopted;
-    // Every symbol, ordered up to m_ordered, appended after it.
+    CSymbolPool m_pool; // in the order defined
+    // The pool's first m_ordered symbols in name order; the others are
+    // appended.
     mutable std::vector<CAsmSymbol*> m_symbols;
-    mutable std::size_t m_ordered = 0;
+    mutable uint32_t m_ordered = 0;
     CSymbolIndex m_index;
     platform::ErrorText m_error;
 };
