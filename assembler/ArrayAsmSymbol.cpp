@@ -8,7 +8,7 @@
 namespace {
 
 // std::string_view compares bytes as unsigned characters, as strcmp does.
-bool NameBefore(const std::unique_ptr<CAsmSymbol>& a, const std::unique_ptr<CAsmSymbol>& b) {
+bool NameBefore(const CAsmSymbol* a, const CAsmSymbol* b) {
     return std::string_view(a->GetName()) < std::string_view(b->GetName());
 }
 
@@ -36,23 +36,37 @@ bool KeyBefore(const SortKey& a, const SortKey& b) {
 } // namespace
 
 void CArrayAsmSymbol::Order() const {
-    if (m_ordered == m_symbols.size())
+    const uint32_t count = m_pool.GetCount();
+    if (m_ordered == count)
         return;
     std::vector<SortKey> keys;
-    keys.reserve(m_symbols.size() - m_ordered);
-    for (std::size_t i = m_ordered; i < m_symbols.size(); ++i)
-        keys.push_back({PrefixOf(m_symbols[i]->GetName()), m_symbols[i].release()});
+    keys.reserve(count - m_ordered);
+    for (uint32_t number = m_ordered; number < count; ++number) {
+        CAsmSymbol& symbol = m_pool.At(number);
+        keys.push_back({PrefixOf(symbol.GetName()), &symbol});
+    }
     std::sort(keys.begin(), keys.end(), KeyBefore);
-    for (std::size_t i = 0; i < keys.size(); ++i)
-        m_symbols[m_ordered + i].reset(keys[i].symbol);
-    const auto middle = m_symbols.begin() + std::ptrdiff_t(m_ordered);
+    m_symbols.reserve(count);
+    for (const SortKey& key : keys)
+        m_symbols.push_back(key.symbol);
     if (m_ordered > 0)
-        std::inplace_merge(m_symbols.begin(), middle, m_symbols.end(), NameBefore);
-    m_ordered = m_symbols.size();
+        std::inplace_merge(m_symbols.begin(), m_symbols.begin() + std::ptrdiff_t(m_ordered),
+                           m_symbols.end(), NameBefore);
+    m_ordered = count;
 }
 
 void CArrayAsmSymbol::ReportDuplicate(const CAsmSymbol& symbol) {
     m_error.Set(platform::Format("Symbol %s already defined", symbol.GetName().c_str()));
+}
+
+CAsmSymbol* CArrayAsmSymbol::FileLast(CAsmSymbol*& existing) {
+    const uint32_t number = m_pool.GetCount() - 1;
+    existing = m_index.Insert(number);
+    if (existing == nullptr)
+        return &m_pool.At(number);
+    ReportDuplicate(*existing);
+    m_pool.DropLast();
+    return nullptr;
 }
 
 int CArrayAsmSymbol::Add(std::unique_ptr<CAsmSymbol> symbol) {
@@ -61,21 +75,20 @@ int CArrayAsmSymbol::Add(std::unique_ptr<CAsmSymbol> symbol) {
         return -1;
     }
     Order();
-    const auto position = std::lower_bound(m_symbols.begin(), m_symbols.end(), symbol, NameBefore);
+    const auto position =
+        std::lower_bound(m_symbols.begin(), m_symbols.end(), symbol.get(), NameBefore);
     const int index = int(position - m_symbols.begin());
-    m_index.Insert(symbol.get());
-    m_symbols.insert(position, std::move(symbol));
-    m_ordered = m_symbols.size();
+    CAsmSymbol& adopted = m_pool.Adopt(std::move(*symbol));
+    m_index.Insert(m_pool.GetCount() - 1);
+    m_symbols.insert(position, &adopted);
+    m_ordered = m_pool.GetCount();
     return index;
 }
 
 bool CArrayAsmSymbol::Insert(std::unique_ptr<CAsmSymbol> symbol) {
-    if (m_index.Insert(symbol.get()) != nullptr) {
-        ReportDuplicate(*symbol);
-        return false;
-    }
-    m_symbols.push_back(std::move(symbol));
-    return true;
+    m_pool.Adopt(std::move(*symbol));
+    CAsmSymbol* existing = nullptr;
+    return FileLast(existing) != nullptr;
 }
 
 CAsmSymbol* CArrayAsmSymbol::Find(std::string_view name) const {
@@ -84,29 +97,39 @@ CAsmSymbol* CArrayAsmSymbol::Find(std::string_view name) const {
 
 CAsmSymbol* CArrayAsmSymbol::GetAt(int index) const {
     Order();
-    return m_symbols[std::size_t(index)].get();
+    return m_symbols[std::size_t(index)];
 }
 
-std::vector<std::unique_ptr<CAsmSymbol>>::const_iterator CArrayAsmSymbol::begin() const {
+std::vector<CAsmSymbol*>::const_iterator CArrayAsmSymbol::begin() const {
     Order();
     return m_symbols.cbegin();
 }
 
-std::vector<std::unique_ptr<CAsmSymbol>>::const_iterator CArrayAsmSymbol::end() const {
+std::vector<CAsmSymbol*>::const_iterator CArrayAsmSymbol::end() const {
     Order();
     return m_symbols.cend();
 }
 
 void CArrayAsmSymbol::RemoveAll() {
     m_index.Clear();
+    m_pool.Clear();
     m_symbols.clear();
     m_ordered = 0;
 }
 
+CAsmSymbol* CArrayAsmSymbol::Create(std::string_view name, int kind, uint16_t section,
+                                    CAsmSymbol*& existing) {
+    m_pool.Make(name, kind, section);
+    return FileLast(existing);
+}
+
 bool CArrayAsmSymbol::AddConstant(std::string_view name, uint32_t value) {
-    auto symbol = std::make_unique<CAsmSymbol>(name, CAsmSymbol::kConstant, 0);
+    CAsmSymbol* existing = nullptr;
+    CAsmSymbol* symbol = Create(name, CAsmSymbol::kConstant, 0, existing);
+    if (symbol == nullptr)
+        return false;
     symbol->SetValue(value);
-    return Insert(std::move(symbol));
+    return true;
 }
 
 CAsmSymbol* CArrayAsmSymbol::AddLabel(std::string_view name, uint32_t value, uint16_t section) {
@@ -116,15 +139,10 @@ CAsmSymbol* CArrayAsmSymbol::AddLabel(std::string_view name, uint32_t value, uin
 
 CAsmSymbol* CArrayAsmSymbol::AddLabel(std::string_view name, uint32_t value, uint16_t section,
                                       CAsmSymbol*& existing) {
-    auto symbol = std::make_unique<CAsmSymbol>(name, CAsmSymbol::kLabel, section);
-    symbol->SetValue(value);
-    existing = m_index.Insert(symbol.get());
-    if (existing != nullptr) {
-        ReportDuplicate(*symbol);
-        return nullptr;
-    }
-    m_symbols.push_back(std::move(symbol));
-    return m_symbols.back().get();
+    CAsmSymbol* symbol = Create(name, CAsmSymbol::kLabel, section, existing);
+    if (symbol != nullptr)
+        symbol->SetValue(value);
+    return symbol;
 }
 
 bool CArrayAsmSymbol::GetConstantValue(std::string_view name, uint32_t& value) {

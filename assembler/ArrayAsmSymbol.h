@@ -7,7 +7,8 @@
 // symbols a source defines are appended, and the appended part is sorted and
 // merged into the ordered part only when the list is walked, so that a
 // source with hundreds of thousands of labels does not move the whole list
-// at every label.
+// at every label. The symbols live in a pool of blocks, so that a label costs
+// no allocation of its own.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,18 +17,20 @@
 
 #include "assembler/AsmSymbol.h"
 #include "assembler/SymbolIndex.h"
+#include "assembler/SymbolPool.h"
 #include "platform/ErrorText.h"
 
 class CSymbolCache;
 
 class CArrayAsmSymbol {
 public:
-    CArrayAsmSymbol() = default;
+    CArrayAsmSymbol() : m_index(m_pool) {}
     CArrayAsmSymbol(const CArrayAsmSymbol&) = delete;
     CArrayAsmSymbol& operator=(const CArrayAsmSymbol&) = delete;
 
     // Ordered insertion; the symbol's position, or -1 with "Symbol %s already
-    // defined" when the name is present (the symbol is then dropped).
+    // defined" when the name is present (the symbol is then dropped). The
+    // symbol moves into the list.
     [[nodiscard]] int Add(std::unique_ptr<CAsmSymbol> symbol);
     // The same without the position, which the list then need not know yet:
     // false with the same text on a duplicate.
@@ -35,6 +38,11 @@ public:
     // The symbol of that name, or null.
     [[nodiscard]] CAsmSymbol* Find(std::string_view name) const;
 
+    // A new symbol of that kind (value 0) inserted; null with "Symbol %s
+    // already defined" on a duplicate, existing then being the symbol that
+    // has the name (one look-up for both the test and the insertion).
+    [[nodiscard]] CAsmSymbol* Create(std::string_view name, int kind, uint16_t section,
+                                     CAsmSymbol*& existing);
     // Create a constant (kind 1) or label (kind 7) and insert it; the label
     // made, or null on a duplicate.
     [[nodiscard]] bool AddConstant(std::string_view name, uint32_t value);
@@ -55,21 +63,26 @@ public:
     void ClearError() { m_error.Clear(); }
     void RemoveAll();
 
-    int GetSize() const { return int(m_symbols.size()); }
-    bool IsEmpty() const { return m_symbols.empty(); }
+    int GetSize() const { return int(m_pool.GetCount()); }
+    bool IsEmpty() const { return m_pool.GetCount() == 0; }
     // In name order.
     CAsmSymbol* GetAt(int index) const;
-    std::vector<std::unique_ptr<CAsmSymbol>>::const_iterator begin() const;
-    std::vector<std::unique_ptr<CAsmSymbol>>::const_iterator end() const;
+    std::vector<CAsmSymbol*>::const_iterator begin() const;
+    std::vector<CAsmSymbol*>::const_iterator end() const;
 
 private:
     // Sorts the appended symbols into the ordered part.
     void Order() const;
     void ReportDuplicate(const CAsmSymbol& symbol);
 
-    // Ordered up to m_ordered, appended after it.
-    mutable std::vector<std::unique_ptr<CAsmSymbol>> m_symbols;
-    mutable std::size_t m_ordered = 0;
+    // The pool's last symbol filed; null after dropping it on a duplicate.
+    [[nodiscard]] CAsmSymbol* FileLast(CAsmSymbol*& existing);
+
+    CSymbolPool m_pool; // in the order defined
+    // The pool's first m_ordered symbols in name order; the others are
+    // appended.
+    mutable std::vector<CAsmSymbol*> m_symbols;
+    mutable uint32_t m_ordered = 0;
     CSymbolIndex m_index;
     platform::ErrorText m_error;
 };

@@ -56,11 +56,12 @@ std::string CAsmContext::ExistingNameMessage(const CAsmSymbol& existing, std::st
 bool CAsmContext::DefineRegister(std::string_view name, uint32_t number, bool builtIn) {
     if (m_registers->Find(name) != nullptr)
         return Fail(Named("Register %s already exists", name));
-    auto symbol = std::make_unique<CAsmSymbol>(
-        name, builtIn ? CAsmSymbol::kRegister : CAsmSymbol::kRegisterAlias, 0);
-    symbol->SetValue(number);
-    if (!m_registers->Insert(std::move(symbol)))
+    CAsmSymbol* existing = nullptr;
+    CAsmSymbol* symbol = m_registers->Create(
+        name, builtIn ? CAsmSymbol::kRegister : CAsmSymbol::kRegisterAlias, 0, existing);
+    if (symbol == nullptr)
         return platform::RelayError(m_error, *m_registers);
+    symbol->SetValue(number);
     return true;
 }
 
@@ -112,7 +113,8 @@ CAsmSymbol* CAsmContext::FindSymbol(std::string_view name) const {
 bool CAsmContext::Declare(std::string_view name, int kind) {
     if (const CAsmSymbol* existing = FindSymbol(name))
         return Fail(ExistingNameMessage(*existing, name));
-    if (!m_labels->Insert(std::make_unique<CAsmSymbol>(name, kind, 0)))
+    CAsmSymbol* existing = nullptr;
+    if (m_labels->Create(name, kind, 0, existing) == nullptr)
         return platform::RelayError(m_error, *m_labels);
     return true;
 }

@@ -4,7 +4,7 @@
 #include "platform/CoffFormat.h"
 
 CAsmSymbol::CAsmSymbol(std::string_view name, int kind, uint16_t section)
-    : m_name(name), m_kind(kind), m_section(section) {}
+    : m_name(name), m_section(section), m_kind(uint8_t(kind)) {}
 
 void CAsmSymbol::SetType(std::string_view typeText, uint32_t size) {
     m_typeText = typeText.empty() ? nullptr : std::make_unique<std::string>(typeText);

@@ -34,7 +34,7 @@ public:
     uint32_t GetSize() const { return m_size; }
 
     void SetValue(uint32_t value) { m_value = value; }
-    void SetKind(int kind) { m_kind = kind; }
+    void SetKind(int kind) { m_kind = uint8_t(kind); }
     void SetSection(uint16_t section) { m_section = section; }
     void SetIndex(int index) { m_index = index; }
     void SetType(std::string_view typeText, uint32_t size);
@@ -50,13 +50,13 @@ public:
     [[nodiscard]] bool Write(CSymbolCache& cache);
 
 private:
+    // Packed: a source may have hundreds of thousands of symbols.
     std::string m_name;
-    uint32_t m_value = 0;
-    int m_kind;
-    uint16_t m_section;
-    int m_index = -1;
-    // Held apart: only typed labels have one, and a source may have
-    // hundreds of thousands of symbols.
+    // Held apart: only typed labels have one.
     std::unique_ptr<std::string> m_typeText;
+    uint32_t m_value = 0;
+    int m_index = -1;
     uint32_t m_size = 0;
+    uint16_t m_section;
+    uint8_t m_kind;
 };

@@ -1,5 +1,6 @@
 #include "assembler/MemoryBlock.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/BinaryIO.h"
@@ -78,7 +79,10 @@ bool CMemoryBlock::Write(std::vector<uint8_t>& out, uint32_t end) const {
     if (end <= m_root)
         return true;
     const uint32_t count = end - m_root;
-    out.reserve(out.size() + count);
+    // Growing by what this block needs alone would copy the whole image
+    // again for every section behind it.
+    if (out.capacity() - out.size() < count)
+        out.reserve(std::max(out.size() + count, 2 * out.capacity()));
     uint32_t left = count;
     for (const auto& page : m_pages) {
         const uint32_t part = left < kPageSize ? left : kPageSize;

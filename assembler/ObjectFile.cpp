@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "assembler/ArrayAsmSection.h"
+#include "assembler/ArrayLineNumberEntry.h"
+#include "assembler/ArrayRelocationEntry.h"
 #include "assembler/AsmContext.h"
 #include "assembler/AsmSection.h"
 #include "assembler/AssemblerMain.h"
@@ -79,8 +81,23 @@ bool CObjectFile::Write(CAsmContext* context, CArrayAsmSection* sections, uint8_
     if (!context->WriteSymbols(*m_symbolCache, dependencyClass))
         return platform::RelayError(m_error, *context);
     m_image.Data().clear();
+    m_image.Data().reserve(ImageBytes());
     return WriteFileHeader(uint16_t(sections->GetSize())) && WriteSectionHeaders() &&
            WriteSectionData() && WriteSymbolTable() && Commit();
+}
+
+// At least the bytes of the headers and section data, so that the image is
+// not copied on its way up; pages reserved and never written cost nothing.
+std::size_t CObjectFile::ImageBytes() const {
+    std::size_t bytes = coff::kFileHeaderSize;
+    for (const auto& section : *m_sections) {
+        bytes += coff::kSectionHeaderSize + section->GetSPC();
+        if (const CArrayRelocationEntry* relocations = section->GetRelocations())
+            bytes += std::size_t(relocations->GetSize()) * coff::kRelocationSize;
+        if (const CArrayLineNumberEntry* lines = section->GetLineNumbers())
+            bytes += std::size_t(lines->GetSize()) * coff::kLineNumberSize;
+    }
+    return bytes;
 }
 
 bool CObjectFile::WriteFileHeader(uint16_t sectionCount) {

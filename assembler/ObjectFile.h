@@ -12,6 +12,7 @@
 // object and no stray file.
 //
 // Use: Open(path), Write(context, sections, -e class), Close().
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -52,6 +53,7 @@ public:
 
 private:
     bool Fail(std::string message);
+    std::size_t ImageBytes() const;
     [[nodiscard]] bool WriteFileHeader(uint16_t sectionCount);
     [[nodiscard]] bool WriteSectionHeaders();
     [[nodiscard]] bool WriteSectionData();

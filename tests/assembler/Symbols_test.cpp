@@ -58,6 +58,43 @@ TEST(ArrayAsmSymbolTest, BisectionFindsEveryPresentNameAndNoAbsentOne) {
     }
 }
 
+// Past some ten thousand names a large list files new names in batches behind
+// a filter: every name must still be found, every absent one not, every
+// duplicate refused (whether still waiting or already filed), and the walk
+// stay in byte order, also after the list was emptied and filled again.
+TEST(ArrayAsmSymbolTest, ALargeListInShuffledOrderFindsRefusesAndOrdersEveryName) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 60000; ++i)
+        names.push_back((i % 3 == 0 ? "long_label_name_" : "L") + std::to_string(i));
+    std::vector<std::string> shuffled = names;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(99));
+    std::sort(names.begin(), names.end());
+    CArrayAsmSymbol list;
+    for (int round = 0; round < 2; ++round) {
+        list.RemoveAll();
+        for (std::size_t i = 0; i < shuffled.size(); ++i) {
+            const CAsmSymbol* label = list.AddLabel(shuffled[i], uint32_t(i), 1);
+            ASSERT_NE(label, nullptr) << shuffled[i];
+            // The name just added (still waiting) and one added long ago.
+            ASSERT_EQ(list.AddLabel(shuffled[i], 0, 1), nullptr);
+            ASSERT_EQ(list.GetError(), "Symbol " + shuffled[i] + " already defined");
+            CAsmSymbol* existing = nullptr;
+            ASSERT_EQ(list.AddLabel(shuffled[i / 2], 0, 1, existing), nullptr);
+            ASSERT_NE(existing, nullptr);
+            EXPECT_EQ(existing->GetName(), shuffled[i / 2]);
+            list.ClearError();
+        }
+        ASSERT_EQ(list.GetSize(), int(names.size()));
+        for (std::size_t i = 0; i < shuffled.size(); ++i) {
+            const CAsmSymbol* found = list.Find(shuffled[i]);
+            ASSERT_NE(found, nullptr) << shuffled[i];
+            EXPECT_EQ(found->GetValue(), uint32_t(i));
+            EXPECT_EQ(list.Find(shuffled[i] + "x"), nullptr);
+        }
+        EXPECT_EQ(NamesOf(list), names);
+    }
+}
+
 TEST(ArrayAsmSymbolTest, ConstantValues) {
     CArrayAsmSymbol list;
     ASSERT_TRUE(list.AddConstant("K", 9));
