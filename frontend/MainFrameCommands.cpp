@@ -6,6 +6,7 @@
 
 #include "frontend/CommandIds.h"
 #include "frontend/CommandTarget.h"
+#include "frontend/RecentFileList.h"
 #include "frontend/ShellImages.h"
 #include "frontend/SimulatorApp.h"
 #include "frontend/SourceWindow.h"
@@ -272,6 +273,14 @@ const unsigned kToolbar[] = {
     ID_DEBUG_INTERRUPT,
 };
 
+// The recent-file entries follow the first one's id.
+constexpr unsigned kRecentFileCount = CRecentFileList::kMaxSize;
+constexpr unsigned kLastRecentFile = ID_FILE_MRU_FILE1 + kRecentFileCount - 1;
+
+bool IsRecentFileCommand(unsigned id) {
+    return id >= ID_FILE_MRU_FILE1 && id <= kLastRecentFile;
+}
+
 // The keys of an event, as the accelerator table knows them.
 QKeySequence KeyOf(const QKeyEvent& event) {
     const int key = event.key();
@@ -324,6 +333,10 @@ QAction* CMainFrame::AddCommand(const CommandInfo& info) {
 void CMainFrame::CreateCommands() {
     for (const Info& info : kCommands)
         AddCommand(info);
+    for (unsigned id = ID_FILE_MRU_FILE1 + 1; id <= kLastRecentFile; ++id) {
+        const std::string name = "ID_FILE_MRU_FILE" + std::to_string(id - ID_FILE_MRU_FILE1 + 1);
+        AddCommand({id, name.c_str(), "", "", "Open this document", {}})->setVisible(false);
+    }
 }
 
 void CMainFrame::CreateMenus() {
@@ -341,6 +354,9 @@ void CMainFrame::CreateMenus() {
                     into = into->addMenu(QStringLiteral("&Breakpoint"));
             } else if (item == kEndSubmenu) {
                 into = menu;
+            } else if (item == ID_FILE_MRU_FILE1) {
+                for (unsigned id = ID_FILE_MRU_FILE1; id <= kLastRecentFile; ++id)
+                    into->addAction(m_actions.at(id));
             } else {
                 into->addAction(m_actions.at(item));
             }
@@ -474,6 +490,11 @@ bool CMainFrame::CanRunToCursor() {
 }
 
 bool CMainFrame::FrameCommandState(unsigned id, bool& enabled, bool& checked) {
+    if (IsRecentFileCommand(id)) {
+        enabled =
+            m_pRecentFiles != nullptr && int(id - ID_FILE_MRU_FILE1) < m_pRecentFiles->GetCount();
+        return true;
+    }
     switch (id) {
     case ID_FILE_NEW:
     case ID_FILE_OPEN:
@@ -555,6 +576,7 @@ bool CMainFrame::FrameCommandState(unsigned id, bool& enabled, bool& checked) {
 void CMainFrame::UpdateCommandState() {
     if (!m_bCreated || m_bDestroyed)
         return;
+    UpdateRecentFileMenu();
     for (const auto& [id, action] : m_actions) {
         bool enabled = false;
         bool checked = false;
@@ -565,6 +587,28 @@ void CMainFrame::UpdateCommandState() {
             action->setChecked(checked);
     }
     UpdateIndicators();
+}
+
+void CMainFrame::UpdateRecentFileMenu() {
+    const int count = m_pRecentFiles != nullptr ? m_pRecentFiles->GetCount() : 0;
+    for (unsigned id = ID_FILE_MRU_FILE1; id <= kLastRecentFile; ++id) {
+        QAction* action = m_actions.at(id);
+        const int index = int(id - ID_FILE_MRU_FILE1);
+        QString text;
+        if (index < count) {
+            // A '&' of the path is a character, not a mnemonic.
+            text = QStringLiteral("&%1 ").arg(index + 1) +
+                   QString::fromStdString(m_pRecentFiles->GetPath(index))
+                       .replace(QLatin1Char('&'), QStringLiteral("&&"));
+        } else if (index == 0) {
+            text = QStringLiteral("Recent File");
+        }
+        if (action->text() != text)
+            action->setText(text);
+        const bool visible = index == 0 || index < count;
+        if (action->isVisible() != visible)
+            action->setVisible(visible);
+    }
 }
 
 void CMainFrame::UpdateIndicators() {
@@ -610,6 +654,10 @@ bool CMainFrame::ExecuteCommand(unsigned id) {
 }
 
 void CMainFrame::OnFrameCommand(unsigned id) {
+    if (IsRecentFileCommand(id)) {
+        OnOpenRecentFile(int(id - ID_FILE_MRU_FILE1));
+        return;
+    }
     switch (id) {
     case ID_FILE_NEW:
         OnFileNew();
