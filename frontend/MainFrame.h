@@ -35,6 +35,7 @@
 class CArraySourceViewReference;
 class CCommandTarget;
 class CFrameListenerMSP430;
+class CKeyLockState;
 class CMemoryDoc;
 class CWatchDoc;
 class COutputCtrl;
@@ -336,7 +337,8 @@ private:
     QLabel* m_capsPane = nullptr;
     QLabel* m_numPane = nullptr;
     QLabel* m_ovrPane = nullptr;
-    std::map<unsigned, QAction*> m_actions; // the frame's
+    std::unique_ptr<CKeyLockState> m_pKeyLocks; // what the CAP and NUM panes show
+    std::map<unsigned, QAction*> m_actions;     // the frame's
     std::vector<std::pair<QKeySequence, unsigned>> m_keys;
     std::vector<QAction*> m_windowListActions;
     QTimer m_updateTimer;

@@ -6,6 +6,7 @@
 
 #include "frontend/CommandIds.h"
 #include "frontend/CommandTarget.h"
+#include "frontend/KeyLockState.h"
 #include "frontend/RecentFileList.h"
 #include "frontend/ShellImages.h"
 #include "frontend/SimulatorApp.h"
@@ -496,6 +497,14 @@ bool CMainFrame::FrameCommandState(unsigned id, bool& enabled, bool& checked) {
         return true;
     }
     switch (id) {
+    case ID_INDICATOR_CAPS:
+    case ID_INDICATOR_NUM:
+        // Shown while the lock is on; blank when its state is not known.
+        enabled =
+            m_pKeyLocks && m_pKeyLocks->Get(id == ID_INDICATOR_CAPS ? CKeyLockState::Lock::Caps
+                                                                    : CKeyLockState::Lock::Num) ==
+                               CKeyLockState::State::On;
+        return true;
     case ID_FILE_NEW:
     case ID_FILE_OPEN:
     case ID_FILE_PRINT_SETUP:
@@ -613,7 +622,8 @@ void CMainFrame::UpdateRecentFileMenu() {
 
 void CMainFrame::UpdateIndicators() {
     // A key indicator shows its text while the window that knows the key's
-    // state says so; nothing answers for it here otherwise.
+    // state says so: the frame for Caps Lock and Num Lock; no window has an
+    // overwrite mode.
     const std::pair<QLabel*, unsigned> indicators[] = {{m_capsPane, ID_INDICATOR_CAPS},
                                                        {m_numPane, ID_INDICATOR_NUM},
                                                        {m_ovrPane, ID_INDICATOR_OVR}};
@@ -756,6 +766,13 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     // swallowed, so it never reaches the window with the focus as a key. A
     // key that reaches here for an enabled command was claimed by the focus
     // window (an edit field's own Copy, say) and is left to it.
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && m_bCreated &&
+        !m_bDestroyed) {
+        // The lock keys change the indicators at once, not at the next update.
+        const int key = static_cast<const QKeyEvent&>(*event).key();
+        if (key == Qt::Key_CapsLock || key == Qt::Key_NumLock)
+            UpdateIndicators();
+    }
     if (event->type() != QEvent::KeyPress || !m_bCreated || m_bDestroyed)
         return QMainWindow::eventFilter(watched, event);
     auto* widget = qobject_cast<QWidget*>(watched);
