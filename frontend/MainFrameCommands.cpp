@@ -762,10 +762,6 @@ void CMainFrame::OnFrameCommand(unsigned id) {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
-    // The frame's keys are its accelerators: a key of a disabled command is
-    // swallowed, so it never reaches the window with the focus as a key. A
-    // key that reaches here for an enabled command was claimed by the focus
-    // window (an edit field's own Copy, say) and is left to it.
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && m_bCreated &&
         !m_bDestroyed) {
         // The lock keys change the indicators at once, not at the next update.
@@ -773,6 +769,10 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
         if (key == Qt::Key_CapsLock || key == Qt::Key_NumLock)
             UpdateIndicators();
     }
+    // The frame's keys are its accelerators: a key of a disabled command is
+    // swallowed, so it never reaches the window with the focus as a key. A
+    // key that reaches here for an enabled command was claimed by the focus
+    // window (an edit field's own Copy, say) and is left to it.
     if (event->type() != QEvent::KeyPress || !m_bCreated || m_bDestroyed)
         return QMainWindow::eventFilter(watched, event);
     auto* widget = qobject_cast<QWidget*>(watched);
