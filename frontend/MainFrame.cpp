@@ -4,6 +4,7 @@
 #include "engine/FrameListenerMSP430.h"
 #include "frontend/ArraySourceViewReference.h"
 #include "frontend/CommandIds.h"
+#include "frontend/KeyLockState.h"
 #include "frontend/OutputCtrl.h"
 #include "frontend/ProjectTreeCtrl.h"
 #include "frontend/QtProjectDialogs.h"
@@ -64,6 +65,7 @@ bool CMainFrame::Create() {
     CreateCommands();
     CreateMenus();
     CreateToolBar();
+    m_pKeyLocks = std::make_unique<CKeyLockState>();
     CreateStatusBar();
     CreateWorkspaceBar();
     CreateOutputBar();

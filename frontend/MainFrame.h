@@ -35,11 +35,13 @@
 class CArraySourceViewReference;
 class CCommandTarget;
 class CFrameListenerMSP430;
+class CKeyLockState;
 class CMemoryDoc;
 class CWatchDoc;
 class COutputCtrl;
 class CProjectDialogs;
 class CProjectTreeCtrl;
+class CRecentFileList;
 class CSourceDocTemplate;
 class CSourceView;
 class CSourceWindow;
@@ -132,6 +134,12 @@ public:
     bool SaveModified(CSourceWindow& window);
     bool SaveAllModified();
 
+    // ---- recent files
+    // The list the File menu shows and the documents add their paths to; it
+    // outlives the frame. Without one the menu shows "Recent File" disabled.
+    void SetRecentFileList(CRecentFileList* recentFiles);
+    CRecentFileList* GetRecentFileList() const { return m_pRecentFiles; }
+
     // ---- title and status bar
     void UpdateTitle();
     void SetLineColumn(int line, int column);
@@ -202,6 +210,11 @@ private:
     void OnFrameCommand(unsigned id);
     void UpdateIndicators();
     void FillWindowMenu();
+    // The File menu's entries of the recent-file list, "&1 <path>" onwards.
+    void UpdateRecentFileMenu();
+    // Opens the entry as File Open would; an entry that cannot be opened
+    // (its document has shown why) leaves the list.
+    void OnOpenRecentFile(int index);
     bool CanEditProject();
     bool CanAssemble();
     bool CanRunToCursor();
@@ -270,8 +283,9 @@ private:
     void OnFileOpen();
     // File Print Setup: the printer the views print on.
     void OnFilePrintSetup();
-    // Opens a file dropped on the frame or chosen in File Open in a source window.
-    void OpenDocumentFile(const std::string& path);
+    // Opens a file dropped on the frame, chosen in File Open or in the
+    // recent-file list in a source window; null when it could not be opened.
+    CSourceView* OpenDocumentFile(const std::string& path);
 
     // ---- seams: the debugging windows
     // The register panel (CDlgRegisters over m_Simulator), the "Registers" tab's page.
@@ -323,7 +337,8 @@ private:
     QLabel* m_capsPane = nullptr;
     QLabel* m_numPane = nullptr;
     QLabel* m_ovrPane = nullptr;
-    std::map<unsigned, QAction*> m_actions; // the frame's
+    std::unique_ptr<CKeyLockState> m_pKeyLocks; // what the CAP and NUM panes show
+    std::map<unsigned, QAction*> m_actions;     // the frame's
     std::vector<std::pair<QKeySequence, unsigned>> m_keys;
     std::vector<QAction*> m_windowListActions;
     QTimer m_updateTimer;
@@ -364,6 +379,7 @@ private:
     std::unique_ptr<CStatusBarProgress> m_pProgress;
     std::unique_ptr<CSourceDocTemplate> m_pAsmTemplate;
     std::unique_ptr<CSourceDocTemplate> m_pHeaderTemplate;
+    CRecentFileList* m_pRecentFiles = nullptr; // the application's
     std::unique_ptr<CArraySourceViewReference> m_pSourceViews;
     std::shared_ptr<QPrinter> m_pPrinter; // the views hold it too
     bool m_bSourceViewRegistry = false;

@@ -6,6 +6,8 @@
 
 #include "frontend/CommandIds.h"
 #include "frontend/CommandTarget.h"
+#include "frontend/KeyLockState.h"
+#include "frontend/RecentFileList.h"
 #include "frontend/ShellImages.h"
 #include "frontend/SimulatorApp.h"
 #include "frontend/SourceWindow.h"
@@ -272,6 +274,14 @@ const unsigned kToolbar[] = {
     ID_DEBUG_INTERRUPT,
 };
 
+// The recent-file entries follow the first one's id.
+constexpr unsigned kRecentFileCount = CRecentFileList::kMaxSize;
+constexpr unsigned kLastRecentFile = ID_FILE_MRU_FILE1 + kRecentFileCount - 1;
+
+bool IsRecentFileCommand(unsigned id) {
+    return id >= ID_FILE_MRU_FILE1 && id <= kLastRecentFile;
+}
+
 // The keys of an event, as the accelerator table knows them.
 QKeySequence KeyOf(const QKeyEvent& event) {
     const int key = event.key();
@@ -324,6 +334,10 @@ QAction* CMainFrame::AddCommand(const CommandInfo& info) {
 void CMainFrame::CreateCommands() {
     for (const Info& info : kCommands)
         AddCommand(info);
+    for (unsigned id = ID_FILE_MRU_FILE1 + 1; id <= kLastRecentFile; ++id) {
+        const std::string name = "ID_FILE_MRU_FILE" + std::to_string(id - ID_FILE_MRU_FILE1 + 1);
+        AddCommand({id, name.c_str(), "", "", "Open this document", {}})->setVisible(false);
+    }
 }
 
 void CMainFrame::CreateMenus() {
@@ -341,6 +355,9 @@ void CMainFrame::CreateMenus() {
                     into = into->addMenu(QStringLiteral("&Breakpoint"));
             } else if (item == kEndSubmenu) {
                 into = menu;
+            } else if (item == ID_FILE_MRU_FILE1) {
+                for (unsigned id = ID_FILE_MRU_FILE1; id <= kLastRecentFile; ++id)
+                    into->addAction(m_actions.at(id));
             } else {
                 into->addAction(m_actions.at(item));
             }
@@ -474,7 +491,20 @@ bool CMainFrame::CanRunToCursor() {
 }
 
 bool CMainFrame::FrameCommandState(unsigned id, bool& enabled, bool& checked) {
+    if (IsRecentFileCommand(id)) {
+        enabled =
+            m_pRecentFiles != nullptr && int(id - ID_FILE_MRU_FILE1) < m_pRecentFiles->GetCount();
+        return true;
+    }
     switch (id) {
+    case ID_INDICATOR_CAPS:
+    case ID_INDICATOR_NUM:
+        // Shown while the lock is on; blank when its state is not known.
+        enabled =
+            m_pKeyLocks && m_pKeyLocks->Get(id == ID_INDICATOR_CAPS ? CKeyLockState::Lock::Caps
+                                                                    : CKeyLockState::Lock::Num) ==
+                               CKeyLockState::State::On;
+        return true;
     case ID_FILE_NEW:
     case ID_FILE_OPEN:
     case ID_FILE_PRINT_SETUP:
@@ -555,6 +585,7 @@ bool CMainFrame::FrameCommandState(unsigned id, bool& enabled, bool& checked) {
 void CMainFrame::UpdateCommandState() {
     if (!m_bCreated || m_bDestroyed)
         return;
+    UpdateRecentFileMenu();
     for (const auto& [id, action] : m_actions) {
         bool enabled = false;
         bool checked = false;
@@ -567,9 +598,32 @@ void CMainFrame::UpdateCommandState() {
     UpdateIndicators();
 }
 
+void CMainFrame::UpdateRecentFileMenu() {
+    const int count = m_pRecentFiles != nullptr ? m_pRecentFiles->GetCount() : 0;
+    for (unsigned id = ID_FILE_MRU_FILE1; id <= kLastRecentFile; ++id) {
+        QAction* action = m_actions.at(id);
+        const int index = int(id - ID_FILE_MRU_FILE1);
+        QString text;
+        if (index < count) {
+            // A '&' of the path is a character, not a mnemonic.
+            text = QStringLiteral("&%1 ").arg(index + 1) +
+                   QString::fromStdString(m_pRecentFiles->GetPath(index))
+                       .replace(QLatin1Char('&'), QStringLiteral("&&"));
+        } else if (index == 0) {
+            text = QStringLiteral("Recent File");
+        }
+        if (action->text() != text)
+            action->setText(text);
+        const bool visible = index == 0 || index < count;
+        if (action->isVisible() != visible)
+            action->setVisible(visible);
+    }
+}
+
 void CMainFrame::UpdateIndicators() {
     // A key indicator shows its text while the window that knows the key's
-    // state says so; nothing answers for it here otherwise.
+    // state says so: the frame for Caps Lock and Num Lock; no window has an
+    // overwrite mode.
     const std::pair<QLabel*, unsigned> indicators[] = {{m_capsPane, ID_INDICATOR_CAPS},
                                                        {m_numPane, ID_INDICATOR_NUM},
                                                        {m_ovrPane, ID_INDICATOR_OVR}};
@@ -610,6 +664,10 @@ bool CMainFrame::ExecuteCommand(unsigned id) {
 }
 
 void CMainFrame::OnFrameCommand(unsigned id) {
+    if (IsRecentFileCommand(id)) {
+        OnOpenRecentFile(int(id - ID_FILE_MRU_FILE1));
+        return;
+    }
     switch (id) {
     case ID_FILE_NEW:
         OnFileNew();
@@ -704,6 +762,13 @@ void CMainFrame::OnFrameCommand(unsigned id) {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && m_bCreated &&
+        !m_bDestroyed) {
+        // The lock keys change the indicators at once, not at the next update.
+        const int key = static_cast<const QKeyEvent&>(*event).key();
+        if (key == Qt::Key_CapsLock || key == Qt::Key_NumLock)
+            UpdateIndicators();
+    }
     // The frame's keys are its accelerators: a key of a disabled command is
     // swallowed, so it never reaches the window with the focus as a key. A
     // key that reaches here for an enabled command was claimed by the focus

@@ -1,9 +1,10 @@
 // The main frame's source windows: the document templates, the view
 // registry, opening a source at a line and marking the PC and error lines,
-// File New and Open, dropped files and Print Setup.
+// File New and Open, dropped files, the recent-file list and Print Setup.
 #include "frontend/MainFrame.h"
 
 #include "frontend/ArraySourceViewReference.h"
+#include "frontend/RecentFileList.h"
 #include "frontend/SourceDocTemplate.h"
 #include "frontend/SourceFrame.h"
 #include "frontend/SourceView.h"
@@ -66,6 +67,8 @@ void CMainFrame::CreateDocumentTemplates() {
     m_pHeaderTemplate = std::make_unique<CSourceDocTemplate>(CSourceDocTemplate::Kind::Header);
     m_pAsmTemplate->SetProgress(m_pProgress.get());
     m_pHeaderTemplate->SetProgress(m_pProgress.get());
+    m_pAsmTemplate->SetRecentFileList(m_pRecentFiles);
+    m_pHeaderTemplate->SetRecentFileList(m_pRecentFiles);
     m_pPrinter = std::make_shared<QPrinter>(QPrinter::HighResolution);
     // Paste follows what the clipboard offers.
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this,
@@ -178,11 +181,29 @@ void CMainFrame::OnFilePrintSetup() {
     dialog.exec();
 }
 
-void CMainFrame::OpenDocumentFile(const std::string& path) {
+CSourceView* CMainFrame::OpenDocumentFile(const std::string& path) {
     // A file that cannot be read has been reported by its document.
     if (!HasDocumentTemplates() || m_mdiArea == nullptr || path.empty())
-        return;
+        return nullptr;
     const std::array<CSourceDocTemplate*, 2> templates = {m_pAsmTemplate.get(),
                                                           m_pHeaderTemplate.get()};
-    (void)CSourceDocTemplate::OpenWithBestTemplate(templates, *m_mdiArea, path);
+    return CSourceDocTemplate::OpenWithBestTemplate(templates, *m_mdiArea, path);
+}
+
+void CMainFrame::SetRecentFileList(CRecentFileList* recentFiles) {
+    m_pRecentFiles = recentFiles;
+    // Documents made from now on add to it.
+    if (HasDocumentTemplates()) {
+        m_pAsmTemplate->SetRecentFileList(recentFiles);
+        m_pHeaderTemplate->SetRecentFileList(recentFiles);
+    }
+    UpdateCommandState();
+}
+
+void CMainFrame::OnOpenRecentFile(int index) {
+    if (m_pRecentFiles == nullptr)
+        return;
+    const std::string path = m_pRecentFiles->GetPath(index);
+    if (!path.empty() && OpenDocumentFile(path) == nullptr)
+        m_pRecentFiles->Remove(path);
 }

@@ -26,10 +26,12 @@ bool CSimulatorApp::InitInstance(const std::string& executablePath) {
     // Before anything asks for them.
     m_pEnvironment->LoadSettings(executablePath);
     m_previousEnvironment = SetAppEnvironment(m_pEnvironment.get());
+    m_recentFiles.ReadList();
 
     // The frame makes the source and header document types, in that order,
     // as it is created.
     m_pMainFrame = std::make_unique<CMainFrame>();
+    m_pMainFrame->SetRecentFileList(&m_recentFiles);
     if (!m_pMainFrame->Create()) {
         m_pMainFrame.reset();
         return false;
@@ -42,6 +44,7 @@ bool CSimulatorApp::InitInstance(const std::string& executablePath) {
 
 int CSimulatorApp::ExitInstance(int exitCode) {
     m_pEnvironment->SaveSettings();
+    m_recentFiles.WriteList();
     return exitCode;
 }
 

@@ -4,6 +4,7 @@
 // saves the settings at exit. Made once, after the QApplication, by main.
 #include "frontend/MessageHandOff.h"
 #include "frontend/QtMessageHook.h"
+#include "frontend/RecentFileList.h"
 
 #include <memory>
 #include <optional>
@@ -23,15 +24,16 @@ public:
     CSimulatorApp& operator=(const CSimulatorApp&) = delete;
 
     // The start-up: settings loaded (the installation defaults to the folder
-    // above the one executablePath lies in) and registered, the main frame
-    // made, shown and given the focus. The command line opens nothing.
-    // False when the frame could not be made.
+    // above the one executablePath lies in) and registered, the recent-file
+    // list read, the main frame made, shown and given the focus. The command
+    // line opens nothing. False when the frame could not be made.
     bool InitInstance(const std::string& executablePath);
-    // Saves the settings; answers exitCode.
+    // Saves the settings and the recent-file list; answers exitCode.
     int ExitInstance(int exitCode);
 
     CAppEnvironment* GetEnvironment() const { return m_pEnvironment.get(); }
     CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
+    CRecentFileList& GetRecentFileList() { return m_recentFiles; }
 
     // The About box, modal over parent.
     static void OnAppAbout(QWidget* parent);
@@ -42,5 +44,6 @@ private:
     CQtMessageHook m_qtHook;
     platform::ScopedMessageHook m_hookScope;
     CMessageHandOff m_handOff;
+    CRecentFileList m_recentFiles;            // the frame's File menu shows it
     std::unique_ptr<CMainFrame> m_pMainFrame; // last: goes before the settings
 };

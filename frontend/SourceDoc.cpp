@@ -1,5 +1,6 @@
 #include "frontend/SourceDoc.h"
 
+#include "frontend/RecentFileList.h"
 #include "frontend/SourceDocTemplate.h"
 #include "frontend/SourceView.h"
 #include "platform/AsciiCase.h"
@@ -238,6 +239,8 @@ std::string CSourceDoc::GetSaveName() const {
 void CSourceDoc::SetPathName(const std::string& path) {
     m_path = path.empty() ? std::string() : platform::AbsolutePath(path);
     SetTitle(m_path.empty() ? m_title : platform::PathFileName(m_path));
+    if (m_recentFiles != nullptr)
+        m_recentFiles->Add(m_path);
 }
 
 void CSourceDoc::SetTitle(std::string title) {

@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+class CRecentFileList;
 class CSourceDocTemplate;
 class CSourceView;
 class QWidget;
@@ -72,7 +73,9 @@ public:
     // Sends the modification notice when the flag goes from false to true.
     void SetModifiedFlag(bool modified = true);
 
-    // The full path, empty for a document that was never saved.
+    // The full path, empty for a document that was never saved. Setting one
+    // (a file opened, saved under a new name) puts it at the top of the
+    // recent-file list.
     const std::string& GetPathName() const { return m_path; }
     void SetPathName(const std::string& path);
     // The file name, or the template's untitled name.
@@ -84,6 +87,7 @@ public:
     CSourceDocTemplate* GetDocTemplate() const { return m_template; }
     void SetDocTemplate(CSourceDocTemplate* docTemplate) { m_template = docTemplate; }
     void SetProgress(Progress* progress) { m_progress = progress; }
+    void SetRecentFileList(CRecentFileList* recentFiles) { m_recentFiles = recentFiles; }
 
     LineEnd GetLineEnd() const { return m_lineEnd; }
     bool HasFinalLineEnd() const { return m_finalLineEnd; }
@@ -152,6 +156,7 @@ private:
     bool m_finalLineEnd = false;
     CSourceDocTemplate* m_template = nullptr;
     Progress* m_progress = nullptr;
+    CRecentFileList* m_recentFiles = nullptr;
     int m_progressPos = -1;
     std::vector<CSourceView*> m_views;
     platform::ErrorText m_error;

@@ -64,6 +64,7 @@ std::shared_ptr<CSourceDoc> CSourceDocTemplate::CreateDocument() {
     auto doc = std::make_shared<CSourceDoc>();
     doc->SetDocTemplate(this);
     doc->SetProgress(m_progress);
+    doc->SetRecentFileList(m_recentFiles);
     m_documents.push_back(doc);
     return doc;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class CRecentFileList;
 class CSourceView;
 class QMdiArea;
 class QWidget;
@@ -49,6 +50,8 @@ public:
 
     // The progress bar every document of this type reads and saves with.
     void SetProgress(CSourceDoc::Progress* progress) { m_progress = progress; }
+    // The recent-file list every document of this type adds its path to.
+    void SetRecentFileList(CRecentFileList* recentFiles) { m_recentFiles = recentFiles; }
 
     // This type's open documents, in the order they were opened.
     std::vector<std::shared_ptr<CSourceDoc>> GetDocuments() const;
@@ -77,5 +80,6 @@ private:
     std::string m_filterExt;
     int m_untitledCount = 0;
     CSourceDoc::Progress* m_progress = nullptr;
+    CRecentFileList* m_recentFiles = nullptr;
     std::vector<std::weak_ptr<CSourceDoc>> m_documents;
 };

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
           libbenchmark-dev clang libclang-rt-14-dev srecord
-          qt6-base-dev libgl-dev fonts-dejavu-core poppler-utils mspdebug
+          qt6-base-dev libgl-dev libx11-dev fonts-dejavu-core poppler-utils mspdebug
           python3 groff-base)
 
 missing=()
