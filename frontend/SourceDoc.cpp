@@ -183,7 +183,7 @@ bool CSourceDoc::OnSaveDocument(const std::string& path) {
 }
 
 bool CSourceDoc::DoSave(const std::string& path) {
-    const std::string full = platform::AbsolutePath(path);
+    const std::string full = platform::AbsolutePath(path, platform::Backslash::Character);
     if (!OnSaveDocument(full))
         return false;
     if (full != m_path)
@@ -237,8 +237,10 @@ std::string CSourceDoc::GetSaveName() const {
 }
 
 void CSourceDoc::SetPathName(const std::string& path) {
-    m_path = path.empty() ? std::string() : platform::AbsolutePath(path);
-    SetTitle(m_path.empty() ? m_title : platform::PathFileName(m_path));
+    m_path =
+        path.empty() ? std::string() : platform::AbsolutePath(path, platform::Backslash::Character);
+    SetTitle(m_path.empty() ? m_title
+                            : platform::PathFileName(m_path, platform::Backslash::Character));
     if (m_recentFiles != nullptr)
         m_recentFiles->Add(m_path);
 }

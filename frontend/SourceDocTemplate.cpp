@@ -46,7 +46,7 @@ CSourceDocTemplate::Confidence CSourceDocTemplate::MatchDocType(const std::strin
         *open = nullptr;
     if (path.empty())
         return Confidence::No;
-    const std::string full = platform::AbsolutePath(path);
+    const std::string full = platform::AbsolutePath(path, platform::Backslash::Character);
     for (const std::shared_ptr<CSourceDoc>& doc : GetDocuments()) {
         if (doc->GetPathName() == full) {
             if (open != nullptr)
@@ -76,7 +76,7 @@ CSourceView* CSourceDocTemplate::OpenDocumentFile(QMdiArea& area, const std::str
         view->ActivateFrame();
         return view;
     }
-    const std::string full = platform::AbsolutePath(path);
+    const std::string full = platform::AbsolutePath(path, platform::Backslash::Character);
     std::shared_ptr<CSourceDoc> doc = CreateDocument();
     if (!doc->OnOpenDocument(full))
         return nullptr;

@@ -178,6 +178,28 @@ TEST(SourceDoc, SavingWritesThroughALinkAndKeepsTheMode) {
     EXPECT_EQ(folder.ReadFile("real.asm"), "ab\n");
 }
 
+// On Linux "\\" is a character of a file name: the document must save to
+// the file it opened, not to a path that takes it for a separator.
+TEST(SourceDoc, ABackslashInTheFileNameStaysPartOfTheName) {
+    testsupport::TemporaryFolder folder;
+    folder.MakeFolder("a");
+    folder.WriteFile("a\\b.asm", "x\n");
+    HostWindow host;
+    auto* area = new QMdiArea(&host);
+    host.layout()->addWidget(area);
+    host.show();
+    CSourceDocTemplate source(CSourceDocTemplate::Kind::Source);
+    CSourceView* view = source.OpenDocumentFile(*area, folder.File("a\\b.asm"));
+    ASSERT_NE(view, nullptr);
+    CSourceDoc* doc = view->GetDocument();
+    EXPECT_EQ(doc->GetPathName(), folder.File("a\\b.asm"));
+    EXPECT_EQ(doc->GetTitle(), "a\\b.asm");
+    doc->InsertChar(CSourceGlyph(0, 1), 'y');
+    ASSERT_TRUE(doc->DoFileSave(nullptr));
+    EXPECT_EQ(folder.ReadFile("a\\b.asm"), "xy\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.File("a/b.asm")));
+}
+
 TEST(SourceDoc, ReadingAMissingFileOrAFolderShowsWhyAndFails) {
     testsupport::TemporaryFolder folder;
     folder.MakeFolder("dir.asm");
