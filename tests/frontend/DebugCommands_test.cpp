@@ -12,6 +12,7 @@
 #include "frontend/WatchDoc.h"
 #include "frontend/WatchView.h"
 #include "platform/Format.h"
+#include "tests/frontend/PrintPreviewProbe.h"
 #include "tests/frontend/ShellFixture.h"
 #include "tests/project/FakeProjectDialogs.h"
 
@@ -411,18 +412,8 @@ TEST_F(DebugTest, AMemoryWindowWithTheFocusIsWhatPrintPreviewShows) {
     ram.setFocus();
     Settle();
     ASSERT_TRUE(frame.IsCommandEnabled(ID_FILE_PRINT));
-    int pageCount = -1;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr)
-            return;
-        if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) {
-            for (int i = 0; i < 200 && preview->pageCount() == 0; ++i)
-                QTest::qWait(25);
-            pageCount = preview->pageCount();
-        }
-        dialog->reject();
-    });
+    PreviewPages pages;
+    ProbeNextPrintPreview(pages);
     ASSERT_TRUE(frame.ExecuteCommand(ID_FILE_PRINT_PREVIEW));
-    EXPECT_GE(pageCount, 1);
+    EXPECT_GE(pages.count, 1);
 }

@@ -6,6 +6,7 @@
 
 #include "frontend/SourcePrinter.h"
 #include "frontend/SourceViewMetrics.h"
+#include "tests/frontend/PrintPreviewProbe.h"
 #include "tests/support/RunProgram.h"
 
 #include <QImage>
@@ -271,21 +272,9 @@ TEST(SourcePrinting, PrintingToPdfWritesEveryPage) {
 TEST(SourcePrinting, ThePreviewOpensAtThePageOfTheCaret) {
     ViewFixture f(MakeDocument(Numbered(400)));
     f.view->MoveCaretTo(399, 0);
-    int shownPage = -1;
-    int pageCount = -1;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr)
-            return;
-        if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) {
-            for (int i = 0; i < 200 && preview->pageCount() == 0; ++i)
-                QTest::qWait(25);
-            shownPage = preview->currentPage();
-            pageCount = preview->pageCount();
-        }
-        dialog->reject();
-    });
+    PreviewPages pages;
+    ProbeNextPrintPreview(pages);
     f.view->DoCommand(CSourceView::Command::PrintPreview);
-    ASSERT_GT(pageCount, 1);
-    EXPECT_EQ(shownPage, pageCount);
+    ASSERT_GT(pages.count, 1);
+    EXPECT_EQ(pages.current, pages.count);
 }
