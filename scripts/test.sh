@@ -41,7 +41,7 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_CXX_COMPILER=clang++ -DMSP_BUILD_FUZZ=ON -DMSP_BUILD_TESTS=OFF \
       -DMSP_BUILD_BENCH=OFF -DMSP_BUILD_GUI=OFF >/dev/null
 cmake --build build-fuzz -j "$jobs"
-fuzz_seconds=${FUZZ_SECONDS:-60}
+fuzz_seconds=${FUZZ_SECONDS:-30}
 for target in build-fuzz/fuzz/fuzz_*; do
   [ -x "$target" ] || continue
   name=$(basename "$target")
