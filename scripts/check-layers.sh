@@ -23,7 +23,7 @@ while IFS= read -r hit; do
   top=${file%%/*}
   if [[ $text =~ \<Q ]]; then
     case "$file" in
-      frontend/* | tests/frontend/* | bench/frontend/*) ;;
+      frontend/* | tests/frontend/*) ;;
       *) report "$file" "only frontend/ may include Qt: $text" ;;
     esac
     continue

@@ -13,12 +13,7 @@
 #include "platform/Path.h"
 #include "platform/WindowMessages.h"
 #include "project/AppEnvironment.h"
-
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QThread>
-#include <QTimer>
+#include "tests/frontend/OffscreenDriver.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +23,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -66,12 +62,10 @@ public:
         if (!m_frame->OpenProject((m_folder / "proj" / "blink.prj").string()) ||
             !m_frame->ExecuteCommand(cmd::ID_PROJECT_REBUILD_ALL))
             std::abort();
-        Wait([this] { return !m_frame->IsBuilding() && m_frame->GetSimulator().IsImageLoaded(); });
-        Settle();
-        for (CMemoryDoc* document : m_frame->findChildren<CMemoryDoc*>())
-            QObject::connect(document, &CMemoryDoc::Updated, [this] { ++m_refreshes; });
-        for (CWatchDoc* document : m_frame->findChildren<CWatchDoc*>())
-            QObject::connect(document, &CWatchDoc::Updated, [this] { ++m_refreshes; });
+        offscreen::Wait(
+            [this] { return !m_frame->IsBuilding() && m_frame->GetSimulator().IsImageLoaded(); });
+        offscreen::Settle();
+        m_documents = offscreen::CountDocumentRefreshes(*m_frame, [this] { ++m_refreshes; });
     }
     ~Session() {
         m_frame.reset();
@@ -81,32 +75,7 @@ public:
 
     CMainFrame& Frame() { return *m_frame; }
     int Refreshes() const { return m_refreshes; }
-    int DocumentCount() const {
-        return int(m_frame->findChildren<CMemoryDoc*>().size() +
-                   m_frame->findChildren<CWatchDoc*>().size());
-    }
-
-    static void Settle() {
-        for (int i = 0; i < 5; ++i) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
-    }
-    template <class Done> static void Wait(Done done) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done()) {
-            if (clock.elapsed() > 120000)
-                std::abort();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-    }
-    // Lets the window work as it does while a program runs: it waits for events.
-    static void RunEventLoopFor(int milliseconds) {
-        QEventLoop loop;
-        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+    int DocumentCount() const { return m_documents; }
 
 private:
     // Boxes and beeps are written down, not shown.
@@ -116,6 +85,7 @@ private:
     CAppEnvironment m_environment;
     std::unique_ptr<CMainFrame> m_frame;
     int m_refreshes = 0;
+    int m_documents = 0;
 };
 
 // Made by the first benchmark, ended before the application goes.
@@ -139,15 +109,15 @@ void BM_GoFromTheWindow(benchmark::State& state) {
     double seconds = 0;
     for (auto _ : state) {
         frame.ExecuteCommand(cmd::ID_DEBUG_RESET);
-        Session::Settle();
+        offscreen::Settle();
         const uint32_t before = cpu.GetInstructions();
         const auto start = std::chrono::steady_clock::now();
         frame.ExecuteCommand(cmd::ID_DEBUG_GO);
-        Session::RunEventLoopFor(kRunMs);
+        offscreen::RunEventLoopFor(kRunMs);
         frame.ExecuteCommand(cmd::ID_DEBUG_STOP);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         instructions += cpu.GetInstructions() - before;
-        Session::Settle();
+        offscreen::Settle();
     }
     state.counters["instructions/s"] = double(instructions) / seconds;
 }
@@ -170,7 +140,7 @@ void BM_GoOnTheManagerAlone(benchmark::State& state) {
             state.SkipWithError("Go was refused");
             break;
         }
-        QThread::msleep(kRunMs);
+        std::this_thread::sleep_for(std::chrono::milliseconds(kRunMs));
         manager.Stop();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         instructions += cpu.GetInstructions() - before;
@@ -180,7 +150,7 @@ void BM_GoOnTheManagerAlone(benchmark::State& state) {
     }
     state.counters["instructions/s"] = double(instructions) / seconds;
     // The frame's own posts of these resets go unread; drop them.
-    Session::Settle();
+    offscreen::Settle();
 }
 BENCHMARK(BM_GoOnTheManagerAlone)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
@@ -194,12 +164,12 @@ void BM_StopFromTheWindow(benchmark::State& state) {
     int refreshes = 0;
     for (auto _ : state) {
         frame.ExecuteCommand(cmd::ID_DEBUG_GO);
-        Session::RunEventLoopFor(20);
+        offscreen::RunEventLoopFor(20);
         const int before = session.Refreshes();
         const auto stopAt = std::chrono::steady_clock::now();
         frame.ExecuteCommand(cmd::ID_DEBUG_STOP);
         const auto stoppedAt = std::chrono::steady_clock::now();
-        Session::Settle();
+        offscreen::Settle();
         const auto shownAt = std::chrono::steady_clock::now();
         refreshes += session.Refreshes() - before;
         state.SetIterationTime(std::chrono::duration<double>(stoppedAt - stopAt).count());
@@ -214,12 +184,5 @@ BENCHMARK(BM_StopFromTheWindow)->UseManualTime()->Unit(benchmark::kMicrosecond)-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    SessionHolder().reset();
-    return 0;
+    return offscreen::RunBenchmarks(argc, argv, [] { SessionHolder().reset(); });
 }

@@ -3,12 +3,7 @@
 // deleting large texts (which should grow linearly with their size).
 #include "frontend/SourceDoc.h"
 #include "frontend/SourceView.h"
-
-#include <QApplication>
-#include <QClipboard>
-#include <QKeyEvent>
-#include <QVBoxLayout>
-#include <QWidget>
+#include "tests/frontend/OffscreenDriver.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,21 +47,15 @@ std::shared_ptr<CSourceDoc> DocumentOf(int lines) {
 
 // Two panes of one document, as a split source window shows them.
 struct TwoPanes {
-    explicit TwoPanes(std::shared_ptr<CSourceDoc> doc) {
-        auto* layout = new QVBoxLayout(&host);
-        upper = new CSourceView(doc, &host);
-        lower = new CSourceView(doc, &host);
-        layout->addWidget(upper);
-        layout->addWidget(lower);
-        host.resize(900, 1000);
-        host.show();
-        QApplication::processEvents();
+    explicit TwoPanes(const std::shared_ptr<CSourceDoc>& doc)
+        : upper(host.Add<CSourceView>(doc)), lower(host.Add<CSourceView>(doc)) {
+        host.Show();
     }
     void Repaint() {
         upper->viewport()->repaint();
         lower->viewport()->repaint();
     }
-    QWidget host;
+    offscreen::StackedHost host{900, 1000};
     CSourceView* upper;
     CSourceView* lower;
 };
@@ -80,9 +69,7 @@ void BM_TypeCharacterAndRepaintBothPanes(benchmark::State& state) {
     for (auto _ : state) {
         // A character and then Backspace, so that the line stays as long.
         const bool back = (typed++ & 1) != 0;
-        QKeyEvent key(QEvent::KeyPress, back ? Qt::Key_Backspace : Qt::Key_A, Qt::NoModifier,
-                      back ? QString() : QStringLiteral("a"));
-        QApplication::sendEvent(panes.upper, &key);
+        offscreen::PressKey(*panes.upper, back ? 0 : 'a');
         panes.Repaint();
     }
 }
@@ -112,7 +99,7 @@ BENCHMARK(BM_OpenOneMegabyteSource)->Unit(benchmark::kMillisecond);
 void BM_PasteAndDelete(benchmark::State& state) {
     const std::size_t bytes = static_cast<std::size_t>(state.range(0));
     TwoPanes panes(DocumentOf(10000));
-    QApplication::clipboard()->setText(QString::fromLatin1(SourceText(bytes).c_str()));
+    offscreen::SetClipboardText(SourceText(bytes));
     panes.upper->setFocus();
     for (auto _ : state) {
         panes.upper->MoveCaretTo(5000, 3);
@@ -135,13 +122,5 @@ BENCHMARK(BM_PasteAndDelete)
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return offscreen::RunBenchmarks(argc, argv);
 }

@@ -8,7 +8,7 @@ check="$1/scripts/check-layers.sh"
 
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
-mkdir -p "$tree"/{platform,engine,linker,project,frontend}
+mkdir -p "$tree"/{platform,engine,linker,project,frontend,bench/frontend}
 echo '#include "platform/Format.h"' > "$tree/engine/Good.cpp"
 echo '#include "engine/MSP430.h"' > "$tree/project/Good.cpp"
 echo '#include <QWidget>' > "$tree/frontend/Good.cpp"
@@ -28,4 +28,5 @@ expect_failure engine/Side.cpp '#include "linker/ObjectFile.h"'
 expect_failure engine/Up.cpp '  #  include "project/ProjectMSP430.h"'
 expect_failure project/Top.cpp '#include "frontend/MainFrame.h"'
 expect_failure linker/Qt.cpp '#include <QString>'
+expect_failure bench/frontend/Qt.cpp '#include <QWidget>'
 echo "layer check: all cases behave"

@@ -1,0 +1,118 @@
+#pragma once
+// What a front-end benchmark needs of Qt, so that the benchmarks themselves
+// stay free of it: an offscreen application around the benchmark run, event
+// pumping and waiting, a host widget that stacks views, keys, the clipboard,
+// and a count of the document refreshes a frame's windows make.
+#include "frontend/MemoryDoc.h"
+#include "frontend/WatchDoc.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <utility>
+
+namespace offscreen {
+
+// Runs the benchmarks named on the command line inside an offscreen
+// application; atExit runs while the application still lives.
+inline int RunBenchmarks(int argc, char** argv, const std::function<void()>& atExit = {}) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (atExit)
+        atExit();
+    return 0;
+}
+
+// Delivers what has been posted and what that delivery posts in turn.
+inline void Settle() {
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+// Pumps events until done() holds; gives up (aborts) after two minutes.
+template <class Done> void Wait(Done done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > 120000)
+            std::abort();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+}
+
+// Lets the windows work as they do while a program runs: waiting for events.
+inline void RunEventLoopFor(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// A shown window of the given size whose views stand one above the other.
+class StackedHost {
+public:
+    StackedHost(int width, int height) : m_layout(new QVBoxLayout(&m_host)) {
+        m_host.resize(width, height);
+    }
+    // A view made with the host as its parent (the host owns it).
+    template <class View, class... Args> View* Add(Args&&... args) {
+        auto* view = new View(std::forward<Args>(args)..., &m_host);
+        m_layout->addWidget(view);
+        return view;
+    }
+    void Show() {
+        m_host.show();
+        QApplication::processEvents();
+    }
+
+private:
+    QWidget m_host;
+    QVBoxLayout* m_layout; // the host's
+};
+
+// A key press as the keyboard makes it: a lower-case letter, or Backspace for 0.
+inline void PressKey(QWidget& target, char letter) {
+    const int code = letter == 0 ? Qt::Key_Backspace : Qt::Key_A + (letter - 'a');
+    QKeyEvent key(QEvent::KeyPress, code, Qt::NoModifier,
+                  letter == 0 ? QString() : QString(QChar::fromLatin1(letter)));
+    QApplication::sendEvent(&target, &key);
+}
+
+inline void SetClipboardText(const std::string& text) {
+    QApplication::clipboard()->setText(QString::fromLatin1(text.c_str()));
+}
+
+// Calls counted() at every refresh of a memory or watch document of root's;
+// answers how many documents there are.
+inline int CountDocumentRefreshes(QObject& root, const std::function<void()>& counted) {
+    int documents = 0;
+    for (CMemoryDoc* document : root.findChildren<CMemoryDoc*>()) {
+        QObject::connect(document, &CMemoryDoc::Updated, counted);
+        ++documents;
+    }
+    for (CWatchDoc* document : root.findChildren<CWatchDoc*>()) {
+        QObject::connect(document, &CWatchDoc::Updated, counted);
+        ++documents;
+    }
+    return documents;
+}
+
+} // namespace offscreen
