@@ -85,9 +85,8 @@ GeneratedSource Generate(int sections, int linesPerSection) {
     return generated;
 }
 
-void BM_AssembleLargeSource(benchmark::State& state) {
-    const GeneratedSource generated = Generate(8, static_cast<int>(state.range(0)));
-    const std::string folder = generated.folder.string();
+// The whole assembler run on the generated source, once per iteration.
+void AssembleEachIteration(benchmark::State& state, const GeneratedSource& generated) {
     const char* argv[] = {"tormexal", generated.source.c_str(), generated.object.c_str()};
     for (auto _ : state) {
         InitGlobals();
@@ -97,6 +96,11 @@ void BM_AssembleLargeSource(benchmark::State& state) {
             break;
         }
     }
+}
+
+void BM_AssembleLargeSource(benchmark::State& state) {
+    const GeneratedSource generated = Generate(8, static_cast<int>(state.range(0)));
+    AssembleEachIteration(state, generated);
     state.SetItemsProcessed(state.iterations() * generated.lines);
     state.counters["lines"] = static_cast<double>(generated.lines);
     state.counters["lines_per_second"] = benchmark::Counter(
@@ -141,15 +145,7 @@ GeneratedSource GenerateSpread(long lines, int labelEvery) {
 }
 
 void AssembleGenerated(benchmark::State& state, const GeneratedSource& generated) {
-    const char* argv[] = {"tormexal", generated.source.c_str(), generated.object.c_str()};
-    for (auto _ : state) {
-        InitGlobals();
-        CMacroExpander::Run(3, argv);
-        if (GetErrorCount() != 0) {
-            state.SkipWithError("the generated source did not assemble cleanly");
-            break;
-        }
-    }
+    AssembleEachIteration(state, generated);
     state.counters["lines"] = static_cast<double>(generated.lines);
     state.counters["ns_per_line"] =
         benchmark::Counter(static_cast<double>(state.iterations() * generated.lines),
