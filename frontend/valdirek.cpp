@@ -1,5 +1,5 @@
 // valdirek: the MSP430 development environment.
-#include "frontend/SimulatorApp.h"
+#include "frontend/shell/SimulatorApp.h"
 #include "project/AppEnvironment.h"
 
 #include <QApplication>

@@ -3,6 +3,9 @@
 # Bottom up: platform; engine, assembler and linker side by side; project;
 # frontend. A file in a layer folder may include headers of its own folder
 # and of lower layers only, and nothing outside frontend/ may include Qt.
+# Inside frontend/ the editor and the debugging windows do not include each
+# other. No include climbs out of its folder with "../": every header is
+# named from the top of its layer.
 # Prints every offending include and fails when there is one.
 set -euo pipefail
 root=${1:-"$(dirname "$0")/.."}
@@ -35,7 +38,24 @@ while IFS= read -r hit; do
   if [ "$folder" != "$top" ] && [ "${rank[$folder]}" -ge "${rank[$top]}" ]; then
     report "$file" "$top may not include $folder: $text"
   fi
+  if [ "$top" = frontend ]; then
+    room=${file#frontend/}
+    room=${room%%/*}
+    included=${text#*\"frontend/}
+    included=${included%%/*}
+    if { [ "$room" = editor ] && [ "$included" = debug ]; } ||
+       { [ "$room" = debug ] && [ "$included" = editor ]; }; then
+      report "$file" "the $room room may not include the $included room: $text"
+    fi
+  fi
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*("[a-z]+/|<Q)' \
+              --include='*.h' --include='*.cpp' \
+              platform engine assembler linker project frontend tests bench fuzz 2>/dev/null || true)
+
+while IFS= read -r hit; do
+  file=${hit%%:*}
+  report "$file" "an include may not climb out of its folder: ${hit#*:*:}"
+done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*/)?\.\./' \
               --include='*.h' --include='*.cpp' \
               platform engine assembler linker project frontend tests bench fuzz 2>/dev/null || true)
 

@@ -5,10 +5,10 @@
 // windows refresh for one run. The blink example is built with the staged
 // tools in a temporary folder first.
 #include "engine/BreakpointManager.h"
-#include "frontend/CommandIds.h"
-#include "frontend/MainFrame.h"
-#include "frontend/MemoryDoc.h"
-#include "frontend/WatchDoc.h"
+#include "frontend/shell/CommandIds.h"
+#include "frontend/shell/MainFrame.h"
+#include "frontend/debug/MemoryDoc.h"
+#include "frontend/debug/WatchDoc.h"
 #include "platform/MessageHook.h"
 #include "platform/Path.h"
 #include "platform/WindowMessages.h"

@@ -1,8 +1,8 @@
 // The source editor's speed: a typed character with the repaint of both
 // panes of a 10,000-line document, opening a 1 MB source, and pasting and
 // deleting large texts (which should grow linearly with their size).
-#include "frontend/SourceDoc.h"
-#include "frontend/SourceView.h"
+#include "frontend/editor/SourceDoc.h"
+#include "frontend/editor/SourceView.h"
 #include "tests/frontend/OffscreenDriver.h"
 
 #include <benchmark/benchmark.h>

@@ -3,8 +3,8 @@
 // pointing at the staged installation (or at an installation of the test's
 // own with its processor list), the message boxes recorded, and the folder
 // the settings' file dialogs open in.
-#include "frontend/QtProjectDialogs.h"
-#include "frontend/ReportList.h"
+#include "frontend/dialogs/QtProjectDialogs.h"
+#include "frontend/dialogs/ReportList.h"
 #include "platform/MessageHook.h"
 #include "platform/Path.h"
 #include "project/AppEnvironment.h"

@@ -3,8 +3,8 @@
 // stay free of it: an offscreen application around the benchmark run, event
 // pumping and waiting, a host widget that stacks views, keys, the clipboard,
 // and a count of the document refreshes a frame's windows make.
-#include "frontend/MemoryDoc.h"
-#include "frontend/WatchDoc.h"
+#include "frontend/debug/MemoryDoc.h"
+#include "frontend/debug/WatchDoc.h"
 
 #include <QApplication>
 #include <QClipboard>

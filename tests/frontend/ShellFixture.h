@@ -4,9 +4,9 @@
 // project, a recorder for message boxes, beeps and scripted answers, the
 // real main frame, fake source windows over the frame's interface, and the
 // output pane's lines.
-#include "frontend/MainFrame.h"
-#include "frontend/OutputCtrl.h"
-#include "frontend/SourceWindow.h"
+#include "frontend/shell/MainFrame.h"
+#include "frontend/shell/OutputCtrl.h"
+#include "frontend/shell/SourceWindow.h"
 #include "platform/MessageHook.h"
 #include "platform/Path.h"
 #include "project/AppEnvironment.h"

@@ -2,10 +2,10 @@
 // What the editor tests share: a host window standing in for the main frame
 // (it records the messages the editor sends and keeps the view registry, as
 // the main frame does), documents made from lines, and driving helpers.
-#include "frontend/ArraySourceViewReference.h"
-#include "frontend/SourceDoc.h"
-#include "frontend/SourceView.h"
-#include "frontend/WindowMessageEvent.h"
+#include "frontend/editor/ArraySourceViewReference.h"
+#include "frontend/editor/SourceDoc.h"
+#include "frontend/editor/SourceView.h"
+#include "frontend/shell/WindowMessageEvent.h"
 #include "platform/WindowMessages.h"
 
 #include <QApplication>

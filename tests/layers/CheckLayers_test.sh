@@ -8,10 +8,12 @@ check="$1/scripts/check-layers.sh"
 
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
-mkdir -p "$tree"/{platform,engine,linker,project,frontend,bench/frontend}
+mkdir -p "$tree"/{platform,engine,linker,project,frontend/{shell,editor,debug},bench/frontend}
 echo '#include "platform/Format.h"' > "$tree/engine/Good.cpp"
 echo '#include "engine/MSP430.h"' > "$tree/project/Good.cpp"
 echo '#include <QWidget>' > "$tree/frontend/Good.cpp"
+echo '#include "frontend/shell/CommandIds.h"' > "$tree/frontend/editor/Good.cpp"
+echo '#include "frontend/editor/SourceView.h"' > "$tree/frontend/shell/Good.cpp"
 "$check" "$tree"
 
 expect_failure() {
@@ -26,7 +28,11 @@ expect_failure() {
 expect_failure platform/Up.h '#include "engine/MSP430.h"'
 expect_failure engine/Side.cpp '#include "linker/ObjectFile.h"'
 expect_failure engine/Up.cpp '  #  include "project/ProjectMSP430.h"'
-expect_failure project/Top.cpp '#include "frontend/MainFrame.h"'
+expect_failure project/Top.cpp '#include "frontend/shell/MainFrame.h"'
 expect_failure linker/Qt.cpp '#include <QString>'
 expect_failure bench/frontend/Qt.cpp '#include <QWidget>'
+expect_failure frontend/editor/Room.cpp '#include "frontend/debug/MemoryView.h"'
+expect_failure frontend/debug/Room.h '#include "frontend/editor/SourceGlyph.h"'
+expect_failure engine/Climb.cpp '#include "../frontend/shell/CommandIds.h"'
+expect_failure project/Climb.h '#include "sub/../../frontend/shell/MainFrame.h"'
 echo "layer check: all cases behave"

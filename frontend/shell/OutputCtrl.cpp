@@ -1,0 +1,192 @@
+#include "frontend/shell/OutputCtrl.h"
+
+#include "frontend/shell/ShellFrameWindow.h"
+#include "frontend/shell/WindowMessageEvent.h"
+#include "platform/Scan.h"
+#include "platform/WindowMessages.h"
+
+#include <QFont>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+const std::array<const char*, 4> kBanner = {
+    "VALDIREK MSP430 Simulation Environment",
+    "Copyright (c) Quennimar. All rights reserved.",
+    "Quennimar Development Tools",
+    "https://quennimar.example",
+};
+
+std::string_view Trim(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+// " line %d" of the C library: white space, "line", white space, a number
+// above 0; nothing but white space may stand between the number and ':'.
+bool ScanLineNumber(std::string_view text, int& number) {
+    std::size_t at = 0;
+    auto skipSpace = [&] {
+        while (at < text.size() && platform::IsScanSpace(text[at]))
+            ++at;
+    };
+    skipSpace();
+    if (text.substr(at, 4) != "line")
+        return false;
+    at += 4;
+    skipSpace();
+    const std::size_t used =
+        platform::ScanDecimal(text.substr(at), number, platform::ScanOverflow::Saturate);
+    if (used == 0 || number <= 0)
+        return false;
+    at += used;
+    skipSpace();
+    return at == text.size();
+}
+
+} // namespace
+
+COutputCtrl::COutputCtrl(QWidget* parent) : QPlainTextEdit(parent) {
+    setObjectName(QStringLiteral("OutputPane"));
+    setReadOnly(true);
+    setUndoRedoEnabled(false);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setFrameShape(QFrame::StyledPanel);
+    setFrameShadow(QFrame::Sunken);
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setPointSize(10);
+    font.setStyleHint(QFont::TypeWriter);
+    setFont(font);
+    // Read-only, but white like an editable pane.
+    QPalette colours = palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        colours.setColor(group, QPalette::Base, Qt::white);
+        colours.setColor(group, QPalette::Text, Qt::black);
+    }
+    setPalette(colours);
+    for (const char* line : kBanner)
+        AddLine(line, true);
+}
+
+void COutputCtrl::AddLine(std::string_view text, bool lineBreak) {
+    AddText(text);
+    if (lineBreak)
+        Append("\n");
+}
+
+void COutputCtrl::AddText(std::string_view text) {
+    for (;;) {
+        const auto lineFeed = text.find('\n');
+        if (lineFeed == std::string_view::npos)
+            break;
+        Append(text.substr(0, lineFeed));
+        Append("\n");
+        text.remove_prefix(lineFeed + 1);
+    }
+    if (!text.empty())
+        Append(text);
+}
+
+int COutputCtrl::GetLineCount() const {
+    return document()->blockCount();
+}
+
+int COutputCtrl::GetTextLength() const {
+    // characterCount holds one separator per line, the last line's included.
+    return document()->characterCount() - 1 + (document()->blockCount() - 1);
+}
+
+std::string COutputCtrl::GetLine(int lineIndex) const {
+    const QTextBlock block = document()->findBlockByNumber(lineIndex);
+    return block.isValid() ? block.text().toStdString() : std::string();
+}
+
+void COutputCtrl::DropOldLines() {
+    // The newest line stays even when fewer lines than the ten to drop
+    // hold the whole limit (one very long line): the line after a final
+    // break is still empty and is not the newest.
+    const QTextBlock last = document()->lastBlock();
+    int newest = last.blockNumber();
+    if (last.length() <= 1 && newest > 0)
+        --newest;
+    const int dropped = std::min(kLinesDropped, newest);
+    if (dropped <= 0)
+        return;
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::Start);
+    cursor.setPosition(document()->findBlockByNumber(dropped).position(), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+}
+
+void COutputCtrl::Append(std::string_view text) {
+    if (GetTextLength() >= kTextLimit)
+        DropOldLines();
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void COutputCtrl::Clear() {
+    clear();
+}
+
+COutputCtrl::Diagnostic COutputCtrl::ParseDiagnostic(std::string_view text) {
+    Diagnostic none;
+    const auto firstComma = text.find(',');
+    if (firstComma == std::string_view::npos)
+        return none;
+    const std::string_view kind = Trim(text.substr(0, firstComma));
+    const std::string_view rest = text.substr(firstComma + 1);
+    // The last ", line <n>:" of the rest ends the file name.
+    constexpr std::string_view kLine = ", line ";
+    for (auto at = rest.rfind(kLine); at != std::string_view::npos;
+         at = at == 0 ? std::string_view::npos : rest.rfind(kLine, at - 1)) {
+        const std::string_view head = rest.substr(0, at);
+        const auto colon = rest.find(':', at);
+        if (colon == std::string_view::npos)
+            continue;
+        int number = 0;
+        if (!ScanLineNumber(rest.substr(at + 1, colon - at - 1), number))
+            continue;
+        const auto file = head.find("file ");
+        if (file == std::string_view::npos)
+            return none;
+        Diagnostic found;
+        found.line = number;
+        found.kind = std::string(kind);
+        found.file = std::string(Trim(head.substr(file + 5)));
+        found.message = std::string(Trim(rest.substr(colon + 1)));
+        return found;
+    }
+    return none;
+}
+
+void COutputCtrl::ParseErrorLine(int lineIndex, int& line, std::string& message, std::string& file,
+                                 std::string& kind) const {
+    const Diagnostic found = ParseDiagnostic(GetLine(lineIndex));
+    line = found.line;
+    message = found.message;
+    file = found.file;
+    kind = found.kind;
+}
+
+void COutputCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The pane's own double-click (word selection) is not wanted.
+    if (event->button() != Qt::LeftButton)
+        return;
+    const int lineIndex = cursorForPosition(event->position().toPoint()).blockNumber();
+    SendWindowMessage(ShellFrameWindow(this), msg::WM_OUTPUT_LINE_ACTIVATED, uint64_t(lineIndex),
+                      0);
+}

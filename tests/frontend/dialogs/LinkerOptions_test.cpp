@@ -1,0 +1,295 @@
+// The linker-options dialogs: what they write into a project's linker
+// command file, line by line, and that the linker reads it; the rows they
+// show for the MEMORY and SECTIONS items, and where a section may go.
+#include "frontend/dialogs/DlgLinkerOptions.h"
+#include "frontend/dialogs/DlgMemorySegment.h"
+#include "frontend/dialogs/DlgSection.h"
+#include "frontend/debug/EditHex.h"
+#include "frontend/dialogs/ReportList.h"
+#include "project/ConfigSegment.h"
+#include "project/ProjectMSP430.h"
+#include "tests/frontend/DialogFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Script = ModalScript;
+using namespace dialogtest;
+
+constexpr const char* kLinkerOptions = "Linker Options";
+constexpr const char* kMemorySegment = "Edit Memory Segment";
+constexpr const char* kSection = "Edit Section";
+
+CReportList& List(QWidget& window, const char* name) {
+    return *Script::Child<CReportList>(window, name);
+}
+
+void DoubleClickRow(CReportList& list, int row) {
+    const QRect rect = list.visualItemRect(list.topLevelItem(row));
+    ASSERT_TRUE(rect.isValid());
+    // The first click of a double-click, then the second.
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+} // namespace
+
+TEST_F(DialogTest, TheLinkerOptionsDialogsWriteCommandLinesThatTheLinkerReads) {
+    const std::string path = CopyBlinkProject();
+    std::unique_ptr<CProjectMSP430> project = CProjectMSP430::OpenProject(path);
+    ASSERT_NE(project, nullptr) << ProjectError();
+    std::string addressShownForData;
+
+    Script script;
+    script
+        .Then("MSP430 Project Settings",
+              [](QWidget& dialog) { Script::Click(dialog, "linkerOptions"); })
+        .Then(kLinkerOptions,
+              [](QWidget& dialog) {
+                  EXPECT_EQ(Script::Child<QLineEdit>(dialog, "caption")->text(),
+                            "Linker options for project Blink [MSP430F149]");
+                  EXPECT_EQ(Script::Child<QLineEdit>(dialog, "options")->text(),
+                            "-g -m -t -x -e93");
+                  EXPECT_EQ(
+                      RowTexts(List(dialog, "memoryList")),
+                      (std::vector<std::string>{"RAM RW 00200h 00800h", "ROM RX 01100h 0EF00h"}));
+                  EXPECT_EQ(RowTexts(List(dialog, "sectionsList")),
+                            (std::vector<std::string>{".bss RAM", ".text ROM", ".data ROM",
+                                                      "Int_Vect 0FFE0h"}));
+                  EXPECT_FALSE(SaveEnabled(dialog));
+                  Script::Click(dialog, "memoryAdd");
+              })
+        .Then(kMemorySegment,
+              [](QWidget& dialog) {
+                  EXPECT_EQ(Script::Child<QLineEdit>(dialog, "name")->text(), "NoName");
+                  for (const char* box : {"read", "write", "initialized", "executable"})
+                      EXPECT_TRUE(Script::Child<QCheckBox>(dialog, box)->isChecked()) << box;
+                  EXPECT_EQ(Script::Child<CEditHex>(dialog, "origin")->text(), "F000");
+                  EXPECT_EQ(Script::Child<CEditHex>(dialog, "size")->text(), "0100");
+                  EXPECT_FALSE(SaveEnabled(dialog));
+                  Retype(Script::Child<QLineEdit>(dialog, "name"), "DATA");
+                  EXPECT_TRUE(SaveEnabled(dialog));
+                  Script::Child<QCheckBox>(dialog, "executable")->click();
+                  Retype(Script::Child<CEditHex>(dialog, "origin"), "1000");
+                  Retype(Script::Child<CEditHex>(dialog, "size"), "1g0"); // g is no digit
+                  QTest::keyClick(Script::Child<QLineEdit>(dialog, "name"), Qt::Key_Return);
+                  EXPECT_TRUE(dialog.isVisible()); // Enter does nothing here
+                  Script::Click(dialog, "save");
+              })
+        .Then(kLinkerOptions,
+              [](QWidget& dialog) {
+                  CReportList& memory = List(dialog, "memoryList");
+                  EXPECT_EQ(RowTexts(memory).back(), "DATA RWI 01000h 00010h");
+                  EXPECT_EQ(memory.GetSelectedRow(), 2);
+                  EXPECT_TRUE(SaveEnabled(dialog));
+                  memory.SelectRow(2);
+                  Script::Click(dialog, "memoryEdit");
+              })
+        .Then(kMemorySegment,
+              [](QWidget& dialog) {
+                  EXPECT_FALSE(Script::Child<QCheckBox>(dialog, "executable")->isChecked());
+                  EXPECT_EQ(Script::Child<CEditHex>(dialog, "size")->text(), "0010");
+                  Retype(Script::Child<CEditHex>(dialog, "size"), "0f0");
+                  EXPECT_EQ(Script::Child<CEditHex>(dialog, "size")->text(), "0F0");
+                  Script::Click(dialog, "save");
+              })
+        .Then(kLinkerOptions, [](QWidget& dialog) { Script::Click(dialog, "sectionsAdd"); })
+        .Then(kSection,
+              [](QWidget& dialog) {
+                  auto* load = Script::Child<QComboBox>(dialog, "loadType");
+                  // Only real ranges are offered.
+                  EXPECT_EQ(Entries(*load),
+                            (std::vector<std::string>{"(absolute)", "RAM", "ROM", "DATA"}));
+                  EXPECT_EQ(load->currentText(), "(absolute)");
+                  auto* address = Script::Child<CEditHex>(dialog, "address");
+                  EXPECT_TRUE(address->isVisible());
+                  EXPECT_EQ(address->text(), "0200");
+                  EXPECT_FALSE(SaveEnabled(dialog));
+                  Retype(Script::Child<QLineEdit>(dialog, "name"), "infoseg");
+                  QTest::keyClick(load, Qt::Key_End);
+                  EXPECT_EQ(load->currentText(), "DATA");
+                  EXPECT_FALSE(address->isVisible());
+                  Script::Click(dialog, "save");
+              })
+        .Then(kLinkerOptions,
+              [](QWidget& dialog) {
+                  CReportList& sections = List(dialog, "sectionsList");
+                  EXPECT_EQ(RowTexts(sections).back(), "infoseg DATA");
+                  DoubleClickRow(sections, sections.GetRowCount() - 1);
+              })
+        .Then(kSection,
+              [&](QWidget& dialog) {
+                  auto* load = Script::Child<QComboBox>(dialog, "loadType");
+                  auto* address = Script::Child<CEditHex>(dialog, "address");
+                  EXPECT_EQ(load->currentText(), "DATA");
+                  EXPECT_FALSE(address->isVisible());
+                  QTest::keyClick(load, Qt::Key_Home);
+                  EXPECT_TRUE(address->isVisible());
+                  addressShownForData = address->text().toStdString();
+                  QTest::keyClick(load, Qt::Key_End);
+                  EXPECT_TRUE(SaveEnabled(dialog));
+                  Script::Click(dialog, "save");
+              })
+        .Then(kLinkerOptions,
+              [](QWidget& dialog) {
+                  QTest::keyClicks(Script::Child<QLineEdit>(dialog, "options"), " -e22");
+                  // Enter saves: Save is the default button here.
+                  QTest::keyClick(Script::Child<QLineEdit>(dialog, "options"), Qt::Key_Return);
+              })
+        .Then("MSP430 Project Settings", [](QWidget& dialog) { Script::Click(dialog, "save"); });
+    bool changed = false;
+    ASSERT_TRUE(project->EditSettings(m_dialogs, changed)) << ProjectError();
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(script.StepsRun(), 11u);
+    // A range named DATA is no address, though its letters are hex digits.
+    EXPECT_EQ(addressShownForData, "0200");
+    EXPECT_EQ(project->GetLinkerArgs(), "-g -m -t -x -e93 -e22");
+    EXPECT_EQ(m_folder.ReadFile("proj/blink.cmd"),
+              "MEMORY\n"
+              "{\n"
+              "     RAM(RW):   origin=00200h     length=00800h  \n"
+              "     ROM(RX):   origin=01100h     length=0EF00h  \n"
+              "   DATA(RWI):   origin=01000h     length=000F0h  \n"
+              "}\n"
+              "SECTIONS\n"
+              "{\n"
+              "        .bss:     load=RAM     \n"
+              "       .text:     load=ROM     \n"
+              "       .data:     load=ROM     \n"
+              "    Int_Vect:     load=0FFE0h  \n"
+              "     infoseg:     load=DATA    \n"
+              "}\n");
+    EXPECT_TRUE(MessageTexts().empty());
+
+    // The linker reads what the dialogs wrote.
+    m_folder.WriteFile("proj/small.asm", "            .text\n"
+                                         "start:      jmp     start\n"
+                                         "            .sect   \"infoseg\"\n"
+                                         "            .word   1234h\n");
+    const std::string proj = m_folder.File("proj");
+    const auto assembled =
+        testsupport::RunProgram({testsupport::StagedProgram("tormexal"), "small.asm"}, proj);
+    ASSERT_EQ(assembled.exitCode, 0) << assembled.out << assembled.err;
+    const auto linked = testsupport::RunProgram(
+        {testsupport::StagedProgram("grisovan"), "-m", "blink.cmd", "small.obj", "-osmall.obj"},
+        proj);
+    EXPECT_EQ(linked.exitCode, 0) << linked.out << linked.err;
+    EXPECT_EQ(linked.err, "0 errors, 0 warnings\n");
+    const std::string map = m_folder.ReadFile("proj/small.map");
+    EXPECT_NE(map.find("                DATA  1000  00F0  RWI "), std::string::npos) << map;
+    EXPECT_NE(map.find("             infoseg  1000  0002"), std::string::npos) << map;
+}
+
+TEST_F(DialogTest, RangeRowsAreRepairedRemovedAndKeptWholeAndSectionsFollowTheLinker) {
+    m_folder.WriteFile("garbled.cmd", "MEMORY\n{\n  ROM(RX: origin=0F000h length=01000h\n"
+                                      "  BIG(RW): origin=0h length=10000h\n}\n"
+                                      "SECTIONS\n{\n  .text: load=ROM\n  abs: load=FFE0h\n}\n");
+    CConfigSegment segment;
+    ASSERT_TRUE(segment.Load(m_folder.File("garbled.cmd")));
+    CConfigBlock* memory = segment.GetBlocks().FindByName("MEMORY");
+    CConfigBlock* sections = segment.GetBlocks().FindByName("SECTIONS");
+    std::vector<std::string> sectionLoadTypes;
+    std::string lengthShown, loadTypeOfFFE0h;
+
+    Script script;
+    script
+        .Then(kLinkerOptions,
+              [](QWidget& dialog) {
+                  CReportList& rows = List(dialog, "memoryList");
+                  EXPECT_EQ(RowTexts(rows), (std::vector<std::string>{"ROM RWIX 0F000h 01000h",
+                                                                      "BIG RW 0h 10000h"}));
+                  rows.SelectRow(1);
+                  Script::Click(dialog, "memoryEdit");
+              })
+        .Then(kMemorySegment,
+              [&](QWidget& dialog) {
+                  lengthShown = Script::Child<CEditHex>(dialog, "size")->text().toStdString();
+                  for (const char* box : {"read", "write"})
+                      Script::Child<QCheckBox>(dialog, box)->click();
+                  Script::Click(dialog, "save");
+              })
+        .Then(kLinkerOptions,
+              [](QWidget& dialog) {
+                  CReportList& rows = List(dialog, "memoryList");
+                  EXPECT_EQ(RowTexts(rows)[1], "BIG  00000h 010000h");
+                  Script::Click(dialog, "memoryRemove");
+                  EXPECT_EQ(rows.GetSelectedRow(), 0); // the last row, at the same index gone
+                  Script::Click(dialog, "memoryRemove");
+                  EXPECT_EQ(RowTexts(rows), std::vector<std::string>{"(None)   "});
+                  // Edit and Remove on "(None)" do nothing.
+                  Script::Click(dialog, "memoryEdit");
+                  Script::Click(dialog, "memoryRemove");
+                  EXPECT_EQ(RowTexts(rows), std::vector<std::string>{"(None)   "});
+                  List(dialog, "sectionsList").SelectRow(1);
+                  Script::Click(dialog, "sectionsEdit");
+              })
+        .Then(kSection,
+              [&](QWidget& dialog) {
+                  auto* load = Script::Child<QComboBox>(dialog, "loadType");
+                  sectionLoadTypes = Entries(*load);
+                  loadTypeOfFFE0h = load->currentText().toStdString();
+                  Script::Click(dialog, "cancel");
+              })
+        .Then(kLinkerOptions, [](QWidget& dialog) { Script::Click(dialog, "save"); });
+    CDlgLinkerOptions dialog;
+    dialog.SetMemoryBlock(memory);
+    dialog.SetSectionsBlock(sections);
+    ASSERT_EQ(dialog.DoModal(), QDialog::Accepted);
+    EXPECT_EQ(MessageTexts(),
+              std::vector<std::string>{"Garbled MEMORY directive 'ROM(RX', attempting repair"});
+    EXPECT_EQ(lengthShown, "10000"); // every digit, not four of them
+    EXPECT_EQ(sectionLoadTypes, std::vector<std::string>{"(absolute)"}); // not "(None)"
+    // FFE0h starts with a letter: the linker reads it as a range name, not an address.
+    EXPECT_EQ(loadTypeOfFFE0h, "(absolute)");
+    EXPECT_EQ(memory->GetItems().GetSize(), 0);
+    EXPECT_EQ(sections->GetItems().GetSize(), 2);
+}
+
+TEST_F(DialogTest, TheMemorySegmentAndSectionDialogsReadCommandFileNumbers) {
+    struct Case {
+        const char* origin;
+        const char* length;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"xyz", "0100h", "Unable to parse segment origin 'xyz'"},
+        {"0F000h", "", "Unable to parse segment length ''"},
+    };
+    for (const Case& c : cases) {
+        platform::RecordingMessageHook boxes;
+        platform::ScopedMessageHook scope(boxes);
+        CDlgMemorySegment dialog;
+        dialog.SetOrigin(c.origin);
+        dialog.SetLength(c.length);
+        EXPECT_EQ(dialog.DoModal(), QDialog::Rejected);
+        ASSERT_EQ(boxes.Messages().size(), 1u);
+        EXPECT_EQ(boxes.Messages()[0].text, c.message);
+    }
+
+    // Every box cleared: empty parentheses, which the linker refuses.
+    Script script;
+    script.Then(kMemorySegment, [](QWidget& dialog) {
+        for (const char* box : {"read", "write", "initialized", "executable"})
+            Script::Child<QCheckBox>(dialog, box)->click();
+        Retype(Script::Child<QLineEdit>(dialog, "name"), "TooLongName");
+        EXPECT_EQ(Script::Child<QLineEdit>(dialog, "name")->text(), "TooLongN");
+        Script::Click(dialog, "save");
+    });
+    CDlgMemorySegment dialog;
+    dialog.SetName("NoName");
+    dialog.SetFlags("rwix");
+    dialog.SetOrigin("0F000h");
+    dialog.SetLength("00100h");
+    ASSERT_EQ(dialog.DoModal(), QDialog::Accepted);
+    EXPECT_EQ(dialog.GetName(), "TooLongN");
+    EXPECT_EQ(dialog.GetFlags(), "");
+    EXPECT_EQ(dialog.GetOrigin(), "0F000h");
+    EXPECT_EQ(dialog.GetLength(), "00100h");
+}

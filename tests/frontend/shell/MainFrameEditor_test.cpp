@@ -1,0 +1,673 @@
+// The editor in the main frame: File New, Open and dropped files; Save, Save
+// As and Close with the modified mark; Print Setup, Print and Print Preview;
+// sources opened from the project tree, from an error line and at the
+// program counter after a Rebuild All; edits that make the project need a
+// rebuild and the save questions before a build and when the project's
+// windows close; the caret's pane; Split, New Window and the next pane; and
+// the Edit commands following the view.
+#include "frontend/editor/ArraySourceViewReference.h"
+#include "frontend/shell/CommandIds.h"
+#include "frontend/shell/OutputCtrl.h"
+#include "frontend/shell/ProjectTreeCtrl.h"
+#include "frontend/editor/SourceDocTemplate.h"
+#include "frontend/editor/SourceFrame.h"
+#include "frontend/editor/SourceView.h"
+#include "frontend/editor/SourceViewMetrics.h"
+#include "tests/frontend/ModalScript.h"
+#include "tests/frontend/ShellFixture.h"
+
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QUrl>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace shelltest;
+using namespace cmd;
+using platform::MessageAnswer;
+
+namespace {
+
+void Reject(QWidget& dialog) {
+    static_cast<QDialog&>(dialog).reject();
+}
+
+QListWidget& NewTypeList(QWidget& dialog) {
+    auto* list = ModalScript::Child<QListWidget>(dialog, "FileNewList");
+    EXPECT_NE(list, nullptr);
+    return *list;
+}
+
+// The window point inside a character cell.
+QPoint CellPoint(const CSourceView& view, int line, int column) {
+    return view.GetGlyphPoint(CSourceGlyph(line, column)) - view.GetScrollPosition() + QPoint(1, 2);
+}
+
+QImage Grab(CSourceView& view) {
+    QCoreApplication::processEvents();
+    return view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The background of a line right of its text, and its light pixels.
+QColor LineBackground(CSourceView& view, int line) {
+    const QImage image = Grab(view);
+    const int top = view.GetGlyphPoint(CSourceGlyph(line, 0)).y() - view.GetScrollPosition().y();
+    return image.pixelColor(image.width() - 4, top + view.Metrics().lineHeight / 2);
+}
+
+int LightPixelsOfText(CSourceView& view, int line) {
+    const QImage image = Grab(view);
+    const int top = view.GetGlyphPoint(CSourceGlyph(line, 0)).y() - view.GetScrollPosition().y();
+    const int right = view.GetGlyphPoint(CSourceGlyph(line, 12)).x() - view.GetScrollPosition().x();
+    int light = 0;
+    for (int y = top; y < top + view.Metrics().lineHeight && y < image.height(); ++y)
+        for (int x = view.Metrics().leftMargin; x < right && x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) > 200)
+                ++light;
+    return light;
+}
+
+std::vector<std::string> QuestionTexts(const platform::RecordingMessageHook& boxes) {
+    std::vector<std::string> texts;
+    for (const auto& question : boxes.Questions())
+        texts.push_back(question.text);
+    return texts;
+}
+
+// What a PDF tool prints; empty when it fails.
+std::string Pdf(const std::string& command) {
+    const auto result = testsupport::RunProgram({"/bin/sh", "-c", command});
+    return result.exitCode == 0 ? result.out : std::string();
+}
+
+class EditorFrameTest : public ShellTest {
+protected:
+    CMainFrame& FrameWithProject() {
+        CMainFrame& frame = MakeFrame();
+        EXPECT_TRUE(frame.OpenProject(m_projectFile));
+        return frame;
+    }
+    // Opens a file of the project copy as File Open does.
+    CSourceView* Open(const std::string& name) {
+        return CSourceDocTemplate::OpenWithBestTemplate(
+            std::array{m_frame->GetSourceTemplate(), m_frame->GetHeaderTemplate()},
+            *m_frame->GetMdiArea(), m_folder.File("proj/" + name));
+    }
+    CSourceView* Active() const { return m_frame->GetActiveSourceView(); }
+    // The offscreen platform leaves no window active when a dialog closes,
+    // where a window manager gives the activation back to the frame.
+    void Reactivate() {
+        QApplication::setActiveWindow(m_frame.get());
+        QCoreApplication::processEvents();
+    }
+    int SubWindows() const { return int(m_frame->GetMdiArea()->subWindowList().size()); }
+    int Registered() const { return m_frame->GetSourceViews()->GetSize(); }
+    bool WaitForBeeps(int beeps) {
+        return WaitFor([&] { return m_boxes.Beeps() >= beeps; });
+    }
+    static void Settle() {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    void DoubleClickTreeItem(QTreeWidgetItem* item) {
+        CProjectTreeCtrl& tree = *m_frame->GetProjectTree();
+        m_frame->GetWorkspaceBar().SelectTab(1);
+        QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(item).center());
+    }
+    QTreeWidgetItem* SourceItem(int index) const {
+        return m_frame->GetProjectTree()->topLevelItem(0)->child(2)->child(index);
+    }
+};
+
+} // namespace
+
+TEST_F(EditorFrameTest, FileNewOffersBothTypesAndSavingTheUntitledSourceAsksForAName) {
+    CMainFrame& frame = MakeFrame();
+    ASSERT_TRUE(frame.IsCommandEnabled(ID_FILE_NEW));
+    std::vector<std::string> offered;
+    {
+        ModalScript script;
+        script.Then("New", [&offered](QWidget& dialog) {
+            QListWidget& list = NewTypeList(dialog);
+            for (int i = 0; i < list.count(); ++i)
+                offered.push_back(list.item(i)->text().toStdString());
+            list.setCurrentRow(1);
+            dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        QTest::keyClick(&frame, Qt::Key_N, Qt::ControlModifier);
+    }
+    Reactivate();
+    EXPECT_EQ(offered, std::vector<std::string>({"MSP430 Source File", "MSP430 Header File"}));
+    CSourceView* header = Active();
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->GetDocument()->GetTitle(), "New MSP430 Header1");
+    EXPECT_EQ(header->GetDocument()->GetDocTemplate(), frame.GetHeaderTemplate());
+    EXPECT_EQ(header->GetParentFrame()->GetSubWindow()->windowTitle(), "New MSP430 Header1");
+    EXPECT_TRUE(header->hasFocus());
+
+    // A double-click on the source entry chooses it; Cancel chooses nothing.
+    {
+        ModalScript script;
+        script
+            .Then("New",
+                  [](QWidget& dialog) {
+                      QListWidget& list = NewTypeList(dialog);
+                      EXPECT_TRUE(QTest::qWaitFor(
+                          [&list] { return !list.visualItemRect(list.item(0)).isEmpty(); }));
+                      // As the mouse makes it: press, release, double-click.
+                      const QPoint point = list.visualItemRect(list.item(0)).center();
+                      QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, point);
+                      QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, point);
+                  })
+            .Then("New", Reject);
+        ASSERT_TRUE(frame.ExecuteCommand(ID_FILE_NEW));
+        ASSERT_TRUE(frame.ExecuteCommand(ID_FILE_NEW));
+    }
+    Reactivate();
+    CSourceView* source = Active();
+    ASSERT_NE(source, header);
+    EXPECT_EQ(source->GetDocument()->GetTitle(), "New MSP430 Source1");
+    EXPECT_EQ(SubWindows(), 2);
+    EXPECT_EQ(Registered(), 2);
+
+    // Save asks for a name, which takes the type's extension; a cancel saves nothing.
+    QTest::keyClicks(source, QStringLiteral("nop"));
+    ASSERT_TRUE(source->GetDocument()->IsModified());
+    {
+        ModalScript script;
+        script.Then("Save As", Reject);
+        QTest::keyClick(source, Qt::Key_S, Qt::ControlModifier);
+    }
+    Reactivate();
+    EXPECT_TRUE(source->GetDocument()->IsModified());
+    {
+        ModalScript script;
+        script.Then("Save As", ModalScript::ChooseFile(m_folder.File("proj/fresh")));
+        QTest::keyClick(source, Qt::Key_S, Qt::ControlModifier);
+    }
+    Reactivate();
+    EXPECT_FALSE(source->GetDocument()->IsModified());
+    EXPECT_EQ(m_folder.ReadFile("proj/fresh.asm"), "nop");
+    EXPECT_EQ(source->GetParentFrame()->GetSubWindow()->windowTitle(), "fresh.asm");
+    EXPECT_TRUE(m_boxes.Messages().empty()) << MessageTexts().front();
+}
+
+TEST_F(EditorFrameTest, FileOpenAndDroppedFilesOpenSourceWindows) {
+    CMainFrame& frame = MakeFrame();
+    QString title;
+    QStringList filters;
+    {
+        ModalScript script;
+        script.Then("Open", [&, path = m_folder.File("proj/timer.asm")](QWidget& dialog) {
+            title = dialog.windowTitle();
+            filters = qobject_cast<QFileDialog*>(&dialog)->nameFilters();
+            ModalScript::ChooseFile(path)(dialog);
+        });
+        QTest::keyClick(&frame, Qt::Key_O, Qt::ControlModifier);
+    }
+    Reactivate();
+    EXPECT_EQ(title, "Open");
+    EXPECT_EQ(filters, QStringList({"MSP430 Source Files (*.asm)", "MSP430 Header Files (*.h)",
+                                    "All Files (*)"}));
+    CSourceView* timer = Active();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->GetDocument()->GetPathName(), m_folder.File("proj/timer.asm"));
+    EXPECT_EQ(timer->GetDocument()->GetDocTemplate(), frame.GetSourceTemplate());
+    const std::string text = ReadFile(m_folder.File("proj/timer.asm"));
+    EXPECT_EQ(timer->GetDocument()->GetLineText(0), text.substr(0, text.find('\n')));
+
+    // The file again: its window comes forward, no second one opens.
+    Open("blink.asm");
+    {
+        ModalScript script;
+        script.Then("Open", ModalScript::ChooseFile(m_folder.File("proj/timer.asm")));
+        ASSERT_TRUE(frame.ExecuteCommand(ID_FILE_OPEN));
+    }
+    Reactivate();
+    EXPECT_EQ(Active(), timer);
+    EXPECT_EQ(SubWindows(), 2);
+
+    // Dropped on the frame: a header opens through the header type.
+    auto drop = [&frame](const std::string& path) {
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(&frame, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent dropped(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&frame, &dropped);
+    };
+    drop(m_folder.File("proj/msp430.h"));
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->GetDocument()->GetPathName(), m_folder.File("proj/msp430.h"));
+    EXPECT_EQ(Active()->GetDocument()->GetDocTemplate(), frame.GetHeaderTemplate());
+    EXPECT_EQ(SubWindows(), 3);
+    EXPECT_TRUE(m_boxes.Messages().empty()) << MessageTexts().front();
+
+    // One that cannot be read is reported by its document; no window opens.
+    const std::string gone = m_folder.File("proj/gone.asm");
+    drop(gone);
+    EXPECT_EQ(SubWindows(), 3);
+    ASSERT_EQ(m_boxes.Messages().size(), 1u);
+    EXPECT_EQ(MessageTexts()[0].rfind(gone + ": ", 0), 0u) << MessageTexts()[0];
+}
+
+TEST_F(EditorFrameTest, SaveSaveAsAndCloseFollowTheModifiedMark) {
+    CMainFrame& frame = MakeFrame();
+    const std::string timerPath = m_folder.File("proj/timer.asm");
+    const std::string original = ReadFile(timerPath);
+    CSourceView* view = Open("timer.asm");
+    ASSERT_NE(view, nullptr);
+    CSourceDoc* doc = view->GetDocument();
+    EXPECT_FALSE(doc->IsModified());
+    QTest::keyClicks(view, QStringLiteral("; "));
+    EXPECT_TRUE(doc->IsModified());
+    QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(ReadFile(timerPath), "; " + original);
+
+    // Save As writes another file; the window follows it.
+    QTest::keyClicks(view, QStringLiteral("x"));
+    {
+        ModalScript script;
+        script.Then("Save As", ModalScript::ChooseFile(m_folder.File("proj/copy.asm")));
+        ASSERT_TRUE(frame.ExecuteCommand(ID_FILE_SAVE_AS));
+    }
+    Reactivate();
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->GetPathName(), m_folder.File("proj/copy.asm"));
+    EXPECT_EQ(view->GetParentFrame()->GetSubWindow()->windowTitle(), "copy.asm");
+    EXPECT_EQ(m_folder.ReadFile("proj/copy.asm"), "; x" + original);
+    EXPECT_EQ(ReadFile(timerPath), "; " + original);
+
+    // A save that fails is shown once, and the edit stays.
+    QTest::keyClicks(view, QStringLiteral("y"));
+    ASSERT_EQ(std::remove(m_folder.File("proj/copy.asm").c_str()), 0);
+    m_folder.MakeFolder("proj/copy.asm");
+    QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(doc->IsModified());
+    ASSERT_EQ(m_boxes.Messages().size(), 1u);
+    EXPECT_EQ(MessageTexts()[0].rfind(m_folder.File("proj/copy.asm") + ": ", 0), 0u)
+        << MessageTexts()[0];
+
+    // Close asks; Don't Save drops the edit with the window.
+    m_boxes.Clear();
+    m_boxes.ScriptAnswers({MessageAnswer::Discard});
+    ASSERT_TRUE(frame.ExecuteCommand(ID_FILE_CLOSE));
+    Settle();
+    EXPECT_EQ(
+        QuestionTexts(m_boxes),
+        std::vector<std::string>({"Save changes to " + m_folder.File("proj/copy.asm") + "?"}));
+    EXPECT_EQ(m_boxes.Questions()[0].buttons, platform::MessageButtons::SaveDiscardCancel);
+    EXPECT_EQ(SubWindows(), 0);
+    EXPECT_EQ(Registered(), 0);
+    EXPECT_FALSE(frame.IsCommandEnabled(ID_FILE_SAVE));
+    EXPECT_FALSE(frame.IsCommandEnabled(ID_FILE_SAVE_AS));
+    EXPECT_TRUE(m_boxes.Messages().empty());
+}
+
+TEST_F(EditorFrameTest, PrintSetupPrintAndPreviewReachTheView) {
+    CMainFrame& frame = MakeFrame();
+    CSourceView* view = Open("blink.asm");
+    ASSERT_NE(view, nullptr);
+    QPrinter& printer = frame.GetPrinter();
+    const QPageLayout::Orientation before = printer.pageLayout().orientation();
+    const QPageLayout::Orientation wanted =
+        before == QPageLayout::Portrait ? QPageLayout::Landscape : QPageLayout::Portrait;
+    const QString wantedText = wanted == QPageLayout::Landscape ? "Landscape" : "Portrait";
+
+    // Print Setup works on the printer the views print on.
+    QPrinter* setUp = nullptr;
+    {
+        ModalScript script;
+        script.Then("Print Setup", [&](QWidget& dialog) {
+            setUp = qobject_cast<QPageSetupDialog*>(&dialog)->printer();
+            for (QRadioButton* button : dialog.findChildren<QRadioButton*>())
+                if (button->text().remove('&') == wantedText)
+                    button->click();
+            static_cast<QDialog&>(dialog).accept();
+        });
+        ASSERT_TRUE(frame.ExecuteCommand(ID_FILE_PRINT_SETUP));
+    }
+    Reactivate();
+    EXPECT_EQ(setUp, &printer);
+    EXPECT_EQ(printer.pageLayout().orientation(), wanted);
+
+    // Print shows the print dialog on that printer and prints the document.
+    const std::string pdf = m_folder.File("printed.pdf");
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    QPrinter* asked = nullptr;
+    {
+        ModalScript script;
+        script.Then("Print", [&asked](QWidget& dialog) {
+            asked = qobject_cast<QPrintDialog*>(&dialog)->printer();
+            static_cast<QDialog&>(dialog).accept();
+        });
+        QTest::keyClick(view, Qt::Key_P, Qt::ControlModifier);
+    }
+    Reactivate();
+    EXPECT_EQ(asked, &printer);
+    ASSERT_TRUE(WaitFor([&] { return !m_folder.ReadFile("printed.pdf").empty(); }, 5000));
+    EXPECT_EQ(m_folder.ReadFile("printed.pdf").rfind("%PDF", 0), 0u);
+    if (std::system("command -v pdftotext >/dev/null 2>&1") == 0) {
+        const std::string text = Pdf("pdftotext -layout '" + pdf + "' -");
+        EXPECT_NE(text.find(m_folder.File("proj/blink.asm")), std::string::npos) << text;
+        EXPECT_NE(text.find("Page 1 of 1"), std::string::npos) << text;
+        EXPECT_NE(text.find("mov.w"), std::string::npos) << text;
+    }
+    if (std::system("command -v pdfinfo >/dev/null 2>&1") == 0) {
+        const std::string info = Pdf("pdfinfo '" + pdf + "'");
+        const auto at = info.find("Page size:");
+        ASSERT_NE(at, std::string::npos) << info;
+        double width = 0;
+        double height = 0;
+        ASSERT_EQ(std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &width, &height), 2);
+        EXPECT_EQ(width > height, wanted == QPageLayout::Landscape) << info;
+    }
+
+    // Print Preview opens on the document's pages.
+    int pages = 0;
+    {
+        ModalScript script;
+        script.Then("Print Preview", [&pages](QWidget& dialog) {
+            if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) {
+                for (int i = 0; i < 200 && preview->pageCount() == 0; ++i)
+                    QTest::qWait(25);
+                pages = preview->pageCount();
+            }
+            Reject(dialog);
+        });
+        ASSERT_TRUE(frame.ExecuteCommand(ID_FILE_PRINT_PREVIEW));
+    }
+    EXPECT_EQ(pages, 1);
+    EXPECT_TRUE(m_boxes.Messages().empty()) << MessageTexts().front();
+}
+
+TEST_F(EditorFrameTest, TheProjectTreeOpensASourceOnceAndThenBringsItsWindowForward) {
+    CMainFrame& frame = FrameWithProject();
+    DoubleClickTreeItem(SourceItem(0));
+    CSourceView* blink = Active();
+    ASSERT_NE(blink, nullptr);
+    EXPECT_EQ(blink->GetDocument()->GetPathName(), m_folder.File("proj/blink.asm"));
+    DoubleClickTreeItem(SourceItem(1));
+    ASSERT_NE(Active(), blink);
+    EXPECT_EQ(Active()->GetDocument()->GetPathName(), m_folder.File("proj/timer.asm"));
+    // Split: the registry finds the view registered first.
+    ASSERT_TRUE(blink->GetParentFrame()->Split());
+    DoubleClickTreeItem(SourceItem(0));
+    EXPECT_EQ(frame.GetMdiArea()->activeSubWindow(), blink->GetParentFrame()->GetSubWindow());
+    EXPECT_TRUE(blink->hasFocus());
+    EXPECT_EQ(SubWindows(), 2);
+    EXPECT_EQ(Registered(), 3);
+    EXPECT_TRUE(m_boxes.Messages().empty()) << MessageTexts().front();
+}
+
+TEST_F(EditorFrameTest, AnErrorLineOpensItsFileWithTheYellowBarAndAMissingFileIsReported) {
+    m_folder.WriteFile("proj/timer.asm", "            .text\n\n            bogus r5\n");
+    CMainFrame& frame = FrameWithProject();
+    ASSERT_TRUE(frame.ExecuteCommand(ID_PROJECT_REBUILD_ALL));
+    ASSERT_TRUE(WaitForBeeps(1));
+    Settle();
+    COutputCtrl& pane = *frame.GetOutput();
+    const std::vector<std::string> lines = PaneLines(pane);
+    int errorLine = -1;
+    for (int i = 0; i < int(lines.size()); ++i)
+        if (lines[i].rfind("Error A", 0) == 0)
+            errorLine = i;
+    ASSERT_GE(errorLine, 0) << testing::PrintToString(lines);
+
+    QTest::mouseDClick(pane.viewport(), Qt::LeftButton, {}, PointOfLine(pane, errorLine));
+    CSourceView* view = Active();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetDocument()->GetPathName(), m_folder.File("proj/timer.asm"));
+    EXPECT_EQ(view->GetErrorLine(), 2);
+    EXPECT_EQ(LineBackground(*view, 2), QColor(255, 255, 0));
+    EXPECT_EQ(LineBackground(*view, 1), QColor(255, 255, 255));
+
+    // Any double-click clears the marks first.
+    QTest::mouseDClick(pane.viewport(), Qt::LeftButton, {}, PointOfLine(pane, 0));
+    EXPECT_EQ(view->GetErrorLine(), -1);
+    EXPECT_EQ(LineBackground(*view, 2), QColor(255, 255, 255));
+    EXPECT_TRUE(m_boxes.Messages().empty()) << MessageTexts().front();
+
+    // A diagnostic naming a file that is gone.
+    std::string goneLine = lines[errorLine];
+    goneLine.replace(goneLine.find("timer.asm"), 9, "gone.asm");
+    pane.AddLine(goneLine, true);
+    QTest::mouseDClick(pane.viewport(), Qt::LeftButton, {},
+                       PointOfLine(pane, pane.GetLineCount() - 2));
+    EXPECT_EQ(MessageTexts(),
+              std::vector<std::string>({m_folder.File("proj/gone.asm") + " does not exist"}));
+    EXPECT_EQ(SubWindows(), 1);
+}
+
+TEST_F(EditorFrameTest, RebuildAllShowsTheResetLineOnTheNavyBar) {
+    CMainFrame& frame = FrameWithProject();
+    QTest::keyClick(&frame, Qt::Key_F7);
+    ASSERT_TRUE(WaitForBeeps(1));
+    Settle();
+    ASSERT_TRUE(frame.GetSimulator().IsImageLoaded());
+    CSourceView* view = Active();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetDocument()->GetPathName(), m_folder.File("proj/blink.asm"));
+    ASSERT_EQ(view->GetPCLine(), 6);
+    EXPECT_EQ(view->GetDocument()->GetLineText(6).rfind("reset:", 0), 0u);
+    EXPECT_EQ(LineBackground(*view, 6), QColor(0, 0, 128));
+    EXPECT_GT(LightPixelsOfText(*view, 6), 10) << "white text on the bar";
+    EXPECT_EQ(LineBackground(*view, 5), QColor(255, 255, 255));
+    EXPECT_TRUE(m_boxes.Messages().empty()) << MessageTexts().front();
+}
+
+TEST_F(EditorFrameTest, EditsNeedARebuildWhichAsksToSaveThemFirst) {
+    CMainFrame& frame = FrameWithProject();
+    ASSERT_TRUE(frame.ExecuteCommand(ID_PROJECT_REBUILD_ALL));
+    ASSERT_TRUE(WaitForBeeps(1));
+    Settle();
+    CSourceView* view = Active();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(frame.IsCommandEnabled(ID_DEBUG_GO));
+
+    // The caret's line and column stand in the status pane.
+    QLabel& pane = *frame.GetLineColumnPane();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, CellPoint(*view, 6, 7));
+    EXPECT_EQ(pane.text(), "Ln 7, Col 8");
+    EXPECT_TRUE(pane.isEnabled());
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Home);
+    EXPECT_EQ(pane.text(), "Ln 8, Col 1");
+
+    // The first edit of a project source: the project needs a rebuild.
+    QTest::keyClicks(view, QStringLiteral("; "));
+    EXPECT_TRUE(frame.GetProject()->IsRebuildRequired());
+    EXPECT_FALSE(frame.IsCommandEnabled(ID_DEBUG_GO));
+    EXPECT_FALSE(frame.FindCommand(ID_DEBUG_RESET)->isEnabled());
+
+    // Rebuild All asks to save it; Cancel ends the command.
+    const std::vector<std::string> before = PaneLines(*frame.GetOutput());
+    m_boxes.ScriptAnswers({MessageAnswer::Cancel});
+    QTest::keyClick(view, Qt::Key_F7);
+    EXPECT_EQ(
+        QuestionTexts(m_boxes),
+        std::vector<std::string>({"Save changes to " + m_folder.File("proj/blink.asm") + "?"}));
+    EXPECT_FALSE(frame.IsBuilding());
+    EXPECT_EQ(PaneLines(*frame.GetOutput()), before);
+    EXPECT_TRUE(view->GetDocument()->IsModified());
+
+    // Save: the file is written, then built and loaded.
+    m_boxes.ScriptAnswers({MessageAnswer::Save});
+    QTest::keyClick(view, Qt::Key_F7);
+    EXPECT_FALSE(view->GetDocument()->IsModified());
+    EXPECT_NE(ReadFile(m_folder.File("proj/blink.asm"))
+                  .find("\n; " + std::string(12, ' ') + "mov.w   #WDTPW"),
+              std::string::npos);
+    ASSERT_TRUE(WaitForBeeps(2));
+    Settle();
+    EXPECT_FALSE(frame.GetProject()->IsRebuildRequired());
+    EXPECT_TRUE(frame.IsCommandEnabled(ID_DEBUG_GO));
+
+    // With the focus elsewhere the pane is empty.
+    frame.GetWorkspaceBar().SelectTab(1);
+    frame.GetProjectTree()->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pane.text(), "");
+    EXPECT_FALSE(pane.isEnabled());
+    EXPECT_TRUE(m_boxes.Messages().empty()) << MessageTexts().front();
+}
+
+TEST_F(EditorFrameTest, SplitNewWindowAndTheNextPaneFromTheMenuAndKeys) {
+    CMainFrame& frame = MakeFrame();
+    CSourceView* top = Open("blink.asm");
+    ASSERT_NE(top, nullptr);
+    CSourceFrame* window = top->GetParentFrame();
+    EXPECT_FALSE(frame.IsCommandEnabled(ID_NEXT_PANE));
+    ASSERT_TRUE(frame.IsCommandEnabled(ID_WINDOW_SPLIT));
+    frame.FindCommand(ID_WINDOW_SPLIT)->trigger();
+    ASSERT_EQ(window->GetPaneCount(), 2);
+    CSourceView* lower = window->GetView(1);
+    EXPECT_EQ(lower->GetDocument(), top->GetDocument());
+    EXPECT_EQ(Registered(), 2);
+    EXPECT_FALSE(frame.IsCommandEnabled(ID_WINDOW_SPLIT));
+
+    // F6 and Shift+F6 go to the other pane.
+    top->setFocus();
+    QTest::keyClick(top, Qt::Key_F6);
+    EXPECT_TRUE(lower->hasFocus());
+    EXPECT_EQ(window->GetActiveView(), lower);
+    QTest::keyClick(lower, Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_TRUE(top->hasFocus());
+
+    // New Window: another window on the same document, both numbered.
+    ASSERT_TRUE(frame.ExecuteCommand(ID_WINDOW_NEW));
+    CSourceView* other = Active();
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(other->GetParentFrame(), window);
+    EXPECT_EQ(other->GetDocument(), top->GetDocument());
+    EXPECT_EQ(SubWindows(), 2);
+    EXPECT_EQ(Registered(), 3);
+    EXPECT_EQ(window->GetSubWindow()->windowTitle(), "blink.asm:1");
+    EXPECT_EQ(other->GetParentFrame()->GetSubWindow()->windowTitle(), "blink.asm:2");
+    QTest::keyClicks(other, QStringLiteral("; "));
+    EXPECT_EQ(top->GetDocument()->GetLineText(0).rfind("; ; Blinks", 0), 0u);
+
+    // Closing the second window asks nothing: the first still shows the edit.
+    other->GetParentFrame()->GetSubWindow()->close();
+    Settle();
+    EXPECT_EQ(SubWindows(), 1);
+    EXPECT_EQ(Registered(), 2);
+    EXPECT_TRUE(m_boxes.Questions().empty());
+    EXPECT_EQ(window->GetSubWindow()->windowTitle(), "blink.asm");
+}
+
+TEST_F(EditorFrameTest, EditCommandsFollowTheViewAndTheClipboard) {
+    CMainFrame& frame = MakeFrame();
+    // The frame's keys are the view's.
+    const std::pair<unsigned, CSourceView::Command> commands[] = {
+        {ID_EDIT_UNDO, CSourceView::Command::Undo},
+        {ID_EDIT_CUT, CSourceView::Command::Cut},
+        {ID_EDIT_COPY, CSourceView::Command::Copy},
+        {ID_EDIT_PASTE, CSourceView::Command::Paste},
+        {ID_FILE_PRINT, CSourceView::Command::Print}};
+    for (const auto& [id, command] : commands)
+        EXPECT_EQ(frame.FindCommand(id)->shortcuts(), CSourceView::CommandShortcuts(command)) << id;
+
+    QApplication::clipboard()->clear();
+    CSourceView* view = Open("blink.asm");
+    ASSERT_NE(view, nullptr);
+    QAction& cut = *frame.FindCommand(ID_EDIT_CUT);
+    QAction& copy = *frame.FindCommand(ID_EDIT_COPY);
+    QAction& paste = *frame.FindCommand(ID_EDIT_PASTE);
+    QAction& undo = *frame.FindCommand(ID_EDIT_UNDO);
+    EXPECT_TRUE(frame.FindCommand(ID_FILE_PRINT)->isEnabled());
+    EXPECT_FALSE(cut.isEnabled());
+    EXPECT_FALSE(copy.isEnabled());
+    EXPECT_FALSE(paste.isEnabled());
+    EXPECT_FALSE(undo.isEnabled());
+
+    // A selection enables Cut and Copy as it is made.
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_TRUE(cut.isEnabled());
+    EXPECT_TRUE(copy.isEnabled());
+    QTest::keyClick(view, Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "; B");
+    EXPECT_TRUE(paste.isEnabled()) << "the clipboard has text";
+
+    // Cut takes the selection away; Paste puts it back at the caret.
+    QTest::keyClick(view, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(view->GetDocument()->GetLineText(0).rfind("links", 0), 0u);
+    EXPECT_FALSE(cut.isEnabled());
+    QTest::keyClick(view, Qt::Key_End);
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(
+        view->GetDocument()->GetLineText(0).substr(view->GetDocument()->GetLineText(0).size() - 3),
+        "; B");
+
+    // Undo stays disabled and its key does nothing.
+    const std::string line = view->GetDocument()->GetLineText(0);
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_Backspace, Qt::AltModifier);
+    EXPECT_EQ(view->GetDocument()->GetLineText(0), line);
+    EXPECT_FALSE(undo.isEnabled());
+
+    // An emptied clipboard disables Paste at once.
+    QApplication::clipboard()->clear();
+    EXPECT_FALSE(paste.isEnabled());
+    QTest::keyClick(view, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(view->GetDocument()->GetLineText(0), line);
+}
+
+TEST_F(EditorFrameTest, ProjectCloseAsksOncePerModifiedDocumentAndCancelKeepsItsWindow) {
+    CMainFrame& frame = FrameWithProject();
+    const std::string timerText = ReadFile(m_folder.File("proj/timer.asm"));
+    CSourceView* blink = Open("blink.asm");
+    ASSERT_TRUE(frame.ExecuteCommand(ID_WINDOW_NEW)); // blink.asm in two windows
+    CSourceView* timer = Open("timer.asm");
+    CSourceView* header = Open("msp430.h");
+    ASSERT_TRUE(blink && timer && header);
+    QTest::keyClicks(blink, QStringLiteral("; "));
+    QTest::keyClicks(timer, QStringLiteral("; "));
+    ASSERT_EQ(SubWindows(), 4);
+
+    m_boxes.ScriptAnswers({MessageAnswer::Yes, MessageAnswer::Save, MessageAnswer::Cancel});
+    ASSERT_TRUE(frame.ExecuteCommand(ID_PROJECT_CLOSE));
+    Settle();
+    EXPECT_EQ(
+        QuestionTexts(m_boxes),
+        std::vector<std::string>({"Close all source windows?",
+                                  "Save changes to " + m_folder.File("proj/blink.asm") + "?",
+                                  "Save changes to " + m_folder.File("proj/timer.asm") + "?"}));
+    EXPECT_EQ(frame.GetProject(), nullptr);
+    EXPECT_EQ(ReadFile(m_folder.File("proj/blink.asm")).rfind("; ; Blinks", 0), 0u);
+    // Both windows of blink.asm went; timer.asm kept its window and its edit,
+    // and the window after it stays too.
+    EXPECT_EQ(SubWindows(), 2);
+    EXPECT_EQ(Registered(), 2);
+    ASSERT_NE(frame.GetSourceViews()->FindView(m_folder.File("proj/timer.asm")), nullptr);
+    EXPECT_TRUE(timer->GetDocument()->IsModified());
+    EXPECT_NE(frame.GetSourceViews()->FindView(m_folder.File("proj/msp430.h")), nullptr);
+
+    // Closing the frame asks for the edit still open; Don't Save lets it go.
+    m_boxes.Clear();
+    m_boxes.ScriptAnswers({MessageAnswer::Discard});
+    EXPECT_TRUE(frame.close());
+    EXPECT_EQ(
+        QuestionTexts(m_boxes),
+        std::vector<std::string>({"Save changes to " + m_folder.File("proj/timer.asm") + "?"}));
+    EXPECT_EQ(ReadFile(m_folder.File("proj/timer.asm")), timerText);
+    EXPECT_TRUE(m_boxes.Messages().empty()) << MessageTexts().front();
+}
