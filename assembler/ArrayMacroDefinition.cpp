@@ -26,6 +26,7 @@ Flow CArrayMacroDefinition::Expand(CSourceLine& line, bool& wasCall, bool listCa
         return Flow::GoOn;
     if (listCall)
         line.List();
+    WarnLabelDropped(line);
     if (++m_nestingLevel > kMaxNestingLevel) {
         const Flow goOn = line.Error(1004, "Too many macro nesting levels");
         --m_nestingLevel;
@@ -39,6 +40,15 @@ Flow CArrayMacroDefinition::Expand(CSourceLine& line, bool& wasCall, bool listCa
     }
     wasCall = true;
     return Flow::GoOn;
+}
+
+// The call line itself is never assembled: its label would vanish unseen.
+void CArrayMacroDefinition::WarnLabelDropped(CSourceLine& line) {
+    if (!line.HasLabel())
+        return;
+    line.Warning(kLabelDroppedWarning,
+                 platform::Format("Label %s on a macro call is dropped", line.GetLabel().c_str()),
+                 "Put the label on a line of its own before the call");
 }
 
 Flow CArrayMacroDefinition::DispatchExpandedLine(CSourceLine& line) {

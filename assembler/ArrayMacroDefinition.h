@@ -20,6 +20,8 @@ public:
     // few short macros could otherwise keep the assembler busy for hours
     // with lines that emit nothing; a real program stays far below this.
     static constexpr long kMaxExpandedLines = 1000000;
+    // A label on a call line: it is not defined.
+    static constexpr int kLabelDroppedWarning = 2010;
 
     CArrayMacroDefinition() = default;
 
@@ -42,6 +44,8 @@ public:
     [[nodiscard]] std::string GetError() { return m_error.Take(); }
 
 private:
+    static void WarnLabelDropped(CSourceLine& line);
+
     // Name to the first definition of that name: every line is looked up.
     std::unordered_map<std::string, CMacroDefinition*> m_byName;
     platform::ErrorText m_error;

@@ -421,7 +421,12 @@ bool CAsm430::EncodeDoubleOperand() {
 bool CAsm430::EncodeJump() {
     if (m_operands.GetCount() != 1)
         return Fail("Invalid number of operands");
-    if (!m_currentSection->EmitJump(m_operands.GetOperand(0), m_instructionWord, m_codeLineNumber))
+    // The target is looked up by name: "start+2" or an address could only
+    // ever end as an undefined label.
+    const std::string& target = m_operands.GetOperand(0);
+    if (!CAsmSyntax::IsName(target))
+        return Fail(platform::Format("A jump takes a label name, not '%s'", target.c_str()));
+    if (!m_currentSection->EmitJump(target, m_instructionWord, m_codeLineNumber))
         return EmitFailed();
     return true;
 }

@@ -192,19 +192,30 @@ bool CAsmContext::EvaluateConstant(std::string_view text, uint32_t& value) {
     return true;
 }
 
-bool CAsmContext::Evaluate(std::string_view text, CAsmSymbol*& symbol, uint32_t& constant) {
+bool CAsmContext::Evaluate(std::string_view text, CAsmSymbol*& symbol, uint32_t& constant,
+                           bool* malformed) {
     symbol = nullptr;
     constant = 0;
+    if (malformed != nullptr)
+        *malformed = false;
     if (CAsmSymbol* label = m_labels->Find(text)) {
         symbol = label;
         return true;
     }
     const auto inExpression = [&](const std::string& message) {
-        return Fail(
-            platform::Format("%s in expression '%s'", message.c_str(), std::string(text).c_str()));
+        // The tokenizer's own texts end in "in expression" already.
+        constexpr std::string_view kPhrase = " in expression";
+        const bool phrased =
+            message.size() >= kPhrase.size() &&
+            message.compare(message.size() - kPhrase.size(), kPhrase.size(), kPhrase) == 0;
+        return Fail(platform::Format(phrased ? "%s '%s'" : "%s in expression '%s'", message.c_str(),
+                                     std::string(text).c_str()));
     };
-    if (!m_expression.Tokenize(text))
+    if (!m_expression.Tokenize(text)) {
+        if (malformed != nullptr)
+            *malformed = true;
         return inExpression(m_expression.GetError());
+    }
     m_expression.SubstituteConstants(m_constants.get());
     if (!m_expression.BindLabels(m_labels.get()))
         return inExpression(m_expression.GetError());

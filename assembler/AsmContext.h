@@ -62,8 +62,11 @@ public:
     // An expression whose names are all constants; value 0 on failure.
     [[nodiscard]] bool EvaluateConstant(std::string_view text, uint32_t& value);
     // A relocatable value: one label-list symbol (or none) and the constant
-    // part (the value minus the symbol's value).
-    [[nodiscard]] bool Evaluate(std::string_view text, CAsmSymbol*& symbol, uint32_t& constant);
+    // part (the value minus the symbol's value). On failure, *malformed
+    // (when given) tells whether the text is no expression at all, as
+    // against names that are not labels (yet) or cannot be combined.
+    [[nodiscard]] bool Evaluate(std::string_view text, CAsmSymbol*& symbol, uint32_t& constant,
+                                bool* malformed = nullptr);
 
     void AddDependency(std::string_view fileName);
     const std::vector<std::string>& GetDependencies() const { return m_dependencies; }

@@ -13,6 +13,8 @@ namespace {
 
 constexpr uint16_t kStatusRegister = 2;
 constexpr uint16_t kConstantRegister = 3;
+constexpr int kSymbolicModeWarning = 2006;
+constexpr int kIndexedConstantGeneratorWarning = 2009;
 
 } // namespace
 
@@ -34,12 +36,7 @@ bool CAsmOperand::LookupRegister(std::string_view name, uint16_t& number) {
 }
 
 bool CAsmOperand::IsNonConstantName(const CAsmContext& context, std::string_view text) {
-    if (text.empty() || !CAsmSyntax::IsNameStart(text[0]))
-        return false;
-    for (char c : text)
-        if (!CAsmSyntax::IsNameChar(c))
-            return false;
-    return context.GetConstants()->Find(text) == nullptr;
+    return CAsmSyntax::IsName(text) && context.GetConstants()->Find(text) == nullptr;
 }
 
 bool CAsmOperand::Parse(std::string_view text) {
@@ -52,6 +49,7 @@ bool CAsmOperand::Parse(std::string_view text) {
     m_extensionWord = false;
     m_evaluationTried = false;
     m_immediate = false;
+    m_indexed = false;
     if (text.empty())
         return Fail("Empty operands not allowed");
     if (text.size() > kMaxTextLength)
@@ -111,18 +109,60 @@ bool CAsmOperand::ParseRegisterOrIndexed(std::string_view text) {
         m_valueKnown = true;
         return true;
     }
+    if (IsInvalidRegister(text))
+        return FailInvalidRegister(text);
     if (text.back() == ')') {
         const std::size_t open = text.rfind('(', text.size() - 1);
-        if (open != std::string_view::npos && open > 0 &&
-            LookupRegister(text.substr(open + 1, text.size() - open - 2), m_register)) {
-            m_mode = kIndexedMode;
-            m_expression.assign(text.substr(0, open));
-            m_extensionWord = true;
-            m_valueKnown = false;
-            return true;
+        if (open != std::string_view::npos && open > 0) {
+            const std::string_view name = text.substr(open + 1, text.size() - open - 2);
+            if (LookupRegister(name, m_register)) {
+                m_mode = kIndexedMode;
+                m_indexed = true;
+                m_expression.assign(text.substr(0, open));
+                m_extensionWord = true;
+                m_valueKnown = false;
+                return true;
+            }
+            if (IsInvalidRegister(name))
+                return FailInvalidRegister(name);
         }
     }
     return ParseSymbolic(text);
+}
+
+bool CAsmOperand::IsInvalidRegister(std::string_view name) const {
+    // Other spellings, such as R05, stay names like any other.
+    if (name.size() < 3 || (name[0] != 'r' && name[0] != 'R') || name[1] == '0')
+        return false;
+    for (char c : name.substr(1))
+        if (!CAsmSyntax::IsDigit(c))
+            return false;
+    return m_context->FindSymbol(name) == nullptr;
+}
+
+bool CAsmOperand::FailInvalidRegister(std::string_view name) {
+    return Fail(platform::Format("Invalid register '%.*s': the registers are R0 to R15",
+                                 int(name.size()), name.data()));
+}
+
+void CAsmOperand::WarnIfIndexedConstantGenerator(std::string_view text, bool destination) const {
+    if (!m_indexed || m_register != kConstantRegister)
+        return;
+    CSourceLine* line = GetCurrentLine();
+    if (line == nullptr)
+        return;
+    const int size = int(text.size());
+    if (destination)
+        line->Warning(
+            kIndexedConstantGeneratorWarning,
+            platform::Format("R3 cannot be an indexed destination in '%.*s'", size, text.data()),
+            "R3 is the constant generator; use another register");
+    else
+        line->Warning(kIndexedConstantGeneratorWarning,
+                      platform::Format("Indexed mode on R3 in '%.*s' gives the constant 1, "
+                                       "with no index word",
+                                       size, text.data()),
+                      "The index word is run as the next instruction; use another register");
 }
 
 // A bare expression addresses memory relative to PC on the device; this
@@ -137,7 +177,7 @@ bool CAsmOperand::ParseSymbolic(std::string_view text) {
         const std::string hint = platform::Format(
             "Recommend absolute mode '&%.*s', immediate mode '#%.*s', or indexed mode %.*s(PC)",
             size, data, size, data, size, data);
-        line->Warning(2006, message, hint.c_str());
+        line->Warning(kSymbolicModeWarning, message, hint.c_str());
     }
     return ParseAbsolute(text);
 }
@@ -208,6 +248,7 @@ bool CAsmOperand::EncodeSingle(std::string_view text, uint16_t& bits) {
     }
     if (m_mode < kRegisterMode || m_mode > kAutoIncrementMode)
         return Fail("Invalid operand combination");
+    WarnIfIndexedConstantGenerator(text, false);
     bits = uint16_t((m_mode << 4) | m_register);
     return true;
 }
@@ -218,6 +259,7 @@ bool CAsmOperand::EncodeSource(std::string_view text, uint16_t& bits) {
         return false;
     if (m_mode < kRegisterMode || m_mode > kAutoIncrementMode)
         return Fail("Invalid operand combination");
+    WarnIfIndexedConstantGenerator(text, false);
     bits = uint16_t((m_register << 8) | (m_mode << 4));
     return true;
 }
@@ -228,6 +270,7 @@ bool CAsmOperand::EncodeDestination(std::string_view text, uint16_t& bits) {
         return false;
     if (m_immediate || (m_mode != kRegisterMode && m_mode != kIndexedMode))
         return Fail("Invalid destination operand mode");
+    WarnIfIndexedConstantGenerator(text, true);
     bits = uint16_t((m_mode << 7) | m_register);
     return true;
 }

@@ -58,6 +58,13 @@ private:
     [[nodiscard]] bool ParseAutoIncrement(std::string_view rest);
     [[nodiscard]] bool ParseRegisterOrIndexed(std::string_view text);
     [[nodiscard]] bool ParseSymbolic(std::string_view text);
+    // "r16", "R99": a register's spelling with a number from 16 on, which
+    // the processor does not have, and no symbol of that name.
+    [[nodiscard]] bool IsInvalidRegister(std::string_view name) const;
+    [[nodiscard]] bool FailInvalidRegister(std::string_view name);
+    // Warning 2009 for x(R3): R3 is the constant generator, so the mode
+    // gives no memory operand and the index word is never fetched.
+    void WarnIfIndexedConstantGenerator(std::string_view text, bool destination) const;
     void ChooseConstantGenerator();
     void EvaluateValue();
 
@@ -72,4 +79,5 @@ private:
     bool m_extensionWord = false;
     bool m_evaluationTried = false;
     bool m_immediate = false;
+    bool m_indexed = false; // written as x(Rn)
 };

@@ -76,6 +76,7 @@ void CAsmSection::Open() {
     m_blockLabels = std::make_unique<CArrayAsmSymbol>();
     m_pendingBlockJumps = std::make_unique<CArrayRelocationEntry>();
     m_pendingJumps = std::make_unique<CArrayRelocationEntry>();
+    m_byteFixups = std::make_unique<CArrayRelocationEntry>();
 }
 
 void CAsmSection::SetNumber(uint16_t number) {
@@ -149,13 +150,18 @@ void CAsmSection::BeginByteList() {
 }
 
 // Four bytes show as two little-endian words: byte 1, byte 0, byte 3, byte 2.
+int CAsmSection::NextByteColumn() const {
+    if (m_bytesListed >= kListedBytes)
+        return -1;
+    return kFirstWordColumn + (m_bytesListed / 2) * kWordColumnStep +
+           (m_bytesListed % 2 == 0 ? 2 : 0);
+}
+
 void CAsmSection::ListByte(uint8_t value) {
     if (!Listing())
         return;
     if (m_bytesListed < kListedBytes) {
-        const std::size_t column =
-            std::size_t(kFirstWordColumn + (m_bytesListed / 2) * kWordColumnStep +
-                        (m_bytesListed % 2 == 0 ? 2 : 0));
+        const std::size_t column = std::size_t(NextByteColumn());
         char digits[4];
         std::snprintf(digits, sizeof digits, "%02X", unsigned(value));
         if (m_listingText.size() < column + 2)
@@ -175,12 +181,35 @@ void CAsmSection::ListWord(uint16_t value) {
         m_listingText.append(kMoreValues);
 }
 
+namespace {
+
+std::string RelocatableByteMessage(std::string_view expression) {
+    return platform::Format(
+        "Byte value '%.*s' must be a constant or the difference of two labels of one section",
+        int(expression.size()), expression.data());
+}
+
+} // namespace
+
 bool CAsmSection::EmitByte(std::string_view expression) {
     uint32_t value = 0;
     if (!m_context->EvaluateConstant(expression, value)) {
         const std::string reason = m_context->GetError();
-        return Fail(platform::Format("Byte value '%.*s' must be a constant (%s)",
-                                     int(expression.size()), expression.data(), reason.c_str()));
+        CAsmSymbol* symbol = nullptr;
+        bool malformed = false;
+        const bool evaluated = m_context->Evaluate(expression, symbol, value, &malformed);
+        m_context->ClearError();
+        if (malformed)
+            return Fail(platform::Format("Byte value '%.*s' must be a constant (%s)",
+                                         int(expression.size()), expression.data(),
+                                         reason.c_str()));
+        // A label plus a value stays one when its label is defined.
+        if (evaluated && symbol != nullptr)
+            return Fail(RelocatableByteMessage(expression));
+        if (!evaluated) {
+            AddRelocation(*m_byteFixups, expression, NextByteColumn(), false);
+            return EmitByteValue(0);
+        }
     }
     WarnIfTruncated(expression, value, 8);
     return EmitByteValue(uint8_t(value));
@@ -230,10 +259,11 @@ CListingFileReference* CAsmSection::AddListingReference(int column, bool word) {
 }
 
 CRelocationEntry* CAsmSection::AddRelocation(CArrayRelocationEntry& list,
-                                             std::string_view expression, int listingColumn) {
+                                             std::string_view expression, int listingColumn,
+                                             bool word) {
     CRelocationEntry* entry = list.Add(m_spc, expression);
     entry->SetSourcePosition();
-    entry->SetListingReference(AddListingReference(listingColumn, true));
+    entry->SetListingReference(AddListingReference(listingColumn, word));
     return entry;
 }
 
@@ -332,7 +362,8 @@ bool CAsmSection::PatchJump(const CRelocationEntry& jump, const CAsmSymbol& labe
 // True to go on; false when the report answered stop.
 bool CAsmSection::ReportAt(const CRelocationEntry& entry, int number, const std::string& message) {
     m_error.Set(message);
-    return !ShouldStop(ReportError(number, entry.GetSourceFile(), entry.GetSourceLine(), message));
+    return !ShouldStop(ReportErrorAt(entry.GetMessageOrder(), number, entry.GetSourceFile(),
+                                     entry.GetSourceLine(), message));
 }
 
 bool CAsmSection::ResolveBlockJumps(int errorNumber) {
@@ -400,8 +431,9 @@ bool CAsmSection::ResolveRelocation(CRelocationEntry& entry) {
         // A value known only now: its line is no longer the current one.
         const std::string truncated = TruncationMessage(entry.GetExpression(), constant, 16);
         if (!truncated.empty())
-            static_cast<void>(ReportWarning(kTruncatedValueWarning, entry.GetSourceFile(),
-                                            entry.GetSourceLine(), truncated));
+            static_cast<void>(ReportWarningAt(entry.GetMessageOrder(), kTruncatedValueWarning,
+                                              entry.GetSourceFile(), entry.GetSourceLine(),
+                                              truncated));
     }
     uint16_t placeholder = 0;
     if (!m_image->GetWord(entry.GetAddress(), placeholder))
@@ -421,8 +453,39 @@ bool CAsmSection::ResolveRelocations() {
     return true;
 }
 
+bool CAsmSection::ResolveByteFixup(const CRelocationEntry& entry) {
+    CAsmSymbol* symbol = nullptr;
+    uint32_t value = 0;
+    if (!m_context->Evaluate(entry.GetExpression(), symbol, value))
+        return platform::RelayError(m_error, *m_context);
+    if (symbol != nullptr)
+        return Fail(RelocatableByteMessage(entry.GetExpression()));
+    const std::string truncated = TruncationMessage(entry.GetExpression(), value, 8);
+    if (!truncated.empty())
+        static_cast<void>(ReportWarningAt(entry.GetMessageOrder(), kTruncatedValueWarning,
+                                          entry.GetSourceFile(), entry.GetSourceLine(), truncated));
+    if (!m_image->SetByte(entry.GetAddress(), uint8_t(value)))
+        return Fail(CMemoryBlock::GetError());
+    if (CListingFileReference* reference = entry.GetListingReference())
+        reference->SetValue(uint8_t(value));
+    return true;
+}
+
+bool CAsmSection::ResolveByteFixups() {
+    bool goOn = true;
+    for (const auto& entry : *m_byteFixups) {
+        if (!ResolveByteFixup(*entry) && !ReportAt(*entry, kFixupError, m_error.Get())) {
+            goOn = false;
+            break;
+        }
+    }
+    m_byteFixups->RemoveAll();
+    return goOn;
+}
+
 bool CAsmSection::ResolveAll() {
-    if (!ResolveBlockJumps(kFixupError) || !ResolvePendingJumps() || !ResolveRelocations())
+    if (!ResolveBlockJumps(kFixupError) || !ResolvePendingJumps() || !ResolveRelocations() ||
+        !ResolveByteFixups())
         return false;
     m_relocations->RemoveAbsolute();
     return true;

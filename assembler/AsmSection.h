@@ -76,8 +76,10 @@ public:
 
     // .byte and .string.
     void BeginByteList();
-    // A byte value must be a constant when it is emitted: the object file
-    // has no byte relocation, so anything else is refused.
+    // A constant, or the difference of two labels of one section: when a
+    // label is not defined yet, a placeholder 0 that the end of the source
+    // patches. The object file has no byte relocation, so a value that
+    // depends on where the linker puts a section is refused.
     [[nodiscard]] bool EmitByte(std::string_view expression);
     [[nodiscard]] bool EmitByteValue(uint8_t value);
     void EndByteList() {}
@@ -107,9 +109,9 @@ public:
     // reported at the jump's own line. False only when a report answered
     // stop (the section's text says why).
     [[nodiscard]] bool NewBlock();
-    // End of source: pending block jumps, pending jumps, then the relocation
-    // list; each failure is reported at the line that made the entry. False
-    // only when a report answered stop.
+    // End of source: pending block jumps, pending jumps, the relocation
+    // list, then the bytes to patch; each failure is reported at the line that made the entry.
+    // False only when a report answered stop.
     [[nodiscard]] bool ResolveAll();
 
     // Object file: the 40-byte header (data pointers patched by WriteData),
@@ -125,7 +127,9 @@ private:
     void ListWord(uint16_t value);
     [[nodiscard]] CListingFileReference* AddListingReference(int column, bool word);
     CRelocationEntry* AddRelocation(CArrayRelocationEntry& list, std::string_view expression,
-                                    int listingColumn);
+                                    int listingColumn, bool word = true);
+    // The listing column of the next byte of a byte list, -1 when not shown.
+    [[nodiscard]] int NextByteColumn() const;
     [[nodiscard]] static bool ComputeJumpOffset(uint32_t from, uint32_t to, uint16_t& offset);
     [[nodiscard]] bool PatchJump(const CRelocationEntry& jump, const CAsmSymbol& label);
     [[nodiscard]] bool ReportAt(const CRelocationEntry& entry, int number,
@@ -134,6 +138,8 @@ private:
     [[nodiscard]] bool ResolvePendingJumps();
     [[nodiscard]] bool ResolveRelocations();
     [[nodiscard]] bool ResolveRelocation(CRelocationEntry& entry);
+    [[nodiscard]] bool ResolveByteFixups();
+    [[nodiscard]] bool ResolveByteFixup(const CRelocationEntry& entry);
 
     platform::ErrorText m_error;
     CArrayAsmSection* m_owner;
@@ -149,6 +155,9 @@ private:
     std::unique_ptr<CMemoryBlock> m_image;
     std::unique_ptr<CArrayRelocationEntry> m_pendingBlockJumps;
     std::unique_ptr<CArrayRelocationEntry> m_pendingJumps;
+    // Bytes whose value is known only at the end of the source; never
+    // written to the object.
+    std::unique_ptr<CArrayRelocationEntry> m_byteFixups;
     int m_listingColumn = 0;
     std::size_t m_headerPosition = 0;
     int m_wordsListed = 0;

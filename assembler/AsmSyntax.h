@@ -31,6 +31,15 @@ public:
     }
     static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
     static bool IsNameChar(char c) { return IsNameStart(c) || IsDigit(c); }
+    // A name start followed by name characters only (no length limit).
+    static bool IsName(std::string_view text) {
+        if (text.empty() || !IsNameStart(text[0]))
+            return false;
+        for (char c : text)
+            if (!IsNameChar(c))
+                return false;
+        return true;
+    }
     static bool IsHexDigit(char c) { return platform::ScanHexDigit(c) >= 0; }
     static bool IsNumberSuffix(char c) {
         switch (c) {

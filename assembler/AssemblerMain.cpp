@@ -1,7 +1,10 @@
 #include "assembler/AssemblerMain.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <new>
 #include <utility>
+#include <vector>
 
 #include "platform/Format.h"
 #include "platform/PrintableText.h"
@@ -11,6 +14,15 @@ namespace {
 constexpr const char* kVersion = "v0.0.4";
 constexpr const char* kDate = "18-May-02";
 
+// Held messages past this much text are printed as they stand, so that a
+// source with a message on every line cannot fill the memory with them.
+constexpr std::size_t kHeldTextLimit = 1 << 20;
+
+struct HeldMessage {
+    MessageOrder order;
+    std::string text;
+};
+
 // The process's run state: one set per process, reset by InitGlobals.
 struct RunState {
     int errorCount = 0;
@@ -19,6 +31,10 @@ struct RunState {
     int exitCode = kExitSuccess;
     CSourceLine* currentLine = nullptr;
     std::string mainSourceName;
+    MessageOrder nextOrder = 0;
+    bool holding = false;
+    std::vector<HeldMessage> held;
+    std::size_t heldText = 0;
 };
 
 RunState& State() {
@@ -29,6 +45,29 @@ RunState& State() {
 void WriteToStandardError(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
+}
+
+// A message in its place: printed now, or held until the messages are
+// printed in source order.
+void Emit(MessageOrder order, std::string text) {
+    RunState& state = State();
+    if (!state.holding) {
+        WriteToStandardError(text);
+        return;
+    }
+    try {
+        if (state.held.size() == state.held.capacity())
+            state.held.reserve(std::max<std::size_t>(64, 2 * state.held.capacity()));
+    } catch (const std::bad_alloc&) {
+        // No room to hold it: what is held goes out first, in its order.
+        FlushMessages();
+        WriteToStandardError(text);
+        return;
+    }
+    state.heldText += text.size();
+    state.held.push_back({order, std::move(text)});
+    if (state.heldText > kHeldTextLimit)
+        FlushMessages();
 }
 
 std::string HintPart(const char* hint) {
@@ -53,20 +92,52 @@ void InitGlobals() {
     State() = RunState();
 }
 
-Flow ReportError(int number, std::string_view file, int line, std::string_view message,
-                 const char* hint) {
+MessageOrder TakeMessageOrder() {
+    return State().nextOrder++;
+}
+
+void HoldMessagesInSourceOrder() {
+    State().holding = true;
+}
+
+void FlushMessages() {
     RunState& state = State();
-    WriteToStandardError(MessageLine("Error", number, file, line, message, hint));
+    if (state.held.empty())
+        return;
+    // Stable: messages of one place keep the order in which they arose.
+    std::stable_sort(state.held.begin(), state.held.end(),
+                     [](const HeldMessage& a, const HeldMessage& b) { return a.order < b.order; });
+    for (const HeldMessage& message : state.held)
+        std::fwrite(message.text.data(), 1, message.text.size(), stderr);
+    std::fflush(stderr);
+    state.held.clear();
+    state.heldText = 0;
+}
+
+Flow ReportErrorAt(MessageOrder order, int number, std::string_view file, int line,
+                   std::string_view message, const char* hint) {
+    RunState& state = State();
+    Emit(order, MessageLine("Error", number, file, line, message, hint));
     state.exitCode = kExitErrors;
     ++state.errorCount;
     return state.errorCount < state.errorLimit ? Flow::GoOn : Flow::Stop;
 }
 
-Flow ReportWarning(int number, std::string_view file, int line, std::string_view message,
-                   const char* hint) {
-    WriteToStandardError(MessageLine("Warning", number, file, line, message, hint));
+Flow ReportWarningAt(MessageOrder order, int number, std::string_view file, int line,
+                     std::string_view message, const char* hint) {
+    Emit(order, MessageLine("Warning", number, file, line, message, hint));
     ++State().warningCount;
     return Flow::GoOn;
+}
+
+Flow ReportError(int number, std::string_view file, int line, std::string_view message,
+                 const char* hint) {
+    return ReportErrorAt(TakeMessageOrder(), number, file, line, message, hint);
+}
+
+Flow ReportWarning(int number, std::string_view file, int line, std::string_view message,
+                   const char* hint) {
+    return ReportWarningAt(TakeMessageOrder(), number, file, line, message, hint);
 }
 
 Flow ReportCommandLineError(std::string_view message, int kind) {
@@ -74,11 +145,11 @@ Flow ReportCommandLineError(std::string_view message, int kind) {
     ++state.errorCount;
     const std::string printable = platform::PrintableText(message);
     if (kind == kCommandLineErrorParsing) {
-        WriteToStandardError(
-            platform::Format("Error processing command line:\n%s\n", printable.c_str()));
+        Emit(TakeMessageOrder(),
+             platform::Format("Error processing command line:\n%s\n", printable.c_str()));
         state.exitCode = kExitCommandLine;
     } else {
-        WriteToStandardError(platform::Format("%s\n", printable.c_str()));
+        Emit(TakeMessageOrder(), platform::Format("%s\n", printable.c_str()));
         state.exitCode = kExitObjectNotWritten;
     }
     return Flow::GoOn;
@@ -99,6 +170,7 @@ void PrintBanner() {
 }
 
 void PrintSummary() {
+    FlushMessages();
     const RunState& state = State();
     WriteToStandardError(
         platform::Format("%d errors, %d warnings\n", state.errorCount, state.warningCount));

@@ -2,8 +2,14 @@
 // The assembler's run state and console conventions: one set per process.
 // Standard output receives only the four banner lines (flushed before
 // anything is written to standard error); every numbered error and warning,
-// command-line error and the summary line go to standard error in the order
-// in which they arise.
+// command-line error and the summary line go to standard error, the summary
+// line last.
+//
+// Messages are printed in the order in which they arise, except that a
+// message found only at the end of the source (an undefined label, say)
+// takes the place of the line that it concerns: every message has its place
+// in source order (a MessageOrder), and while the messages are held in
+// source order (the program holds them) they are printed sorted by it.
 //
 // Every step on the road of a source line answers Flow::GoOn or Flow::Stop:
 // ReportError answers stop once the error count has reached the limit, and
@@ -33,6 +39,10 @@ enum CommandLineErrorKind : int {
 
 inline constexpr int kDefaultErrorLimit = 30;
 
+// The place of a message among the others; places are handed out in
+// increasing order.
+using MessageOrder = unsigned long long;
+
 // Resets the whole run state: counts 0, limit 30, exit code 0, no current
 // line, no main source name. Called before anything else.
 void InitGlobals();
@@ -46,12 +56,28 @@ Flow ReportError(int number, std::string_view file, int line, std::string_view m
 // go on.
 Flow ReportWarning(int number, std::string_view file, int line, std::string_view message,
                    const char* hint = nullptr);
+// The same, printed in the place order, which was taken earlier: for a
+// message about a line found only after it, at the end of the source.
+Flow ReportErrorAt(MessageOrder order, int number, std::string_view file, int line,
+                   std::string_view message, const char* hint = nullptr);
+Flow ReportWarningAt(MessageOrder order, int number, std::string_view file, int line,
+                     std::string_view message, const char* hint = nullptr);
+// A new place, behind every message reported and every place taken so far;
+// a fix-up takes one for its line when it is made.
+[[nodiscard]] MessageOrder TakeMessageOrder();
+// From now on messages are held and printed in source order, when the
+// summary is printed (or FlushMessages is called). Without it, as after
+// InitGlobals, every message is printed at once. The messages held are
+// bounded: past a megabyte of text they are printed as they stand.
+void HoldMessagesInSourceOrder();
+// Prints the messages held, in source order.
+void FlushMessages();
 // Counts as an error. Kind 1: "Error processing command line:" form, exit
 // code 3; kind 0: the message alone, exit code 5. Answers go on.
 Flow ReportCommandLineError(std::string_view message, int kind);
 
 void PrintBanner();
-// "%d errors, %d warnings"
+// The messages held, then "%d errors, %d warnings".
 void PrintSummary();
 
 [[nodiscard]] int GetErrorCount();

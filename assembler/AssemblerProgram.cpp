@@ -5,6 +5,7 @@
 
 int AssemblerProgramMain(int argc, const char* const* argv) {
     InitGlobals();
+    HoldMessagesInSourceOrder();
     PrintBanner();
     CMacroExpander::Run(argc, argv);
     PrintSummary();

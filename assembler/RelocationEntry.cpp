@@ -44,6 +44,7 @@ void CRelocationEntry::SetSourcePosition() {
 void CRelocationEntry::SetSourcePosition(std::string_view file, int line) {
     m_sourceFile.assign(file);
     m_sourceLine = line;
+    m_messageOrder = TakeMessageOrder();
 }
 
 bool CRelocationEntry::Write(platform::ByteWriter& file) {

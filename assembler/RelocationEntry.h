@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "assembler/AssemblerMain.h"
 #include "platform/ErrorText.h"
 
 namespace platform {
@@ -33,9 +34,11 @@ public:
     int GetSourceLine() const { return m_sourceLine; }
 
     // The file name and number of the line being assembled (GetCurrentLine),
-    // or "Unknown" and 0 when no line is current.
+    // or "Unknown" and 0 when no line is current, and the place that a
+    // message about it takes among the others.
     void SetSourcePosition();
     void SetSourcePosition(std::string_view file, int line);
+    MessageOrder GetMessageOrder() const { return m_messageOrder; }
 
     // One record: address, symbol index, 0, type 0x0010. Fails with
     // "Cannot resolve symbolic reference %s" (no symbol), "Missing symbolic
@@ -58,4 +61,5 @@ private:
     CAsmSymbol* m_symbol = nullptr;
     std::string m_sourceFile = "Unknown";
     int m_sourceLine = 0;
+    MessageOrder m_messageOrder = 0;
 };

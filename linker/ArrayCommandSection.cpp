@@ -46,7 +46,7 @@ Flow CArrayCommandSection::Validate() {
     for (int i = 0; i < GetSize(); ++i) {
         CCommandSection& entry = *GetAt(i);
         const ScopedCurrentFile file(entry.GetSource());
-        if (!entry.IsLoadDefined()) {
+        if (!entry.IsLoadValid()) {
             const std::string text =
                 platform::Format("SECTIONS directive %s invalid", entry.GetName().c_str());
             if (ShouldStop(ReportError(LinkerCode::kSections, text, entry.GetError().c_str())))

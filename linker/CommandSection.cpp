@@ -83,6 +83,16 @@ bool CCommandSection::IsLoadDefined() {
     return false;
 }
 
+bool CCommandSection::IsLoadValid() {
+    if (!IsLoadDefined())
+        return false;
+    if (m_fixed && (m_start & 1) != 0) {
+        m_error.Set("Not word-aligned");
+        return false;
+    }
+    return true;
+}
+
 bool CCommandSection::Allocate() {
     if (!m_fixed && m_range != nullptr)
         m_start = m_range->GetNextFree();

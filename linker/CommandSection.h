@@ -32,6 +32,9 @@ public:
     void SetLoadAddress(std::uint32_t address);
     // False with "No defined load location" when no load= was read.
     [[nodiscard]] bool IsLoadDefined();
+    // IsLoadDefined, and a fixed address must be even ("Not word-aligned"),
+    // as a MEMORY origin must: a word placed there could not be read.
+    [[nodiscard]] bool IsLoadValid();
 
     void SetRange(CMemoryRange* range) { m_range = range; }
     void AddInput(CObjectSection* section) { m_inputs.push_back(section); }

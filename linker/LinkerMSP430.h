@@ -66,13 +66,16 @@ private:
     Flow SetOutputOption(bool& given, std::string& name, std::string_view value, const char* what);
     Flow ReportInvalidArgument(std::string_view arg);
     Flow ReadCommandFile(std::string_view name);
-    // The path failure rule of every writer: report 3001, then go on with
-    // an empty path unless told to stop.
-    [[nodiscard]] bool ResolveWriterPath(std::string& out, std::string& shown,
-                                         const std::string& name, const char* extension,
-                                         const char* kind);
+    // The path of one writer; a name that gives no file is reported (3001)
+    // and the answer is the report's.
+    Flow ResolveWriterPath(std::string& out, std::string& shown, const std::string& name,
+                           const char* extension, const char* kind);
     struct OutputSlot;
-    // Every output path that is an input file or an earlier output is
+    struct InputFile;
+    // The files no output may replace: every input named, and the existing
+    // source files that the objects name.
+    [[nodiscard]] std::vector<InputFile> ProtectedFiles() const;
+    // Every output path that is a protected file or an earlier output is
     // reported (3001); false when any is.
     [[nodiscard]] bool CheckOutputTargets(std::span<const OutputSlot> outputs);
     // The output complete in its unnamed file; a failure is reported with

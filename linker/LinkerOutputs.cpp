@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 
 #include <array>
-#include <cerrno>
 #include <optional>
 
 #include "linker/ArrayCommandSection.h"
@@ -117,12 +116,13 @@ bool CLinkerMSP430::ResolveOutputPath(std::string& out, const std::string& name,
     return true;
 }
 
-bool CLinkerMSP430::ResolveWriterPath(std::string& out, std::string& shown, const std::string& name,
+Flow CLinkerMSP430::ResolveWriterPath(std::string& out, std::string& shown, const std::string& name,
                                       const char* extension, const char* kind) {
     if (ResolveOutputPath(out, name, extension, kind, &shown))
-        return true;
-    // Going on with the empty path makes the writer fail with its own code.
-    return !ShouldStop(ReportError(LinkerCode::kArgument, m_error.Get()));
+        return Flow::GoOn;
+    // The 3001 says all there is to say: a writer given no file would only
+    // repeat it under its own code.
+    return ReportError(LinkerCode::kArgument, m_error.Get());
 }
 
 // One of the four outputs, in the order they are written.
@@ -147,11 +147,12 @@ bool CLinkerMSP430::WriteOutputs(CArrayObjectSymbol& globals) {
         {m_mapGiven, m_mapName, m_mapPath, ".map", "map", LinkerCode::kMapFile, {}, {}},
         {m_debugGiven, m_debugName, m_debugPath, ".dbg", "debug", LinkerCode::kDebugFile, {}, {}},
     }};
+    // Every name that gives no file is reported before the step fails.
     for (OutputSlot& output : outputs)
-        if (output.given && !ResolveWriterPath(output.path, output.shown, output.name,
-                                               output.extension, output.kind))
+        if (output.given && ShouldStop(ResolveWriterPath(output.path, output.shown, output.name,
+                                                         output.extension, output.kind)))
             return false;
-    if (!CheckOutputTargets(outputs))
+    if (GetErrorCount() != 0 || !CheckOutputTargets(outputs))
         return false;
     // Every output complete in its own unnamed file first...
     for (OutputSlot& output : outputs)
@@ -167,10 +168,24 @@ bool CLinkerMSP430::WriteOutputs(CArrayObjectSymbol& globals) {
     return true;
 }
 
+std::vector<CLinkerMSP430::InputFile> CLinkerMSP430::ProtectedFiles() const {
+    std::vector<InputFile> files = m_inputFiles;
+    // The source an object was made from, when it is still there: a "-t"
+    // with the source's name would otherwise replace the user's program.
+    for (const auto& object : *m_objectFiles) {
+        const std::string source = StoredName(object->GetSourcePath());
+        struct stat info {};
+        if (!source.empty() && stat(source.c_str(), &info) == 0)
+            files.push_back({source, "source file"});
+    }
+    return files;
+}
+
 bool CLinkerMSP430::CheckOutputTargets(std::span<const OutputSlot> outputs) {
+    const std::vector<InputFile> protectedFiles = ProtectedFiles();
     std::vector<FileIdentity> inputs;
-    inputs.reserve(m_inputFiles.size());
-    for (const InputFile& input : m_inputFiles)
+    inputs.reserve(protectedFiles.size());
+    for (const InputFile& input : protectedFiles)
         inputs.push_back(IdentityOf(input.name));
     std::vector<std::pair<FileIdentity, const OutputSlot*>> earlier;
     bool refused = false;
@@ -183,7 +198,7 @@ bool CLinkerMSP430::CheckOutputTargets(std::span<const OutputSlot> outputs) {
             if (inputs[j] == identity)
                 conflict = platform::Format("%s file %s would overwrite the %s %s",
                                             Capitalised(output.kind).c_str(), output.shown.c_str(),
-                                            m_inputFiles[j].kind, m_inputFiles[j].name.c_str());
+                                            protectedFiles[j].kind, protectedFiles[j].name.c_str());
         for (std::size_t j = 0; j < earlier.size() && conflict.empty(); ++j)
             if (earlier[j].first == identity)
                 conflict =
@@ -203,11 +218,7 @@ bool CLinkerMSP430::CheckOutputTargets(std::span<const OutputSlot> outputs) {
 bool CLinkerMSP430::PrepareOutput(OutputSlot& output, CArrayObjectSymbol& globals) {
     COutputFile& file = output.file.emplace();
     bool written = false;
-    if (output.path.empty())
-        // The path could not be resolved: as an open of no file fails.
-        m_error.Set(platform::Format("Cannot write %s: %s", output.shown.c_str(),
-                                     platform::SystemErrorText(ENOENT).c_str()));
-    else if (!file.Open(output.path, output.shown))
+    if (!file.Open(output.path, output.shown))
         platform::RelayError(m_error, file);
     else if (output.code == LinkerCode::kTextImage)
         written = WriteImage<CTextHexFile>(file);

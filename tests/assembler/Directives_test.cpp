@@ -106,8 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
                        "searching for trailing quote"},
         DirectiveError{{"\t.byte \"ab\"x"},
                        "Error A1207, file t.asm, line 1:  Unmatched quotes in directive .byte"},
-        DirectiveError{{"\t.byte later", "later nop"},
-                       "Error A1207, file t.asm, line 1:  Byte value 'later' must be a constant"},
+        DirectiveError{{"msg nop", "\t.byte msg"},
+                       "Error A1207, file t.asm, line 2:  Byte value 'msg' must be a constant or "
+                       "the difference of two labels of one section"},
         DirectiveError{{"\t.bss"},
                        "Error A1206, file t.asm, line 1:  Directive .bss must have a symbol name"},
         DirectiveError{

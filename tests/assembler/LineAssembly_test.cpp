@@ -56,8 +56,8 @@ TEST(TormexalLines, ErrorsAtTheEndCarryTheirLineAndPreventTheObject) {
     EXPECT_TRUE(
         Contains(result.err, "Error A1200, file e.asm, line 3:  Invalid destination operand mode"))
         << result.err;
-    EXPECT_TRUE(Contains(
-        result.err, "Error A1207, file e.asm, line 4:  Byte value '300h+ext' must be a constant"))
+    EXPECT_TRUE(Contains(result.err, "Error A1212, file e.asm, line 4:  Label ext not defined in "
+                                     "expression '300h+ext'"))
         << result.err;
     EXPECT_TRUE(Contains(result.err, "Error A1212, file e.asm, line 2:  Label nowhere undefined"))
         << result.err;

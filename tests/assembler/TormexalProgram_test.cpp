@@ -457,9 +457,9 @@ TEST_F(Tormexal, LocalLabelBlockEndsAtEveryFileBoundaryAndStopsAtTheLimit) {
     EXPECT_EQ(result.exitCode, 5);
     EXPECT_EQ(result.err, ErrorLine(1201, "main.asm", 1, "Label $1 undefined") +
                               ErrorLine(1201, "x.inc", 1, "Label $3 undefined") +
+                              ErrorLine(1201, "main.asm", 3, "Label $2 undefined") +
                               ErrorLine(1208, "main.asm", 4,
                                         "Directive .word must have at least one value listed") +
-                              ErrorLine(1201, "main.asm", 3, "Label $2 undefined") +
                               "Errors prevent writing object file\n" + Summary(5, 0));
 
     for (const char* limit : {"-c1", "-c2"}) {
@@ -858,6 +858,154 @@ TEST_F(Tormexal, ListingShowsMainFileLinesOnlyOnce) {
         expected += head + blank + " " + text + "\n";
     }
     EXPECT_EQ(listing, expected);
+}
+
+// ---------------------------------------------------------------------------
+// Messages that say what is wrong
+
+// Errors found only at the end of the source stand where their lines stand,
+// across an include file too, not after all the others.
+TEST_F(Tormexal, EndOfSourceErrorsArePrintedInSourceOrder) {
+    Write("main.asm", "\tmov #undef1,R5\n\t.include \"a.inc\"\n\t.word\n\tjmp nowhere\n"
+                      "\t.byte later-now\n\t.word\n");
+    Write("a.inc", "\t.word 1,2\n\tjmp missing\n\t.word 0,10000h\n");
+    const ProgramResult result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 5);
+    EXPECT_EQ(
+        result.err,
+        ErrorLine(1212, "main.asm", 1, "Label undef1 not defined in expression 'undef1'") +
+            ErrorLine(1212, "a.inc", 2, "Label missing undefined") +
+            WarningLine(2007, "a.inc", 3,
+                        "Value '10000h' (10000h) does not fit in 16 bits, cut to 0000h") +
+            ErrorLine(1208, "main.asm", 3, "Directive .word must have at least one value listed") +
+            ErrorLine(1212, "main.asm", 4, "Label nowhere undefined") +
+            ErrorLine(1212, "main.asm", 5, "Label later not defined in expression 'later-now'") +
+            ErrorLine(1208, "main.asm", 6, "Directive .word must have at least one value listed") +
+            "Errors prevent writing object file\n" + Summary(7, 1));
+}
+
+struct MessageCase {
+    const char* title;
+    std::string source;
+    std::string messages; // the lines before "Errors prevent writing object file"
+    int errors;
+};
+
+class TormexalMessage : public Tormexal, public ::testing::WithParamInterface<MessageCase> {};
+
+TEST_P(TormexalMessage, SaysWhatIsWrong) {
+    const MessageCase& c = GetParam();
+    Write("main.asm", c.source);
+    const ProgramResult result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 5);
+    EXPECT_EQ(result.err,
+              c.messages + "Errors prevent writing object file\n" + Summary(c.errors + 1, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Misleading, TormexalMessage,
+    ::testing::Values(
+        // The tokenizer's text ends in "in expression" already.
+        MessageCase{
+            "ExpressionNamedOnce", "\tmov #0FGh,R5\n\tmov #'A',R5\n\tmov #0x10,R5\n",
+            ErrorLine(1212, "main.asm", 1, "Unrecognized character G in expression '0FGh'") +
+                ErrorLine(1212, "main.asm", 2, "Unrecognized character ' in expression ''A''") +
+                ErrorLine(1212, "main.asm", 3, "Unrecognized character x in expression '0x10'"),
+            3},
+        MessageCase{"JumpToAnExpressionOrAnAddress", "start\tnop\n\tjmp start+2\n\tjz 0F000h\n",
+                    ErrorLine(1200, "main.asm", 2, "A jump takes a label name, not 'start+2'") +
+                        ErrorLine(1200, "main.asm", 3, "A jump takes a label name, not '0F000h'"),
+                    2},
+        // Neither a symbolic-mode warning nor an undefined label.
+        MessageCase{
+            "RegisterBeyondR15", "\tmov r16,R5\n\tmov 2(R16),R5\n\tadd R5,r99\n",
+            ErrorLine(1200, "main.asm", 1, "Invalid register 'r16': the registers are R0 to R15") +
+                ErrorLine(1200, "main.asm", 2,
+                          "Invalid register 'R16': the registers are R0 to R15") +
+                ErrorLine(1200, "main.asm", 3,
+                          "Invalid register 'r99': the registers are R0 to R15"),
+            3},
+        // A byte cannot be relocated: only values that the end of the source
+        // fixes are taken.
+        MessageCase{
+            "ByteThatTheLinkerWouldPlace",
+            "\t.ref ext\nmsg\t.byte 1\n\t.byte msg\n\t.byte ext\n\t.byte later\n"
+            "\t.byte other-msg\nlater:\n\t.data\nother:\n",
+            ErrorLine(1207, "main.asm", 3,
+                      "Byte value 'msg' must be a constant or the difference of two labels of "
+                      "one section in directive .byte") +
+                ErrorLine(1207, "main.asm", 4,
+                          "Byte value 'ext' must be a constant or the difference of two labels of "
+                          "one section in directive .byte") +
+                ErrorLine(1212, "main.asm", 5,
+                          "Byte value 'later' must be a constant or the difference of two labels "
+                          "of one section") +
+                ErrorLine(1212, "main.asm", 6,
+                          "Unable to subtract symbol msg from symbol other, different sections in "
+                          "expression 'other-msg'"),
+            4}),
+    [](const ::testing::TestParamInfo<MessageCase>& info) {
+        return std::string(info.param.title);
+    });
+
+// A label difference is a constant once both labels are defined, before the
+// line or after it; the listing shows the byte it became.
+TEST_F(Tormexal, ByteOfALabelDifferenceIsTakenAsWordIs) {
+    Write("main.asm", "msg\t.byte 1,2,3\nmsg_end:\n\t.byte msg_end-msg\n"
+                      "\t.byte after-msg,after-msg_end+1\nafter:\n\t.string \"x\",after-msg\n");
+    const ProgramResult result = Run({"-l", "main.asm"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, Summary(0, 0));
+    EXPECT_EQ(SectionBytes("main.obj"), "01 02 03 03 06 04 78 06");
+    const std::string listing = dir.ReadFile("main.lst");
+    EXPECT_NE(listing.find("     4 0004  0406         \t.byte after-msg,after-msg_end+1\n"),
+              std::string::npos)
+        << listing;
+    EXPECT_NE(listing.find("     6 0006  0678         \t.string \"x\",after-msg\n"),
+              std::string::npos)
+        << listing;
+}
+
+// x(R3) reads the constant generator: no index word is fetched, so the word
+// the assembler puts behind the opcode would run as an instruction.
+TEST_F(Tormexal, IndexedModeOnR3IsWarned) {
+    Write("main.asm", "\tmov 5(r3),R5\n\tpush 2(CG2)\n\tmov R5,4(R3)\n"
+                      "\tmov #1,R5\n\tmov @R3,R5\n\tmov 5(R4),R5\n");
+    const ProgramResult result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 0);
+    const std::string hint = "\n\tHint:  The index word is run as the next instruction; use "
+                             "another register\n";
+    const auto warning = [&](int line, const std::string& message, const std::string& hintText) {
+        std::string text = WarningLine(2009, "main.asm", line, message);
+        text.pop_back();
+        return text + hintText;
+    };
+    EXPECT_EQ(
+        result.err,
+        warning(1, "Indexed mode on R3 in '5(r3)' gives the constant 1, with no index word", hint) +
+            warning(2, "Indexed mode on R3 in '2(CG2)' gives the constant 1, with no index word",
+                    hint) +
+            warning(3, "R3 cannot be an indexed destination in '4(R3)'",
+                    "\n\tHint:  R3 is the constant generator; use another register\n") +
+            Summary(0, 3));
+    // The words are as written all the same.
+    EXPECT_EQ(SectionBytes("main.obj"), "15 43 05 00 13 12 02 00 83 45 04 00 15 43 25 43 15 44 "
+                                        "05 00");
+}
+
+// The call line is replaced by the macro's lines: a label on it is defined
+// nowhere, and the user is told so at that line.
+TEST_F(Tormexal, LabelOnAMacroCallIsDroppedWithAWarning) {
+    Write("main.asm", "m\t.macro\n\tnop\n\t.endm\nhere\tm\n\tjmp here\n");
+    const ProgramResult result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 5);
+    std::string warning = WarningLine(2010, "main.asm", 4, "Label here on a macro call is dropped");
+    warning.pop_back();
+    EXPECT_EQ(result.err, warning +
+                              "\n\tHint:  Put the label on a line of its own before the "
+                              "call\n" +
+                              ErrorLine(1212, "main.asm", 5, "Label here undefined") +
+                              "Errors prevent writing object file\n" + Summary(2, 1));
 }
 
 } // namespace

@@ -9,6 +9,8 @@ An example is a fenced code block whose info string begins with one of
   asm-example     an assembler source
   cmd-example     a linker command file
   output-example  the expected content of a file that an earlier example wrote
+  console-example the exact standard error (messages and summary) of the
+                  example just before it
 
 followed by words of the form key=value (or a bare flag):
 
@@ -37,7 +39,7 @@ import sys
 import tempfile
 
 MANUALS = ["assembler.md", "linker.md", "environment.md"]
-FENCE = re.compile(r"^```(asm-example|cmd-example|output-example)\b(.*)$")
+FENCE = re.compile(r"^```(asm-example|cmd-example|output-example|console-example)\b(.*)$")
 
 
 def parse_blocks(text):
@@ -64,8 +66,9 @@ def parse_blocks(text):
 
 
 def run(command, folder):
+    """The exit code, the whole output and the standard error alone."""
     result = subprocess.run(command, cwd=folder, capture_output=True, text=True, timeout=60)
-    return result.returncode, result.stdout + result.stderr
+    return result.returncode, result.stdout + result.stderr, result.stderr
 
 
 def check_result(where, attributes, code, output, failures):
@@ -94,9 +97,16 @@ def check_examples(source_dir, bin_dir):
         with open(path, encoding="utf-8") as handle:
             text = handle.read()
         with tempfile.TemporaryDirectory() as folder:
+            last_errors = None
             for number, (kind, attributes, body, line) in enumerate(parse_blocks(text)):
                 count += 1
                 where = f"{manual}:{line}"
+                if kind == "console-example":
+                    if last_errors is None:
+                        failures.append(f"{where}: no example ran before it")
+                    elif comparable(last_errors) != comparable(body):
+                        failures.append(f"{where}: the console shows instead:\n{last_errors}")
+                    continue
                 extension = {"asm-example": ".asm", "cmd-example": ".cmd"}.get(kind, "")
                 name = attributes.get("name") or f"example{number}{extension}"
                 if kind == "output-example":
@@ -115,11 +125,11 @@ def check_examples(source_dir, bin_dir):
                     continue
                 if kind == "asm-example":
                     args = [a for a in attributes.get("args", "").split(",") if a]
-                    code, output = run([tormexal, *args, name], folder)
+                    code, output, last_errors = run([tormexal, *args, name], folder)
                 else:
                     objects = [o for o in attributes.get("objects", "").split(",") if o]
                     stem = os.path.splitext(name)[0]
-                    code, output = run(
+                    code, output, last_errors = run(
                         [grisovan, "-g", "-m", "-t", "-x", name, *objects, f"-o{stem}.out"], folder)
                 check_result(where, attributes, code, output, failures)
     if count == 0:

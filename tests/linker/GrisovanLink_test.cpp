@@ -84,6 +84,13 @@ INSTANTIATE_TEST_SUITE_P(
             "location)\n"
             "Error L3004:  Section .text in x.cmd has no corresponding defined memory range\n"
             "2 errors, 0 warnings\n"},
+        // As a MEMORY origin: a word there could not be read.
+        LinkErrorCase{"OddFixedAddress", std::string(kRom) + "SECTIONS {\nvec: load=0F001h\n}\n",
+                      "vec", 2,
+                      "Error L3005, file x.cmd:  SECTIONS directive vec invalid (Not "
+                      "word-aligned)\n"
+                      "Error L3000:  Link halted\n"
+                      "2 errors, 0 warnings\n"},
         LinkErrorCase{
             "TwoEntriesOfOneName", "SECTIONS {\n.text: load=ROM\n.text: load=RAM\n}\n", ".text", 2,
             "Error L3006, file x.cmd:  SECTIONS directive .text conflicts with .text in x.cmd\n"
@@ -115,13 +122,13 @@ TEST(GrisovanPlacement, AFixedEntryOverARangeEntryOverlaps) {
 TEST(GrisovanPlacement, TheFirstEntryInListOrderThatOverlapsIsReportedWithItsFirstPartner) {
     LinkerRun run;
     ObjectBuilder object("./s.asm");
-    for (const auto& [name, size] : {std::pair{"a", 2}, {"b", 2}, {"c", 2}, {"d", 1}, {"e", 2}})
+    for (const auto& [name, size] : {std::pair{"a", 2}, {"b", 4}, {"c", 2}, {"d", 1}, {"e", 4}})
         object.AddSection(name, 0, std::vector<std::uint8_t>(std::size_t(size), 0x11));
     run.WriteObject("s.obj", object);
     // b overlaps e and d; d comes first in list order. c, at the end of a,
     // does not touch it.
     run.Write("x.cmd", "SECTIONS {\na: load=0F100h\nb: load=0F200h\nc: load=0F102h\n"
-                       "d: load=0F201h\ne: load=0F1FFh\n}\n");
+                       "d: load=0F202h\ne: load=0F1FEh\n}\n");
     const auto result = run.Run({"s.obj", "x.cmd"});
     EXPECT_EQ(result.err, "Error L3008:  Section b overlaps d (avoid fixed section locations)\n"
                           "1 errors, 0 warnings\n");

@@ -99,18 +99,43 @@ TEST(GrisovanOutputs, ALongMapIsWrittenWhole) {
 TEST(GrisovanOutputs, ANameEndingInASlashIsRefused) {
     LinkerRun run;
     run.Folder().MakeFolder("objdir");
+    // Each such name is reported once, with no second message from its writer.
     auto result = run.Run({"-m", "-oobjdir/"});
     EXPECT_EQ(result.err, "Error L3001:  Unable to find absolute path for map file 'objdir/.map'\n"
-                          "Error L3012:  Cannot write objdir/.map: No such file or directory\n"
-                          "Error L3000:  Link halted\n3 errors, 0 warnings\n");
+                          "Error L3000:  Link halted\n2 errors, 0 warnings\n");
     EXPECT_EQ(result.exitCode, 4);
     EXPECT_TRUE(FilesIn(run.Folder().File("objdir")).empty());
 
-    result = run.Run({"-tout/"});
+    result = run.Run({"-tout/", "-x", "-gdbg/"});
     EXPECT_EQ(result.err, "Error L3001:  Unable to find absolute path for text file 'out/'\n"
-                          "Error L3010:  Cannot write out/: No such file or directory\n"
+                          "Error L3001:  Unable to find absolute path for debug file 'dbg/'\n"
                           "Error L3000:  Link halted\n3 errors, 0 warnings\n");
     EXPECT_FALSE(run.Exists("out"));
+    EXPECT_FALSE(run.Exists("a.hex"));
+}
+
+// The source an object names is the user's program: no output replaces it,
+// under its own name or another; a source that is gone protects nothing.
+TEST(GrisovanOutputs, TheSourceOfAnInputObjectIsNeverReplaced) {
+    LinkerRun run;
+    ObjectBuilder object("./main.asm");
+    object.AddSection(".text", 0, {0x03, 0x43});
+    run.WriteObject("main.obj", object);
+    run.Write("main.asm", "\tnop\n");
+    run.Folder().MakeFolder("sub");
+    auto result = run.Run({"main.obj", "-tmain.asm", "-msub/../main.asm"});
+    EXPECT_EQ(result.err, "Error L3001:  Text file main.asm would overwrite the source file "
+                          "./main.asm\n"
+                          "Error L3001:  Map file sub/../main.asm would overwrite the source file "
+                          "./main.asm\n"
+                          "Error L3000:  Link halted\n3 errors, 0 warnings\n");
+    EXPECT_EQ(result.exitCode, 4);
+    EXPECT_EQ(run.Read("main.asm"), "\tnop\n");
+
+    std::filesystem::remove(run.Folder().File("main.asm"));
+    result = run.Run({"main.obj", "-tmain.asm"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(run.Read("main.asm"), CrLf({"@F000", "03 43 ", "q"}));
 }
 
 struct TargetCase {
