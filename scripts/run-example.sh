@@ -7,6 +7,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+# Only what the example runs: the three programs and the staged installation
+# tree (data, configuration and include files); scripts/test.sh builds the rest.
+cmake --build build -j "$(nproc)" --target valdirek tormexal grisovan stage
 
 bin="$PWD/build/stage/BIN"
 work="$PWD/build/example/blink"

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project needs (only those missing), then
-# configures and builds the release tree in build/.
+# Installs the Debian packages a build needs (only those missing) and
+# configures the release tree in build/. With --tests it also installs what
+# the tests, benchmarks and fuzz targets need; without, only what the three
+# programs and the staged installation tree need.
+# Usage: scripts/setup.sh [--tests]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
-          libbenchmark-dev clang libclang-rt-14-dev srecord
-          qt6-base-dev libgl-dev libx11-dev fonts-dejavu-core poppler-utils mspdebug
-          python3 groff-base)
+packages=(build-essential cmake ninja-build pkg-config
+          qt6-base-dev libgl-dev libx11-dev fonts-dejavu-core)
+if [ "${1:-}" = "--tests" ]; then
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+             srecord poppler-utils mspdebug python3 groff-base)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -22,6 +27,4 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$jobs"

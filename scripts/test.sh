@@ -4,8 +4,9 @@
 # short bounded time from its fixed seeds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh --tests
 jobs=$(nproc)
+cmake --build build -j "$jobs"
 
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
@@ -19,7 +20,7 @@ echo "== Layers"
 scripts/check-layers.sh
 
 echo "== Tests (release build)"
-run_ctest release --test-dir build -j "$jobs" --timeout 300
+run_ctest release --test-dir build -j "$jobs" --timeout 300 --no-tests=error
 
 echo "== Tests (AddressSanitizer and UndefinedBehaviorSanitizer)"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMSP_SANITIZE=ON \
@@ -27,7 +28,7 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMSP_SANITIZE=ON
 cmake --build build-sanitize -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-run_ctest sanitize --test-dir build-sanitize -j "$jobs" --timeout 600
+run_ctest sanitize --test-dir build-sanitize -j "$jobs" --timeout 600 --no-tests=error
 
 echo "== Threaded tests (ThreadSanitizer)"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMSP_SANITIZE_THREAD=ON \
