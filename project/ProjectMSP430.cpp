@@ -372,10 +372,16 @@ bool CProjectMSP430::EditSettings(CProjectDialogs& dialogs, bool& changed) {
     fields.interruptFile = m_interruptFile;
 
     dialogs.RunProjectSettings(fields);
-    changed = fields.modified;
-    if (!changed)
+    if (!fields.modified)
         return true;
 
+    // All or nothing: a project whose file named the new processor while the
+    // command file kept the old one's memory would link for the wrong part.
+    // The command file is the write that can be refused, so it goes first
+    // and the project takes the edits only when it stands.
+    if (!segment.Save(cmdPath))
+        return RelayError(segment);
+    changed = true;
     m_rebuildRequired = true;
     m_linkerArgs = fields.linkerArgs;
     m_title = fields.title;
@@ -385,8 +391,6 @@ bool CProjectMSP430::EditSettings(CProjectDialogs& dialogs, bool& changed) {
         m_sourceFiles = std::make_unique<CArrayProjectSourceFile>();
     // The list object stays the one the debug information is bound to.
     m_sourceFiles->CopyFrom(copies);
-    if (!segment.Save(cmdPath))
-        return RelayError(segment);
     return Save();
 }
 

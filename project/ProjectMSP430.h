@@ -52,7 +52,8 @@ public:
     // information and the source files.
     void Close();
     // The Project Settings dialog; changes are written to the command file
-    // and the project file.
+    // and the project file. A command file that cannot be written leaves the
+    // project as it was (changed stays false).
     [[nodiscard]] bool EditSettings(CProjectDialogs& dialogs, bool& changed);
     // Names the command file after the project and writes the processor's default.
     [[nodiscard]] bool CreateCmdFile();

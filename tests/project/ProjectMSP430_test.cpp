@@ -413,6 +413,48 @@ TEST_F(ProjectTest, TheSettingsDialogWritesOnlyWhenItChangedSomething) {
     EXPECT_EQ(ProjectError(), "Missing ':' in item definition broken in file " + Proj("blink.cmd"));
 }
 
+// The settings apply all or nothing: when the command file is refused, the
+// project keeps its title, processor and sources, and neither file changes,
+// also at the save that closing the project makes.
+TEST_F(ProjectTest, ARefusedCommandFileLeavesTheProjectAsItWas) {
+    WriteBlinkProject();
+    WriteProj("blink.dbg", kDebugFile);
+    auto project = CProjectMSP430::OpenProject(Proj("blink.prj"));
+    ASSERT_NE(project, nullptr) << ProjectError();
+    ASSERT_FALSE(project->IsRebuildRequired());
+    const std::string projectBefore = ReadProj("blink.prj");
+    const std::string cmdBefore = ReadProj("blink.cmd");
+
+    CFakeProjectDialogs dialogs;
+    dialogs.settingsEdit = [this](CProjectDialogs::ProjectSettingsFields& fields) {
+        CProjectCmdFile cmdFile;
+        EXPECT_TRUE(cmdFile.LoadProcessorSegment(fields.commandFile, "MSP430F1121"));
+        fields.processor = "MSP430F1121";
+        fields.interruptFile = "MSP430F1121.int";
+        fields.title = "Renamed";
+        fields.sourceFiles->Add(std::make_unique<CProjectSourceFile>("./extra.asm",
+                                                                     Proj("extra.asm")));
+        CConfigBlock* sections = fields.commandFile->GetBlocks().FindByName("SECTIONS");
+        ASSERT_NE(sections, nullptr);
+        sections->GetItems().GetAt(0)->SetName("bad:name");
+        fields.modified = true;
+    };
+    bool changed = true;
+    EXPECT_FALSE(project->EditSettings(dialogs, changed));
+    EXPECT_EQ(ProjectError(), Proj("blink.cmd") +
+                                  ": Unable to write item bad:name: its name holds a ':' or '}'");
+    EXPECT_FALSE(changed);
+    EXPECT_FALSE(project->IsRebuildRequired());
+    EXPECT_EQ(project->GetTitle(), "Blink");
+    EXPECT_EQ(project->GetProcessor(), "MSP430F149");
+    EXPECT_EQ(project->GetSourceFileCount(), 2);
+    EXPECT_FALSE(project->HasSourceFile(Proj("extra.asm")));
+    EXPECT_EQ(ReadProj("blink.prj"), projectBefore);
+    EXPECT_EQ(ReadProj("blink.cmd"), cmdBefore);
+    ASSERT_TRUE(project->Save()) << ProjectError();
+    EXPECT_EQ(ReadProj("blink.prj"), projectBefore);
+}
+
 // The project file, the command file, the object list and the settings
 // profile may be symbolic links (to a shared or versioned folder, say): every
 // write replaces the file the link names and leaves the link, the file's mode
