@@ -110,6 +110,8 @@ public:
 
 private:
     static void SetError(std::string text);
+    // False, with the reason, when the processor's definitions give no MEMORY block.
+    [[nodiscard]] static bool HasProcessorMemory(const std::string& processor);
     // Takes over another object's error as the class error; false.
     template <class Source> static bool RelayError(Source& source) {
         SetError(source.GetError());

@@ -553,6 +553,49 @@ TEST_F(ProjectTest, NewProjectWritesTheProjectAndCommandFileAndOpensIt) {
         << ProjectError();
 }
 
+// A New Project that fails leaves the folder as it found it: no new file,
+// and the files it would have replaced as they were.
+TEST_F(ProjectTest, ANewProjectThatFailsLeavesNoFileBehind) {
+    CFakeProjectDialogs dialogs;
+
+    // Definitions without the processor's memory: refused before writing.
+    m_folder.WriteFile("install/BIN/ProcessorDefinitions.cfg",
+                       "\x7f\x45LF garbage\n\x01\x02\x03\n[MSP430F149 but not quite]\n");
+    WriteProfile("[Folders]\nInstall=" + m_folder.File("install") + "\n");
+    m_environment.LoadSettings(std::string());
+    EXPECT_EQ(CProjectMSP430::NewProject(Proj("garbage.prj"), dialogs), nullptr);
+    EXPECT_EQ(ProjectError(), "Missing MEMORY block.  Contact program vendor");
+    // Definitions that do not read: their reason.
+    m_folder.WriteFile("install/BIN/ProcessorDefinitions.cfg", "[MSP430F149]\n/* open\n");
+    EXPECT_EQ(CProjectMSP430::NewProject(Proj("garbage.prj"), dialogs), nullptr);
+    EXPECT_EQ(ProjectError(), "Mismatched comment set in line '/* open' in file " +
+                                  m_folder.File("install/BIN/ProcessorDefinitions.cfg"));
+    EXPECT_FALSE(m_folder.Exists("proj/garbage.prj"));
+    EXPECT_FALSE(m_folder.Exists("proj/garbage.cmd"));
+    EXPECT_EQ(dialogs.settingsRuns, 0);
+
+    // A project file that does not load again (a title holding a NUL byte):
+    // both files are taken back, an old command file of that name restored.
+    WriteProfile("[Folders]\nInstall=" + platform::PathDirectory(kStageBin) + "\n");
+    m_environment.LoadSettings(std::string());
+    WriteProj("nul.cmd", "the user's old command file\n");
+    dialogs.newTitle = std::string("Bad\0Title", 9);
+    EXPECT_EQ(CProjectMSP430::NewProject(Proj("nul.prj"), dialogs), nullptr);
+    EXPECT_NE(ProjectError().find("it holds a NUL byte"), std::string::npos) << ProjectError();
+    EXPECT_FALSE(m_folder.Exists("proj/nul.prj"));
+    EXPECT_EQ(ReadProj("nul.cmd"), "the user's old command file\n");
+
+    // A project file that cannot be written: the command file goes again.
+    dialogs.newTitle = "Fine";
+    m_folder.MakeFolder("proj/folder.prj");
+    EXPECT_EQ(CProjectMSP430::NewProject(Proj("folder.prj"), dialogs), nullptr);
+    EXPECT_EQ(ProjectError().rfind("Unable to save file:\n" + Proj("folder.prj") + "\n", 0), 0u)
+        << ProjectError();
+    EXPECT_FALSE(m_folder.Exists("proj/folder.cmd"));
+    EXPECT_TRUE(platform::GetFileStatus(Proj("folder.prj")).directory);
+    EXPECT_EQ(dialogs.settingsRuns, 0);
+}
+
 TEST_F(ProjectTest, AFailedSaveIsReported) {
     WriteBlinkProject();
     auto project = CProjectMSP430::OpenProject(Proj("blink.prj"));
