@@ -41,6 +41,14 @@ void DoubleClickRow(CReportList& list, int row) {
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, rect.center());
 }
 
+// A range as the command file gives it: NoName(RX), origin 0F000h, length 00100h.
+void FillRomSegment(CDlgMemorySegment& dialog) {
+    dialog.SetName("NoName");
+    dialog.SetFlags("RX");
+    dialog.SetOrigin("0F000h");
+    dialog.SetLength("00100h");
+}
+
 } // namespace
 
 TEST_F(DialogTest, TheLinkerOptionsDialogsWriteCommandLinesThatTheLinkerReads) {
@@ -344,10 +352,7 @@ TEST_F(DialogTest, TheMemorySegmentAndSectionDialogsRefuseWhatTheWriterRefuses) 
             Script script;
             script.Then(kMemorySegment, refuseName(name, shown));
             CDlgMemorySegment dialog;
-            dialog.SetName("NoName");
-            dialog.SetFlags("RX");
-            dialog.SetOrigin("0F000h");
-            dialog.SetLength("00100h");
+            FillRomSegment(dialog);
             EXPECT_EQ(dialog.DoModal(), QDialog::Rejected);
             EXPECT_EQ(dialog.GetName(), "NoName");
         }
@@ -364,10 +369,7 @@ TEST_F(DialogTest, TheMemorySegmentAndSectionDialogsRefuseWhatTheWriterRefuses) 
             Script::Click(dialog, "save");
         });
         CDlgMemorySegment dialog;
-        dialog.SetName("NoName");
-        dialog.SetFlags("RX");
-        dialog.SetOrigin("0F000h");
-        dialog.SetLength("00100h");
+        FillRomSegment(dialog);
         ASSERT_EQ(dialog.DoModal(), QDialog::Accepted);
         EXPECT_EQ(CDlgMemorySegment::ItemName(dialog.GetName(), dialog.GetFlags()), "ROM (RX)");
     }
