@@ -165,16 +165,31 @@ const char* CConfigItem::TextProblem(std::string_view text) {
     return nullptr;
 }
 
-std::string CConfigItem::WritingProblem() const {
+std::string CConfigItem::NameProblem(std::string_view name) {
     // The name ends at the first ':', and a '}' would close the block.
-    if (const char* problem = TextProblem(m_name))
+    if (const char* problem = TextProblem(name))
         return std::string("its name holds ") + problem;
-    if (m_name.find_first_of(":}") != std::string::npos)
+    if (name.find_first_of(":}") != std::string_view::npos)
         return "its name holds a ':' or '}'";
-    if (Trim(m_name) != m_name)
+    if (Trim(name) != name)
         return "its name begins or ends with white space";
-    if (!m_name.empty() && m_name.front() == '[')
+    if (!name.empty() && name.front() == '[')
         return "its name begins with '['";
+    return std::string();
+}
+
+std::string CConfigItem::WritingRefusal(std::string_view name, const std::string& problem) {
+    return "Unable to write item " + platform::PrintableText(name) + ": " + problem;
+}
+
+std::string CConfigItem::NameRefusal(std::string_view name) {
+    const std::string problem = NameProblem(name);
+    return problem.empty() ? problem : WritingRefusal(name, problem);
+}
+
+std::string CConfigItem::WritingProblem() const {
+    if (std::string problem = NameProblem(m_name); !problem.empty())
+        return problem;
     std::string found;
     ForEachAttribute([&found](const std::string& key, const std::string& value) {
         if (!found.empty())
@@ -200,7 +215,7 @@ std::string CConfigItem::WritingProblem() const {
 bool CConfigItem::Write(platform::TextFileWriter& file) {
     const std::string problem = WritingProblem();
     if (!problem.empty()) {
-        m_error.Set("Unable to write item " + platform::PrintableText(m_name) + ": " + problem);
+        m_error.Set(WritingRefusal(m_name, problem));
         return false;
     }
     if (!file.Write(FormatLine())) {

@@ -68,6 +68,11 @@ public:
     // Why text cannot stand in a written configuration file and be read
     // back as itself (it holds a line break or a comment mark); null when it can.
     static const char* TextProblem(std::string_view text);
+    // The writer's refusal of an item of this name (its message, as Write
+    // would give it), or empty when an item of that name can be written and
+    // read back. Editors check a name with it before they take it, so a
+    // refused name never reaches the file.
+    static std::string NameRefusal(std::string_view name);
 
 private:
     struct Attribute {
@@ -82,6 +87,8 @@ private:
     template <class Visit> void ForEachAttribute(Visit visit) const;
     // Why the line Write would make reads back as another item; empty when it does not.
     std::string WritingProblem() const;
+    static std::string NameProblem(std::string_view name);
+    static std::string WritingRefusal(std::string_view name, const std::string& problem);
 
     // Each bucket in the order its keys were first added (written in
     // reverse); the index finds a key's place without a search, so reading

@@ -10,6 +10,7 @@
 #include "platform/Trim.h"
 #include "project/AppEnvironment.h"
 #include "project/ConfigSegment.h"
+#include "project/FileSnapshot.h"
 #include "project/ProjectCmdFile.h"
 #include "project/ProjectDialogs.h"
 
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -117,6 +119,14 @@ std::unique_ptr<CProjectMSP430> CProjectMSP430::NewProject(const std::string& pa
         SetError("New project cancelled");
         return nullptr;
     }
+    // A New Project that fails leaves the folder as it found it, also when it
+    // fails after writing (a project file that does not load, say).
+    std::optional<CFileSnapshot> cmdBefore, projectBefore;
+    auto putBack = [&]() -> std::unique_ptr<CProjectMSP430> {
+        projectBefore->Restore();
+        cmdBefore->Restore();
+        return nullptr;
+    };
     {
         CProjectMSP430 created;
         created.m_name = name;
@@ -129,19 +139,37 @@ std::unique_ptr<CProjectMSP430> CProjectMSP430::NewProject(const std::string& pa
             return nullptr;
         std::string ignored;
         (void)platform::ChangeDirectory(created.m_projectFolder, ignored);
-        if (!created.CreateCmdFile())
+        // A project without the processor's memory could never be edited or
+        // linked: it is refused before anything is written.
+        if (!HasProcessorMemory(created.m_processor))
             return nullptr;
+        cmdBefore.emplace(created.InProjectFolder(created.m_name + ".cmd"));
+        projectBefore.emplace(created.m_projectFile);
+        if (!created.CreateCmdFile())
+            return putBack();
         created.m_sourceFiles = std::make_unique<CArrayProjectSourceFile>();
         if (!created.Save())
-            return nullptr;
+            return putBack();
     }
     std::unique_ptr<CProjectMSP430> project = OpenProject(path);
-    if (project) {
-        bool changed = false;
-        // The project stands whatever the settings dialog does.
-        (void)project->EditSettings(dialogs, changed);
-    }
+    if (!project)
+        return putBack();
+    bool changed = false;
+    // The project stands whatever the settings dialog does.
+    (void)project->EditSettings(dialogs, changed);
     return project;
+}
+
+bool CProjectMSP430::HasProcessorMemory(const std::string& processor) {
+    CConfigSegment definitions;
+    CProjectCmdFile cmdFile;
+    if (!cmdFile.LoadProcessorSegment(&definitions, processor))
+        return RelayError(cmdFile);
+    if (definitions.GetBlocks().FindByName("MEMORY") == nullptr) {
+        SetError("Missing MEMORY block.  Contact program vendor");
+        return false;
+    }
+    return true;
 }
 
 bool CProjectMSP430::ResolveProjectPath(const std::string& path) {
@@ -372,10 +400,16 @@ bool CProjectMSP430::EditSettings(CProjectDialogs& dialogs, bool& changed) {
     fields.interruptFile = m_interruptFile;
 
     dialogs.RunProjectSettings(fields);
-    changed = fields.modified;
-    if (!changed)
+    if (!fields.modified)
         return true;
 
+    // All or nothing: a project whose file named the new processor while the
+    // command file kept the old one's memory would link for the wrong part.
+    // The command file is the write that can be refused, so it goes first
+    // and the project takes the edits only when it stands.
+    if (!segment.Save(cmdPath))
+        return RelayError(segment);
+    changed = true;
     m_rebuildRequired = true;
     m_linkerArgs = fields.linkerArgs;
     m_title = fields.title;
@@ -385,8 +419,6 @@ bool CProjectMSP430::EditSettings(CProjectDialogs& dialogs, bool& changed) {
         m_sourceFiles = std::make_unique<CArrayProjectSourceFile>();
     // The list object stays the one the debug information is bound to.
     m_sourceFiles->CopyFrom(copies);
-    if (!segment.Save(cmdPath))
-        return RelayError(segment);
     return Save();
 }
 

@@ -52,7 +52,8 @@ public:
     // information and the source files.
     void Close();
     // The Project Settings dialog; changes are written to the command file
-    // and the project file.
+    // and the project file. A command file that cannot be written leaves the
+    // project as it was (changed stays false).
     [[nodiscard]] bool EditSettings(CProjectDialogs& dialogs, bool& changed);
     // Names the command file after the project and writes the processor's default.
     [[nodiscard]] bool CreateCmdFile();
@@ -109,6 +110,8 @@ public:
 
 private:
     static void SetError(std::string text);
+    // False, with the reason, when the processor's definitions give no MEMORY block.
+    [[nodiscard]] static bool HasProcessorMemory(const std::string& processor);
     // Takes over another object's error as the class error; false.
     template <class Source> static bool RelayError(Source& source) {
         SetError(source.GetError());

@@ -16,6 +16,13 @@ std::vector<CReportList::Column> LabelColumns() {
             {QStringLiteral("Type"), 0}};
 }
 
+// A label at its place, at least as large as its text: dialog units give
+// the place, but the font decides how much room the text needs.
+void PlaceLabel(QLabel* label, QRect place) {
+    place.setSize(place.size().expandedTo(label->sizeHint()));
+    label->setGeometry(place);
+}
+
 } // namespace
 
 CDlgEditWatchItems::CDlgEditWatchItems(QWidget* parent)
@@ -34,10 +41,10 @@ CDlgEditWatchItems::CDlgEditWatchItems(QWidget* parent)
     CreateCancelButton()->setGeometry(units.Rect(214, 146, 50, 14));
     m_lstCurrent->setGeometry(units.Rect(7, 20, 180, 117));
     m_lstAvailable->setGeometry(units.Rect(215, 20, 180, 117));
-    (new QLabel(QStringLiteral("Current Watch Items:     "), this))
-        ->setGeometry(units.Rect(7, 7, 69, 8));
-    (new QLabel(QStringLiteral("Available Watch Items:     "), this))
-        ->setGeometry(units.Rect(215, 7, 77, 8));
+    PlaceLabel(new QLabel(QStringLiteral("Current Watch Items:     "), this),
+               units.Rect(7, 7, 69, 8));
+    PlaceLabel(new QLabel(QStringLiteral("Available Watch Items:     "), this),
+               units.Rect(215, 7, 77, 8));
 
     QPushButton* addAll = CreateButton("<<", "addAll");
     QPushButton* add = CreateButton("<", "add");

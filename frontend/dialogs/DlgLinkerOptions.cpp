@@ -26,10 +26,6 @@ std::string Attribute(const CConfigItem& item, const char* key) {
     return value;
 }
 
-std::string RangeItemName(const std::string& name, const std::string& flags) {
-    return name + "(" + flags + ")";
-}
-
 QString Text(const std::string& text) {
     return QString::fromStdString(text);
 }
@@ -170,7 +166,7 @@ void CDlgLinkerOptions::OnMemoryAdd() {
     if (dialog.DoModal() != QDialog::Accepted)
         return;
     std::unique_ptr<CConfigItem> item = m_pMemoryBlock->CreateItem();
-    item->SetName(RangeItemName(dialog.GetName(), dialog.GetFlags()));
+    item->SetName(CDlgMemorySegment::ItemName(dialog.GetName(), dialog.GetFlags()));
     item->SetAttribute("origin", dialog.GetOrigin());
     item->SetAttribute("length", dialog.GetLength());
     CConfigItem* added = item.get();
@@ -195,7 +191,7 @@ void CDlgLinkerOptions::OnMemoryEdit() {
     m_lstMemory->SetRowText(row, 1, Text(dialog.GetFlags()));
     m_lstMemory->SetRowText(row, 2, Text(dialog.GetOrigin()));
     m_lstMemory->SetRowText(row, 3, Text(dialog.GetLength()));
-    item->SetName(RangeItemName(dialog.GetName(), dialog.GetFlags()));
+    item->SetName(CDlgMemorySegment::ItemName(dialog.GetName(), dialog.GetFlags()));
     item->SetAttribute("origin", dialog.GetOrigin());
     item->SetAttribute("length", dialog.GetLength());
     SetModified();

@@ -106,18 +106,34 @@ bool CDlgMemorySegment::OnInitDialog() {
     return true;
 }
 
-void CDlgMemorySegment::OnSave() {
-    if (!GetLimitedText(*m_editName, kMaxNameLength, m_strName))
-        return;
-    m_strFlags.clear();
+std::string CDlgMemorySegment::ItemName(const std::string& name, const std::string& flags) {
+    return name + "(" + flags + ")";
+}
+
+std::string CDlgMemorySegment::CheckedFlags() const {
+    std::string flags;
     if (m_chkRead->isChecked())
-        m_strFlags += 'R';
+        flags += 'R';
     if (m_chkWrite->isChecked())
-        m_strFlags += 'W';
+        flags += 'W';
     if (m_chkInitialized->isChecked())
-        m_strFlags += 'I';
+        flags += 'I';
     if (m_chkExecutable->isChecked())
-        m_strFlags += 'X';
+        flags += 'X';
+    return flags;
+}
+
+void CDlgMemorySegment::OnSave() {
+    std::string name;
+    if (!GetLimitedText(*m_editName, kMaxNameLength, name))
+        return;
+    const std::string flags = CheckedFlags();
+    // Refused here, while the user can still mend it: the command file is
+    // written only after every dialog has closed.
+    if (!CheckItemName(*m_editName, ItemName(name, flags)))
+        return;
+    m_strName = name;
+    m_strFlags = flags;
     m_strOrigin = hexnumber::Text(*m_editOrigin);
     m_strLength = hexnumber::Text(*m_editSize);
     done(QDialog::Accepted);

@@ -29,12 +29,16 @@ public:
     const std::string& GetFlags() const { return m_strFlags; }
     const std::string& GetOrigin() const { return m_strOrigin; }
     const std::string& GetLength() const { return m_strLength; }
+    // The MEMORY item's name: the range's name with its access letters in
+    // parentheses, "name(flags)".
+    static std::string ItemName(const std::string& name, const std::string& flags);
 
 protected:
     bool OnInitDialog() override;
 
 private:
     void OnSave();
+    std::string CheckedFlags() const;
     // The number of text in the edit; false with the message when it does not scan.
     bool ShowNumber(CEditHex& edit, const std::string& text, const char* what);
 

@@ -2,6 +2,7 @@
 
 #include "frontend/dialogs/DialogMessages.h"
 #include "platform/Format.h"
+#include "project/ConfigItem.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -85,6 +86,15 @@ bool CDlgSaveBase::GetLimitedText(QLineEdit& edit, int maxLength, std::string& t
     }
     text = edit.text().toStdString();
     return true;
+}
+
+bool CDlgSaveBase::CheckItemName(QLineEdit& edit, const std::string& itemName) {
+    const std::string refusal = CConfigItem::NameRefusal(itemName);
+    if (refusal.empty())
+        return true;
+    ShowError(refusal);
+    edit.setFocus();
+    return false;
 }
 
 void CDlgSaveBase::ShowError(const std::string& text) {

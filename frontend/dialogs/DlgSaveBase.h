@@ -51,6 +51,9 @@ protected:
     static void SetLimitedText(QLineEdit& edit, const std::string& text, int maxLength);
     // False, after a message box, when the text is longer than maxLength.
     bool GetLimitedText(QLineEdit& edit, int maxLength, std::string& text);
+    // False, after the command-file writer's message, when the writer would
+    // refuse an item of this name; the edit that holds the name gets the focus.
+    bool CheckItemName(QLineEdit& edit, const std::string& itemName);
 
 private:
     QPushButton* m_btnSave = nullptr;

@@ -74,8 +74,14 @@ void CDlgSection::ShowAddressControls() {
 }
 
 void CDlgSection::OnSave() {
-    if (!GetLimitedText(*m_editName, kMaxNameLength, m_strName))
+    std::string name;
+    if (!GetLimitedText(*m_editName, kMaxNameLength, name))
         return;
+    // Refused here, while the user can still mend it: the command file is
+    // written only after every dialog has closed.
+    if (!CheckItemName(*m_editName, name))
+        return;
+    m_strName = name;
     m_strLoad = IsAbsoluteSelected() ? hexnumber::Text(*m_editAddress)
                                      : m_cbLoadType->currentText().toStdString();
     done(QDialog::Accepted);

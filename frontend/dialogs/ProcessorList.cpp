@@ -5,11 +5,21 @@
 #include "platform/MessageHook.h"
 #include "platform/PrintableText.h"
 #include "platform/TextFile.h"
+#include "platform/Trim.h"
 #include "project/AppEnvironment.h"
 
 #include <QComboBox>
 
 #include <algorithm>
+
+namespace {
+
+// Text that a message shows unchanged: valid UTF-8 without control bytes.
+bool IsPrintableName(std::string_view text) {
+    return platform::PrintableText(text) == text;
+}
+
+} // namespace
 
 bool CProcessorList::Read(const std::string& path, std::vector<std::string>& names) {
     names.clear();
@@ -20,7 +30,17 @@ bool CProcessorList::Read(const std::string& path, std::vector<std::string>& nam
         return false;
     }
     std::string line;
-    while (file.ReadLine(line)) {
+    for (int number = 1; file.ReadLine(line); ++number) {
+        // A name goes into the project file and names the processor's
+        // section of its definitions: a NUL or control byte or a broken
+        // UTF-8 sequence would make a project that does not load again.
+        if (!IsPrintableName(platform::Trim(line))) {
+            m_error.Set(platform::Format(
+                "Unable to load processors from configuration file %s: line %d is not "
+                "printable text",
+                platform::PrintableText(path).c_str(), number));
+            return false;
+        }
         const QString name = QString::fromStdString(line).trimmed();
         if (!name.isEmpty())
             names.push_back(name.toStdString());

@@ -413,6 +413,48 @@ TEST_F(ProjectTest, TheSettingsDialogWritesOnlyWhenItChangedSomething) {
     EXPECT_EQ(ProjectError(), "Missing ':' in item definition broken in file " + Proj("blink.cmd"));
 }
 
+// The settings apply all or nothing: when the command file is refused, the
+// project keeps its title, processor and sources, and neither file changes,
+// also at the save that closing the project makes.
+TEST_F(ProjectTest, ARefusedCommandFileLeavesTheProjectAsItWas) {
+    WriteBlinkProject();
+    WriteProj("blink.dbg", kDebugFile);
+    auto project = CProjectMSP430::OpenProject(Proj("blink.prj"));
+    ASSERT_NE(project, nullptr) << ProjectError();
+    ASSERT_FALSE(project->IsRebuildRequired());
+    const std::string projectBefore = ReadProj("blink.prj");
+    const std::string cmdBefore = ReadProj("blink.cmd");
+
+    CFakeProjectDialogs dialogs;
+    dialogs.settingsEdit = [this](CProjectDialogs::ProjectSettingsFields& fields) {
+        CProjectCmdFile cmdFile;
+        EXPECT_TRUE(cmdFile.LoadProcessorSegment(fields.commandFile, "MSP430F1121"));
+        fields.processor = "MSP430F1121";
+        fields.interruptFile = "MSP430F1121.int";
+        fields.title = "Renamed";
+        fields.sourceFiles->Add(std::make_unique<CProjectSourceFile>("./extra.asm",
+                                                                     Proj("extra.asm")));
+        CConfigBlock* sections = fields.commandFile->GetBlocks().FindByName("SECTIONS");
+        ASSERT_NE(sections, nullptr);
+        sections->GetItems().GetAt(0)->SetName("bad:name");
+        fields.modified = true;
+    };
+    bool changed = true;
+    EXPECT_FALSE(project->EditSettings(dialogs, changed));
+    EXPECT_EQ(ProjectError(), Proj("blink.cmd") +
+                                  ": Unable to write item bad:name: its name holds a ':' or '}'");
+    EXPECT_FALSE(changed);
+    EXPECT_FALSE(project->IsRebuildRequired());
+    EXPECT_EQ(project->GetTitle(), "Blink");
+    EXPECT_EQ(project->GetProcessor(), "MSP430F149");
+    EXPECT_EQ(project->GetSourceFileCount(), 2);
+    EXPECT_FALSE(project->HasSourceFile(Proj("extra.asm")));
+    EXPECT_EQ(ReadProj("blink.prj"), projectBefore);
+    EXPECT_EQ(ReadProj("blink.cmd"), cmdBefore);
+    ASSERT_TRUE(project->Save()) << ProjectError();
+    EXPECT_EQ(ReadProj("blink.prj"), projectBefore);
+}
+
 // The project file, the command file, the object list and the settings
 // profile may be symbolic links (to a shared or versioned folder, say): every
 // write replaces the file the link names and leaves the link, the file's mode
@@ -509,6 +551,49 @@ TEST_F(ProjectTest, NewProjectWritesTheProjectAndCommandFileAndOpensIt) {
     EXPECT_EQ(CProjectMSP430::NewProject(m_folder.File("nofolder/x.prj"), dialogs), nullptr);
     EXPECT_NE(ProjectError().find("No such file or directory"), std::string::npos)
         << ProjectError();
+}
+
+// A New Project that fails leaves the folder as it found it: no new file,
+// and the files it would have replaced as they were.
+TEST_F(ProjectTest, ANewProjectThatFailsLeavesNoFileBehind) {
+    CFakeProjectDialogs dialogs;
+
+    // Definitions without the processor's memory: refused before writing.
+    m_folder.WriteFile("install/BIN/ProcessorDefinitions.cfg",
+                       "\x7f\x45LF garbage\n\x01\x02\x03\n[MSP430F149 but not quite]\n");
+    WriteProfile("[Folders]\nInstall=" + m_folder.File("install") + "\n");
+    m_environment.LoadSettings(std::string());
+    EXPECT_EQ(CProjectMSP430::NewProject(Proj("garbage.prj"), dialogs), nullptr);
+    EXPECT_EQ(ProjectError(), "Missing MEMORY block.  Contact program vendor");
+    // Definitions that do not read: their reason.
+    m_folder.WriteFile("install/BIN/ProcessorDefinitions.cfg", "[MSP430F149]\n/* open\n");
+    EXPECT_EQ(CProjectMSP430::NewProject(Proj("garbage.prj"), dialogs), nullptr);
+    EXPECT_EQ(ProjectError(), "Mismatched comment set in line '/* open' in file " +
+                                  m_folder.File("install/BIN/ProcessorDefinitions.cfg"));
+    EXPECT_FALSE(m_folder.Exists("proj/garbage.prj"));
+    EXPECT_FALSE(m_folder.Exists("proj/garbage.cmd"));
+    EXPECT_EQ(dialogs.settingsRuns, 0);
+
+    // A project file that does not load again (a title holding a NUL byte):
+    // both files are taken back, an old command file of that name restored.
+    WriteProfile("[Folders]\nInstall=" + platform::PathDirectory(kStageBin) + "\n");
+    m_environment.LoadSettings(std::string());
+    WriteProj("nul.cmd", "the user's old command file\n");
+    dialogs.newTitle = std::string("Bad\0Title", 9);
+    EXPECT_EQ(CProjectMSP430::NewProject(Proj("nul.prj"), dialogs), nullptr);
+    EXPECT_NE(ProjectError().find("it holds a NUL byte"), std::string::npos) << ProjectError();
+    EXPECT_FALSE(m_folder.Exists("proj/nul.prj"));
+    EXPECT_EQ(ReadProj("nul.cmd"), "the user's old command file\n");
+
+    // A project file that cannot be written: the command file goes again.
+    dialogs.newTitle = "Fine";
+    m_folder.MakeFolder("proj/folder.prj");
+    EXPECT_EQ(CProjectMSP430::NewProject(Proj("folder.prj"), dialogs), nullptr);
+    EXPECT_EQ(ProjectError().rfind("Unable to save file:\n" + Proj("folder.prj") + "\n", 0), 0u)
+        << ProjectError();
+    EXPECT_FALSE(m_folder.Exists("proj/folder.cmd"));
+    EXPECT_TRUE(platform::GetFileStatus(Proj("folder.prj")).directory);
+    EXPECT_EQ(dialogs.settingsRuns, 0);
 }
 
 TEST_F(ProjectTest, AFailedSaveIsReported) {

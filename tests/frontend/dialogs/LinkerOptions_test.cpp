@@ -6,6 +6,8 @@
 #include "frontend/dialogs/DlgSection.h"
 #include "frontend/debug/EditHex.h"
 #include "frontend/dialogs/ReportList.h"
+#include "platform/TextFileWriter.h"
+#include "project/ConfigItem.h"
 #include "project/ConfigSegment.h"
 #include "project/ProjectMSP430.h"
 #include "tests/frontend/DialogFixture.h"
@@ -37,6 +39,14 @@ void DoubleClickRow(CReportList& list, int row) {
     // The first click of a double-click, then the second.
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rect.center());
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+// A range as the command file gives it: NoName(RX), origin 0F000h, length 00100h.
+void FillRomSegment(CDlgMemorySegment& dialog) {
+    dialog.SetName("NoName");
+    dialog.SetFlags("RX");
+    dialog.SetOrigin("0F000h");
+    dialog.SetLength("00100h");
 }
 
 } // namespace
@@ -292,4 +302,83 @@ TEST_F(DialogTest, TheMemorySegmentAndSectionDialogsReadCommandFileNumbers) {
     EXPECT_EQ(dialog.GetFlags(), "");
     EXPECT_EQ(dialog.GetOrigin(), "0F000h");
     EXPECT_EQ(dialog.GetLength(), "00100h");
+}
+
+// A name the command-file writer refuses is refused at the dialog's Save,
+// with the writer's own message, while the user can still mend it: the
+// command file is written only after every dialog has closed, and a refusal
+// then would lose every edit.
+TEST_F(DialogTest, TheMemorySegmentAndSectionDialogsRefuseWhatTheWriterRefuses) {
+    const char* const refused[] = {"a:b", "a}b", " ab", "a/*b", "a*/b", "[ab"};
+    // What the writer says of an item of that name.
+    auto writerRefusal = [this](const std::string& name) {
+        CConfigItem item;
+        item.SetName(name);
+        item.SetAttribute("load", "RAM");
+        platform::TextFileWriter file;
+        EXPECT_TRUE(file.Open(m_folder.File("item.cmd")));
+        EXPECT_FALSE(item.Write(file)) << name;
+        return item.GetError();
+    };
+    // Types the name, presses Save; the dialog must stay open with the
+    // message, and Cancel ends it.
+    auto refuseName = [this](const std::string& name, std::string& shown) {
+        return [this, name, &shown](QWidget& dialog) {
+            const std::size_t before = MessageTexts().size();
+            Retype(Script::Child<QLineEdit>(dialog, "name"), QString::fromStdString(name));
+            Script::Click(dialog, "save");
+            EXPECT_TRUE(dialog.isVisible()) << name;
+            if (MessageTexts().size() == before + 1)
+                shown = MessageTexts().back();
+            Script::Click(dialog, "cancel");
+        };
+    };
+    for (const std::string name : refused) {
+        SCOPED_TRACE(name);
+        std::string shown;
+        {
+            Script script;
+            script.Then(kSection, refuseName(name, shown));
+            CDlgSection dialog;
+            dialog.SetName("NoName");
+            dialog.SetLoad("00200h");
+            dialog.SetAddress(0x200);
+            EXPECT_EQ(dialog.DoModal(), QDialog::Rejected);
+            EXPECT_EQ(dialog.GetName(), "NoName");
+        }
+        EXPECT_EQ(shown, writerRefusal(name));
+        shown.clear();
+        {
+            Script script;
+            script.Then(kMemorySegment, refuseName(name, shown));
+            CDlgMemorySegment dialog;
+            FillRomSegment(dialog);
+            EXPECT_EQ(dialog.DoModal(), QDialog::Rejected);
+            EXPECT_EQ(dialog.GetName(), "NoName");
+        }
+        EXPECT_EQ(shown, writerRefusal(name + "(RX)"));
+    }
+
+    // A blank at the end of a range's name stands inside its item name, which
+    // the writer takes; at the end of a section's name it is refused.
+    std::string shown;
+    {
+        Script script;
+        script.Then(kMemorySegment, [](QWidget& dialog) {
+            Retype(Script::Child<QLineEdit>(dialog, "name"), "ROM ");
+            Script::Click(dialog, "save");
+        });
+        CDlgMemorySegment dialog;
+        FillRomSegment(dialog);
+        ASSERT_EQ(dialog.DoModal(), QDialog::Accepted);
+        EXPECT_EQ(CDlgMemorySegment::ItemName(dialog.GetName(), dialog.GetFlags()), "ROM (RX)");
+    }
+    {
+        Script script;
+        script.Then(kSection, refuseName("text ", shown));
+        CDlgSection dialog;
+        dialog.SetLoad("00200h");
+        EXPECT_EQ(dialog.DoModal(), QDialog::Rejected);
+    }
+    EXPECT_EQ(shown, "Unable to write item text : its name begins or ends with white space");
 }

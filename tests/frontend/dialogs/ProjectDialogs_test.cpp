@@ -96,6 +96,45 @@ TEST_F(DialogTest, TheProcessorListTakesTrimmedNamesSortedAndPresetsIgnoringCase
         }
     }
 
+    // Names that are not printable text would go into a project file that
+    // does not load again: the list is refused, naming the file and line.
+    const struct {
+        std::string list;
+        int line;
+    } garbage[] = {
+        {"MSP430F149\nMSP" + std::string(2, '\0') + "F1\n", 2},
+        {"MSP430F149\n\nMSP\xff\xfe\n", 3},
+        {"MSP430\x01" "F149\n", 1},
+        {"MSP430F149\n\xc3\x28\n", 2},
+    };
+    for (const auto& g : garbage) {
+        SCOPED_TRACE(g.line);
+        UseProcessorList(g.list);
+        platform::RecordingMessageHook boxes;
+        platform::ScopedMessageHook scope(boxes);
+        Script noDialog; // a dialog that opens all the same is a failure, and closed
+        CDlgNewProject dialog;
+        EXPECT_EQ(dialog.DoModal(), QDialog::Rejected);
+        ASSERT_EQ(boxes.Messages().size(), 1u);
+        EXPECT_EQ(boxes.Messages()[0].text,
+                  "Unable to load processors from configuration file " +
+                      m_folder.File("install/BIN/ProcessorList.cfg") + ": line " +
+                      std::to_string(g.line) + " is not printable text");
+    }
+    // A name in another script is printable text.
+    UseProcessorList("MSP430F149\n\xc3\xa9t\xc3\xa9\n");
+    {
+        std::vector<std::string> entries;
+        Script script;
+        script.Then(kNewProject, [&](QWidget& dialog) {
+            entries = Entries(*Script::Child<QComboBox>(dialog, "processor"));
+            Script::Click(dialog, "cancel");
+        });
+        CDlgNewProject dialog;
+        EXPECT_EQ(dialog.DoModal(), QDialog::Rejected);
+        EXPECT_EQ(entries, (std::vector<std::string>{"MSP430F149", "\xc3\xa9t\xc3\xa9"}));
+    }
+
     // No list at all: the reason, and no dialog.
     UseInstallation(m_folder.File("nowhere"));
     CDlgNewProject dialog;
