@@ -62,6 +62,31 @@ std::string HiddenNameIn(const std::string& folder, const std::string& fileName)
                     kSystem);
 }
 
+// A privileged process may write any file, so the mode bits stand in for
+// the system's answer: its own file needs the owner's write bit, as a user's
+// own file does; anyone else's at least one write bit. A file marked
+// read-only thereby stays protected.
+bool ModeMarksWritable(const struct stat& file) {
+    if (geteuid() == file.st_uid)
+        return (file.st_mode & S_IWUSR) != 0;
+    return (file.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
+
+// The rename would replace a file in any folder the process may write, so
+// the file itself is asked (access lists and read-only file systems
+// included).
+bool MayReplace(const std::string& path, const struct stat& file, std::string& reason) {
+    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+        reason = SystemErrorText(errno);
+        return false;
+    }
+    if (geteuid() == 0 && !ModeMarksWritable(file)) {
+        reason = SystemErrorText(EACCES);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -90,6 +115,9 @@ bool AtomicFileWriter::Open(const std::string& path) {
     const bool exists = stat(m_destination.c_str(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode))
         return Fail(S_ISDIR(existing.st_mode) ? "Is a directory" : "Not a regular file");
+    std::string refusal;
+    if (exists && !MayReplace(m_destination, existing, refusal))
+        return Fail(refusal);
     const std::string parent = PathDirectory(m_destination, kSystem);
     const std::string folder = parent.empty() ? std::string(".") : parent;
 

@@ -6,6 +6,10 @@
 // file system has no unnamed files, a hidden named one stands in for it and
 // is removed on every failure path).
 //
+// A file the user may not write is refused with the system's reason; for a
+// privileged process, which the system lets write anything, the mode bits
+// decide as they would for a user, so a file marked read-only stays.
+//
 // A target that is a symbolic link is written through: its final target is
 // replaced and the link stays. An existing target keeps its mode (and, where
 // the process may set them, its owner and group); a new file gets 0666 less

@@ -523,6 +523,19 @@ TEST_F(ProjectTest, AFailedSaveIsReported) {
               "Unable to save file:\n" + Proj("blink.prj") + "\nNo such file or directory");
 }
 
+TEST_F(ProjectTest, AReadOnlyProjectFileIsNotReplaced) {
+    WriteBlinkProject();
+    const std::string userText = ReadProj("blink.prj") + "\n";
+    WriteProj("blink.prj", userText);
+    auto project = CProjectMSP430::OpenProject(Proj("blink.prj"));
+    ASSERT_NE(project, nullptr) << ProjectError();
+    ASSERT_EQ(chmod(Proj("blink.prj").c_str(), 0444), 0);
+    EXPECT_FALSE(project->Save());
+    EXPECT_EQ(ProjectError(),
+              "Unable to save file:\n" + Proj("blink.prj") + "\nPermission denied");
+    EXPECT_EQ(ReadProj("blink.prj"), userText);
+}
+
 TEST_F(ProjectTest, WithoutTheSettingsObjectTheInterruptFileCannotBeFound) {
     WriteBlinkProject();
     auto project = CProjectMSP430::OpenProject(Proj("blink.prj"));

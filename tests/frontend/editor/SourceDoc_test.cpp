@@ -178,6 +178,28 @@ TEST(SourceDoc, SavingWritesThroughALinkAndKeepsTheMode) {
     EXPECT_EQ(folder.ReadFile("real.asm"), "ab\n");
 }
 
+// Refused by the mode bits as a user would be, also when the tests run as root.
+TEST(SourceDoc, SavingOverAReadOnlyFileShowsWhyAndStaysModified) {
+    testsupport::TemporaryFolder folder;
+    folder.WriteFile("locked.asm", "original\n");
+    ASSERT_EQ(chmod(folder.File("locked.asm").c_str(), 0444), 0);
+    CSourceDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(folder.File("locked.asm")));
+    doc.SetPathName(folder.File("locked.asm"));
+    doc.InsertChar(CSourceGlyph(0, 0), 'x');
+    platform::RecordingMessageHook hook;
+    const platform::ScopedMessageHook scope(hook);
+    EXPECT_FALSE(doc.DoFileSave(nullptr));
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_EQ(hook.Messages().size(), 1u);
+    EXPECT_EQ(hook.Messages()[0].caption, "VALDIREK");
+    EXPECT_EQ(hook.Messages()[0].text, folder.File("locked.asm") + ": Permission denied");
+    struct stat info {};
+    ASSERT_EQ(stat(folder.File("locked.asm").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0444u);
+    EXPECT_EQ(folder.ReadFile("locked.asm"), "original\n");
+}
+
 // On Linux "\\" is a character of a file name: the document must save to
 // the file it opened, not to a path that takes it for a separator.
 TEST(SourceDoc, ABackslashInTheFileNameStaysPartOfTheName) {
