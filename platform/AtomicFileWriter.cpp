@@ -5,12 +5,16 @@
 #include "platform/SystemError.h"
 #include "platform/TextFileReader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 
@@ -56,10 +60,55 @@ mode_t CurrentUmask() {
     return 022;
 }
 
+constexpr std::size_t kHiddenSuffixDigits = 6;
+
 std::string HiddenNameIn(const std::string& folder, const std::string& fileName) {
     static thread_local std::mt19937 random{std::random_device{}()};
     return JoinPath(folder, Format(".%s.%06X", fileName.c_str(), unsigned(random() & 0xFFFFFF)),
                     kSystem);
+}
+
+// ".<fileName>.XXXXXX" with six upper-case hexadecimal digits, as HiddenNameIn makes them.
+bool IsHiddenNameOf(const std::string& entry, const std::string& fileName) {
+    const std::size_t prefix = 1 + fileName.size() + 1;
+    if (entry.size() != prefix + kHiddenSuffixDigits || entry[0] != '.' ||
+        entry.compare(1, fileName.size(), fileName) != 0 || entry[prefix - 1] != '.')
+        return false;
+    return std::all_of(entry.begin() + std::ptrdiff_t(prefix), entry.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+    });
+}
+
+// A writer holds an exclusive lock on its new file until the file has its
+// final name, so a hidden file nobody holds is the leftover of a writer
+// that was killed between naming and renaming it. The lock dies with its
+// process; the check of the name against the locked file keeps a name that
+// was reused meanwhile.
+void RemoveIfAbandoned(const std::string& path) {
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    struct stat held {};
+    struct stat named {};
+    if (fstat(descriptor, &held) == 0 && S_ISREG(held.st_mode) &&
+        flock(descriptor, LOCK_EX | LOCK_NB) == 0 && lstat(path.c_str(), &named) == 0 &&
+        named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+        unlink(path.c_str());
+    close(descriptor);
+}
+
+void RemoveAbandonedCopies(const std::string& folder, const std::string& fileName) {
+    DIR* directory = opendir(folder.c_str());
+    if (directory == nullptr)
+        return;
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = readdir(directory)) {
+        if (IsHiddenNameOf(entry->d_name, fileName))
+            leftovers.emplace_back(entry->d_name);
+    }
+    closedir(directory);
+    for (const std::string& leftover : leftovers)
+        RemoveIfAbandoned(JoinPath(folder, leftover, kSystem));
 }
 
 // A privileged process may write any file, so the mode bits stand in for
@@ -120,12 +169,16 @@ bool AtomicFileWriter::Open(const std::string& path) {
         return Fail(refusal);
     const std::string parent = PathDirectory(m_destination, kSystem);
     const std::string folder = parent.empty() ? std::string(".") : parent;
+    RemoveAbandonedCopies(folder, PathFileName(m_destination, kSystem));
 
     const unsigned mode = exists ? unsigned(existing.st_mode & 07777) : 0666u & ~CurrentUmask();
     if (!CreateUnnamed(folder, mode) && !m_failed && !CreateNamed(folder, mode))
         return false;
     if (m_failed)
         return false;
+    // Held until the file has its final name (see RemoveIfAbandoned). Where
+    // the file system has no locks, no hidden file is taken for a leftover.
+    [[maybe_unused]] const int locked = flock(m_descriptor, LOCK_EX | LOCK_NB);
     if (fchmod(m_descriptor, mode) != 0) {
         const std::string reason = SystemErrorText(errno);
         Discard();
@@ -206,8 +259,9 @@ bool AtomicFileWriter::Finish() {
     return true;
 }
 
-// An unnamed file gets a hidden name first (the only moment a stray file
-// could be left), which the rename then moves over the destination.
+// An unnamed file gets a hidden name first, which the rename then moves
+// over the destination. A process killed between the two leaves that
+// hidden copy; the next write of the same file removes it.
 bool AtomicFileWriter::NameUnnamedFile(std::string& linked) {
     const std::string folder = PathDirectory(m_destination, kSystem);
     const std::string procPath = Format("/proc/self/fd/%d", m_descriptor);

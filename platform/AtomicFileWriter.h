@@ -2,9 +2,11 @@
 // Replaces a file as a whole: the bytes go to an unnamed file in the
 // target's folder, which takes the target's name only when every write, the
 // flush and the close succeeded. A failure, or a process killed at any
-// moment, leaves the old file intact and no stray file behind (where the
-// file system has no unnamed files, a hidden named one stands in for it and
-// is removed on every failure path).
+// moment, leaves the old file intact. The new file needs a hidden name
+// (".name.XXXXXX") for the last step, or for all of the writing where the
+// file system has no unnamed files; a failure removes it, and a copy left
+// by a killed process is removed by the next write of the same file, so no
+// stray file stays behind.
 //
 // A file the user may not write is refused with the system's reason; for a
 // privileged process, which the system lets write anything, the mode bits

@@ -1,13 +1,19 @@
-// Replacing a file: files the user may not write.
+// Replacing a file: files the user may not write, and a process killed in
+// the last step of a save.
 #include "platform/AtomicFileWriter.h"
 #include "tests/support/RunProgram.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <dirent.h>
 #include <string>
+#include <sys/ptrace.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/user.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -83,3 +89,127 @@ TEST(AtomicFileWriter, ARefusalGoesThroughASymbolicLinkAndANewFileIsStillWritten
     EXPECT_EQ(folder.ReadFile("fresh.txt"), "x");
 }
 
+namespace {
+
+// A child process that writes a file and is held by the test on its way
+// into the rename that gives the new file its name (ptrace, so the
+// writer's code runs unchanged).
+class WriterStoppedAtRename {
+public:
+    WriterStoppedAtRename(const std::string& path, const std::string& bytes) {
+        m_child = fork();
+        if (m_child == 0) {
+            ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+            raise(SIGSTOP);
+            std::string error;
+            _exit(WriteWhole(path, bytes, error) ? 0 : 3);
+        }
+        int status = 0;
+        if (m_child < 0 || waitpid(m_child, &status, 0) != m_child || !WIFSTOPPED(status))
+            return;
+        ptrace(PTRACE_SETOPTIONS, m_child, nullptr,
+               reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL));
+        m_stopped = RunToRenameEntry();
+    }
+    ~WriterStoppedAtRename() {
+        if (m_child > 0 && !m_reaped) {
+            kill(m_child, SIGKILL);
+            waitpid(m_child, nullptr, 0);
+        }
+    }
+    WriterStoppedAtRename(const WriterStoppedAtRename&) = delete;
+    WriterStoppedAtRename& operator=(const WriterStoppedAtRename&) = delete;
+
+    bool StoppedAtRename() const { return m_stopped; }
+    void Kill() {
+        kill(m_child, SIGKILL);
+        waitpid(m_child, nullptr, 0);
+        m_reaped = true;
+    }
+    // Lets the rename happen; the child's exit code.
+    int Resume() {
+        ptrace(PTRACE_DETACH, m_child, nullptr, nullptr);
+        int status = 0;
+        waitpid(m_child, &status, 0);
+        m_reaped = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    static bool IsRename(long number) {
+        return number == SYS_rename || number == SYS_renameat || number == SYS_renameat2;
+    }
+    bool RunToRenameEntry() {
+#if defined(__x86_64__)
+        bool inSystemCall = false;
+        int pendingSignal = 0;
+        for (;;) {
+            ptrace(PTRACE_SYSCALL, m_child, nullptr, reinterpret_cast<void*>(long(pendingSignal)));
+            pendingSignal = 0;
+            int status = 0;
+            if (waitpid(m_child, &status, 0) != m_child || !WIFSTOPPED(status)) {
+                m_reaped = true;
+                return false;
+            }
+            if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+                pendingSignal = WSTOPSIG(status);
+                continue;
+            }
+            inSystemCall = !inSystemCall;
+            user_regs_struct registers {};
+            ptrace(PTRACE_GETREGS, m_child, nullptr, &registers);
+            if (inSystemCall && IsRename(long(registers.orig_rax)))
+                return true;
+        }
+#else
+        return false;
+#endif
+    }
+
+    pid_t m_child = -1;
+    bool m_stopped = false;
+    bool m_reaped = false;
+};
+
+} // namespace
+
+TEST(AtomicFileWriter, ACopyLeftByAKillBeforeTheRenameGoesAtTheNextWrite) {
+#if !defined(__x86_64__)
+    GTEST_SKIP() << "the system-call numbers are read for x86-64 only";
+#endif
+    TemporaryFolder folder;
+    folder.WriteFile("save.prj", "old\n");
+    {
+        WriterStoppedAtRename writer(folder.File("save.prj"), "killed\n");
+        ASSERT_TRUE(writer.StoppedAtRename());
+        writer.Kill();
+    }
+    const std::vector<std::string> afterKill = FolderEntries(folder.Path());
+    EXPECT_EQ(folder.ReadFile("save.prj"), "old\n");
+    ASSERT_EQ(afterKill.size(), 2u) << "the kill leaves the complete copy under a hidden name";
+    EXPECT_EQ(afterKill[0].rfind(".save.prj.", 0), 0u) << afterKill[0];
+
+    // Names that are not of the writer's making stay.
+    folder.WriteFile(".save.prj.bak", "mine");
+    folder.WriteFile(".other.prj.A1B2C3", "mine");
+    std::string error;
+    ASSERT_TRUE(WriteWhole(folder.File("save.prj"), "next\n", error)) << error;
+    EXPECT_EQ(folder.ReadFile("save.prj"), "next\n");
+    EXPECT_EQ(FolderEntries(folder.Path()),
+              (std::vector<std::string>{".other.prj.A1B2C3", ".save.prj.bak", "save.prj"}));
+}
+
+TEST(AtomicFileWriter, AWriterOnItsWayIntoTheRenameKeepsItsFile) {
+#if !defined(__x86_64__)
+    GTEST_SKIP() << "the system-call numbers are read for x86-64 only";
+#endif
+    TemporaryFolder folder;
+    folder.WriteFile("busy.asm", "old\n");
+    WriterStoppedAtRename writer(folder.File("busy.asm"), "theirs\n");
+    ASSERT_TRUE(writer.StoppedAtRename());
+    std::string error;
+    ASSERT_TRUE(WriteWhole(folder.File("busy.asm"), "ours\n", error)) << error;
+    EXPECT_EQ(writer.Resume(), 0) << "the other writer's hidden file was taken from it";
+    EXPECT_EQ(folder.ReadFile("busy.asm"), "theirs\n");
+    EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"busy.asm"});
+}

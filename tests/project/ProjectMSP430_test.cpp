@@ -6,8 +6,10 @@
 #include "project/ProjectCmdFile.h"
 #include "tests/project/FakeProjectDialogs.h"
 #include "tests/project/ProfileFixture.h"
+#include "tests/support/KillDuringSaves.h"
 #include "tests/support/RunProgram.h"
 
+#include "platform/TextFile.h"
 #include "project/Registry.h"
 
 #include <filesystem>
@@ -534,6 +536,27 @@ TEST_F(ProjectTest, AReadOnlyProjectFileIsNotReplaced) {
     EXPECT_EQ(ProjectError(),
               "Unable to save file:\n" + Proj("blink.prj") + "\nPermission denied");
     EXPECT_EQ(ReadProj("blink.prj"), userText);
+}
+
+TEST_F(ProjectTest, SavesKilledAtRandomLeaveTheOldOrTheNewFileAndNothingElse) {
+    WriteBlinkProject();
+    auto project = CProjectMSP430::OpenProject(Proj("blink.prj"));
+    ASSERT_NE(project, nullptr) << ProjectError();
+    ASSERT_TRUE(project->Save()) << ProjectError();
+    testsupport::KillDuringSavesSetup setup;
+    setup.folder = m_folder.File("proj");
+    setup.fileName = "blink.prj";
+    setup.newBytes = ReadProj("blink.prj");
+    setup.oldBytes = setup.newBytes + "\n";
+    setup.writeOld = [&] {
+        platform::TextFileWriter file;
+        return file.Open(Proj("blink.prj")) && file.Write(setup.oldBytes) && file.Commit();
+    };
+    setup.save = [&] { return project->Save(); };
+    const testsupport::KillDuringSavesResult result = testsupport::KillDuringSaves(setup);
+    EXPECT_EQ(result.kills, 50);
+    EXPECT_EQ(result.faults, std::vector<std::string>());
+    RecordProperty("CopiesLeftByAKill", result.copiesLeftByAKill);
 }
 
 TEST_F(ProjectTest, WithoutTheSettingsObjectTheInterruptFileCannotBeFound) {

@@ -6,7 +6,9 @@
 #include "frontend/editor/SourceDoc.h"
 #include "frontend/editor/SourceDocTemplate.h"
 #include "frontend/editor/SourceFrame.h"
+#include "platform/BinaryIO.h"
 #include "platform/MessageHook.h"
+#include "tests/support/KillDuringSaves.h"
 #include "tests/support/RunProgram.h"
 
 #include <QMdiArea>
@@ -198,6 +200,33 @@ TEST(SourceDoc, SavingOverAReadOnlyFileShowsWhyAndStaysModified) {
     ASSERT_EQ(stat(folder.File("locked.asm").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0444u);
     EXPECT_EQ(folder.ReadFile("locked.asm"), "original\n");
+}
+
+TEST(SourceDoc, SavesKilledAtRandomLeaveTheOldOrTheNewFileAndNothingElse) {
+    testsupport::TemporaryFolder folder;
+    const std::string oldBytes = "\tMOV R5,R6\n";
+    std::string newBytes;
+    for (int line = 0; line < 2000; ++line)
+        newBytes += "\t.word " + std::to_string(line) + "\n";
+    folder.WriteFile("main.asm", newBytes);
+    CSourceDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(folder.File("main.asm")));
+    testsupport::KillDuringSavesSetup setup;
+    setup.folder = folder.Path();
+    setup.fileName = "main.asm";
+    setup.oldBytes = oldBytes;
+    setup.newBytes = newBytes;
+    setup.writeOld = [&] {
+        std::string error;
+        return platform::WriteBinaryFile(
+            folder.File("main.asm"),
+            {reinterpret_cast<const uint8_t*>(oldBytes.data()), oldBytes.size()}, error);
+    };
+    setup.save = [&] { return doc.OnSaveDocument(folder.File("main.asm")); };
+    const testsupport::KillDuringSavesResult result = testsupport::KillDuringSaves(setup);
+    EXPECT_EQ(result.kills, 50);
+    EXPECT_EQ(result.faults, std::vector<std::string>());
+    RecordProperty("CopiesLeftByAKill", result.copiesLeftByAKill);
 }
 
 // On Linux "\\" is a character of a file name: the document must save to
