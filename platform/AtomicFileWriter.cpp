@@ -199,7 +199,7 @@ bool AtomicFileWriter::Open(const std::string& path) {
 
 // False without failing when the file system has no unnamed files.
 bool AtomicFileWriter::CreateUnnamed(const std::string& folder, unsigned mode) {
-    m_descriptor = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    m_descriptor = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
     if (m_descriptor >= 0) {
         m_unnamed = true;
         return true;
@@ -213,7 +213,7 @@ bool AtomicFileWriter::CreateNamed(const std::string& folder, unsigned mode) {
     const std::string fileName = PathFileName(m_destination, kSystem);
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string candidate = HiddenNameIn(folder, fileName);
-        m_descriptor = open(candidate.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
+        m_descriptor = open(candidate.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, mode);
         if (m_descriptor >= 0) {
             m_unnamed = false;
             m_temporary = std::move(candidate);
@@ -285,6 +285,10 @@ bool AtomicFileWriter::Commit() {
         Discard();
         return false;
     }
+    struct stat target {};
+    if (stat(m_destination.c_str(), &target) == 0 && S_ISREG(target.st_mode) &&
+        target.st_nlink > 1)
+        return CommitInPlace();
     std::string named = m_temporary;
     if (m_unnamed && !NameUnnamedFile(named)) {
         Discard();
@@ -301,6 +305,62 @@ bool AtomicFileWriter::Commit() {
     std::fclose(m_stream);
     m_stream = nullptr;
     m_descriptor = -1;
+    return true;
+}
+
+// A rename would give this name a new file and leave the other links on
+// the old one, so the finished bytes are copied into the file itself. The
+// room for them is taken first: a full disk then fails before the old
+// content is touched.
+bool AtomicFileWriter::CommitInPlace() {
+    const int target = open(m_destination.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (target < 0) {
+        const std::string reason = SystemErrorText(errno);
+        Discard();
+        return Fail(reason);
+    }
+    bool copied = CopyInto(target);
+    if (close(target) != 0 && copied)
+        copied = FailErrno();
+    Discard();
+    return copied;
+}
+
+bool AtomicFileWriter::CopyInto(int target) {
+    struct stat old {};
+    struct stat fresh {};
+    if (fstat(target, &old) != 0 || fstat(m_descriptor, &fresh) != 0)
+        return FailErrno();
+    if (fresh.st_size > old.st_size && !Reserve(target, old.st_size, fresh.st_size))
+        return false;
+    std::vector<char> buffer(64 * 1024);
+    for (off_t offset = 0; offset < fresh.st_size;) {
+        const ssize_t got = pread(m_descriptor, buffer.data(), buffer.size(), offset);
+        if (got <= 0)
+            return got == 0 ? Fail(SystemErrorText(EIO)) : FailErrno();
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = pwrite(target, buffer.data() + done, std::size_t(got - done),
+                                       offset + done);
+            if (put < 0)
+                return FailErrno();
+            done += put;
+        }
+        offset += got;
+    }
+    if (fresh.st_size < old.st_size && ftruncate(target, fresh.st_size) != 0)
+        return FailErrno();
+    return true;
+}
+
+bool AtomicFileWriter::Reserve(int target, off_t oldSize, off_t newSize) {
+    if (ftruncate(target, newSize) != 0)
+        return FailErrno();
+    if (fallocate(target, 0, oldSize, newSize - oldSize) != 0 && errno != EOPNOTSUPP &&
+        errno != ENOSYS) {
+        const int reason = errno;
+        [[maybe_unused]] const int restored = ftruncate(target, oldSize);
+        return Fail(SystemErrorText(reason));
+    }
     return true;
 }
 

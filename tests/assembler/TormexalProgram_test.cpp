@@ -320,6 +320,19 @@ TEST_F(Tormexal, OutputsThatCannotBeWrittenNameTheFile) {
                               Summary(1, 0));
 }
 
+TEST_F(Tormexal, AnObjectWithASecondHardLinkIsRewrittenForBothNames) {
+    Write("main.asm", "\t.word 1\n");
+    ASSERT_EQ(Run({"main.asm"}).exitCode, 0);
+    ASSERT_EQ(link(dir.File("main.obj").c_str(), dir.File("copy.obj").c_str()), 0);
+    Write("main.asm", "\t.word 0ABCDh\n");
+    ASSERT_EQ(Run({"main.asm"}).exitCode, 0);
+    EXPECT_EQ(SectionBytes("main.obj"), "CD AB");
+    EXPECT_EQ(dir.ReadFile("copy.obj"), dir.ReadFile("main.obj"));
+    struct stat info {};
+    ASSERT_EQ(stat(dir.File("copy.obj").c_str(), &info), 0);
+    EXPECT_EQ(info.st_nlink, 2u);
+}
+
 // Refused by the mode bits as a user would be, also when the tests run as root.
 TEST_F(Tormexal, AReadOnlyObjectIsNotReplaced) {
     const std::string folder = std::filesystem::canonical(dir.Path()).string();

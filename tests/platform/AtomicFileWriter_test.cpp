@@ -1,5 +1,5 @@
-// Replacing a file: files the user may not write, and a process killed in
-// the last step of a save.
+// Replacing a file: files the user may not write, a process killed in the
+// last step of a save, and files with more than one hard link.
 #include "platform/AtomicFileWriter.h"
 #include "tests/support/RunProgram.h"
 
@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <string>
 #include <sys/ptrace.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/user.h>
@@ -212,4 +213,59 @@ TEST(AtomicFileWriter, AWriterOnItsWayIntoTheRenameKeepsItsFile) {
     EXPECT_EQ(writer.Resume(), 0) << "the other writer's hidden file was taken from it";
     EXPECT_EQ(folder.ReadFile("busy.asm"), "theirs\n");
     EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"busy.asm"});
+}
+
+TEST(AtomicFileWriter, EveryHardLinkShowsTheNewBytes) {
+    const std::string longer(100000, 'L');
+    const std::vector<std::string> contents = {longer, "short\n", "", "again\n"};
+    TemporaryFolder folder;
+    folder.WriteFile("a.obj", "first\n");
+    ASSERT_EQ(chmod(folder.File("a.obj").c_str(), 0640), 0);
+    ASSERT_EQ(link(folder.File("a.obj").c_str(), folder.File("b.obj").c_str()), 0);
+    struct stat before {};
+    ASSERT_EQ(stat(folder.File("a.obj").c_str(), &before), 0);
+    for (const std::string& bytes : contents) {
+        std::string error;
+        ASSERT_TRUE(WriteWhole(folder.File("a.obj"), bytes, error)) << error;
+        EXPECT_EQ(folder.ReadFile("a.obj"), bytes);
+        EXPECT_EQ(folder.ReadFile("b.obj"), bytes);
+    }
+    struct stat after {};
+    ASSERT_EQ(stat(folder.File("b.obj").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"a.obj", "b.obj"}));
+}
+
+TEST(AtomicFileWriter, AFailedWriteLeavesEveryHardLinkWithTheOldBytes) {
+    TemporaryFolder folder;
+    folder.WriteFile("a.asm", "old\n");
+    ASSERT_EQ(link(folder.File("a.asm").c_str(), folder.File("b.asm").c_str()), 0);
+    rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved;
+    limit.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::string error;
+    const bool written = WriteWhole(folder.File("b.asm"), std::string(50000, 'x'), error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, handler);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error, "File too large");
+    EXPECT_EQ(folder.ReadFile("a.asm"), "old\n");
+    EXPECT_EQ(folder.ReadFile("b.asm"), "old\n");
+    EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"a.asm", "b.asm"}));
+}
+
+TEST(AtomicFileWriter, AHardLinkedFileTheUserMayNotWriteIsRefused) {
+    TemporaryFolder folder;
+    folder.WriteFile("a.prj", "old\n");
+    ASSERT_EQ(link(folder.File("a.prj").c_str(), folder.File("b.prj").c_str()), 0);
+    ASSERT_EQ(chmod(folder.File("a.prj").c_str(), 0444), 0);
+    std::string error;
+    EXPECT_FALSE(WriteWhole(folder.File("b.prj"), "new\n", error));
+    EXPECT_EQ(error, "Permission denied");
+    EXPECT_EQ(folder.ReadFile("a.prj"), "old\n");
 }

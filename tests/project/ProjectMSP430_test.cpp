@@ -525,6 +525,19 @@ TEST_F(ProjectTest, AFailedSaveIsReported) {
               "Unable to save file:\n" + Proj("blink.prj") + "\nNo such file or directory");
 }
 
+TEST_F(ProjectTest, ASaveReachesEveryHardLinkOfTheProjectFile) {
+    WriteBlinkProject();
+    const std::string userText = "  " + ReadProj("blink.prj") + "\n\n";
+    WriteProj("blink.prj", userText);
+    ASSERT_EQ(link(Proj("blink.prj").c_str(), Proj("second.prj").c_str()), 0);
+    auto project = CProjectMSP430::OpenProject(Proj("blink.prj"));
+    ASSERT_NE(project, nullptr) << ProjectError();
+    ASSERT_TRUE(project->Save()) << ProjectError();
+    project.reset();
+    EXPECT_NE(ReadProj("blink.prj"), userText);
+    EXPECT_EQ(ReadProj("second.prj"), ReadProj("blink.prj"));
+}
+
 TEST_F(ProjectTest, AReadOnlyProjectFileIsNotReplaced) {
     WriteBlinkProject();
     const std::string userText = ReadProj("blink.prj") + "\n";

@@ -202,6 +202,18 @@ TEST(SourceDoc, SavingOverAReadOnlyFileShowsWhyAndStaysModified) {
     EXPECT_EQ(folder.ReadFile("locked.asm"), "original\n");
 }
 
+TEST(SourceDoc, SavingReachesEveryHardLinkOfTheFile) {
+    testsupport::TemporaryFolder folder;
+    folder.WriteFile("main.asm", "a\n");
+    ASSERT_EQ(link(folder.File("main.asm").c_str(), folder.File("other.asm").c_str()), 0);
+    CSourceDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(folder.File("main.asm")));
+    doc.InsertChar(CSourceGlyph(0, 1), 'b');
+    ASSERT_TRUE(doc.OnSaveDocument(folder.File("main.asm")));
+    EXPECT_EQ(folder.ReadFile("main.asm"), "ab\n");
+    EXPECT_EQ(folder.ReadFile("other.asm"), "ab\n");
+}
+
 TEST(SourceDoc, SavesKilledAtRandomLeaveTheOldOrTheNewFileAndNothingElse) {
     testsupport::TemporaryFolder folder;
     const std::string oldBytes = "\tMOV R5,R6\n";
