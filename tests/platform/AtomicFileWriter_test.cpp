@@ -1,13 +1,12 @@
 // Replacing a file: files the user may not write, a process killed in the
 // last step of a save, and files with more than one hard link.
 #include "platform/AtomicFileWriter.h"
+#include "tests/support/FolderEntries.h"
 #include "tests/support/RunProgram.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <csignal>
-#include <dirent.h>
 #include <string>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
@@ -19,23 +18,10 @@
 #include <vector>
 
 using platform::AtomicFileWriter;
+using testsupport::FolderEntries;
 using testsupport::TemporaryFolder;
 
 namespace {
-
-std::vector<std::string> FolderEntries(const std::string& folder) {
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (const dirent* entry = readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..")
-                names.push_back(name);
-        }
-        closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 bool WriteWhole(const std::string& path, const std::string& bytes, std::string& error) {
     AtomicFileWriter writer;

@@ -3,7 +3,6 @@
 // a crash would, and looks at the folder after each kill: the file must
 // hold a complete version, and no file of the save may stay beside it once
 // the file has been written again.
-#include <dirent.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/FolderEntries.h"
 #include "tests/support/RunProgram.h"
 
 namespace testsupport {
@@ -40,20 +40,6 @@ struct KillDuringSavesSetup {
     int kills = 50;
 };
 
-inline std::vector<std::string> EntriesOf(const std::string& folder) {
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (const dirent* entry = readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..")
-                names.push_back(name);
-        }
-        closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 inline KillDuringSavesResult KillDuringSaves(const KillDuringSavesSetup& setup) {
     KillDuringSavesResult result;
     const std::string path = setup.folder + "/" + setup.fileName;
@@ -61,7 +47,7 @@ inline KillDuringSavesResult KillDuringSaves(const KillDuringSavesSetup& setup) 
         result.faults.push_back("the old version could not be written");
         return result;
     }
-    const std::vector<std::string> baseline = EntriesOf(setup.folder);
+    const std::vector<std::string> baseline = FolderEntries(setup.folder);
     std::mt19937 random(20261216);
     std::uniform_int_distribution<int> delay(50, 4000);
     for (int round = 0; round < setup.kills; ++round) {
@@ -85,7 +71,7 @@ inline KillDuringSavesResult KillDuringSaves(const KillDuringSavesSetup& setup) 
         if (!ReadWholeFile(path, bytes) || (bytes != setup.oldBytes && bytes != setup.newBytes))
             result.faults.push_back("round " + std::to_string(round) + ": the file holds " +
                                     std::to_string(bytes.size()) + " bytes of neither version");
-        const std::vector<std::string> afterKill = EntriesOf(setup.folder);
+        const std::vector<std::string> afterKill = FolderEntries(setup.folder);
         const std::string hidden = "." + setup.fileName + ".";
         for (const std::string& name : afterKill) {
             if (std::find(baseline.begin(), baseline.end(), name) != baseline.end())
@@ -97,7 +83,7 @@ inline KillDuringSavesResult KillDuringSaves(const KillDuringSavesSetup& setup) 
         }
         if (!setup.writeOld())
             result.faults.push_back("round " + std::to_string(round) + ": the next write failed");
-        if (EntriesOf(setup.folder) != baseline)
+        if (FolderEntries(setup.folder) != baseline)
             result.faults.push_back("round " + std::to_string(round) +
                                     ": a file stays after the next write");
     }
