@@ -5,12 +5,16 @@
 #include "platform/SystemError.h"
 #include "platform/TextFileReader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 
@@ -56,10 +60,80 @@ mode_t CurrentUmask() {
     return 022;
 }
 
+constexpr std::size_t kHiddenSuffixDigits = 6;
+
 std::string HiddenNameIn(const std::string& folder, const std::string& fileName) {
     static thread_local std::mt19937 random{std::random_device{}()};
     return JoinPath(folder, Format(".%s.%06X", fileName.c_str(), unsigned(random() & 0xFFFFFF)),
                     kSystem);
+}
+
+// ".<fileName>.XXXXXX" with six upper-case hexadecimal digits, as HiddenNameIn makes them.
+bool IsHiddenNameOf(const std::string& entry, const std::string& fileName) {
+    const std::size_t prefix = 1 + fileName.size() + 1;
+    if (entry.size() != prefix + kHiddenSuffixDigits || entry[0] != '.' ||
+        entry.compare(1, fileName.size(), fileName) != 0 || entry[prefix - 1] != '.')
+        return false;
+    return std::all_of(entry.begin() + std::ptrdiff_t(prefix), entry.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+    });
+}
+
+// A writer holds an exclusive lock on its new file until the file has its
+// final name, so a hidden file nobody holds is the leftover of a writer
+// that was killed between naming and renaming it. The lock dies with its
+// process; the check of the name against the locked file keeps a name that
+// was reused meanwhile.
+void RemoveIfAbandoned(const std::string& path) {
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    struct stat held {};
+    struct stat named {};
+    if (fstat(descriptor, &held) == 0 && S_ISREG(held.st_mode) &&
+        flock(descriptor, LOCK_EX | LOCK_NB) == 0 && lstat(path.c_str(), &named) == 0 &&
+        named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+        unlink(path.c_str());
+    close(descriptor);
+}
+
+void RemoveAbandonedCopies(const std::string& folder, const std::string& fileName) {
+    DIR* directory = opendir(folder.c_str());
+    if (directory == nullptr)
+        return;
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = readdir(directory)) {
+        if (IsHiddenNameOf(entry->d_name, fileName))
+            leftovers.emplace_back(entry->d_name);
+    }
+    closedir(directory);
+    for (const std::string& leftover : leftovers)
+        RemoveIfAbandoned(JoinPath(folder, leftover, kSystem));
+}
+
+// A privileged process may write any file, so the mode bits stand in for
+// the system's answer: its own file needs the owner's write bit, as a user's
+// own file does; anyone else's at least one write bit. A file marked
+// read-only thereby stays protected.
+bool ModeMarksWritable(const struct stat& file) {
+    if (geteuid() == file.st_uid)
+        return (file.st_mode & S_IWUSR) != 0;
+    return (file.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
+
+// The rename would replace a file in any folder the process may write, so
+// the file itself is asked (access lists and read-only file systems
+// included).
+bool MayReplace(const std::string& path, const struct stat& file, std::string& reason) {
+    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+        reason = SystemErrorText(errno);
+        return false;
+    }
+    if (geteuid() == 0 && !ModeMarksWritable(file)) {
+        reason = SystemErrorText(EACCES);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -90,14 +164,21 @@ bool AtomicFileWriter::Open(const std::string& path) {
     const bool exists = stat(m_destination.c_str(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode))
         return Fail(S_ISDIR(existing.st_mode) ? "Is a directory" : "Not a regular file");
+    std::string refusal;
+    if (exists && !MayReplace(m_destination, existing, refusal))
+        return Fail(refusal);
     const std::string parent = PathDirectory(m_destination, kSystem);
     const std::string folder = parent.empty() ? std::string(".") : parent;
+    RemoveAbandonedCopies(folder, PathFileName(m_destination, kSystem));
 
     const unsigned mode = exists ? unsigned(existing.st_mode & 07777) : 0666u & ~CurrentUmask();
     if (!CreateUnnamed(folder, mode) && !m_failed && !CreateNamed(folder, mode))
         return false;
     if (m_failed)
         return false;
+    // Held until the file has its final name (see RemoveIfAbandoned). Where
+    // the file system has no locks, no hidden file is taken for a leftover.
+    [[maybe_unused]] const int locked = flock(m_descriptor, LOCK_EX | LOCK_NB);
     if (fchmod(m_descriptor, mode) != 0) {
         const std::string reason = SystemErrorText(errno);
         Discard();
@@ -118,7 +199,7 @@ bool AtomicFileWriter::Open(const std::string& path) {
 
 // False without failing when the file system has no unnamed files.
 bool AtomicFileWriter::CreateUnnamed(const std::string& folder, unsigned mode) {
-    m_descriptor = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    m_descriptor = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
     if (m_descriptor >= 0) {
         m_unnamed = true;
         return true;
@@ -132,7 +213,7 @@ bool AtomicFileWriter::CreateNamed(const std::string& folder, unsigned mode) {
     const std::string fileName = PathFileName(m_destination, kSystem);
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string candidate = HiddenNameIn(folder, fileName);
-        m_descriptor = open(candidate.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
+        m_descriptor = open(candidate.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, mode);
         if (m_descriptor >= 0) {
             m_unnamed = false;
             m_temporary = std::move(candidate);
@@ -178,8 +259,9 @@ bool AtomicFileWriter::Finish() {
     return true;
 }
 
-// An unnamed file gets a hidden name first (the only moment a stray file
-// could be left), which the rename then moves over the destination.
+// An unnamed file gets a hidden name first, which the rename then moves
+// over the destination. A process killed between the two leaves that
+// hidden copy; the next write of the same file removes it.
 bool AtomicFileWriter::NameUnnamedFile(std::string& linked) {
     const std::string folder = PathDirectory(m_destination, kSystem);
     const std::string procPath = Format("/proc/self/fd/%d", m_descriptor);
@@ -203,6 +285,10 @@ bool AtomicFileWriter::Commit() {
         Discard();
         return false;
     }
+    struct stat target {};
+    if (stat(m_destination.c_str(), &target) == 0 && S_ISREG(target.st_mode) &&
+        target.st_nlink > 1)
+        return CommitInPlace();
     std::string named = m_temporary;
     if (m_unnamed && !NameUnnamedFile(named)) {
         Discard();
@@ -219,6 +305,62 @@ bool AtomicFileWriter::Commit() {
     std::fclose(m_stream);
     m_stream = nullptr;
     m_descriptor = -1;
+    return true;
+}
+
+// A rename would give this name a new file and leave the other links on
+// the old one, so the finished bytes are copied into the file itself. The
+// room for them is taken first: a full disk then fails before the old
+// content is touched.
+bool AtomicFileWriter::CommitInPlace() {
+    const int target = open(m_destination.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (target < 0) {
+        const std::string reason = SystemErrorText(errno);
+        Discard();
+        return Fail(reason);
+    }
+    bool copied = CopyInto(target);
+    if (close(target) != 0 && copied)
+        copied = FailErrno();
+    Discard();
+    return copied;
+}
+
+bool AtomicFileWriter::CopyInto(int target) {
+    struct stat old {};
+    struct stat fresh {};
+    if (fstat(target, &old) != 0 || fstat(m_descriptor, &fresh) != 0)
+        return FailErrno();
+    if (fresh.st_size > old.st_size && !Reserve(target, old.st_size, fresh.st_size))
+        return false;
+    std::vector<char> buffer(64 * 1024);
+    for (off_t offset = 0; offset < fresh.st_size;) {
+        const ssize_t got = pread(m_descriptor, buffer.data(), buffer.size(), offset);
+        if (got <= 0)
+            return got == 0 ? Fail(SystemErrorText(EIO)) : FailErrno();
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = pwrite(target, buffer.data() + done, std::size_t(got - done),
+                                       offset + done);
+            if (put < 0)
+                return FailErrno();
+            done += put;
+        }
+        offset += got;
+    }
+    if (fresh.st_size < old.st_size && ftruncate(target, fresh.st_size) != 0)
+        return FailErrno();
+    return true;
+}
+
+bool AtomicFileWriter::Reserve(int target, off_t oldSize, off_t newSize) {
+    if (ftruncate(target, newSize) != 0)
+        return FailErrno();
+    if (fallocate(target, 0, oldSize, newSize - oldSize) != 0 && errno != EOPNOTSUPP &&
+        errno != ENOSYS) {
+        const int reason = errno;
+        [[maybe_unused]] const int restored = ftruncate(target, oldSize);
+        return Fail(SystemErrorText(reason));
+    }
     return true;
 }
 

@@ -2,19 +2,30 @@
 // Replaces a file as a whole: the bytes go to an unnamed file in the
 // target's folder, which takes the target's name only when every write, the
 // flush and the close succeeded. A failure, or a process killed at any
-// moment, leaves the old file intact and no stray file behind (where the
-// file system has no unnamed files, a hidden named one stands in for it and
-// is removed on every failure path).
+// moment, leaves the old file intact. The new file needs a hidden name
+// (".name.XXXXXX") for the last step, or for all of the writing where the
+// file system has no unnamed files; a failure removes it, and a copy left
+// by a killed process is removed by the next write of the same file, so no
+// stray file stays behind.
+//
+// A file the user may not write is refused with the system's reason; for a
+// privileged process, which the system lets write anything, the mode bits
+// decide as they would for a user, so a file marked read-only stays.
 //
 // A target that is a symbolic link is written through: its final target is
-// replaced and the link stays. An existing target keeps its mode (and, where
-// the process may set them, its owner and group); a new file gets 0666 less
-// the process's umask. Every descriptor is close-on-exec, so a file being
-// written never leaks into a tool process started meanwhile.
+// replaced and the link stays. A target with more than one hard link is
+// written in place once all the new bytes are safely in the new file (and
+// their room on the disk taken), so every link shows them; a process killed
+// during that copy can leave the file part old, part new. An existing target
+// keeps its mode (and, where the process may set them, its owner and
+// group); a new file gets 0666 less the process's umask. Every descriptor is
+// close-on-exec, so a file being written never leaks into a tool process
+// started meanwhile.
 #include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 namespace platform {
 
@@ -48,6 +59,9 @@ private:
     bool CreateUnnamed(const std::string& folder, unsigned mode);
     bool CreateNamed(const std::string& folder, unsigned mode);
     bool NameUnnamedFile(std::string& linked);
+    bool CommitInPlace();
+    bool CopyInto(int target);
+    bool Reserve(int target, off_t oldSize, off_t newSize);
 
     int m_descriptor = -1;
     std::FILE* m_stream = nullptr;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "tests/assembler/ObjectReader.h"
@@ -317,6 +318,32 @@ TEST_F(Tormexal, OutputsThatCannotBeWrittenNameTheFile) {
     EXPECT_EQ(result.err, CommandLineError("Unable to write " + folder +
                                            "/none/main.lst: No such file or directory") +
                               Summary(1, 0));
+}
+
+TEST_F(Tormexal, AnObjectWithASecondHardLinkIsRewrittenForBothNames) {
+    Write("main.asm", "\t.word 1\n");
+    ASSERT_EQ(Run({"main.asm"}).exitCode, 0);
+    ASSERT_EQ(link(dir.File("main.obj").c_str(), dir.File("copy.obj").c_str()), 0);
+    Write("main.asm", "\t.word 0ABCDh\n");
+    ASSERT_EQ(Run({"main.asm"}).exitCode, 0);
+    EXPECT_EQ(SectionBytes("main.obj"), "CD AB");
+    EXPECT_EQ(dir.ReadFile("copy.obj"), dir.ReadFile("main.obj"));
+    struct stat info {};
+    ASSERT_EQ(stat(dir.File("copy.obj").c_str(), &info), 0);
+    EXPECT_EQ(info.st_nlink, 2u);
+}
+
+// Refused by the mode bits as a user would be, also when the tests run as root.
+TEST_F(Tormexal, AReadOnlyObjectIsNotReplaced) {
+    const std::string folder = std::filesystem::canonical(dir.Path()).string();
+    Write("main.asm", "\t.word 1\n");
+    Write("main.obj", "kept");
+    ASSERT_EQ(chmod(dir.File("main.obj").c_str(), 0444), 0);
+    const ProgramResult result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 5);
+    EXPECT_EQ(result.err,
+              "Unable to write " + folder + "/main.obj: Permission denied\n" + Summary(1, 0));
+    EXPECT_EQ(dir.ReadFile("main.obj"), "kept");
 }
 
 // ---------------------------------------------------------------------------

@@ -1,12 +1,11 @@
 #include "platform/BinaryIO.h"
 #include "platform/Path.h"
 #include "platform/TextFile.h"
+#include "tests/support/FolderEntries.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <dirent.h>
 #include <sys/stat.h>
 
 using namespace platform;
@@ -121,24 +120,7 @@ TEST_F(TextFileTest, RefusesANamedPipeWithoutWaitingForAWriter) {
     EXPECT_EQ(error, "Not a regular file");
 }
 
-namespace {
-
-// Names in the folder, hidden ones included.
-std::vector<std::string> FolderEntries(const std::string& folder) {
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (const dirent* entry = readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..")
-                names.push_back(name);
-        }
-        closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-} // namespace
+using testsupport::FolderEntries;
 
 TEST_F(TextFileTest, ASymbolicLinkIsWrittenThroughAndStays) {
     mkdir(PathOf("real").c_str(), 0755);

@@ -6,8 +6,10 @@
 #include "project/ProjectCmdFile.h"
 #include "tests/project/FakeProjectDialogs.h"
 #include "tests/project/ProfileFixture.h"
+#include "tests/support/KillDuringSaves.h"
 #include "tests/support/RunProgram.h"
 
+#include "platform/TextFile.h"
 #include "project/Registry.h"
 
 #include <filesystem>
@@ -606,6 +608,53 @@ TEST_F(ProjectTest, AFailedSaveIsReported) {
     EXPECT_FALSE(project->Save());
     EXPECT_EQ(ProjectError(),
               "Unable to save file:\n" + Proj("blink.prj") + "\nNo such file or directory");
+}
+
+TEST_F(ProjectTest, ASaveReachesEveryHardLinkOfTheProjectFile) {
+    WriteBlinkProject();
+    const std::string userText = "  " + ReadProj("blink.prj") + "\n\n";
+    WriteProj("blink.prj", userText);
+    ASSERT_EQ(link(Proj("blink.prj").c_str(), Proj("second.prj").c_str()), 0);
+    auto project = CProjectMSP430::OpenProject(Proj("blink.prj"));
+    ASSERT_NE(project, nullptr) << ProjectError();
+    ASSERT_TRUE(project->Save()) << ProjectError();
+    project.reset();
+    EXPECT_NE(ReadProj("blink.prj"), userText);
+    EXPECT_EQ(ReadProj("second.prj"), ReadProj("blink.prj"));
+}
+
+TEST_F(ProjectTest, AReadOnlyProjectFileIsNotReplaced) {
+    WriteBlinkProject();
+    const std::string userText = ReadProj("blink.prj") + "\n";
+    WriteProj("blink.prj", userText);
+    auto project = CProjectMSP430::OpenProject(Proj("blink.prj"));
+    ASSERT_NE(project, nullptr) << ProjectError();
+    ASSERT_EQ(chmod(Proj("blink.prj").c_str(), 0444), 0);
+    EXPECT_FALSE(project->Save());
+    EXPECT_EQ(ProjectError(),
+              "Unable to save file:\n" + Proj("blink.prj") + "\nPermission denied");
+    EXPECT_EQ(ReadProj("blink.prj"), userText);
+}
+
+TEST_F(ProjectTest, SavesKilledAtRandomLeaveTheOldOrTheNewFileAndNothingElse) {
+    WriteBlinkProject();
+    auto project = CProjectMSP430::OpenProject(Proj("blink.prj"));
+    ASSERT_NE(project, nullptr) << ProjectError();
+    ASSERT_TRUE(project->Save()) << ProjectError();
+    testsupport::KillDuringSavesSetup setup;
+    setup.folder = m_folder.File("proj");
+    setup.fileName = "blink.prj";
+    setup.newBytes = ReadProj("blink.prj");
+    setup.oldBytes = setup.newBytes + "\n";
+    setup.writeOld = [&] {
+        platform::TextFileWriter file;
+        return file.Open(Proj("blink.prj")) && file.Write(setup.oldBytes) && file.Commit();
+    };
+    setup.save = [&] { return project->Save(); };
+    const testsupport::KillDuringSavesResult result = testsupport::KillDuringSaves(setup);
+    EXPECT_EQ(result.kills, 50);
+    EXPECT_EQ(result.faults, std::vector<std::string>());
+    RecordProperty("CopiesLeftByAKill", result.copiesLeftByAKill);
 }
 
 TEST_F(ProjectTest, WithoutTheSettingsObjectTheInterruptFileCannotBeFound) {

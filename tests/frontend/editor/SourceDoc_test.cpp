@@ -6,7 +6,9 @@
 #include "frontend/editor/SourceDoc.h"
 #include "frontend/editor/SourceDocTemplate.h"
 #include "frontend/editor/SourceFrame.h"
+#include "platform/BinaryIO.h"
 #include "platform/MessageHook.h"
+#include "tests/support/KillDuringSaves.h"
 #include "tests/support/RunProgram.h"
 
 #include <QMdiArea>
@@ -176,6 +178,67 @@ TEST(SourceDoc, SavingWritesThroughALinkAndKeepsTheMode) {
     ASSERT_EQ(stat(folder.File("real.asm").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
     EXPECT_EQ(folder.ReadFile("real.asm"), "ab\n");
+}
+
+// Refused by the mode bits as a user would be, also when the tests run as root.
+TEST(SourceDoc, SavingOverAReadOnlyFileShowsWhyAndStaysModified) {
+    testsupport::TemporaryFolder folder;
+    folder.WriteFile("locked.asm", "original\n");
+    ASSERT_EQ(chmod(folder.File("locked.asm").c_str(), 0444), 0);
+    CSourceDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(folder.File("locked.asm")));
+    doc.SetPathName(folder.File("locked.asm"));
+    doc.InsertChar(CSourceGlyph(0, 0), 'x');
+    platform::RecordingMessageHook hook;
+    const platform::ScopedMessageHook scope(hook);
+    EXPECT_FALSE(doc.DoFileSave(nullptr));
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_EQ(hook.Messages().size(), 1u);
+    EXPECT_EQ(hook.Messages()[0].caption, "VALDIREK");
+    EXPECT_EQ(hook.Messages()[0].text, folder.File("locked.asm") + ": Permission denied");
+    struct stat info {};
+    ASSERT_EQ(stat(folder.File("locked.asm").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0444u);
+    EXPECT_EQ(folder.ReadFile("locked.asm"), "original\n");
+}
+
+TEST(SourceDoc, SavingReachesEveryHardLinkOfTheFile) {
+    testsupport::TemporaryFolder folder;
+    folder.WriteFile("main.asm", "a\n");
+    ASSERT_EQ(link(folder.File("main.asm").c_str(), folder.File("other.asm").c_str()), 0);
+    CSourceDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(folder.File("main.asm")));
+    doc.InsertChar(CSourceGlyph(0, 1), 'b');
+    ASSERT_TRUE(doc.OnSaveDocument(folder.File("main.asm")));
+    EXPECT_EQ(folder.ReadFile("main.asm"), "ab\n");
+    EXPECT_EQ(folder.ReadFile("other.asm"), "ab\n");
+}
+
+TEST(SourceDoc, SavesKilledAtRandomLeaveTheOldOrTheNewFileAndNothingElse) {
+    testsupport::TemporaryFolder folder;
+    const std::string oldBytes = "\tMOV R5,R6\n";
+    std::string newBytes;
+    for (int line = 0; line < 2000; ++line)
+        newBytes += "\t.word " + std::to_string(line) + "\n";
+    folder.WriteFile("main.asm", newBytes);
+    CSourceDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(folder.File("main.asm")));
+    testsupport::KillDuringSavesSetup setup;
+    setup.folder = folder.Path();
+    setup.fileName = "main.asm";
+    setup.oldBytes = oldBytes;
+    setup.newBytes = newBytes;
+    setup.writeOld = [&] {
+        std::string error;
+        return platform::WriteBinaryFile(
+            folder.File("main.asm"),
+            {reinterpret_cast<const uint8_t*>(oldBytes.data()), oldBytes.size()}, error);
+    };
+    setup.save = [&] { return doc.OnSaveDocument(folder.File("main.asm")); };
+    const testsupport::KillDuringSavesResult result = testsupport::KillDuringSaves(setup);
+    EXPECT_EQ(result.kills, 50);
+    EXPECT_EQ(result.faults, std::vector<std::string>());
+    RecordProperty("CopiesLeftByAKill", result.copiesLeftByAKill);
 }
 
 // On Linux "\\" is a character of a file name: the document must save to
