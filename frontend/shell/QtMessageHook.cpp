@@ -3,9 +3,9 @@
 #include "platform/PrintableText.h"
 
 #include <QApplication>
-#include <QStringList>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStringList>
 
 namespace {
 

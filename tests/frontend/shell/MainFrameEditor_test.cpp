@@ -700,19 +700,28 @@ std::vector<int> PaneLinesStartingWith(const COutputCtrl& pane, const std::strin
     return found;
 }
 
+class ErrorLineTest : public EditorFrameTest {
+protected:
+    // Opens the project of the copy, rebuilds it and gives the pane lines
+    // of its assembler errors.
+    std::vector<int> RebuildForErrorLines(const std::string& project) {
+        EXPECT_TRUE(m_frame->OpenProject(m_folder.File(project)));
+        EXPECT_TRUE(m_frame->ExecuteCommand(ID_PROJECT_REBUILD_ALL));
+        EXPECT_TRUE(WaitForBeeps(1));
+        Settle();
+        return PaneLinesStartingWith(*m_frame->GetOutput(), "Error A");
+    }
+};
+
 } // namespace
 
-TEST_F(EditorFrameTest, AnErrorLineOfASourceInASubfolderOpensItWithTheCaretOnTheLine) {
+TEST_F(ErrorLineTest, AnErrorLineOfASourceInASubfolderOpensItWithTheCaretOnTheLine) {
     m_folder.MakeFolder("proj/src");
     m_folder.WriteFile("proj/src/main.asm", "            .text\n\n\n            bogus r5\n");
     m_folder.WriteFile("proj/sub.prj", SubfolderProject({"./src/main.asm"}));
     CMainFrame& frame = MakeFrame();
-    ASSERT_TRUE(frame.OpenProject(m_folder.File("proj/sub.prj")));
-    ASSERT_TRUE(frame.ExecuteCommand(ID_PROJECT_REBUILD_ALL));
-    ASSERT_TRUE(WaitForBeeps(1));
-    Settle();
+    const std::vector<int> errors = RebuildForErrorLines("proj/sub.prj");
     COutputCtrl& pane = *frame.GetOutput();
-    const std::vector<int> errors = PaneLinesStartingWith(pane, "Error A");
     ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(PaneLines(pane));
     // The assembler names the source by its last component only.
     EXPECT_EQ(COutputCtrl::ParseDiagnostic(pane.GetLine(errors[0])).file, "main.asm");
@@ -739,19 +748,15 @@ TEST_F(EditorFrameTest, AnErrorLineOfASourceInASubfolderOpensItWithTheCaretOnThe
     EXPECT_TRUE(m_boxes.Messages().empty()) << MessageTexts().front();
 }
 
-TEST_F(EditorFrameTest, ErrorLinesOfTwoSourcesOfOneBareNameOpenTheSourceAssembledThere) {
+TEST_F(ErrorLineTest, ErrorLinesOfTwoSourcesOfOneBareNameOpenTheSourceAssembledThere) {
     m_folder.MakeFolder("proj/a");
     m_folder.MakeFolder("proj/b");
     m_folder.WriteFile("proj/a/main.asm", "            .text\n            bogus r5\n");
     m_folder.WriteFile("proj/b/main.asm", "            .text\n\n\n            bogus r6\n");
     m_folder.WriteFile("proj/two.prj", SubfolderProject({"./a/main.asm", "./b/main.asm"}));
     CMainFrame& frame = MakeFrame();
-    ASSERT_TRUE(frame.OpenProject(m_folder.File("proj/two.prj")));
-    ASSERT_TRUE(frame.ExecuteCommand(ID_PROJECT_REBUILD_ALL));
-    ASSERT_TRUE(WaitForBeeps(1));
-    Settle();
+    const std::vector<int> errors = RebuildForErrorLines("proj/two.prj");
     COutputCtrl& pane = *frame.GetOutput();
-    const std::vector<int> errors = PaneLinesStartingWith(pane, "Error A");
     ASSERT_EQ(errors.size(), 2u) << testing::PrintToString(PaneLines(pane));
     const std::string firstError = pane.GetLine(errors[0]);
 
