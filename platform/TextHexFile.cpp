@@ -8,6 +8,7 @@
 #include "platform/AsciiCase.h"
 #include "platform/Format.h"
 #include "platform/MessageHook.h"
+#include "platform/PrintableText.h"
 #include "platform/TextFileReader.h"
 #include "platform/TextFileWriter.h"
 
@@ -30,6 +31,11 @@ void AppendHexByte(std::string& text, std::uint8_t value) {
 
 std::string LimitedSystemText(const std::string& text) {
     return text.size() > kMaxSystemErrorText ? text.substr(0, kMaxSystemErrorText) : text;
+}
+
+// A line of the file as a message quotes it: control bytes escaped.
+std::string Shown(const std::string& line) {
+    return platform::PrintableText(line);
 }
 
 } // namespace
@@ -57,7 +63,7 @@ bool CTextHexFile::ParseAddressLine(const std::string& upper, std::string& failu
             value = value << 4 | static_cast<std::uint32_t>(digit);
     }
     if (!valid) {
-        failure = platform::Format("Unable to parse address from %s", upper.c_str());
+        failure = platform::Format("Unable to parse address from %s", Shown(upper).c_str());
         return false;
     }
     m_currentAddress = value;
@@ -81,13 +87,14 @@ bool CTextHexFile::ParseDataLine(const std::string& upper, std::string& failure)
         const int high = platform::ScanHexDigit(upper[start]);
         const int low = length == 2 ? platform::ScanHexDigit(upper[start + 1]) : 0;
         if (length > 2 || high < 0 || low < 0) {
-            failure = platform::Format("Unable to parse bytes from source line\n%s", upper.c_str());
+            failure =
+                platform::Format("Unable to parse bytes from source line\n%s", Shown(upper).c_str());
             return false;
         }
         bytes[count++] = static_cast<std::uint8_t>(length == 2 ? high * 16 + low : high);
     }
     if (!Blocks()->AddData(bytes.data(), m_currentAddress, static_cast<std::uint32_t>(count))) {
-        failure = platform::Format("Unable to store bytes from source line\n%s", upper.c_str());
+        failure = platform::Format("Unable to store bytes from source line\n%s", Shown(upper).c_str());
         return false;
     }
     m_currentAddress += static_cast<std::uint32_t>(count);
@@ -106,7 +113,7 @@ bool CTextHexFile::ParseLine(const std::string& line, std::string& failure) {
         return ParseDataLine(upper, failure);
     if (kind == 'Q')
         return true;
-    failure = platform::Format("Unrecognized source line\n%s", line.c_str());
+    failure = platform::Format("Unrecognized source line\n%s", Shown(line).c_str());
     return false;
 }
 
@@ -122,7 +129,7 @@ bool CTextHexFile::Read() {
     while (reader.ReadLine(line)) {
         if (!ParseLine(line, failure)) {
             SetError(platform::Format("Error parsing line %d\n%s\n%s", reader.LineNumber(),
-                                      line.c_str(), failure.c_str()));
+                                      Shown(line).c_str(), failure.c_str()));
             return false;
         }
     }

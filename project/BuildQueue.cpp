@@ -4,6 +4,7 @@
 #include "platform/WindowMessages.h"
 #include "project/CmdLineTool.h"
 
+#include <algorithm>
 #include <climits>
 
 CBuildQueue::CBuildQueue(platform::PostTarget window, uint64_t cookie,
@@ -73,8 +74,12 @@ uint16_t CBuildQueue::Flags() const {
 }
 
 void CBuildQueue::Cancel() {
+    // A stopped build counts as a failed one, so its totals never read as
+    // a clean build and nothing is reloaded from what it left.
     m_cancelled = true;
+    m_errors = std::max(m_errors, 1);
     PostStatus(msg::BUILD_CANCELLED);
+    PostText(msg::WM_BUILD_OUTPUT, kStoppedText);
 }
 
 void CBuildQueue::PostStatus(uint16_t code) const {

@@ -1,10 +1,11 @@
 #pragma once
 // One build: the tool runs in queue order on a build thread that reports to
 // the main frame only by posts (BUILD_STARTED, each tool's messages,
-// BUILD_CANCELLED when stopped, the totals line and BUILD_FINISHED last),
-// then sets the done event. A stop ends the running tool's process
-// (terminated, then killed after a short grace) and cancels the rest, so
-// stopping never waits for a tool that hangs.
+// BUILD_CANCELLED and "Build stopped" when stopped, the totals line and
+// BUILD_FINISHED last), then sets the done event. A stop ends the running
+// tool's process (terminated, then killed after a short grace) and cancels
+// the rest, so stopping never waits for a tool that hangs; a stopped build
+// counts at least one error, like a tool run that failed.
 //
 // Thread contract: the queue is made and filled on the user-interface
 // thread; Start hands it to the build thread, and from then on only that
@@ -29,6 +30,9 @@ class CCmdLineTool;
 
 class CBuildQueue {
 public:
+    // The line a stopped build shows before its totals.
+    static constexpr const char* kStoppedText = "Build stopped";
+
     CBuildQueue(platform::PostTarget window, uint64_t cookie,
                 std::shared_ptr<platform::ManualResetEvent> stop,
                 std::shared_ptr<platform::ManualResetEvent> done);

@@ -236,7 +236,8 @@ bool CProjectMSP430::ReadProjectFile(const std::vector<std::string>& lines) {
             continue;
         const auto equals = line.find('=');
         if (equals == std::string::npos) {
-            SetError("Could not find name-value pair in project line " + line);
+            SetError("Could not find name-value pair in project line " +
+                     platform::PrintableText(line));
             return false;
         }
         const std::string key = Trim(std::string_view(line).substr(0, equals));

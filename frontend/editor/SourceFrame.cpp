@@ -1,6 +1,7 @@
 #include "frontend/editor/SourceFrame.h"
 
 #include "frontend/shell/CommandIds.h"
+#include "frontend/shell/MdiPlacement.h"
 #include "frontend/editor/SourceDoc.h"
 #include "frontend/editor/SourceView.h"
 
@@ -59,10 +60,12 @@ CSourceFrame* CSourceFrame::Create(QMdiArea& area, std::shared_ptr<CSourceDoc> d
     auto* frame = new CSourceFrame(std::move(document), sub);
     sub->setWidget(frame);
     frame->UpdateTitle();
-    // A new window takes three quarters of the area, as MDI children open.
+    // A new window takes three quarters of the area, as MDI children open,
+    // wholly inside it.
     const QSize client = area.viewport()->size();
-    sub->resize(std::max(kDefaultWidth, client.width() * 3 / 4),
-                std::max(kDefaultHeight, client.height() * 3 / 4));
+    PlaceNewMdiWindow(area, *sub,
+                      QSize(std::max(kDefaultWidth, client.width() * 3 / 4),
+                            std::max(kDefaultHeight, client.height() * 3 / 4)));
     sub->show();
     area.setActiveSubWindow(sub);
     if (CSourceView* view = frame->GetView(0))

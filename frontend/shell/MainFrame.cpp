@@ -86,6 +86,7 @@ bool CMainFrame::Create() {
     m_updateTimer.start(kUpdateIntervalMs);
     UpdateTitle();
     UpdateCommandState();
+    ApplyFirstSize();
     return true;
 }
 
@@ -335,7 +336,7 @@ void CMainFrame::OnOutputLineActivated(uint64_t wParam) {
     std::string message, file, kind;
     m_pOutput->ParseErrorLine(int(wParam), line, message, file, kind);
     if (line != -1)
-        OpenSourceAtLine(file, line);
+        OpenSourceAtLine(SourceOfDiagnostic(file, int(wParam)), line);
 }
 
 void CMainFrame::OnDocumentModified(int64_t lParam) {

@@ -129,6 +129,11 @@ public:
     // Virtual so that tests can watch the requests.
     virtual bool OpenSourceAtLine(const std::string& path, int line);
     static bool FileExists(const std::string& path);
+    // The file that a diagnostic on the output pane's line lineIndex names:
+    // a bare name is a project source's last component, the source that the
+    // build was assembling there when two sources share it (else the first
+    // in project order); any other name stands as it is.
+    std::string SourceOfDiagnostic(const std::string& file, int lineIndex) const;
     // Asks to save a modified source window (Save, Don't Save, Cancel);
     // false when the user cancelled or the save failed (which is shown).
     bool SaveModified(CSourceWindow& window);
@@ -181,6 +186,7 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -193,6 +199,12 @@ private:
     void CreateWorkspaceBar();
     void CreateOutputBar();
     void CreateFrameListener();
+    // The first size: the system's choice, grown at the first show to show
+    // the whole register panel and eight lines of the output pane, as far
+    // as the screen allows.
+    void ApplyFirstSize();
+    void GrowToFirstSize();
+    QSize AvailableRoom() const;
     void RemoveFrameListener();
     // Stops the build and the run, takes the pages down and closes the
     // project, in that order.
@@ -225,6 +237,8 @@ private:
     void OnProjectOpen();
     void OnProjectEdit();
     void OnProjectClose();
+    // The open project names a debug file that is not there (not yet built).
+    bool DebugFileIsMissing() const;
     void OnAssemble();
     void OnRebuildAll();
     void OnStopBuild();
@@ -384,6 +398,7 @@ private:
     std::shared_ptr<QPrinter> m_pPrinter; // the views hold it too
     bool m_bSourceViewRegistry = false;
     bool m_bCreated = false;
+    QSize m_firstSize; // the size chosen at creation, until the first show
     bool m_bDestroyed = false;
     CWindowPostReceiver m_receiver; // last: posts stop before anything else goes
 };

@@ -8,6 +8,7 @@
 #include "platform/Format.h"
 #include "platform/MessageHook.h"
 #include "platform/Path.h"
+#include "platform/PathConversion.h"
 #include "platform/WindowMessages.h"
 #include "project/AppEnvironment.h"
 #include "project/ProjectDialogs.h"
@@ -40,6 +41,9 @@ void CMainFrame::CloseProject() {
     }
     UpdateProjectViews(nullptr);
     (void)m_Simulator.LoadImage(nullptr);
+    // The marks of its program and its build go with the project; source
+    // windows left open show none.
+    RefreshSourceViews();
     // A build still running ends here; its last posts count for nothing.
     m_activeBuild = 0;
     m_pProject->Close();
@@ -108,8 +112,19 @@ void CMainFrame::OnProjectOpen() {
     if (!BrowseForFile(path, "Open Project", kProjectFilter,
                        CProjectDialogs::kHideReadOnly | CProjectDialogs::kPathMustExist))
         return;
-    if (OpenProject(path))
+    // A project that was never built has no debug file yet: that is no
+    // fault to report, and its debug commands wait for Rebuild All.
+    if (OpenProject(path) && !DebugFileIsMissing())
         ReloadProgram();
+}
+
+bool CMainFrame::DebugFileIsMissing() const {
+    if (!m_pProject)
+        return false;
+    CPathConversion conversion;
+    std::string full;
+    return conversion.MakeAbsolute(full, m_pProject->GetDirectory(), m_pProject->GetDebugFile()) &&
+           !FileExists(full);
 }
 
 void CMainFrame::OnProjectEdit() {

@@ -9,7 +9,9 @@
 #include "frontend/editor/SourceFrame.h"
 #include "frontend/editor/SourceView.h"
 #include "frontend/editor/StatusBarProgress.h"
+#include "frontend/shell/OutputCtrl.h"
 #include "platform/Format.h"
+#include "platform/Path.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -24,6 +26,7 @@
 #include <QPrinter>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -138,7 +141,35 @@ void CMainFrame::RefreshSourceViews() {
 }
 
 void CMainFrame::MarkErrorLine(CSourceView& view, int line) {
+    // The caret goes to the error line too, so "Ln, Col" names it.
+    view.MoveCaretTo(line - 1, 0);
     view.SetErrorLine(line);
+    view.UpdateLineColumn();
+}
+
+std::string CMainFrame::SourceOfDiagnostic(const std::string& file, int lineIndex) const {
+    // The assembler names a source by its last component only.
+    std::vector<std::string> matching;
+    const int count = m_pProject ? m_pProject->GetSourceFileCount() : 0;
+    for (int i = 0; i < count; ++i) {
+        std::string name = m_pProject->GetSourceFileName(i);
+        if (platform::PathFileName(name) == file)
+            matching.push_back(std::move(name));
+    }
+    if (matching.empty())
+        return file;
+    // The nearest "Assembling" line above names the source being assembled.
+    constexpr std::string_view kAssembling = "Assembling ";
+    for (int i = lineIndex - 1; m_pOutput && i >= 0; --i) {
+        const std::string text = m_pOutput->GetLine(i);
+        if (text.rfind(kAssembling, 0) != 0)
+            continue;
+        const std::string assembled = text.substr(kAssembling.size());
+        if (std::find(matching.begin(), matching.end(), assembled) != matching.end())
+            return assembled;
+        break;
+    }
+    return matching.front();
 }
 
 void CMainFrame::MarkPCLine(CSourceView& view, int line) {

@@ -2,6 +2,7 @@
 
 #include "frontend/shell/ShellFrameWindow.h"
 #include "frontend/shell/WindowMessageEvent.h"
+#include "platform/PrintableText.h"
 #include "platform/Scan.h"
 #include "platform/WindowMessages.h"
 
@@ -85,16 +86,20 @@ void COutputCtrl::AddLine(std::string_view text, bool lineBreak) {
 }
 
 void COutputCtrl::AddText(std::string_view text) {
+    // A text may quote a file's line: its control bytes are shown escaped.
     for (;;) {
         const auto lineFeed = text.find('\n');
         if (lineFeed == std::string_view::npos)
             break;
-        Append(text.substr(0, lineFeed));
+        std::string_view piece = text.substr(0, lineFeed);
+        if (!piece.empty() && piece.back() == '\r')
+            piece.remove_suffix(1);
+        Append(platform::PrintableText(piece));
         Append("\n");
         text.remove_prefix(lineFeed + 1);
     }
     if (!text.empty())
-        Append(text);
+        Append(platform::PrintableText(text));
 }
 
 int COutputCtrl::GetLineCount() const {

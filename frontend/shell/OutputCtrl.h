@@ -29,7 +29,8 @@ public:
     // AddText, then a line break when lineBreak.
     void AddLine(std::string_view text, bool lineBreak);
     // Each piece before a "\n" is appended with a line break; what follows
-    // the last "\n", when not empty, without one.
+    // the last "\n", when not empty, without one. Control bytes and bytes
+    // that are no UTF-8 are shown as "\xNN" (a text may quote a file).
     void AddText(std::string_view text);
     // Appends at the end (after the cap) and scrolls to it.
     void Append(std::string_view text);

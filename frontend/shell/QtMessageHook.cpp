@@ -1,8 +1,11 @@
 #include "frontend/shell/QtMessageHook.h"
 
+#include "platform/PrintableText.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStringList>
 
 namespace {
 
@@ -22,16 +25,67 @@ QMessageBox::Icon IconOf(platform::MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+// One line of a box: its control bytes and broken UTF-8 escaped, its
+// length bounded (a whole file line can stand in a message).
+QString BoxLine(std::string_view line) {
+    const std::string printable = platform::PrintableText(line);
+    QString text = QString::fromUtf8(printable.data(), qsizetype(printable.size()));
+    if (text.size() > CQtMessageHook::kMaxLineLength) {
+        qsizetype cut = CQtMessageHook::kMaxLineLength;
+        if (text.at(cut - 1).isHighSurrogate())
+            --cut;
+        text.truncate(cut);
+        text += QStringLiteral("...");
+    }
+    return text;
+}
+
+// A box's label wraps at blanks only: a long run without one (a path, a
+// damaged line) gets a zero-width break chance every few characters, so the
+// box keeps its usual width.
+QString Breakable(const QString& text) {
+    constexpr int kLongestRun = 40;
+    QString out;
+    out.reserve(text.size() + text.size() / kLongestRun);
+    int run = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        run = c.isSpace() ? 0 : run + 1;
+        out += c;
+        if (run >= kLongestRun && !c.isHighSurrogate()) {
+            out += QChar(0x200B);
+            run = 0;
+        }
+    }
+    return out;
+}
+
+// Boxes show their text as it stands: never as rich text.
+void SetPlainText(QMessageBox& box, std::string_view text) {
+    box.setTextFormat(Qt::PlainText);
+    box.setText(Breakable(CQtMessageHook::BoxText(text)));
 }
 
 } // namespace
 
+QString CQtMessageHook::BoxText(std::string_view text) {
+    QStringList lines;
+    while (lines.size() < kMaxLines) {
+        const auto lineFeed = text.find('\n');
+        lines.push_back(BoxLine(text.substr(0, lineFeed)));
+        if (lineFeed == std::string_view::npos)
+            return lines.join(QLatin1Char('\n'));
+        text.remove_prefix(lineFeed + 1);
+    }
+    lines.push_back(QStringLiteral("..."));
+    return lines.join(QLatin1Char('\n'));
+}
+
 void CQtMessageHook::ShowMessage(std::string_view caption, std::string_view text,
                                  platform::MessageIcon icon) {
-    QMessageBox box(IconOf(icon), Text(caption), Text(text), QMessageBox::Ok,
+    QMessageBox box(IconOf(icon), BoxLine(caption), QString(), QMessageBox::Ok,
                     QApplication::activeWindow());
+    SetPlainText(box, text);
     box.exec();
 }
 
@@ -61,7 +115,9 @@ platform::MessageAnswer CQtMessageHook::AskQuestion(std::string_view caption, st
         shown = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
         break;
     }
-    QMessageBox box(IconOf(icon), Text(caption), Text(text), shown, QApplication::activeWindow());
+    QMessageBox box(IconOf(icon), BoxLine(caption), QString(), shown,
+                    QApplication::activeWindow());
+    SetPlainText(box, text);
     if (QAbstractButton* discard = box.button(QMessageBox::Discard))
         discard->setText(QStringLiteral("Don't Save"));
     box.setEscapeButton(cancel);

@@ -241,6 +241,18 @@ TEST_F(TextHexFileTest, RefusesBadLinesWithLineNumberAndReason) {
         EXPECT_EQ(error, "Error parsing line 3\n" + c.badLine + "\n" + c.reason);
         EXPECT_TRUE(image.empty()) << "a failed open keeps no blocks";
     }
+    // The message quotes the line with its control bytes and broken UTF-8
+    // escaped, as every message that quotes a file does.
+    {
+        Image image;
+        std::string error;
+        EXPECT_FALSE(ReadText("@E000\nx\x1b[2J\xff\n", image, error));
+        EXPECT_EQ(error, "Error parsing line 2\nx\\x1b[2J\\xff\nUnrecognized source line\n"
+                         "x\\x1b[2J\\xff");
+        EXPECT_FALSE(ReadText("@E000\n31 4\x01\n", image, error));
+        EXPECT_EQ(error, "Error parsing line 2\n31 4\\x01\nUnable to parse bytes from source line\n"
+                         "31 4\\x01");
+    }
     // Bytes after the 128th are not read, so they cannot fail the line.
     std::string longLine = "@0200\n";
     for (int i = 0; i < 128; ++i)

@@ -21,6 +21,9 @@
 
 namespace {
 
+// A stopped build counts as one that failed.
+constexpr uint16_t kStoppedFlags = msg::BUILD_FLAG_CANCELLED | msg::BUILD_FLAG_ERRORS;
+
 using platform::PostedMessage;
 
 const std::string kBanner = "echo 'TOOL Version 1'; echo 'Copyright'; echo; echo";
@@ -241,9 +244,10 @@ TEST_F(BuildQueueTest, AStopBeforeAToolStartsNothingMore) {
     stop->Set();
     const std::vector<Post> expected = {
         Action(msg::BUILD_STARTED),
-        Action(msg::BUILD_CANCELLED, msg::BUILD_FLAG_CANCELLED),
-        Output("0 errors, 0 warnings"),
-        Action(msg::BUILD_FINISHED, msg::BUILD_FLAG_CANCELLED),
+        Action(msg::BUILD_CANCELLED, kStoppedFlags),
+        Output("Build stopped"),
+        Output("1 errors, 0 warnings"),
+        Action(msg::BUILD_FINISHED, kStoppedFlags),
     };
     EXPECT_EQ(RunBuild(std::move(queue)), expected);
     EXPECT_FALSE(folder.Exists("ran"));
@@ -280,9 +284,10 @@ TEST_F(BuildQueueTest, AStopEndsAHangingToolAndWhatItStarted) {
             Tool(msg::TOOL_STARTED),
             Output("Assembling one.asm"),
             Tool(msg::TOOL_FINISHED),
-            Action(msg::BUILD_CANCELLED, msg::BUILD_FLAG_CANCELLED),
-            Output("0 errors, 0 warnings"),
-            Action(msg::BUILD_FINISHED, msg::BUILD_FLAG_CANCELLED),
+            Action(msg::BUILD_CANCELLED, kStoppedFlags),
+            Output("Build stopped"),
+            Output("1 errors, 0 warnings"),
+            Action(msg::BUILD_FINISHED, kStoppedFlags),
         };
         EXPECT_EQ(posts, expected);
         EXPECT_FALSE(folder.Exists("ran"));

@@ -17,6 +17,9 @@
 
 namespace {
 
+// A stopped build counts as one that failed.
+constexpr uint16_t kStoppedFlags = msg::BUILD_FLAG_CANCELLED | msg::BUILD_FLAG_ERRORS;
+
 using platform::PostedMessage;
 
 const std::string kExample = std::string(MSP_SOURCE_DIR) + "/examples/blink/";
@@ -213,9 +216,10 @@ TEST_F(ProjectBuildTest, SecondBuildIsRefusedWhileOneRunsAndStopEndsTheRunningTo
         Tool(msg::TOOL_STARTED),
         Output("Assembling timer.asm"),
         Tool(msg::TOOL_FINISHED),
-        Action(msg::BUILD_CANCELLED, msg::BUILD_FLAG_CANCELLED),
-        Output("0 errors, 0 warnings"),
-        Action(msg::BUILD_FINISHED, msg::BUILD_FLAG_CANCELLED),
+        Action(msg::BUILD_CANCELLED, kStoppedFlags),
+        Output("Build stopped"),
+        Output("1 errors, 0 warnings"),
+        Action(msg::BUILD_FINISHED, kStoppedFlags),
     };
     EXPECT_EQ(posts, expected);
     ExpectNoCaptureFiles();
@@ -239,9 +243,10 @@ TEST_F(ProjectBuildTest, ClosingTheProjectEndsAHangingTool) {
     PostedMessage message;
     while (m_window.Pop(message, 0))
         posts.push_back(FromMessage(message));
-    ASSERT_GE(posts.size(), 3u);
-    EXPECT_EQ(posts[posts.size() - 3], Action(msg::BUILD_CANCELLED, msg::BUILD_FLAG_CANCELLED));
-    EXPECT_EQ(posts.back(), Action(msg::BUILD_FINISHED, msg::BUILD_FLAG_CANCELLED));
+    ASSERT_GE(posts.size(), 4u);
+    EXPECT_EQ(posts[posts.size() - 4], Action(msg::BUILD_CANCELLED, kStoppedFlags));
+    EXPECT_EQ(posts[posts.size() - 3], Output("Build stopped"));
+    EXPECT_EQ(posts.back(), Action(msg::BUILD_FINISHED, kStoppedFlags));
     EXPECT_TRUE(testsupport::ProcessIsGone(tool)) << testsupport::ProcessState(tool);
     ExpectNoCaptureFiles();
 }

@@ -151,6 +151,8 @@ TEST_F(ProjectTest, EveryLoadErrorHasItsMessage) {
     const LoadErrorCase cases[] = {
         {"line without equals", "ProjectTitle=T\njunk line\n",
          "Could not find name-value pair in project line junk line"},
+        {"a line's raw bytes are escaped", "ProjectTitle=T\nbell\a and \xff here\n",
+         "Could not find name-value pair in project line bell\\x07 and \\xff here"},
         {"no title", "DebugFile=t.dbg\n", "Unable to find ProjectTitle key in t.prj"},
         {"no debug file", "ProjectTitle=T\n", "Unable to find DebugFile key in t.prj"},
         {"no processor", "ProjectTitle=T\nDebugFile=d\n", "Unable to find Processor key in t.prj"},

@@ -179,7 +179,16 @@ TEST_F(BuildTest, StopBuildEndsASleepingToolWithinASecond) {
     EXPECT_TRUE(WaitForBeeps(1, 1000));
     EXPECT_LT(clock.elapsed(), 1000);
     EXPECT_FALSE(frame.IsBuilding());
+    Settle();
+    // The pane says so and counts the stop as a failure: the second source
+    // and the linker never ran, and nothing was loaded.
+    EXPECT_EQ(PaneLines(*frame.GetOutput()),
+              std::vector<std::string>(
+                  {"Assembling blink.asm", "Build stopped", "1 errors, 0 warnings", ""}));
     EXPECT_TRUE(frame.GetProject()->IsRebuildRequired());
+    EXPECT_FALSE(frame.GetSimulator().IsImageLoaded());
+    EXPECT_FALSE(frame.IsCommandEnabled(ID_DEBUG_RESET));
+    EXPECT_TRUE(m_boxes.Messages().empty());
 }
 
 TEST_F(BuildTest, TheFinishOfAnEarlierBuildNeitherMarksNorReloadsTheProjectOpenNow) {

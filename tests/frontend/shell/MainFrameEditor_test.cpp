@@ -15,13 +15,16 @@
 #include "frontend/editor/SourceViewMetrics.h"
 #include "tests/frontend/ModalScript.h"
 #include "tests/frontend/ShellFixture.h"
+#include "tests/project/FakeProjectDialogs.h"
 
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -32,6 +35,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 using namespace shelltest;
 using namespace cmd;
@@ -670,4 +674,163 @@ TEST_F(EditorFrameTest, ProjectCloseAsksOncePerModifiedDocumentAndCancelKeepsIts
         std::vector<std::string>({"Save changes to " + m_folder.File("proj/timer.asm") + "?"}));
     EXPECT_EQ(ReadFile(m_folder.File("proj/timer.asm")), timerText);
     EXPECT_TRUE(m_boxes.Messages().empty()) << MessageTexts().front();
+}
+
+namespace {
+
+// A project of sources in subfolders of the project folder, named as the
+// project stores them, with the blink example's command file.
+std::string SubfolderProject(const std::vector<std::string>& sources) {
+    std::string text = "ProjectTitle=Sub\nDebugFile=sub.dbg\nProcessor=MSP430F149\n"
+                       "IntFile=MSP430F149.int\nCmdFile=blink.cmd\nLinkArgs=-g -m -t -x -e93\n"
+                       "AsmCount=" +
+                       std::to_string(sources.size()) + "\n";
+    for (std::size_t i = 0; i < sources.size(); ++i)
+        text += "Asm" + std::to_string(i + 1) + "=" + sources[i] + "\nArgs" +
+                std::to_string(i + 1) + "=-l -e93\n";
+    return text + "LblCount=0\n";
+}
+
+// The zero-based pane lines that open with text.
+std::vector<int> PaneLinesStartingWith(const COutputCtrl& pane, const std::string& text) {
+    std::vector<int> found;
+    for (int i = 0; i < pane.GetLineCount(); ++i)
+        if (pane.GetLine(i).rfind(text, 0) == 0)
+            found.push_back(i);
+    return found;
+}
+
+class ErrorLineTest : public EditorFrameTest {
+protected:
+    // Opens the project of the copy, rebuilds it and gives the pane lines
+    // of its assembler errors.
+    std::vector<int> RebuildForErrorLines(const std::string& project) {
+        EXPECT_TRUE(m_frame->OpenProject(m_folder.File(project)));
+        EXPECT_TRUE(m_frame->ExecuteCommand(ID_PROJECT_REBUILD_ALL));
+        EXPECT_TRUE(WaitForBeeps(1));
+        Settle();
+        return PaneLinesStartingWith(*m_frame->GetOutput(), "Error A");
+    }
+};
+
+} // namespace
+
+TEST_F(ErrorLineTest, AnErrorLineOfASourceInASubfolderOpensItWithTheCaretOnTheLine) {
+    m_folder.MakeFolder("proj/src");
+    m_folder.WriteFile("proj/src/main.asm", "            .text\n\n\n            bogus r5\n");
+    m_folder.WriteFile("proj/sub.prj", SubfolderProject({"./src/main.asm"}));
+    CMainFrame& frame = MakeFrame();
+    const std::vector<int> errors = RebuildForErrorLines("proj/sub.prj");
+    COutputCtrl& pane = *frame.GetOutput();
+    ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(PaneLines(pane));
+    // The assembler names the source by its last component only.
+    EXPECT_EQ(COutputCtrl::ParseDiagnostic(pane.GetLine(errors[0])).file, "main.asm");
+
+    QTest::mouseDClick(pane.viewport(), Qt::LeftButton, {}, PointOfLine(pane, errors[0]));
+    EXPECT_TRUE(m_boxes.Messages().empty()) << MessageTexts().front();
+    CSourceView* view = Active();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetDocument()->GetPathName(), m_folder.File("proj/src/main.asm"));
+    EXPECT_EQ(view->GetErrorLine(), 3);
+    EXPECT_EQ(LineBackground(*view, 3), QColor(255, 255, 0));
+    EXPECT_EQ(view->GetCaret().GetLine(), 3);
+    EXPECT_EQ(view->GetCaret().GetColumn(), 0);
+    EXPECT_EQ(frame.GetLineColumnPane()->text(), "Ln 4, Col 1");
+
+    // Again with the window open and its caret elsewhere.
+    view->MoveCaretTo(0, 5);
+    view->UpdateLineColumn();
+    QTest::mouseDClick(pane.viewport(), Qt::LeftButton, {}, PointOfLine(pane, errors[0]));
+    EXPECT_EQ(Active(), view);
+    EXPECT_EQ(view->GetCaret().GetLine(), 3);
+    EXPECT_EQ(frame.GetLineColumnPane()->text(), "Ln 4, Col 1");
+    EXPECT_EQ(SubWindows(), 1);
+    EXPECT_TRUE(m_boxes.Messages().empty()) << MessageTexts().front();
+}
+
+TEST_F(ErrorLineTest, ErrorLinesOfTwoSourcesOfOneBareNameOpenTheSourceAssembledThere) {
+    m_folder.MakeFolder("proj/a");
+    m_folder.MakeFolder("proj/b");
+    m_folder.WriteFile("proj/a/main.asm", "            .text\n            bogus r5\n");
+    m_folder.WriteFile("proj/b/main.asm", "            .text\n\n\n            bogus r6\n");
+    m_folder.WriteFile("proj/two.prj", SubfolderProject({"./a/main.asm", "./b/main.asm"}));
+    CMainFrame& frame = MakeFrame();
+    const std::vector<int> errors = RebuildForErrorLines("proj/two.prj");
+    COutputCtrl& pane = *frame.GetOutput();
+    ASSERT_EQ(errors.size(), 2u) << testing::PrintToString(PaneLines(pane));
+    const std::string firstError = pane.GetLine(errors[0]);
+
+    const struct {
+        int paneLine;
+        const char* file;
+        int errorLine;
+    } clicks[] = {{errors[1], "proj/b/main.asm", 3}, {errors[0], "proj/a/main.asm", 1}};
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.file);
+        QTest::mouseDClick(pane.viewport(), Qt::LeftButton, {}, PointOfLine(pane, click.paneLine));
+        CSourceView* view = Active();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->GetDocument()->GetPathName(), m_folder.File(click.file));
+        EXPECT_EQ(view->GetErrorLine(), click.errorLine);
+        EXPECT_EQ(view->GetCaret().GetLine(), click.errorLine);
+    }
+    // A line with no "Assembling" line above it takes the first source of
+    // that name in project order.
+    pane.Clear();
+    pane.AddLine(firstError, true);
+    QTest::mouseDClick(pane.viewport(), Qt::LeftButton, {}, PointOfLine(pane, 0));
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->GetDocument()->GetPathName(), m_folder.File("proj/a/main.asm"));
+    EXPECT_EQ(SubWindows(), 2);
+    EXPECT_TRUE(m_boxes.Messages().empty()) << MessageTexts().front();
+}
+
+TEST_F(EditorFrameTest, ThePCBarGoesWithTheProjectWhoseProgramItMarks) {
+    m_folder.MakeFolder("other");
+    for (const char* name : {"blink.asm", "timer.asm", "msp430.h", "blink.cmd", "blink.prj"})
+        m_folder.WriteFile(std::string("other/") + name, ReadFile(kExample + name));
+    CMainFrame& frame = FrameWithProject();
+    auto dialogs = std::make_unique<CFakeProjectDialogs>();
+    frame.SetProjectDialogs(std::move(dialogs));
+    // Builds the open project and gives back the window of the PC's line.
+    auto buildAndShowPC = [&]() -> QPointer<CSourceView> {
+        const int beeps = m_boxes.Beeps();
+        EXPECT_TRUE(frame.ExecuteCommand(ID_PROJECT_REBUILD_ALL));
+        EXPECT_TRUE(WaitForBeeps(beeps + 1));
+        Settle();
+        CSourceView* view = Active();
+        EXPECT_NE(view, nullptr);
+        if (view != nullptr) {
+            EXPECT_EQ(LineBackground(*view, view->GetPCLine()), QColor(0, 0, 128));
+        }
+        return view;
+    };
+    const struct {
+        const char* name;
+        std::function<void()> replace;
+    } steps[] = {
+        {"Project Close",
+         [&] {
+             m_boxes.ScriptAnswers({MessageAnswer::No}); // the windows stay
+             ASSERT_TRUE(frame.ExecuteCommand(ID_PROJECT_CLOSE));
+             ASSERT_TRUE(frame.OpenProject(m_projectFile));
+         }},
+        {"Project Open", [&] { ASSERT_TRUE(frame.OpenProject(m_folder.File("other/blink.prj"))); }},
+        {"Project New", [&] { (void)frame.NewProject(m_folder.File("other/fresh.prj")); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (!frame.GetProject() || frame.GetProject()->GetSourceFileCount() == 0) {
+            ASSERT_TRUE(frame.OpenProject(m_projectFile));
+        }
+        const QPointer<CSourceView> view = buildAndShowPC();
+        ASSERT_FALSE(view.isNull());
+        const int pcLine = view->GetPCLine();
+        ASSERT_GE(pcLine, 0);
+        step.replace();
+        Settle();
+        ASSERT_FALSE(view.isNull()) << "the source window stays open";
+        EXPECT_EQ(view->GetPCLine(), -1);
+        EXPECT_EQ(LineBackground(*view, pcLine), QColor(255, 255, 255));
+    }
 }

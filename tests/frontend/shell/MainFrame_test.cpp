@@ -321,3 +321,29 @@ TEST_F(ShellTest, ViewCommandsShowAndHideTheBars) {
     EXPECT_TRUE(frame.GetOutputBar().isVisible());
     EXPECT_TRUE(frame.FindCommand(ID_VIEW_OUTPUT)->isChecked());
 }
+
+TEST_F(ShellTest, OpeningAProjectThatWasNeverBuiltSaysNothingAndAnUnreadableDebugFileIsReported) {
+    CMainFrame& frame = MakeFrame();
+    auto dialogs = std::make_unique<CFakeProjectDialogs>();
+    CFakeProjectDialogs& fake = *dialogs;
+    frame.SetProjectDialogs(std::move(dialogs));
+    fake.chosenPath = m_projectFile;
+    ASSERT_FALSE(m_folder.Exists("proj/blink.dbg"));
+    ASSERT_TRUE(frame.ExecuteCommand(ID_PROJECT_OPEN));
+    ASSERT_NE(frame.GetProject(), nullptr);
+    EXPECT_TRUE(m_boxes.Messages().empty()) << MessageTexts().front();
+    EXPECT_FALSE(frame.GetSimulator().IsImageLoaded());
+    // The debug commands wait for Rebuild All.
+    for (unsigned id : {ID_DEBUG_RESET, ID_DEBUG_GO, ID_DEBUG_STEP_INTO})
+        EXPECT_FALSE(frame.IsCommandEnabled(id)) << id;
+    EXPECT_TRUE(frame.IsCommandEnabled(ID_PROJECT_REBUILD_ALL));
+
+    // A debug file that is there but cannot be read is no normal state.
+    m_folder.WriteFile("proj/blink.dbg", "not a debug file\n");
+    ASSERT_TRUE(frame.ExecuteCommand(ID_PROJECT_OPEN));
+    ASSERT_NE(frame.GetProject(), nullptr);
+    const std::vector<std::string> texts = MessageTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0], "");
+    EXPECT_FALSE(frame.GetSimulator().IsImageLoaded());
+}
