@@ -7,22 +7,14 @@
 //   bench_editor_open            1 MB and 10 MB, each in its own process
 //   bench_editor_open SIZE...    the given sizes in kilobytes, likewise
 //   bench_editor_open --smoke    one small file, for CI: it only has to work
-#include "frontend/editor/SourceView.h"
-#include "frontend/shell/CommandIds.h"
 #include "frontend/shell/MainFrame.h"
 #include "platform/MessageHook.h"
 #include "project/AppEnvironment.h"
-
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QEvent>
-#include <QFileDialog>
-#include <QTimer>
+#include "tests/frontend/editor/OpenToFirstPaint.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -52,24 +44,8 @@ long ResidentBytes() {
     return resident * sysconf(_SC_PAGESIZE);
 }
 
-// Notes the first paint of any source view's window.
-class FirstPaint : public QObject {
-public:
-    bool seen = false;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && watched->parent() != nullptr &&
-            qobject_cast<CSourceView*>(watched->parent()) != nullptr)
-            seen = true;
-        return false;
-    }
-};
-
 // Opens one file of about kilobytes in a main window and prints the figures.
-int MeasureOne(int argc, char** argv, long kilobytes) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
+int MeasureOne(long kilobytes) {
     char pattern[] = "/tmp/editoropenXXXXXX";
     const char* made = mkdtemp(pattern);
     if (made == nullptr)
@@ -94,54 +70,32 @@ int MeasureOne(int argc, char** argv, long kilobytes) {
     CAppEnvironment environment;
     environment.LoadSettings(std::string());
     SetAppEnvironment(&environment);
-    long elapsed = 0;
-    long added = 0;
+    offscreen::OpenTiming timing;
+    long before = 0;
+    long after = 0;
     {
         CMainFrame frame;
         if (!frame.Create())
             return 5;
         frame.resize(1000, 700);
         frame.show();
-        for (int i = 0; i < 10; ++i)
-            QApplication::processEvents();
-        FirstPaint painted;
-        application.installEventFilter(&painted);
-        const long before = ResidentBytes();
-        QElapsedTimer clock;
-        // File Open: the clock starts when its dialog is accepted with the file.
-        QTimer answer;
-        QObject::connect(&answer, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr)
-                return;
-            answer.stop();
-            dialog->selectFile(QString::fromStdString(path));
-            clock.start();
-            static_cast<QDialog*>(dialog)->accept();
-        });
-        answer.start(10);
-        if (!frame.ExecuteCommand(cmd::ID_FILE_OPEN) || !boxes.Messages().empty()) {
-            for (const auto& box : boxes.Messages())
-                std::fprintf(stderr, "%s\n", box.text.c_str());
-            return 3;
-        }
-        while (!painted.seen && clock.elapsed() < 60000)
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-        elapsed = static_cast<long>(clock.nsecsElapsed() / 1000);
-        added = ResidentBytes() - before;
-        application.removeEventFilter(&painted);
-        if (!painted.seen) {
-            std::fprintf(stderr, "no source view painted (%d views)\n",
-                         static_cast<int>(frame.findChildren<CSourceView*>().size()));
-            return 4;
-        }
+        offscreen::Pump(10);
+        timing = offscreen::OpenWithFileOpen(
+            frame, path, [&] { before = ResidentBytes(); }, [&] { after = ResidentBytes(); });
     }
     SetAppEnvironment(nullptr);
     std::error_code ignored;
     fs::remove_all(folder, ignored);
+    for (const auto& box : boxes.Messages())
+        std::fprintf(stderr, "%s\n", box.text.c_str());
+    if (!timing.opened || !timing.painted) {
+        std::fprintf(stderr, "no source view was opened and painted\n");
+        return 3;
+    }
+    const long added = after - before;
     std::printf("open %7ld KB (%7ld lines): %8.1f ms to the first paint, resident +%6.1f MB "
                 "(%.2f times the file, %.0f bytes a line)\n",
-                fileSize / 1024, lines, elapsed / 1000.0, added / 1048576.0,
+                fileSize / 1024, lines, timing.microseconds / 1000.0, added / 1048576.0,
                 static_cast<double>(added) / static_cast<double>(fileSize),
                 static_cast<double>(added) / static_cast<double>(lines));
     return 0;
@@ -168,7 +122,9 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument.rfind("--one=", 0) == 0)
-            return MeasureOne(argc, argv, std::atol(argument.c_str() + 6));
+            return offscreen::RunOffscreen(argc, argv, [&] {
+                return MeasureOne(std::atol(argument.c_str() + 6));
+            });
         if (argument == "--smoke")
             sizes.push_back(64);
         else if (std::atol(argv[i]) > 0)
