@@ -107,6 +107,14 @@ int64_t CSourceView::SendToMainFrame(uint32_t message, uint64_t wParam, int64_t 
 // ---- Marks -----------------------------------------------------------------
 
 void CSourceView::SetPCLine(int line) {
+    // Every pane of the document shows where the program stopped; this one
+    // scrolls to it.
+    for (CSourceView* view : m_document->GetViews()) {
+        if (view != this && view->m_pcLine != line - 1) {
+            view->m_pcLine = line - 1;
+            view->viewport()->update();
+        }
+    }
     m_pcLine = line - 1;
     ScrollToLine(m_pcLine);
 }
@@ -219,7 +227,10 @@ void CSourceView::OnUpdate(CSourceView*) {
     if (m_document->IsModified())
         ClearMarks();
     viewport()->update();
-    UpdateLineColumn();
+    // The status bar follows the pane that has the caret: in a window of two
+    // panes the other pane's update must not overwrite it.
+    if (m_caretShown)
+        UpdateLineColumn();
     emit CommandStateChanged();
 }
 
@@ -928,6 +939,9 @@ void CSourceView::focusInEvent(QFocusEvent* event) {
     if (CSourceFrame* frame = GetParentFrame())
         frame->SetActiveView(this);
     viewport()->update();
+    // A view that opens, or that the user comes back to, shows where its caret is.
+    ClampToText();
+    UpdateLineColumn();
     emit CommandStateChanged();
 }
 
