@@ -34,6 +34,16 @@ void CArraySourceLine::RemoveAll() {
     m_storage.shrink_to_fit();
 }
 
+bool CArraySourceLine::FitsInLines(std::size_t head, std::size_t tail, std::string_view text) {
+    std::size_t start = 0;
+    std::size_t longest = 0;
+    for (std::size_t next = text.find('\n'); next != std::string_view::npos;
+         start = next + 1, next = text.find('\n', start))
+        longest = std::max(longest, next - start + (start == 0 ? head : 0));
+    longest = std::max(longest, text.size() - start + tail);
+    return longest <= CSourceLine::kMaxBytes;
+}
+
 CArraySourceLine::LineEnd CArraySourceLine::EndForSplit(int index) const {
     for (int i = index; i >= 0; --i)
         if (const LineEnd end = m_lines[static_cast<std::size_t>(i)].GetLineEnd();
@@ -76,12 +86,15 @@ bool CArraySourceLine::InsertText(const CSourceGlyph& pos, std::string_view text
         return false;
     const int column = std::clamp(pos.GetColumn(), 0, line->GetLength());
     const std::size_t firstBreak = text.find('\n');
+    const std::size_t at = line->ByteOffset(column);
     if (firstBreak == std::string_view::npos) {
-        const std::size_t at = line->ByteOffset(column);
-        line->InsertText(column, text);
+        if (!line->InsertText(column, text))
+            return false;
         end.SetPosition(pos.GetLine(), line->ColumnOfByte(at + text.size()));
         return true;
     }
+    if (!FitsInLines(at, line->GetText().size() - at, text))
+        return false;
     // head + first piece stays on the line; the pieces between become lines of
     // their own; the last piece takes the rest of the line along. All new
     // lines go into the array in one insertion.
@@ -156,7 +169,9 @@ bool CArraySourceLine::DeleteColumns(int line, int first, int end) {
     if (next == nullptr)
         return Fail(platform::Format("Delete requested non-existent line %d", line + 1));
     // What is left of the two lines ends as the second did.
-    text->Append(*next);
+    if (!text->Append(*next))
+        return Fail(platform::Format("Joining lines %d and %d would make a line longer than %zu bytes",
+                                     line, line + 1, CSourceLine::kMaxBytes));
     text->SetLineEnd(next->GetLineEnd());
     m_lines.erase(m_lines.begin() + line + 1);
     return true;

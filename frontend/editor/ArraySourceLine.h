@@ -50,7 +50,8 @@ public:
     [[nodiscard]] bool InsertChar(const CSourceGlyph& pos, char ch);
     // The text inserted as InsertChar and MoveRight would insert it character
     // by character (a newline splits the line); end receives the position
-    // after it. Carriage returns are not special here.
+    // after it. Carriage returns are not special here. False, with nothing
+    // changed, when pos.line does not exist or a line would grow too long.
     [[nodiscard]] bool InsertText(const CSourceGlyph& pos, std::string_view text,
                                   CSourceGlyph& end);
     // From from up to, not including, to.
@@ -72,6 +73,9 @@ public:
 
 private:
     bool Fail(std::string text);
+    // Whether text inserted between head and tail bytes of a line leaves
+    // every line within CSourceLine::kMaxBytes.
+    static bool FitsInLines(std::size_t head, std::size_t tail, std::string_view text);
     // The end a line split at index gets: its own, or for a last line that
     // has none, the end of the nearest line above that has one (LF without).
     LineEnd EndForSplit(int index) const;

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 CSourceLine::CSourceLine(std::string_view text, LineEnd end)
-    : m_own(std::make_unique<std::string>(text)) {
+    : m_own(std::make_unique<std::string>(text.substr(0, kMaxBytes))) {
     SetLineEnd(end);
     TextChanged();
 }
@@ -24,9 +24,11 @@ std::string& CSourceLine::Own() {
     return *m_own;
 }
 
+bool CSourceLine::HasRoomFor(std::size_t bytes) const {
+    return bytes <= kMaxBytes - m_bytes;
+}
+
 void CSourceLine::TextChanged() {
-    if (m_own->size() > kMaxBytes)
-        m_own->resize(kMaxBytes);
     m_data = m_own->data();
     m_bytes = static_cast<uint32_t>(m_own->size());
     m_ascii = kAsciiUnknown;
@@ -104,6 +106,8 @@ bool CSourceLine::InsertChar(int column, char ch) {
 }
 
 bool CSourceLine::InsertText(int column, std::string_view text) {
+    if (!HasRoomFor(text.size()))
+        return false;
     const std::size_t at = ByteOffset(column);
     Own().insert(at, text);
     TextChanged();
@@ -129,6 +133,8 @@ bool CSourceLine::Append(const CSourceLine& other) {
 }
 
 bool CSourceLine::Append(std::string_view text) {
+    if (!HasRoomFor(text.size()))
+        return false;
     Own().append(text);
     TextChanged();
     return true;

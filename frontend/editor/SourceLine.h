@@ -27,7 +27,7 @@ public:
     static constexpr std::size_t kMaxBytes = (std::size_t{1} << 28) - 1;
 
     CSourceLine() = default;
-    // A line holding a copy of text.
+    // A line holding a copy of text (its first kMaxBytes bytes).
     explicit CSourceLine(std::string_view text, LineEnd end = LineEnd::None);
     // A line over bytes that its owner keeps unchanged while the line lives.
     static CSourceLine View(std::string_view bytes, LineEnd end);
@@ -60,7 +60,9 @@ public:
     bool Truncate(int column);
     // Inserts before the character at column; a column past the end appends.
     bool InsertChar(int column, char ch);
-    // Inserts a text as InsertChar would insert its bytes one by one.
+    // Inserts a text as InsertChar would insert its bytes one by one. False,
+    // with nothing changed, when the line would grow past kMaxBytes (as for
+    // InsertChar and Append).
     bool InsertText(int column, std::string_view text);
     // Nothing when count < 1 or the start lies at or past the end; a negative
     // column counts as 0; fewer characters when the line ends first.
@@ -83,6 +85,7 @@ private:
     // After a change of the own text.
     void TextChanged();
     bool IsAscii() const;
+    bool HasRoomFor(std::size_t bytes) const;
     void FindComment() const;
 
     const char* m_data = "";
