@@ -5,7 +5,8 @@
 #include "platform/SystemError.h"
 
 #include <cerrno>
-#include <cstdio>
+#include <new>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -15,24 +16,41 @@ bool ReadBinaryFile(const std::string& path, std::vector<uint8_t>& data, std::st
     const int descriptor = OpenRegularFile(path, error);
     if (descriptor < 0)
         return false;
-    std::FILE* file = fdopen(descriptor, "rb");
-    if (file == nullptr) {
-        error = SystemErrorText(errno);
-        close(descriptor);
+    // One read of the size the file has; a file that grows meanwhile is read
+    // on to its end, one that shrinks ends early.
+    struct stat info {};
+    std::size_t size = 0;
+    if (fstat(descriptor, &info) == 0 && info.st_size > 0)
+        size = static_cast<std::size_t>(info.st_size);
+    std::vector<uint8_t> bytes;
+    std::size_t have = 0;
+    int failure = 0;
+    try {
+        bytes.resize(size + 1);
+        for (;;) {
+            if (have == bytes.size())
+                bytes.resize(bytes.size() + bytes.size() / 2 + 65536);
+            const ssize_t got = read(descriptor, bytes.data() + have, bytes.size() - have);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0) {
+                failure = errno;
+                break;
+            }
+            if (got == 0)
+                break;
+            have += static_cast<std::size_t>(got);
+        }
+    } catch (const std::bad_alloc&) {
+        failure = ENOMEM;
+    }
+    close(descriptor);
+    if (failure != 0) {
+        error = SystemErrorText(failure);
         return false;
     }
-    uint8_t buffer[65536];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        data.insert(data.end(), buffer, buffer + got);
-    const bool failed = std::ferror(file) != 0;
-    const int savedErrno = errno;
-    std::fclose(file);
-    if (failed) {
-        error = SystemErrorText(savedErrno != 0 ? savedErrno : EIO);
-        data.clear();
-        return false;
-    }
+    bytes.resize(have);
+    data = std::move(bytes);
     return true;
 }
 

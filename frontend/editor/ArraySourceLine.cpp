@@ -7,13 +7,49 @@
 #include <utility>
 
 CSourceLine* CArraySourceLine::GetLine(int index) const {
-    return index >= 0 && index < GetSize() ? m_lines[static_cast<std::size_t>(index)].get()
-                                           : nullptr;
+    return index >= 0 && index < GetSize()
+               ? const_cast<CSourceLine*>(&m_lines[static_cast<std::size_t>(index)])
+               : nullptr;
 }
 
-bool CArraySourceLine::AppendLine(std::string text) {
-    m_lines.push_back(std::make_unique<CSourceLine>(std::move(text)));
+bool CArraySourceLine::AppendLine(std::string_view text, LineEnd end) {
+    m_lines.emplace_back(text, end);
     return true;
+}
+
+void CArraySourceLine::Adopt(std::vector<uint8_t> bytes, std::size_t lineCount) {
+    m_lines.clear();
+    m_storage = std::move(bytes);
+    m_lines.reserve(lineCount);
+}
+
+void CArraySourceLine::AppendView(std::size_t offset, std::size_t length, LineEnd end) {
+    m_lines.push_back(CSourceLine::View(GetAdopted().substr(offset, length), end));
+}
+
+void CArraySourceLine::RemoveAll() {
+    m_lines.clear();
+    m_lines.shrink_to_fit();
+    m_storage.clear();
+    m_storage.shrink_to_fit();
+}
+
+bool CArraySourceLine::FitsInLines(std::size_t head, std::size_t tail, std::string_view text) {
+    std::size_t start = 0;
+    std::size_t longest = 0;
+    for (std::size_t next = text.find('\n'); next != std::string_view::npos;
+         start = next + 1, next = text.find('\n', start))
+        longest = std::max(longest, next - start + (start == 0 ? head : 0));
+    longest = std::max(longest, text.size() - start + tail);
+    return longest <= CSourceLine::kMaxBytes;
+}
+
+CArraySourceLine::LineEnd CArraySourceLine::EndForSplit(int index) const {
+    for (int i = index; i >= 0; --i)
+        if (const LineEnd end = m_lines[static_cast<std::size_t>(i)].GetLineEnd();
+            end != LineEnd::None)
+            return end;
+    return LineEnd::LF;
 }
 
 bool CArraySourceLine::GetCharAt(CSourceGlyph& glyph) const {
@@ -34,8 +70,11 @@ bool CArraySourceLine::InsertChar(const CSourceGlyph& pos, char ch) {
     line->Mid(pos.GetColumn(), rest);
     if (!rest.empty())
         line->Truncate(pos.GetColumn());
-    m_lines.insert(m_lines.begin() + pos.GetLine() + 1,
-                   std::make_unique<CSourceLine>(std::move(rest)));
+    // The new line ends as the split line did; a last line without an end
+    // gets one now that a line follows it.
+    const LineEnd end = line->GetLineEnd();
+    line->SetLineEnd(EndForSplit(pos.GetLine()));
+    m_lines.insert(m_lines.begin() + pos.GetLine() + 1, CSourceLine(rest, end));
     return true;
 }
 
@@ -47,11 +86,15 @@ bool CArraySourceLine::InsertText(const CSourceGlyph& pos, std::string_view text
         return false;
     const int column = std::clamp(pos.GetColumn(), 0, line->GetLength());
     const std::size_t firstBreak = text.find('\n');
+    const std::size_t at = line->ByteOffset(column);
     if (firstBreak == std::string_view::npos) {
-        line->InsertText(column, text);
-        end.SetPosition(pos.GetLine(), column + static_cast<int>(text.size()));
+        if (!line->InsertText(column, text))
+            return false;
+        end.SetPosition(pos.GetLine(), line->ColumnOfByte(at + text.size()));
         return true;
     }
+    if (!FitsInLines(at, line->GetText().size() - at, text))
+        return false;
     // head + first piece stays on the line; the pieces between become lines of
     // their own; the last piece takes the rest of the line along. All new
     // lines go into the array in one insertion.
@@ -59,23 +102,26 @@ bool CArraySourceLine::InsertText(const CSourceGlyph& pos, std::string_view text
     line->Mid(column, tail);
     line->Truncate(column);
     line->Append(text.substr(0, firstBreak));
-    std::vector<std::unique_ptr<CSourceLine>> added;
+    // Every line split off takes the line's end; the last one keeps it.
+    const LineEnd lineEnd = line->GetLineEnd();
+    const LineEnd splitEnd = EndForSplit(pos.GetLine());
+    line->SetLineEnd(splitEnd);
+    std::vector<CSourceLine> added;
     std::size_t start = firstBreak + 1;
     for (;;) {
         const std::size_t next = text.find('\n', start);
         if (next == std::string_view::npos)
             break;
-        added.push_back(
-            std::make_unique<CSourceLine>(std::string(text.substr(start, next - start))));
+        added.emplace_back(text.substr(start, next - start), splitEnd);
         start = next + 1;
     }
     const std::string_view last = text.substr(start);
-    auto lastLine = std::make_unique<CSourceLine>(std::string(last) + tail);
-    added.push_back(std::move(lastLine));
+    added.emplace_back(std::string(last) + tail, lineEnd);
     const int addedCount = static_cast<int>(added.size());
     m_lines.insert(m_lines.begin() + pos.GetLine() + 1, std::make_move_iterator(added.begin()),
                    std::make_move_iterator(added.end()));
-    end.SetPosition(pos.GetLine() + addedCount, static_cast<int>(last.size()));
+    end.SetPosition(pos.GetLine() + addedCount,
+                    GetLine(pos.GetLine() + addedCount)->ColumnOfByte(last.size()));
     return true;
 }
 
@@ -122,7 +168,11 @@ bool CArraySourceLine::DeleteColumns(int line, int first, int end) {
     CSourceLine* next = GetLine(line + 1);
     if (next == nullptr)
         return Fail(platform::Format("Delete requested non-existent line %d", line + 1));
-    text->Append(*next);
+    // What is left of the two lines ends as the second did.
+    if (!text->Append(*next))
+        return Fail(platform::Format("Joining lines %d and %d would make a line longer than %zu bytes",
+                                     line, line + 1, CSourceLine::kMaxBytes));
+    text->SetLineEnd(next->GetLineEnd());
     m_lines.erase(m_lines.begin() + line + 1);
     return true;
 }

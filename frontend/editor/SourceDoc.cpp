@@ -56,6 +56,18 @@ private:
     std::function<void()> m_end;
 };
 
+std::string_view LineEndBytes(CSourceLine::LineEnd end) {
+    switch (end) {
+    case CSourceLine::LineEnd::LF:
+        return "\n";
+    case CSourceLine::LineEnd::CRLF:
+        return "\r\n";
+    case CSourceLine::LineEnd::None:
+        break;
+    }
+    return {};
+}
+
 } // namespace
 
 CSourceDoc::CSourceDoc() = default;
@@ -87,9 +99,7 @@ void CSourceDoc::DeleteContents() {
 bool CSourceDoc::OnNewDocument() {
     DeleteContents();
     if (m_lines.GetSize() == 0)
-        m_lines.AppendLine(std::string());
-    m_lineEnd = LineEnd::LF;
-    m_finalLineEnd = false;
+        m_lines.AppendLine(std::string_view());
     return true;
 }
 
@@ -126,31 +136,39 @@ bool CSourceDoc::OnOpenDocument(const std::string& path) {
     if (!platform::ReadBinaryFile(path, bytes, reason))
         return ReportFileError(path, reason);
     ProgressSet(0);
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    const std::size_t firstBreak = text.find('\n');
-    m_lineEnd =
-        firstBreak != std::string_view::npos && firstBreak > 0 && text[firstBreak - 1] == '\r'
-            ? LineEnd::CRLF
-            : LineEnd::LF;
-    m_finalLineEnd = !text.empty() && text.back() == '\n';
+    // The lines look at the file's bytes, which the line array keeps.
+    const std::size_t breaks = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+    m_lines.Adopt(std::move(bytes), breaks + 1);
+    const std::string_view text = m_lines.GetAdopted();
     const double size = text.empty() ? 1.0 : static_cast<double>(text.size());
     double total = 0;
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-        if (end == std::string_view::npos)
-            end = text.size();
+        const std::size_t found = text.find('\n', start);
+        const bool ended = found != std::string_view::npos;
+        const std::size_t end = ended ? found : text.size();
         std::size_t length = end - start;
-        if (end < text.size() && length > 0 && text[end - 1] == '\r')
-            --length;
-        m_lines.AppendLine(std::string(text.substr(start, length)));
+        CSourceLine::LineEnd lineEnd = CSourceLine::LineEnd::None;
+        if (ended) {
+            lineEnd = CSourceLine::LineEnd::LF;
+            if (length > 0 && text[end - 1] == '\r') {
+                lineEnd = CSourceLine::LineEnd::CRLF;
+                --length;
+            }
+        }
+        if (length > CSourceLine::kMaxBytes) {
+            const int number = m_lines.GetSize() + 1;
+            m_lines.RemoveAll();
+            return ReportFileError(path, platform::Format("Line %d is longer than %zu bytes",
+                                                          number, CSourceLine::kMaxBytes));
+        }
+        m_lines.AppendView(start, length, lineEnd);
         total += static_cast<double>(length);
         ProgressSet(static_cast<int>(total * 80.0 / size));
-        start = next;
+        start = end + 1;
     }
     if (m_lines.GetSize() == 0)
-        m_lines.AppendLine(std::string());
+        m_lines.AppendLine(std::string_view());
     ProgressSet(90);
     ProgressSet(100);
     m_lines.ClearError();
@@ -165,13 +183,11 @@ bool CSourceDoc::OnSaveDocument(const std::string& path) {
     if (!writer.Open(path))
         return ReportFileError(path, writer.Error());
     ProgressSet(0);
-    const std::string_view lineEnd = m_lineEnd == LineEnd::CRLF ? "\r\n" : "\n";
     const int count = m_lines.GetSize();
     for (int i = 0; i < count; ++i) {
         ProgressSet(static_cast<int>(i * 80.0 / count));
-        const bool last = i == count - 1;
-        if (!writer.Write(m_lines.GetLine(i)->GetText()) ||
-            ((!last || m_finalLineEnd) && !writer.Write(lineEnd)))
+        const CSourceLine& line = *m_lines.GetLine(i);
+        if (!writer.Write(line.GetText()) || !writer.Write(LineEndBytes(line.GetLineEnd())))
             return ReportFileError(path, writer.Error());
     }
     ProgressSet(90);
@@ -257,7 +273,24 @@ std::string CSourceDoc::GetLineText(int line) const {
 
 std::string_view CSourceDoc::GetLineView(int line) const {
     const CSourceLine* text = m_lines.GetLine(line);
-    return text != nullptr ? std::string_view(text->GetText()) : std::string_view();
+    return text != nullptr ? text->GetText() : std::string_view();
+}
+
+std::size_t CSourceDoc::GetByteOffset(int line, int column) const {
+    const CSourceLine* text = m_lines.GetLine(line);
+    return text != nullptr ? text->ByteOffset(column) : 0;
+}
+
+CSourceDoc::LineEnd CSourceDoc::GetLineEnd(int line) const {
+    const CSourceLine* text = m_lines.GetLine(line);
+    return text != nullptr ? text->GetLineEnd() : LineEnd::None;
+}
+
+bool CSourceDoc::HasText() const {
+    for (int i = 0; i < m_lines.GetSize(); ++i)
+        if (!m_lines.GetLine(i)->GetText().empty())
+            return true;
+    return false;
 }
 
 int CSourceDoc::GetLineLength(int line) const {
@@ -273,7 +306,7 @@ int CSourceDoc::GetTextLength() const {
 }
 
 bool CSourceDoc::IsWordChar(const CSourceGlyph& glyph) {
-    const unsigned char c = static_cast<unsigned char>(glyph.GetChar());
+    const char32_t c = glyph.GetChar();
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '$' ||
            c == '_';
 }

@@ -1,16 +1,17 @@
 #pragma once
 // One open assembly source (".asm") or header (".h") file of the editor.
-// The document holds the file's bytes as lines (bytes above 127 stay as they
-// are), reads and writes the file with progress on the main frame's status
+// The document holds the file's bytes as lines (a UTF-8 sequence is one
+// character, any other byte stays as it is), reads and writes the file with progress on the main frame's status
 // bar, and offers its views the text queries and the two editing primitives
 // (insert one character, delete a range) every edit is built on. The first
 // change after a load, a save or a new document tells the main frame
 // (WM_DOCUMENT_MODIFIED), which then marks the project for a rebuild when
 // the file belongs to it.
 //
-// A document is saved with the line ends it was read with: CR LF when its
-// first line ended so, LF otherwise and for a new document; a final line end
-// is written when the file had one. Saving replaces the file only when
+// A document is saved with the line ends it was read with: each line with
+// its own (LF, CR LF, or none for a last line that had none); a line split
+// off another takes that line's end, and a new document's lines end in LF.
+// Saving replaces the file only when
 // every byte was written (a symbolic link is written through, the mode is
 // kept); a failed save shows the error, answers false and leaves the
 // document modified.
@@ -45,7 +46,7 @@ public:
         virtual void End() = 0;
     };
 
-    enum class LineEnd { LF, CRLF };
+    using LineEnd = CSourceLine::LineEnd;
 
     CSourceDoc();
     ~CSourceDoc();
@@ -89,8 +90,8 @@ public:
     void SetProgress(Progress* progress) { m_progress = progress; }
     void SetRecentFileList(CRecentFileList* recentFiles) { m_recentFiles = recentFiles; }
 
-    LineEnd GetLineEnd() const { return m_lineEnd; }
-    bool HasFinalLineEnd() const { return m_finalLineEnd; }
+    // The end that follows the line in the file; None for a missing line.
+    LineEnd GetLineEnd(int line) const;
     // Put between lines when text is copied out ("\n", the clipboard's).
     const std::string& GetLineSeparator() const { return m_separator; }
 
@@ -99,9 +100,14 @@ public:
     std::string GetLineText(int line) const;
     // The line's text without a copy; empty for a missing line.
     std::string_view GetLineView(int line) const;
+    // Characters of the line.
     int GetLineLength(int line) const;
+    // Byte offset of a character column of the line, limited to the line.
+    std::size_t GetByteOffset(int line, int column) const;
     // Characters of all lines, line breaks not counted.
     int GetTextLength() const;
+    // GetTextLength() > 0, without counting them all.
+    bool HasText() const;
     bool GetCharAt(CSourceGlyph& glyph) const { return m_lines.GetCharAt(glyph); }
     // A letter or digit of the C locale, '$' or '_'.
     static bool IsWordChar(const CSourceGlyph& glyph);
@@ -152,8 +158,6 @@ private:
     std::string m_path;
     std::string m_title;
     bool m_modified = false;
-    LineEnd m_lineEnd = LineEnd::LF;
-    bool m_finalLineEnd = false;
     CSourceDocTemplate* m_template = nullptr;
     Progress* m_progress = nullptr;
     CRecentFileList* m_recentFiles = nullptr;

@@ -202,9 +202,12 @@ void CSourceFrame::RemovePane(int row) {
 void CSourceFrame::CheckPaneSizes() {
     if (GetPaneCount() < kMaxRows)
         return;
+    // What counts is the text a pane shows: a pane that the splitter keeps at
+    // its scroll bar's height has no room left for a line.
     const QList<int> sizes = m_splitter->sizes();
     for (int row = 0; row < GetPaneCount() && row < sizes.size(); ++row) {
-        if (sizes[row] < kMinPaneSize) {
+        const CSourceView* view = GetView(row);
+        if (sizes[row] < kMinPaneSize || view->viewport()->height() < kMinPaneSize) {
             RemovePane(row);
             return;
         }

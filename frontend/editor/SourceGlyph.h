@@ -1,6 +1,7 @@
 #pragma once
 // A position in the source editor's text (zero-based line and column, a tab
-// counting one column) together with the character found there and the
+// counting one column) together with the character found there (a code
+// point: a UTF-8 sequence of the text is one character) and the
 // colour class it is drawn in. Ends of an empty selection are cleared
 // glyphs: they keep their line and column but hold no position.
 #include <cstdint>
@@ -37,9 +38,11 @@ public:
     int32_t GetColumn() const { return m_column; }
     void SetLine(int32_t line) { m_line = line; }
     void SetColumn(int32_t column) { m_column = column; }
-    // 0 when the column is at or past the end of its line.
-    char GetChar() const { return m_character; }
-    void SetChar(char character) { m_character = character; }
+    // 0 when the column is at or past the end of its line. A byte of the
+    // text that is no part of a UTF-8 sequence is its own value (Latin-1).
+    char32_t GetChar() const { return m_character; }
+    void SetChar(char32_t character) { m_character = character; }
+    void SetChar(char byte) { m_character = static_cast<unsigned char>(byte); }
     int32_t GetColourClass() const { return m_colourClass; }
     void SetColourClass(int32_t colourClass) { m_colourClass = colourClass; }
     int32_t GetAttribute() const { return m_attribute; }
@@ -48,7 +51,7 @@ public:
     void SetReserved(int32_t reserved) { m_reserved = reserved; }
 
 private:
-    char m_character = ' ';
+    char32_t m_character = U' ';
     int32_t m_attribute = 128;
     int32_t m_line = 0;
     int32_t m_column = 0;

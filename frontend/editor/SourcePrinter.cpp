@@ -3,7 +3,9 @@
 #include "frontend/editor/SourceView.h"
 #include "frontend/editor/SourceViewMetrics.h"
 #include "platform/Format.h"
+#include "platform/PrintableText.h"
 
+#include <QFile>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
@@ -97,5 +99,29 @@ bool CSourcePrinter::Print(QPrinter& printer) {
         PrintPage(painter, page);
     }
     m_currentPage = caretPage;
-    return painter.end();
+    const bool ended = painter.end();
+    return CheckPrinted(printer, ended);
+}
+
+bool CSourcePrinter::CheckPrinted(const QPrinter& printer, bool ended) {
+    if (!ended || printer.printerState() == QPrinter::Error) {
+        m_error = "The printer could not finish the document";
+        return false;
+    }
+    // The PDF writer does not tell when the disk filled up: a complete PDF
+    // ends with its end-of-file marker.
+    const QString path = printer.outputFileName();
+    if (printer.outputFormat() != QPrinter::PdfFormat || path.isEmpty())
+        return true;
+    QFile file(path);
+    const qint64 size = file.size();
+    QByteArray tail;
+    if (size > 0 && file.open(QIODevice::ReadOnly) && file.seek(std::max<qint64>(0, size - 1024)))
+        tail = file.readAll();
+    if (!tail.contains("%%EOF")) {
+        m_error = platform::Format("The document could not be written completely to %s",
+                                   platform::PrintableText(path.toStdString()).c_str());
+        return false;
+    }
+    return true;
 }

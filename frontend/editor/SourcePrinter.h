@@ -26,7 +26,9 @@ public:
     // One page (1-based): header, lines, footer.
     void PrintPage(QPainter& painter, int page);
     // The printer's page range (all pages when it has none), each page on a
-    // sheet of its own. False when the printer could not be started.
+    // sheet of its own. False, with the reason in GetError, when the printer
+    // could not be started or could not finish, or a PDF file was left
+    // incomplete (a full disk).
     [[nodiscard]] bool Print(QPrinter& printer);
 
     int GetLinesPerPage() const { return m_linesPerPage; }
@@ -44,6 +46,8 @@ public:
     [[nodiscard]] std::string GetError() const { return m_error; }
 
 private:
+    bool CheckPrinted(const QPrinter& printer, bool ended);
+
     const CSourceView& m_view;
     int m_printerDpiX = 0;
     int m_printerDpiY = 0;

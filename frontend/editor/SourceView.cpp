@@ -3,6 +3,7 @@
 #include "frontend/editor/SourceFrame.h"
 #include "frontend/editor/SourcePrinter.h"
 #include "frontend/editor/SourceViewMetrics.h"
+#include "frontend/editor/Utf8Text.h"
 #include "frontend/shell/WindowMessageEvent.h"
 #include "platform/Format.h"
 #include "platform/MessageHook.h"
@@ -106,6 +107,14 @@ int64_t CSourceView::SendToMainFrame(uint32_t message, uint64_t wParam, int64_t 
 // ---- Marks -----------------------------------------------------------------
 
 void CSourceView::SetPCLine(int line) {
+    // Every pane of the document shows where the program stopped; this one
+    // scrolls to it.
+    for (CSourceView* view : m_document->GetViews()) {
+        if (view != this && view->m_pcLine != line - 1) {
+            view->m_pcLine = line - 1;
+            view->viewport()->update();
+        }
+    }
     m_pcLine = line - 1;
     ScrollToLine(m_pcLine);
 }
@@ -175,8 +184,7 @@ int CSourceView::GetDisplayColumn(std::string_view text) const {
 
 QPoint CSourceView::GetGlyphPoint(const CSourceGlyph& pos) const {
     const std::string_view text = m_document->GetLineView(pos.GetLine());
-    const std::size_t count =
-        std::min(text.size(), static_cast<std::size_t>(std::max(0, pos.GetColumn())));
+    const std::size_t count = m_document->GetByteOffset(pos.GetLine(), pos.GetColumn());
     return QPoint(m_metrics->leftMargin + GetTextWidth(text.substr(0, count)),
                   pos.GetLine() * m_metrics->lineHeight);
 }
@@ -219,7 +227,10 @@ void CSourceView::OnUpdate(CSourceView*) {
     if (m_document->IsModified())
         ClearMarks();
     viewport()->update();
-    UpdateLineColumn();
+    // The status bar follows the pane that has the caret: in a window of two
+    // panes the other pane's update must not overwrite it.
+    if (m_caretShown)
+        UpdateLineColumn();
     emit CommandStateChanged();
 }
 
@@ -230,8 +241,7 @@ void CSourceView::DocumentTitleChanged() {
 
 void CSourceView::UpdateLineColumn() {
     const std::string_view text = m_document->GetLineView(m_caret.GetLine());
-    const std::size_t count =
-        std::min(text.size(), static_cast<std::size_t>(std::max(0, m_caret.GetColumn())));
+    const std::size_t count = m_document->GetByteOffset(m_caret.GetLine(), m_caret.GetColumn());
     SendToMainFrame(msg::WM_SET_LINE_COLUMN,
                     static_cast<uint64_t>(GetDisplayColumn(text.substr(0, count)) + 1),
                     m_caret.GetLine() + 1);
@@ -342,10 +352,10 @@ void CSourceView::DrawGlyphs(QPainter& painter, QPoint topLeft, int line, bool p
         runX += runWidth;
         runWidth = 0;
     };
-    auto add = [&](unsigned char ch) {
+    auto add = [&](char32_t ch) {
         if (printing)
-            run.append(CSourceViewMetrics::DisplayChar(ch));
-        else if (ch != ' ') {
+            CSourceViewMetrics::AppendDisplayChar(run, ch);
+        else if (ch != U' ') {
             glyphIndexes.append(metrics.GlyphIndex(ch));
             glyphPositions.append(QPointF(runWidth, 0));
         }
@@ -376,11 +386,11 @@ void CSourceView::DrawGlyphs(QPainter& painter, QPoint topLeft, int line, bool p
             runBackground = background;
             runText = text;
         }
-        const unsigned char ch = static_cast<unsigned char>(glyph.GetChar());
-        if (ch == '\t') {
+        const char32_t ch = glyph.GetChar();
+        if (ch == U'\t') {
             const int pieces = metrics.tabWidth - column % metrics.tabWidth;
             for (int piece = 0; piece < pieces; ++piece)
-                add(' ');
+                add(U' ');
             column += pieces;
         } else {
             add(ch);
@@ -737,21 +747,20 @@ void CSourceView::HitTest(QPoint client, CSourceGlyph& pos) const {
     // The running width of the line's first i + 1 characters, tabs expanded.
     int width = 0;
     int display = 0;
-    int column = static_cast<int>(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const unsigned char ch = static_cast<unsigned char>(text[i]);
-        if (ch == '\t') {
+    int column = 0;
+    std::size_t length = 0;
+    for (std::size_t at = 0; at < text.size(); at += length, ++column) {
+        const char32_t ch = utf8::Decode(text, at, length);
+        if (ch == U'\t') {
             const int pieces = m_metrics->tabWidth - display % m_metrics->tabWidth;
-            width += pieces * m_metrics->CharWidth(' ');
+            width += pieces * m_metrics->CharWidth(U' ');
             display += pieces;
         } else {
             width += m_metrics->CharWidth(ch);
             ++display;
         }
-        if (x < width) {
-            column = static_cast<int>(i);
+        if (x < width)
             break;
-        }
     }
     pos.SetPosition(line, column);
 }
@@ -930,6 +939,9 @@ void CSourceView::focusInEvent(QFocusEvent* event) {
     if (CSourceFrame* frame = GetParentFrame())
         frame->SetActiveView(this);
     viewport()->update();
+    // A view that opens, or that the user comes back to, shows where its caret is.
+    ClampToText();
+    UpdateLineColumn();
     emit CommandStateChanged();
 }
 
@@ -964,7 +976,7 @@ bool CSourceView::IsCommandEnabled(Command command) const {
     case Command::Redo:
         return m_document->CanRedo();
     case Command::Find:
-        return m_document->GetTextLength() > 0;
+        return m_document->HasText();
     case Command::Print:
     case Command::PrintDirect:
     case Command::PrintPreview:
@@ -1015,10 +1027,14 @@ void CSourceView::CopySelection() {
 
 void CSourceView::PutOnClipboard(const std::string& text) {
     QClipboard* clipboard = QApplication::clipboard();
-    if (text.empty())
+    if (text.empty()) {
         clipboard->clear();
-    else
-        clipboard->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+        return;
+    }
+    // The clipboard holds UTF-8; a byte that is no part of a UTF-8 sequence
+    // goes as the Latin-1 character it shows as.
+    const std::string valid = utf8::ToValidUtf8(text);
+    clipboard->setText(QString::fromUtf8(valid.data(), static_cast<qsizetype>(valid.size())));
 }
 
 void CSourceView::OnEditCopy() {
@@ -1047,8 +1063,7 @@ void CSourceView::OnEditPaste() {
     const qsizetype zero = text.indexOf(QChar(0));
     if (zero >= 0)
         text.truncate(zero);
-    // The document holds bytes: characters beyond Latin-1 become '?'.
-    const QByteArray bytes = text.toLatin1();
+    const QByteArray bytes = text.toUtf8();
     const std::string_view inserted(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     if (!HasSelection())
         InsertText(inserted);

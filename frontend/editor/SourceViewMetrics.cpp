@@ -1,5 +1,7 @@
 #include "frontend/editor/SourceViewMetrics.h"
 
+#include "frontend/editor/Utf8Text.h"
+
 #include <QFontMetrics>
 
 namespace {
@@ -33,30 +35,55 @@ void CSourceViewMetrics::Initialize() {
     ascent = metrics.ascent();
     charWidth = lineHeight * 3 / 4;
     rawFont = QRawFont::fromFont(font);
-    for (int c = 0; c < 256; ++c) {
-        const QChar shown = DisplayChar(static_cast<unsigned char>(c));
-        m_widths[static_cast<std::size_t>(c)] = metrics.horizontalAdvance(shown);
-        const QList<quint32> glyphs = rawFont.glyphIndexesForString(QString(shown));
-        m_glyphIndexes[static_cast<std::size_t>(c)] = glyphs.isEmpty() ? 0 : glyphs.front();
+    for (char32_t c = 0; c < 256; ++c) {
+        const Shape shape = Measure(c);
+        m_widths[c] = shape.width;
+        m_glyphIndexes[c] = shape.glyphIndex;
     }
 }
 
-QChar CSourceViewMetrics::DisplayChar(unsigned char c) {
+CSourceViewMetrics::Shape CSourceViewMetrics::Measure(char32_t c) const {
+    QString shown;
+    AppendDisplayChar(shown, c);
+    const QList<quint32> glyphs = rawFont.glyphIndexesForString(shown);
+    return Shape{QFontMetrics(font).horizontalAdvance(shown), glyphs.isEmpty() ? 0 : glyphs.front()};
+}
+
+const CSourceViewMetrics::Shape& CSourceViewMetrics::Other(char32_t c) const {
+    auto found = m_others.find(c);
+    if (found == m_others.end())
+        found = m_others.emplace(c, Measure(c)).first;
+    return found->second;
+}
+
+char32_t CSourceViewMetrics::DisplayChar(char32_t c) {
     if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0))
-        return QChar(0xFFFD);
-    return QChar(c);
+        return 0xFFFD;
+    return c;
+}
+
+void CSourceViewMetrics::AppendDisplayChar(QString& text, char32_t c) {
+    const char32_t shown = DisplayChar(c);
+    if (shown < 0x10000) {
+        text.append(QChar(static_cast<char16_t>(shown)));
+    } else {
+        text.append(QChar(QChar::highSurrogate(shown)));
+        text.append(QChar(QChar::lowSurrogate(shown)));
+    }
 }
 
 int CSourceViewMetrics::TextWidth(std::string_view text) const {
     int width = 0;
     int column = 0;
-    for (const char ch : text) {
-        if (ch == '\t') {
+    std::size_t length = 0;
+    for (std::size_t at = 0; at < text.size(); at += length) {
+        const char32_t c = utf8::Decode(text, at, length);
+        if (c == U'\t') {
             const int count = tabWidth - column % tabWidth;
-            width += count * CharWidth(' ');
+            width += count * CharWidth(U' ');
             column += count;
         } else {
-            width += CharWidth(static_cast<unsigned char>(ch));
+            width += CharWidth(c);
             ++column;
         }
     }
@@ -65,7 +92,8 @@ int CSourceViewMetrics::TextWidth(std::string_view text) const {
 
 int CSourceViewMetrics::DisplayColumn(std::string_view text) const {
     int column = 0;
-    for (const char ch : text)
-        column += ch == '\t' ? tabWidth - column % tabWidth : 1;
+    std::size_t length = 0;
+    for (std::size_t at = 0; at < text.size(); at += length)
+        column += utf8::Decode(text, at, length) == U'\t' ? tabWidth - column % tabWidth : 1;
     return column;
 }

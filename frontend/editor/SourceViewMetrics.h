@@ -13,6 +13,7 @@
 
 #include <array>
 #include <memory>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 
@@ -49,12 +50,16 @@ public:
     // that what is drawn stands exactly where the caret and the hit test put it.
     QRawFont rawFont;
 
-    // Advance of one byte of the text as drawn, in pixels.
-    int CharWidth(unsigned char c) const { return m_widths[c]; }
-    quint32 GlyphIndex(unsigned char c) const { return m_glyphIndexes[c]; }
-    // What a byte of the text shows as: bytes above 127 as Latin-1, control
-    // bytes (other than tab) as the replacement character.
-    static QChar DisplayChar(unsigned char c);
+    // Advance of one character of the text as drawn, in pixels.
+    int CharWidth(char32_t c) const { return c < 256 ? m_widths[c] : Other(c).width; }
+    quint32 GlyphIndex(char32_t c) const {
+        return c < 256 ? m_glyphIndexes[c] : Other(c).glyphIndex;
+    }
+    // What a character of the text shows as: a byte that is no part of a
+    // UTF-8 sequence as Latin-1, control characters (other than tab) as the
+    // replacement character.
+    static char32_t DisplayChar(char32_t c);
+    static void AppendDisplayChar(QString& text, char32_t c);
     // Width of text drawn from display column 0, tabs expanded to the next
     // multiple of the tab width.
     int TextWidth(std::string_view text) const;
@@ -66,8 +71,17 @@ public:
     [[nodiscard]] std::string GetError() const { return "No error"; }
 
 private:
-    void Initialize();
+    struct Shape {
+        int width = 0;
+        quint32 glyphIndex = 0;
+    };
 
+    void Initialize();
+    Shape Measure(char32_t c) const;
+    // Characters past Latin-1, measured when they are first drawn.
+    const Shape& Other(char32_t c) const;
+
+    mutable std::unordered_map<char32_t, Shape> m_others;
     std::array<int, 256> m_widths{};
     std::array<quint32, 256> m_glyphIndexes{};
     std::array<CSourceGlyph, kGlyphBufferSize> m_glyphs;

@@ -4,6 +4,8 @@
 // operation ("Reading:", "Saving:").
 #include "frontend/editor/SourceDoc.h"
 
+#include <QElapsedTimer>
+
 #include <memory>
 #include <string>
 
@@ -11,14 +13,17 @@ class CProgressBar;
 
 class CStatusBarProgress final : public CSourceDoc::Progress {
 public:
+    static constexpr int kRepaintInterval = 100;
+
     CStatusBarProgress();
     ~CStatusBarProgress() override;
     CStatusBarProgress(const CStatusBarProgress&) = delete;
     CStatusBarProgress& operator=(const CStatusBarProgress&) = delete;
 
     void Begin(const std::string& label, int sizePercent, int highest) override;
-    // The control is painted at once: the file is read without returning
-    // to the event loop.
+    // The control is painted at once, as the file is read without returning
+    // to the event loop; but at most once every kRepaintInterval
+    // milliseconds, so that a large file is not held up by its progress.
     void SetPos(int position) override;
     void End() override;
 
@@ -27,4 +32,5 @@ public:
 
 private:
     std::unique_ptr<CProgressBar> m_bar;
+    QElapsedTimer m_sinceShown; // invalid until the first position is shown
 };

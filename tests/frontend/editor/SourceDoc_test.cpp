@@ -22,6 +22,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,31 +76,47 @@ std::string LatinBytes() {
 } // namespace
 
 TEST(SourceDoc, OpeningAndSavingKeepsTheFilesBytes) {
+    using End = CSourceDoc::LineEnd;
     struct Case {
         const char* what;
         std::string bytes;
         std::vector<std::string> lines;
-        CSourceDoc::LineEnd lineEnd;
+        std::vector<End> ends;
+        std::vector<int> lengths; // characters; empty: as many as bytes
     };
     const std::vector<Case> cases = {
-        {"LF", "a\nb\n", {"a", "b"}, CSourceDoc::LineEnd::LF},
-        {"CR LF",
-         "\tMOV R5,R6\r\n; note\r\n",
-         {"\tMOV R5,R6", "; note"},
-         CSourceDoc::LineEnd::CRLF},
-        {"no final line end", "a\r\nb", {"a", "b"}, CSourceDoc::LineEnd::CRLF},
+        {"LF", "a\nb\n", {"a", "b"}, {End::LF, End::LF}, {}},
+        {"CR LF", "\tMOV R5,R6\r\n; note\r\n", {"\tMOV R5,R6", "; note"}, {End::CRLF, End::CRLF}, {}},
+        {"no final line end", "a\r\nb", {"a", "b"}, {End::CRLF, End::None}, {}},
+        {"mixed line ends", "a\nb\r\nc\n", {"a", "b", "c"}, {End::LF, End::CRLF, End::LF}, {}},
+        {"mixed, CR LF first", "a\r\nb\nc", {"a", "b", "c"}, {End::CRLF, End::LF, End::None}, {}},
         {"bytes above 127",
          "x " + LatinBytes() + "\n" + LatinBytes(),
          {"x " + LatinBytes(), LatinBytes()},
-         CSourceDoc::LineEnd::LF},
-        {"empty file", "", {""}, CSourceDoc::LineEnd::LF},
-        {"only a line end", "\n", {""}, CSourceDoc::LineEnd::LF},
-        {"empty lines", "\r\n\r\nz\r\n\r\n", {"", "", "z", ""}, CSourceDoc::LineEnd::CRLF},
-        {"a lone CR stays text", "a\rb\n", {"a\rb"}, CSourceDoc::LineEnd::LF},
+         {End::LF, End::None},
+         {}},
+        {"empty file", "", {""}, {End::None}, {}},
+        {"only a line end", "\n", {""}, {End::LF}, {}},
+        {"empty lines", "\r\n\r\nz\r\n\r\n", {"", "", "z", ""}, {End::CRLF, End::CRLF, End::CRLF, End::CRLF}, {}},
+        {"a lone CR stays text", "a\rb\n", {"a\rb"}, {End::LF}, {}},
+        {"CR CR LF keeps one CR", "a\r\r\n", {"a\r"}, {End::CRLF}, {}},
         {"control bytes and NUL",
          std::string("\x01\x00\x7f\x1b\n", 5),
          {std::string("\x01\x00\x7f\x1b", 4)},
-         CSourceDoc::LineEnd::LF},
+         {End::LF},
+         {}},
+        {"UTF-8", "; Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80\n", {"; Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80"}, {End::LF}, {11}},
+        {"broken sequences: each byte a character",
+         "\xE2\x82x\xC3\n\x80\xBF\xF0\x9F\x98",
+         {"\xE2\x82x\xC3", "\x80\xBF\xF0\x9F\x98"},
+         {End::LF, End::None},
+         {4, 5}},
+        {"overlong forms, surrogates and past U+10FFFF are bytes",
+         "\xC0\xAF\xE0\x80\xAF\xED\xA0\x80\xF4\x90\x80\x80\xC1\xBF",
+         {"\xC0\xAF\xE0\x80\xAF\xED\xA0\x80\xF4\x90\x80\x80\xC1\xBF"},
+         {End::None},
+         {14}},
+        {"the highest code points", "\xF4\x8F\xBF\xBF\xEF\xBF\xBF\xDF\xBF", {"\xF4\x8F\xBF\xBF\xEF\xBF\xBF\xDF\xBF"}, {End::None}, {3}},
     };
     testsupport::TemporaryFolder folder;
     for (const Case& c : cases) {
@@ -107,11 +124,59 @@ TEST(SourceDoc, OpeningAndSavingKeepsTheFilesBytes) {
         CSourceDoc doc;
         ASSERT_TRUE(doc.OnOpenDocument(folder.File("in.asm"))) << c.what;
         EXPECT_EQ(Lines(doc), c.lines) << c.what;
-        EXPECT_EQ(doc.GetLineEnd(), c.lineEnd) << c.what;
+        for (int i = 0; i < doc.GetLineCount(); ++i) {
+            EXPECT_EQ(doc.GetLineEnd(i), c.ends.at(static_cast<std::size_t>(i))) << c.what << i;
+            const int length = c.lengths.empty() ? static_cast<int>(c.lines[static_cast<std::size_t>(i)].size())
+                                                 : c.lengths.at(static_cast<std::size_t>(i));
+            EXPECT_EQ(doc.GetLineLength(i), length) << c.what << i;
+        }
         EXPECT_FALSE(doc.IsModified()) << c.what;
         ASSERT_TRUE(doc.OnSaveDocument(folder.File("out.asm"))) << c.what;
         EXPECT_EQ(folder.ReadFile("out.asm"), c.bytes) << c.what;
     }
+}
+
+TEST(SourceDoc, EachLineKeepsItsOwnEndThroughEdits) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::function<void(CSourceDoc&)> edit;
+        std::string saved;
+    };
+    const std::vector<Case> cases = {
+        {"a typed character", "a\nb\r\nc\n",
+         [](CSourceDoc& doc) { doc.InsertChar(CSourceGlyph(1, 1), 'x'); }, "a\nbx\r\nc\n"},
+        {"a split takes the end of its line", "a\nbc\r\nd\n",
+         [](CSourceDoc& doc) { doc.InsertChar(CSourceGlyph(1, 1), '\n'); }, "a\nb\r\nc\r\nd\n"},
+        {"splitting a last line without an end gives it the end above", "a\r\nbc",
+         [](CSourceDoc& doc) { doc.InsertChar(CSourceGlyph(1, 1), '\n'); }, "a\r\nb\r\nc"},
+        {"a joined line ends as its second line did", "a\nb\r\nc\n",
+         [](CSourceDoc& doc) { doc.Delete(CSourceGlyph(0, 1), CSourceGlyph(1, 0)); }, "ab\r\nc\n"},
+        {"joining the last line keeps it without an end", "a\r\nb",
+         [](CSourceDoc& doc) { doc.Delete(CSourceGlyph(0, 1), CSourceGlyph(1, 0)); }, "ab"},
+        {"a range over lines ends as its last line", "a\nb\nc\r\nd\n",
+         [](CSourceDoc& doc) { doc.Delete(CSourceGlyph(0, 0), CSourceGlyph(2, 1)); }, "\r\nd\n"},
+        {"pasted lines take the end of the line pasted into", "a\r\nb\n",
+         [](CSourceDoc& doc) {
+             CSourceGlyph end;
+             doc.InsertText(CSourceGlyph(0, 1), "1\n2\n3", end);
+         },
+         "a1\r\n2\r\n3\r\nb\n"},
+    };
+    testsupport::TemporaryFolder folder;
+    for (const Case& c : cases) {
+        folder.WriteFile("in.asm", c.bytes);
+        CSourceDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(folder.File("in.asm"))) << c.what;
+        c.edit(doc);
+        ASSERT_TRUE(doc.OnSaveDocument(folder.File("in.asm"))) << c.what;
+        EXPECT_EQ(folder.ReadFile("in.asm"), c.saved) << c.what;
+    }
+    // A new document's lines end in LF.
+    auto fresh = MakeDocument({"new", "file"});
+    fresh->InsertChar(CSourceGlyph(1, 4), '\n');
+    ASSERT_TRUE(fresh->OnSaveDocument(folder.File("new.asm")));
+    EXPECT_EQ(folder.ReadFile("new.asm"), "new\nfile\n");
 }
 
 TEST(SourceDoc, AnEditedDocumentKeepsItsLineEnds) {

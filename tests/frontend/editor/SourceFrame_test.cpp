@@ -94,6 +94,70 @@ TEST(SourceFrame, SplittingAndJoiningKeepsOneRegistryEntryPerView) {
     EXPECT_EQ(f.host.registry.GetSize(), 0);
 }
 
+// The line/column pane shows the caret of the pane that has the focus, from
+// the moment a window opens; the program counter's bar shows in every pane.
+TEST(SourceFrame, TheStatusFollowsTheFocusedPaneAndThePCBarShowsInEach) {
+    MdiFixture f;
+    std::string text;
+    for (int i = 1; i <= 30; ++i)
+        text += "\tNOP ; line " + std::to_string(i) + "\n";
+    f.folder.WriteFile("src/long.asm", text);
+    f.host.Forget();
+    CSourceView* top = f.Open("src/long.asm");
+    ASSERT_NE(top, nullptr);
+    MdiFixture::Settle();
+    auto status = [&f] { return f.host.Of(msg::WM_SET_LINE_COLUMN); };
+    ASSERT_FALSE(status().empty()) << "shown without a key or a click";
+    EXPECT_EQ(status().back().lParam, 1);
+    EXPECT_EQ(status().back().wParam, 1u);
+
+    CSourceFrame* frame = top->GetParentFrame();
+    ASSERT_TRUE(frame->Split());
+    CSourceView* lower = frame->GetView(1);
+    auto click = [](CSourceView* view, int line) {
+        const QPoint p = view->GetGlyphPoint(CSourceGlyph(line, 0)) - view->GetScrollPosition();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, p + QPoint(1, 2));
+        QApplication::processEvents();
+    };
+    click(lower, 2);
+    click(top, 9);
+    QTest::keyClick(top, Qt::Key_Down);
+    QTest::keyClick(top, Qt::Key_Down);
+    EXPECT_EQ(status().back().lParam, 12) << "Ln 12, not the other pane's Ln 3";
+    EXPECT_EQ(status().back().wParam, 1u);
+
+    top->SetPCLine(4);
+    EXPECT_EQ(top->GetPCLine(), 3);
+    EXPECT_EQ(lower->GetPCLine(), 3);
+    f.host.registry.UpdateAllViews();
+    EXPECT_EQ(lower->GetPCLine(), -1);
+}
+
+// A pane the bar leaves too low for a line of text goes, at either edge.
+TEST(SourceFrame, DraggingTheBarToAnEdgeRemovesThePane) {
+    for (const bool down : {true, false}) {
+        for (const int margin : {0, 2, 6, 12}) {
+            MdiFixture f;
+            CSourceFrame* frame = f.Open("src/main.asm")->GetParentFrame();
+            ASSERT_TRUE(frame->Split());
+            auto* splitter = frame->findChild<QSplitter*>();
+            QSplitterHandle* handle = splitter->handle(1);
+            const QPoint from = handle->rect().center();
+            const int edge = down ? splitter->height() - 1 - margin : margin;
+            const QPoint to = handle->mapFrom(splitter, QPoint(from.x(), edge));
+            QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, from);
+            QTest::mouseMove(handle, to);
+            QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, to);
+            MdiFixture::Settle();
+            EXPECT_EQ(frame->GetPaneCount(), 1) << (down ? "bottom" : "top") << " edge - " << margin
+                                                << ": " << splitter->sizes()[0] << " + "
+                                                << splitter->sizes().value(1);
+            for (int row = 0; row < frame->GetPaneCount(); ++row)
+                EXPECT_GE(frame->GetView(row)->viewport()->height(), CSourceFrame::kMinPaneSize);
+        }
+    }
+}
+
 TEST(SourceFrame, TheSplitBoxSplitsWhereItIsLetGo) {
     MdiFixture f;
     CSourceFrame* frame = f.Open("src/main.asm")->GetParentFrame();

@@ -6,6 +6,7 @@
 
 #include "frontend/editor/SourcePrinter.h"
 #include "frontend/editor/SourceViewMetrics.h"
+#include "platform/MessageHook.h"
 #include "tests/frontend/PrintPreviewProbe.h"
 #include "tests/support/RunProgram.h"
 
@@ -19,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <sys/resource.h>
 #include <string>
 #include <vector>
 
@@ -267,6 +270,41 @@ TEST(SourcePrinting, PrintingToPdfWritesEveryPage) {
     EXPECT_TRUE(HasRow(text, {"130", "line130"}));
     EXPECT_TRUE(HasRow(text, {"line4"}));
     EXPECT_TRUE(HasRow(text, {"line131"}) == false);
+}
+
+// A disk that fills up while the PDF is written (a file-size limit stands in
+// for it, for root too) is a failed print, shown with its reason.
+TEST(SourcePrinting, APdfThatCannotBeWrittenCompletelyFailsVisibly) {
+    testsupport::TemporaryFolder folder;
+    ViewFixture f(MakeDocument(Numbered(400), folder.File("main.asm")));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(folder.File("full.pdf")));
+    platform::RecordingMessageHook hook;
+    const platform::ScopedMessageHook scope(hook);
+    bool printed = true;
+    {
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved;
+        limit.rlim_cur = 2048;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        printed = f.view->PrintTo(printer);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, handler);
+    }
+    EXPECT_FALSE(printed);
+    ASSERT_EQ(hook.Messages().size(), 1u);
+    EXPECT_EQ(hook.Messages()[0].text,
+              "The document could not be written completely to " + folder.File("full.pdf"));
+    // Room again: a printer prints, and prints again.
+    QPrinter again(QPrinter::HighResolution);
+    again.setOutputFormat(QPrinter::PdfFormat);
+    again.setOutputFileName(QString::fromStdString(folder.File("full.pdf")));
+    EXPECT_TRUE(f.view->PrintTo(again));
+    EXPECT_TRUE(f.view->PrintTo(again));
+    EXPECT_EQ(hook.Messages().size(), 1u);
 }
 
 TEST(SourcePrinting, ThePreviewOpensAtThePageOfTheCaret) {

@@ -23,7 +23,7 @@ CArraySourceLine MakeArray(const std::vector<std::string>& lines) {
 std::vector<std::string> Texts(const CArraySourceLine& array) {
     std::vector<std::string> texts;
     for (int i = 0; i < array.GetSize(); ++i)
-        texts.push_back(array.GetLine(i)->GetText());
+        texts.emplace_back(array.GetLine(i)->GetText());
     return texts;
 }
 
@@ -119,6 +119,36 @@ TEST(SourceLine, TextOperationsStayWithinTheLine) {
     (void)line.Truncate(3);
     (void)line.Truncate(10);
     EXPECT_EQ(line.GetText(), "cde");
+}
+
+// Columns count characters: a UTF-8 sequence is one, any other byte one too.
+TEST(SourceLine, ColumnsCountUtf8SequencesAsOneCharacter) {
+    CSourceLine line("\xC3\xBC\xE2\x82\xAC;\xFC\xE2\x82x");
+    EXPECT_EQ(line.GetLength(), 7);
+    EXPECT_EQ(line.GetCommentColumn(), 2);
+    std::array<CSourceGlyph, 16> glyphs;
+    ASSERT_EQ(line.GetGlyphs(3, glyphs), 7);
+    const std::vector<char32_t> shown = {0xFC, 0x20AC, ';', 0xFC, 0xE2, 0x82, 'x'};
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(glyphs[i].GetChar(), shown[i]) << i;
+        EXPECT_EQ(glyphs[i].GetColumn(), static_cast<int>(i));
+        EXPECT_EQ(glyphs[i].GetColourClass(),
+                  i < 2 ? CSourceGlyph::kColourCode : CSourceGlyph::kColourComment);
+    }
+    std::string out;
+    line.Mid(1, 2, out);
+    EXPECT_EQ(out, "\xE2\x82\xAC;");
+    line.Left(1, out);
+    EXPECT_EQ(out, "\xC3\xBC");
+    line.Delete(1, 1);
+    EXPECT_EQ(line.GetText(), "\xC3\xBC;\xFC\xE2\x82x");
+    line.InsertChar(1, 'a');
+    EXPECT_EQ(line.GetText(), "\xC3\xBC" "a;\xFC\xE2\x82x");
+    line.Truncate(4);
+    EXPECT_EQ(line.GetText(), "\xC3\xBC" "a;\xFC");
+    CSourceGlyph at(0, 0);
+    line.GetChar(at);
+    EXPECT_EQ(at.GetChar(), U'\u00FC');
 }
 
 TEST(ArraySourceLine, InsertCharSplitsOnNewlineAndAppendsPastTheEnd) {

@@ -7,6 +7,7 @@
 
 #include <QFontInfo>
 #include <QImage>
+#include <QPainter>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
@@ -79,6 +80,31 @@ TEST(SourceViewDrawing, CommentsAreGreenAndCodeBlack) {
     EXPECT_EQ(comment.dark, 0);
     EXPECT_GT(Inspect(image, Cells(*f.view, 1, 0, 12)).green, 10);
     EXPECT_EQ(Inspect(image, Cells(*f.view, 2, 0, 11)).green, 0);
+}
+
+// A UTF-8 sequence is drawn as the one character it is, in one cell; a
+// byte that is no part of one stays a cell of its own.
+TEST(SourceViewDrawing, AUtf8SequenceIsOneCharacterCell) {
+    ViewFixture f(MakeDocument({"\xE2\x82\xAC" "x", "\xE2\x82" "x"}));
+    f.view->MoveCaretTo(1, 3);
+    const CSourceViewMetrics& m = f.view->Metrics();
+    EXPECT_EQ(f.view->GetGlyphPoint(CSourceGlyph(0, 1)).x(), m.leftMargin + m.CharWidth('x'));
+    EXPECT_EQ(f.view->GetGlyphPoint(CSourceGlyph(1, 2)).x(), m.leftMargin + 2 * m.CharWidth('x'));
+    const QImage image = Grab(*f.view);
+    EXPECT_GT(Inspect(image, Cells(*f.view, 0, 0, 0)).dark, 5) << "the euro sign";
+    EXPECT_GT(Inspect(image, Cells(*f.view, 0, 1, 1)).dark, 5) << "x right after it";
+    EXPECT_EQ(Inspect(image, Cells(*f.view, 0, 2, 3)).dark, 0) << "nothing after x";
+    // The euro sign's own picture, beside what its bytes would show one by one.
+    QImage euro(m.CharWidth('x'), m.lineHeight, QImage::Format_RGB32);
+    euro.fill(Qt::white);
+    {
+        QPainter painter(&euro);
+        painter.setFont(m.font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPoint(0, m.ascent), QString(QChar(0x20AC)));
+    }
+    EXPECT_NEAR(Inspect(image, Cells(*f.view, 0, 0, 0)).dark, Inspect(euro, euro.rect()).dark, 3);
+    EXPECT_GT(Inspect(image, Cells(*f.view, 1, 2, 2)).dark, 5) << "x after two lone bytes";
 }
 
 TEST(SourceViewDrawing, ErrorBarWinsOverThePCBar) {

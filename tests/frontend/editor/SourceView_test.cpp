@@ -336,7 +336,7 @@ TEST(SourceViewClipboard, CopyCutAndPasteUseLineFeeds) {
     QApplication::clipboard()->setText(QString::fromLatin1("x\xe9y") + QChar(0) +
                                        QStringLiteral("lost"));
     g.view->DoCommand(CSourceView::Command::Paste);
-    EXPECT_EQ(doc->GetLineText(3), "Cx\xe9ythree") << "up to the zero, Latin-1 kept";
+    EXPECT_EQ(doc->GetLineText(3), "Cx\xC3\xA9ythree") << "up to the zero, as UTF-8";
 
     g.view->MoveCaretTo(0, 0);
     g.Key(Qt::Key_End, Qt::ShiftModifier);
@@ -345,6 +345,45 @@ TEST(SourceViewClipboard, CopyCutAndPasteUseLineFeeds) {
     EXPECT_EQ(doc->GetLineText(0), "1");
     QApplication::clipboard()->clear();
     EXPECT_FALSE(g.view->IsCommandEnabled(CSourceView::Command::Paste));
+}
+
+// The clipboard holds UTF-8, as the sources do: what is copied out comes
+// back with the same bytes, and a character is one column to the caret.
+TEST(SourceViewClipboard, UnicodeTextCopiesAndPastesWithItsBytes) {
+    const std::string text = "; Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80";
+    auto doc = MakeDocument({text, ""});
+    ViewFixture f(doc);
+    f.view->MoveCaretTo(0, 0);
+    f.Key(Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_TRUE(At(f.view->GetCaret(), 0, 11)) << "eleven characters";
+    f.view->DoCommand(CSourceView::Command::Copy);
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QString::fromUtf8("; Gr\u00FC\u00DFe \u20AC \U0001F600"));
+    f.view->MoveCaretTo(1, 0);
+    f.view->DoCommand(CSourceView::Command::Paste);
+    EXPECT_EQ(doc->GetLineText(1), text);
+    EXPECT_TRUE(At(f.view->GetCaret(), 1, 11));
+
+    QApplication::clipboard()->setText(QString::fromUtf8("\u00FC\u20AC"));
+    f.view->DoCommand(CSourceView::Command::Paste);
+    EXPECT_EQ(doc->GetLineText(1), text + "\xC3\xBC\xE2\x82\xAC");
+    EXPECT_TRUE(At(f.view->GetCaret(), 1, 13));
+    f.Key(Qt::Key_Left);
+    f.Key(Qt::Key_Backspace); // the whole of the ü goes
+    EXPECT_EQ(doc->GetLineText(1), text + "\xE2\x82\xAC");
+    f.host.Forget();
+    f.Key(Qt::Key_End);
+    EXPECT_EQ(f.host.Of(msg::WM_SET_LINE_COLUMN).back().wParam, 13u);
+
+    // A byte that is no part of a UTF-8 sequence goes out as the Latin-1
+    // character it shows as; the rest of the line is unchanged.
+    auto latin = MakeDocument({"x\xFC\xE2\x82y"});
+    ViewFixture g(latin);
+    g.view->MoveCaretTo(0, 0);
+    g.Key(Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_TRUE(At(g.view->GetCaret(), 0, 5));
+    g.view->DoCommand(CSourceView::Command::Copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("x\u00FC\u00E2\u0082y"));
 }
 
 TEST(SourceViewCommands, UndoRedoAndFindFollowTheDocument) {
