@@ -270,8 +270,27 @@ CRelocationEntry* CAsmSection::AddRelocation(CArrayRelocationEntry& list,
 bool CAsmSection::EmitOpcode(uint16_t opcode, uint32_t line) {
     m_listingColumn = kFirstWordColumn;
     StartListing(2);
-    m_lineNumbers->Add(m_spc, line);
+    AddLineNumber(line);
     return StoreWord(opcode, true);
+}
+
+// The object's line-number record has 16 bits for the line: the code of a
+// later line is kept, only its debug line number is left out (a cut number
+// would point the debugger at the wrong line). The first such line of the
+// source says so, once.
+void CAsmSection::AddLineNumber(uint32_t line) {
+    if (line <= kMaxObjectLineNumber) {
+        m_lineNumbers->Add(m_spc, line);
+        return;
+    }
+    if (m_owner == nullptr || !m_owner->NoteLineBeyondObjectLimit())
+        return;
+    if (CSourceLine* current = GetCurrentLine())
+        current->Warning(kLineBeyondObjectLimitWarning,
+                         platform::Format("Line number %u exceeds the object format's limit of "
+                                          "65535; this and every such line get no line-number "
+                                          "entry",
+                                          unsigned(line)));
 }
 
 bool CAsmSection::EmitExtensionWord(const CAsmOperand& operand) {

@@ -36,6 +36,9 @@ public:
     static constexpr int kFixupError = 1212;
     // Error number of a local block that cannot be closed.
     static constexpr int kLocalBlockError = 1201;
+    // The last source line that the object's line-number records can hold.
+    static constexpr uint32_t kMaxObjectLineNumber = 0xFFFF;
+    static constexpr int kLineBeyondObjectLimitWarning = 2008;
 
     CAsmSection(CArrayAsmSection* owner, CAsmContext* context, std::string name, bool initialised);
     ~CAsmSection();
@@ -122,6 +125,7 @@ public:
 
 private:
     bool Fail(std::string message);
+    void AddLineNumber(uint32_t line);
     void StartListing(int columns);
     void ListByte(uint8_t value);
     void ListWord(uint16_t value);

@@ -1009,3 +1009,53 @@ TEST_F(Tormexal, LabelOnAMacroCallIsDroppedWithAWarning) {
 }
 
 } // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Sizes past the object format's fields
+
+// Code past line 65535 is assembled and written; only its line-number
+// entries are left out, with one warning at the first such line.
+TEST_F(Tormexal, CodePastLine65535IsWrittenWithoutItsLineNumbers) {
+    std::string source = "\tnop\n";
+    for (int line = 2; line <= 65535; ++line)
+        source += "; comment\n";
+    source += "\tnop\n\tmov r5,r6\n\t.include \"i.inc\"\n";
+    Write("main.asm", source);
+    Write("i.inc", "\tnop\n");
+    const ProgramResult result = Run({"main.asm"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, WarningLine(2008, "main.asm", 65536,
+                                      "Line number 65536 exceeds the object format's limit of "
+                                      "65535; this and every such line get no line-number "
+                                      "entry") +
+                              Summary(0, 1));
+    EXPECT_EQ(SectionBytes("main.obj"), "03 43 03 43 06 45 03 43");
+    const objecttest::Object object = objecttest::ReadObject(dir.ReadFile("main.obj"));
+    const std::vector<objecttest::LineNumber>& lines = object.lineNumbers.at(".text");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].address, 0u);
+    EXPECT_EQ(lines[0].line, 1);
+    EXPECT_EQ(lines[1].address, 6u); // the included file's line 1
+    EXPECT_EQ(lines[1].line, 1);
+}
+
+// Sections named again continue where they stopped; the object keeps them
+// in the order of their first naming.
+TEST_F(Tormexal, SectionsKeepTheOrderOfTheirFirstNaming) {
+    Write("main.asm", "\t.sect \"zeta\"\n\t.word 1\n\t.sect \"alpha\"\n\t.word 2\n"
+                      "\t.sect \"zeta\"\n\t.word 3\nv\t.usect \"mid\",4\n\t.sect \"alpha\"\n"
+                      "\t.word 4\n");
+    const ProgramResult result = Run({"main.asm"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(SectionBytes("main.obj", "zeta"), "01 00 03 00");
+    EXPECT_EQ(SectionBytes("main.obj", "alpha"), "02 00 04 00");
+    std::vector<std::string> order;
+    for (const objecttest::Symbol& symbol : objecttest::ReadObject(dir.ReadFile("main.obj")).symbols)
+        if (symbol.storageClass == 3)
+            order.push_back(symbol.name);
+    EXPECT_EQ(order, (std::vector<std::string>{".text", ".data", ".bss", "zeta", "alpha", "mid"}));
+}
+
+} // namespace
