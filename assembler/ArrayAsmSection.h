@@ -33,7 +33,9 @@ public:
 
     // True only the first time: a line past the object's line numbers is
     // reported once per source, not once per instruction.
-    [[nodiscard]] bool NoteLineBeyondObjectLimit() { return !std::exchange(m_lineLimitNoted, true); }
+    [[nodiscard]] bool NoteLineBeyondObjectLimit() {
+        return !std::exchange(m_lineLimitNoted, true);
+    }
 
     // Copies the last-error text out and empties it.
     [[nodiscard]] std::string GetError() { return m_error.Take(); }

@@ -22,9 +22,9 @@ struct LineNumber {
 
 struct Object {
     bool valid = false;
-    std::map<std::string, std::vector<uint8_t>> sections; // initialised sections' bytes
-    std::map<std::string, uint32_t> sizes;                // every section's size
-    std::vector<Symbol> symbols;                          // auxiliary entries skipped
+    std::map<std::string, std::vector<uint8_t>> sections;       // initialised sections' bytes
+    std::map<std::string, uint32_t> sizes;                      // every section's size
+    std::vector<Symbol> symbols;                                // auxiliary entries skipped
     std::map<std::string, std::vector<LineNumber>> lineNumbers; // initialised sections'
 };
 
