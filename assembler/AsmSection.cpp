@@ -68,7 +68,6 @@ void CAsmSection::Open() {
     m_listingColumn = 0;
     m_wordsListed = 0;
     m_bytesListed = 0;
-    m_headerPosition = 0;
     m_sectionSymbol = std::make_unique<CAsmSymbol>(m_name, CAsmSymbol::kSection, 0);
     m_image = std::make_unique<CMemoryBlock>(0, kMaximumAddress);
     m_lineNumbers = std::make_unique<CArrayLineNumberEntry>();
@@ -510,13 +509,25 @@ bool CAsmSection::ResolveAll() {
     return true;
 }
 
-bool CAsmSection::WriteHeader(platform::ByteWriter& file) {
-    m_headerPosition = file.Size();
+uint64_t CAsmSection::GetObjectDataBytes() const {
+    if (!m_initialised)
+        return 0;
+    return uint64_t(GetSize()) + uint64_t(m_relocations->GetSize()) * coff::kRelocationSize +
+           uint64_t(m_lineNumbers->GetSize()) * coff::kLineNumberSize;
+}
+
+bool CAsmSection::WriteHeader(platform::ByteWriter& file, uint32_t dataPosition) {
     coff::SectionHeader header;
     header.name = m_name;
     header.physicalAddress = m_base;
     header.virtualAddress = m_base;
     header.size = GetSize();
+    if (m_initialised) {
+        header.dataOffset = dataPosition;
+        header.relocationOffset = dataPosition + GetSize();
+        header.lineNumberOffset =
+            header.relocationOffset + uint32_t(m_relocations->GetSize()) * coff::kRelocationSize;
+    }
     header.relocationCount = uint16_t(m_relocations->GetSize());
     header.lineNumberCount = uint16_t(m_lineNumbers->GetSize());
     header.flags = !m_initialised      ? coff::kSectionFlagUninitialised
@@ -539,17 +550,11 @@ bool CAsmSection::WriteSectionSymbol(CSymbolCache& cache) {
 bool CAsmSection::WriteData(platform::ByteWriter& file) {
     if (!m_initialised)
         return true;
-    const uint32_t dataPosition = uint32_t(file.Size());
     if (!m_image->Write(file, m_spc))
         return Fail(CMemoryBlock::GetError());
-    const uint32_t relocationPosition = uint32_t(file.Size());
     if (!m_relocations->Write(file))
         return platform::RelayError(m_error, *m_relocations);
-    const uint32_t linePosition = uint32_t(file.Size());
     if (!m_lineNumbers->Write(file))
         return platform::RelayError(m_error, *m_lineNumbers);
-    file.PatchU32(m_headerPosition + coff::section_header::kDataOffset, dataPosition);
-    file.PatchU32(m_headerPosition + coff::section_header::kRelocationOffset, relocationPosition);
-    file.PatchU32(m_headerPosition + coff::section_header::kLineNumberOffset, linePosition);
     return true;
 }

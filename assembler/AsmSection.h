@@ -117,9 +117,14 @@ public:
     // False only when a report answered stop.
     [[nodiscard]] bool ResolveAll();
 
-    // Object file: the 40-byte header (data pointers patched by WriteData),
-    // the section symbol, then data, relocations and line numbers.
-    [[nodiscard]] bool WriteHeader(platform::ByteWriter& file);
+    // Object file: the 40-byte header, the section symbol, then data,
+    // relocations and line numbers. An initialised section's data, its
+    // relocations and its line numbers follow each other from dataPosition
+    // on, GetObjectDataBytes long, so the header is written complete before
+    // them and the object goes to its file in one forward pass; an
+    // uninitialised section has none and its pointers stay 0.
+    [[nodiscard]] uint64_t GetObjectDataBytes() const;
+    [[nodiscard]] bool WriteHeader(platform::ByteWriter& file, uint32_t dataPosition);
     [[nodiscard]] bool WriteSectionSymbol(CSymbolCache& cache);
     [[nodiscard]] bool WriteData(platform::ByteWriter& file);
 
@@ -163,7 +168,6 @@ private:
     // written to the object.
     std::unique_ptr<CArrayRelocationEntry> m_byteFixups;
     int m_listingColumn = 0;
-    std::size_t m_headerPosition = 0;
     int m_wordsListed = 0;
     int m_bytesListed = 0;
     uint16_t m_number = 0;
