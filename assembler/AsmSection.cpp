@@ -72,7 +72,7 @@ void CAsmSection::Open() {
     m_image = std::make_unique<CMemoryBlock>(0, kMaximumAddress);
     m_lineNumbers = std::make_unique<CArrayLineNumberEntry>();
     m_relocations = std::make_unique<CArrayRelocationEntry>();
-    m_blockLabels = std::make_unique<CArrayAsmSymbol>();
+    m_blockLabels.reset();
     m_pendingBlockJumps = std::make_unique<CArrayRelocationEntry>();
     m_pendingJumps = std::make_unique<CArrayRelocationEntry>();
     m_byteFixups = std::make_unique<CArrayRelocationEntry>();
@@ -98,13 +98,21 @@ bool CAsmSection::SetSectionBase(uint32_t base) {
     return true;
 }
 
+CAsmSymbol* CAsmSection::FindBlockLabel(std::string_view name) const {
+    return m_blockLabels ? m_blockLabels->Find(name) : nullptr;
+}
+
 bool CAsmSection::DefineLabel(std::string_view name, std::string_view typeText, uint32_t size) {
     if (IsBlockLabel(name)) {
         if (name.size() == 1)
             return Fail("Local labels must have characters following $");
-        if (m_blockLabels->Find(name))
+        if (FindBlockLabel(name))
             return Fail(platform::Format("Local label %.*s already defined", int(name.size()),
                                          name.data()));
+        // Made only for the sections that have local labels: a source may
+        // name tens of thousands of sections, most without one.
+        if (!m_blockLabels)
+            m_blockLabels = std::make_unique<CArrayAsmSymbol>();
         if (!m_blockLabels->AddLabel(name, m_spc, m_number))
             return platform::RelayError(m_error, *m_blockLabels);
         return true;
@@ -314,7 +322,7 @@ bool CAsmSection::EmitJump(std::string_view target, uint16_t opcode, uint32_t li
     m_listingColumn = kFirstWordColumn;
     const CAsmSymbol* label = nullptr;
     if (IsBlockLabel(target)) {
-        label = m_blockLabels->Find(target);
+        label = FindBlockLabel(target);
     } else {
         const CAsmSymbol* symbol = m_context->FindLabel(target);
         if (symbol && symbol->IsDefinedLabel() && symbol->GetSection() == m_number)
@@ -389,7 +397,7 @@ bool CAsmSection::ResolveBlockJumps(int errorNumber) {
     for (const auto& jump : *m_pendingBlockJumps) {
         if (!goOn)
             break;
-        const CAsmSymbol* label = m_blockLabels->Find(jump->GetExpression());
+        const CAsmSymbol* label = FindBlockLabel(jump->GetExpression());
         if (!label)
             goOn = ReportAt(*jump, errorNumber,
                             platform::Format("Label %s undefined", jump->GetExpression().c_str()));
@@ -402,7 +410,8 @@ bool CAsmSection::ResolveBlockJumps(int errorNumber) {
 
 bool CAsmSection::NewBlock() {
     const bool goOn = ResolveBlockJumps(kLocalBlockError);
-    m_blockLabels->RemoveAll();
+    if (m_blockLabels)
+        m_blockLabels->RemoveAll();
     return goOn;
 }
 

@@ -131,6 +131,7 @@ public:
 private:
     bool Fail(std::string message);
     void AddLineNumber(uint32_t line);
+    [[nodiscard]] CAsmSymbol* FindBlockLabel(std::string_view name) const;
     void StartListing(int columns);
     void ListByte(uint8_t value);
     void ListWord(uint16_t value);
@@ -159,6 +160,7 @@ private:
     std::unique_ptr<CArrayLineNumberEntry> m_lineNumbers;
     std::unique_ptr<CArrayRelocationEntry> m_relocations;
     std::string m_listingText;
+    // Null until the section's first local label.
     std::unique_ptr<CArrayAsmSymbol> m_blockLabels;
     CAsmContext* m_context;
     std::unique_ptr<CMemoryBlock> m_image;
