@@ -441,13 +441,13 @@ bool CAsmSection::ResolveRelocation(CRelocationEntry& entry) {
     if (symbol) {
         if (symbol->GetKind() == CAsmSymbol::kInternalDeclaration)
             return Fail(platform::Format("Could not resolve expression, symbol %s undefined",
-                                         symbol->GetName().c_str()));
+                                         std::string(symbol->GetName()).c_str()));
         if (symbol->IsDefinedLabel()) {
             CAsmSection* home = m_owner ? m_owner->FindByNumber(symbol->GetSection()) : nullptr;
             if (!home)
                 return Fail(platform::Format(
                     "Could not resolve expression, symbol %s not in a defined section",
-                    symbol->GetName().c_str()));
+                    std::string(symbol->GetName()).c_str()));
             constant += symbol->GetValue() - home->GetBase();
             symbol = home->GetSectionSymbol();
             symbolValue = home->GetBase();
