@@ -18,7 +18,18 @@ CAsmSection* CArrayAsmSection::AddSection(std::string_view name, bool initialise
     CAsmSection* section =
         GetAt(Add(std::make_unique<CAsmSection>(this, m_context, std::string(name), initialised)));
     section->SetNumber(uint16_t(GetSize()));
+    m_byName.emplace(section->GetName(), section);
     return section;
+}
+
+CAsmSection* CArrayAsmSection::FindByName(std::string_view name) const {
+    const auto found = m_byName.find(name);
+    return found == m_byName.end() ? nullptr : found->second;
+}
+
+void CArrayAsmSection::RemoveAll() {
+    m_byName.clear();
+    DeleteAll();
 }
 
 CAsmSection* CArrayAsmSection::FindByNumber(uint16_t number) const {

@@ -56,7 +56,8 @@ void CArrayAsmSymbol::Order() const {
 }
 
 void CArrayAsmSymbol::ReportDuplicate(const CAsmSymbol& symbol) {
-    m_error.Set(platform::Format("Symbol %s already defined", symbol.GetName().c_str()));
+    m_error.Set(
+        platform::Format("Symbol %s already defined", std::string(symbol.GetName()).c_str()));
 }
 
 CAsmSymbol* CArrayAsmSymbol::FileLast(CAsmSymbol*& existing) {

@@ -531,8 +531,8 @@ bool CArrayExpressionToken::ReduceAdd(CExpressionToken& node) {
     const CExpressionToken& right = m_tokens[std::size_t(node.m_right)];
     if (left.GetSymbol() != nullptr && right.GetSymbol() != nullptr)
         return FailReduce(node, platform::Format("Unable to add symbol %s to symbol %s",
-                                                 right.GetSymbol()->GetName().c_str(),
-                                                 left.GetSymbol()->GetName().c_str()));
+                                                 std::string(right.GetSymbol()->GetName()).c_str(),
+                                                 std::string(left.GetSymbol()->GetName()).c_str()));
     node.m_value = left.GetValue() + right.GetValue();
     node.m_symbol = left.GetSymbol() != nullptr ? left.GetSymbol() : right.GetSymbol();
     return true;
@@ -555,11 +555,13 @@ bool CArrayExpressionToken::ReduceSubtract(CExpressionToken& node) {
         };
         for (const CAsmSymbol* s : {leftSymbol, rightSymbol}) {
             if (!usable(*s))
-                return FailReduce(
-                    node, platform::Format("Unable to use symbol %s", s->GetName().c_str()));
+                return FailReduce(node, platform::Format("Unable to use symbol %s",
+                                                         std::string(s->GetName()).c_str()));
         }
-        const char* rightName = rightSymbol->GetName().c_str();
-        const char* leftName = leftSymbol->GetName().c_str();
+        const std::string rightText(rightSymbol->GetName());
+        const std::string leftText(leftSymbol->GetName());
+        const char* rightName = rightText.c_str();
+        const char* leftName = leftText.c_str();
         if (leftSymbol->IsDefinedLabel() != rightSymbol->IsDefinedLabel())
             return FailReduce(
                 node,
@@ -581,9 +583,9 @@ bool CArrayExpressionToken::ReduceSubtract(CExpressionToken& node) {
         return true;
     }
     if (rightSymbol != nullptr)
-        return FailReduce(node,
-                          platform::Format("Unable to subtract symbol %s from value %s",
-                                           rightSymbol->GetName().c_str(), left.GetText().c_str()));
+        return FailReduce(node, platform::Format("Unable to subtract symbol %s from value %s",
+                                                 std::string(rightSymbol->GetName()).c_str(),
+                                                 left.GetText().c_str()));
     node.m_symbol = leftSymbol;
     return true;
 }
@@ -615,9 +617,9 @@ bool CArrayExpressionToken::ReduceNode(CExpressionToken& node) {
             continue;
         const CAsmSymbol* symbol = m_tokens[std::size_t(operand)].GetSymbol();
         if (symbol != nullptr)
-            return FailReduce(node,
-                              platform::Format("operator %s cannot be used with symbol %s",
-                                               node.GetText().c_str(), symbol->GetName().c_str()));
+            return FailReduce(node, platform::Format("operator %s cannot be used with symbol %s",
+                                                     node.GetText().c_str(),
+                                                     std::string(symbol->GetName()).c_str()));
     }
     uint32_t result = 0;
     if (!Compute(node.GetClass(), OperandValue(node.m_left), OperandValue(node.m_right), result))

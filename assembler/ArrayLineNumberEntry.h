@@ -1,5 +1,6 @@
 #pragma once
 // The line-number entries of a section, in the order of assembly.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,10 +18,17 @@ public:
     CArrayLineNumberEntry(const CArrayLineNumberEntry&) = delete;
     CArrayLineNumberEntry& operator=(const CArrayLineNumberEntry&) = delete;
 
-    void Add(uint32_t address, uint32_t line) { m_entries.emplace_back(address, line); }
+    void Add(uint32_t address, uint32_t line) {
+        // Room for a block of instructions at once rather than doubling
+        // from one.
+        if (m_entries.size() == m_entries.capacity())
+            m_entries.reserve(m_entries.size() < kFirstRoom ? kFirstRoom : 2 * m_entries.size());
+        m_entries.emplace_back(address, line);
+    }
 
-    // Every entry in order; at the first failure the entry class's text
-    // becomes this list's.
+    // Every entry in order, encoded in place behind what the file holds; at
+    // the first failure the entry class's text becomes this list's (the
+    // file then holds the records before it).
     [[nodiscard]] bool Write(platform::ByteWriter& file);
     void RemoveAll() { m_entries.clear(); }
 
@@ -31,6 +39,8 @@ public:
     [[nodiscard]] std::string GetError() { return m_error.Take(); }
 
 private:
+    static constexpr std::size_t kFirstRoom = 256;
+
     std::vector<CLineNumberEntry> m_entries;
     platform::ErrorText m_error;
 };

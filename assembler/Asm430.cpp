@@ -81,14 +81,18 @@ bool CAsm430::Open(const std::string& listingPath) {
     m_listingPath = listingPath;
     if (!OpenListing())
         return false;
+    // An assembler that could not be opened assembles nothing: an earlier
+    // listing stays as it was.
     if (!CreateContext()) {
         m_context.reset();
+        DiscardListing();
         static_cast<void>(CloseListing());
         return false;
     }
     if (!CreateSections()) {
         m_sections.reset();
         m_context.reset();
+        DiscardListing();
         static_cast<void>(CloseListing());
         return false;
     }

@@ -68,12 +68,11 @@ void CAsmSection::Open() {
     m_listingColumn = 0;
     m_wordsListed = 0;
     m_bytesListed = 0;
-    m_headerPosition = 0;
     m_sectionSymbol = std::make_unique<CAsmSymbol>(m_name, CAsmSymbol::kSection, 0);
     m_image = std::make_unique<CMemoryBlock>(0, kMaximumAddress);
     m_lineNumbers = std::make_unique<CArrayLineNumberEntry>();
     m_relocations = std::make_unique<CArrayRelocationEntry>();
-    m_blockLabels = std::make_unique<CArrayAsmSymbol>();
+    m_blockLabels.reset();
     m_pendingBlockJumps = std::make_unique<CArrayRelocationEntry>();
     m_pendingJumps = std::make_unique<CArrayRelocationEntry>();
     m_byteFixups = std::make_unique<CArrayRelocationEntry>();
@@ -99,13 +98,21 @@ bool CAsmSection::SetSectionBase(uint32_t base) {
     return true;
 }
 
+CAsmSymbol* CAsmSection::FindBlockLabel(std::string_view name) const {
+    return m_blockLabels ? m_blockLabels->Find(name) : nullptr;
+}
+
 bool CAsmSection::DefineLabel(std::string_view name, std::string_view typeText, uint32_t size) {
     if (IsBlockLabel(name)) {
         if (name.size() == 1)
             return Fail("Local labels must have characters following $");
-        if (m_blockLabels->Find(name))
+        if (FindBlockLabel(name))
             return Fail(platform::Format("Local label %.*s already defined", int(name.size()),
                                          name.data()));
+        // Made only for the sections that have local labels: a source may
+        // name tens of thousands of sections, most without one.
+        if (!m_blockLabels)
+            m_blockLabels = std::make_unique<CArrayAsmSymbol>();
         if (!m_blockLabels->AddLabel(name, m_spc, m_number))
             return platform::RelayError(m_error, *m_blockLabels);
         return true;
@@ -270,8 +277,27 @@ CRelocationEntry* CAsmSection::AddRelocation(CArrayRelocationEntry& list,
 bool CAsmSection::EmitOpcode(uint16_t opcode, uint32_t line) {
     m_listingColumn = kFirstWordColumn;
     StartListing(2);
-    m_lineNumbers->Add(m_spc, line);
+    AddLineNumber(line);
     return StoreWord(opcode, true);
+}
+
+// The object's line-number record has 16 bits for the line: the code of a
+// later line is kept, only its debug line number is left out (a cut number
+// would point the debugger at the wrong line). The first such line of the
+// source says so, once.
+void CAsmSection::AddLineNumber(uint32_t line) {
+    if (line <= kMaxObjectLineNumber) {
+        m_lineNumbers->Add(m_spc, line);
+        return;
+    }
+    if (m_owner == nullptr || !m_owner->NoteLineBeyondObjectLimit())
+        return;
+    if (CSourceLine* current = GetCurrentLine())
+        current->Warning(kLineBeyondObjectLimitWarning,
+                         platform::Format("Line number %u exceeds the object format's limit of "
+                                          "65535; this and every such line get no line-number "
+                                          "entry",
+                                          unsigned(line)));
 }
 
 bool CAsmSection::EmitExtensionWord(const CAsmOperand& operand) {
@@ -296,7 +322,7 @@ bool CAsmSection::EmitJump(std::string_view target, uint16_t opcode, uint32_t li
     m_listingColumn = kFirstWordColumn;
     const CAsmSymbol* label = nullptr;
     if (IsBlockLabel(target)) {
-        label = m_blockLabels->Find(target);
+        label = FindBlockLabel(target);
     } else {
         const CAsmSymbol* symbol = m_context->FindLabel(target);
         if (symbol && symbol->IsDefinedLabel() && symbol->GetSection() == m_number)
@@ -371,7 +397,7 @@ bool CAsmSection::ResolveBlockJumps(int errorNumber) {
     for (const auto& jump : *m_pendingBlockJumps) {
         if (!goOn)
             break;
-        const CAsmSymbol* label = m_blockLabels->Find(jump->GetExpression());
+        const CAsmSymbol* label = FindBlockLabel(jump->GetExpression());
         if (!label)
             goOn = ReportAt(*jump, errorNumber,
                             platform::Format("Label %s undefined", jump->GetExpression().c_str()));
@@ -384,7 +410,8 @@ bool CAsmSection::ResolveBlockJumps(int errorNumber) {
 
 bool CAsmSection::NewBlock() {
     const bool goOn = ResolveBlockJumps(kLocalBlockError);
-    m_blockLabels->RemoveAll();
+    if (m_blockLabels)
+        m_blockLabels->RemoveAll();
     return goOn;
 }
 
@@ -414,13 +441,13 @@ bool CAsmSection::ResolveRelocation(CRelocationEntry& entry) {
     if (symbol) {
         if (symbol->GetKind() == CAsmSymbol::kInternalDeclaration)
             return Fail(platform::Format("Could not resolve expression, symbol %s undefined",
-                                         symbol->GetName().c_str()));
+                                         std::string(symbol->GetName()).c_str()));
         if (symbol->IsDefinedLabel()) {
             CAsmSection* home = m_owner ? m_owner->FindByNumber(symbol->GetSection()) : nullptr;
             if (!home)
                 return Fail(platform::Format(
                     "Could not resolve expression, symbol %s not in a defined section",
-                    symbol->GetName().c_str()));
+                    std::string(symbol->GetName()).c_str()));
             constant += symbol->GetValue() - home->GetBase();
             symbol = home->GetSectionSymbol();
             symbolValue = home->GetBase();
@@ -491,13 +518,25 @@ bool CAsmSection::ResolveAll() {
     return true;
 }
 
-bool CAsmSection::WriteHeader(platform::ByteWriter& file) {
-    m_headerPosition = file.Size();
+uint64_t CAsmSection::GetObjectDataBytes() const {
+    if (!m_initialised)
+        return 0;
+    return uint64_t(GetSize()) + uint64_t(m_relocations->GetSize()) * coff::kRelocationSize +
+           uint64_t(m_lineNumbers->GetSize()) * coff::kLineNumberSize;
+}
+
+bool CAsmSection::WriteHeader(platform::ByteWriter& file, uint32_t dataPosition) {
     coff::SectionHeader header;
     header.name = m_name;
     header.physicalAddress = m_base;
     header.virtualAddress = m_base;
     header.size = GetSize();
+    if (m_initialised) {
+        header.dataOffset = dataPosition;
+        header.relocationOffset = dataPosition + GetSize();
+        header.lineNumberOffset =
+            header.relocationOffset + uint32_t(m_relocations->GetSize()) * coff::kRelocationSize;
+    }
     header.relocationCount = uint16_t(m_relocations->GetSize());
     header.lineNumberCount = uint16_t(m_lineNumbers->GetSize());
     header.flags = !m_initialised      ? coff::kSectionFlagUninitialised
@@ -520,17 +559,11 @@ bool CAsmSection::WriteSectionSymbol(CSymbolCache& cache) {
 bool CAsmSection::WriteData(platform::ByteWriter& file) {
     if (!m_initialised)
         return true;
-    const uint32_t dataPosition = uint32_t(file.Size());
     if (!m_image->Write(file, m_spc))
         return Fail(CMemoryBlock::GetError());
-    const uint32_t relocationPosition = uint32_t(file.Size());
     if (!m_relocations->Write(file))
         return platform::RelayError(m_error, *m_relocations);
-    const uint32_t linePosition = uint32_t(file.Size());
     if (!m_lineNumbers->Write(file))
         return platform::RelayError(m_error, *m_lineNumbers);
-    file.PatchU32(m_headerPosition + coff::section_header::kDataOffset, dataPosition);
-    file.PatchU32(m_headerPosition + coff::section_header::kRelocationOffset, relocationPosition);
-    file.PatchU32(m_headerPosition + coff::section_header::kLineNumberOffset, linePosition);
     return true;
 }

@@ -36,6 +36,9 @@ public:
     static constexpr int kFixupError = 1212;
     // Error number of a local block that cannot be closed.
     static constexpr int kLocalBlockError = 1201;
+    // The last source line that the object's line-number records can hold.
+    static constexpr uint32_t kMaxObjectLineNumber = 0xFFFF;
+    static constexpr int kLineBeyondObjectLimitWarning = 2008;
 
     CAsmSection(CArrayAsmSection* owner, CAsmContext* context, std::string name, bool initialised);
     ~CAsmSection();
@@ -114,14 +117,21 @@ public:
     // False only when a report answered stop.
     [[nodiscard]] bool ResolveAll();
 
-    // Object file: the 40-byte header (data pointers patched by WriteData),
-    // the section symbol, then data, relocations and line numbers.
-    [[nodiscard]] bool WriteHeader(platform::ByteWriter& file);
+    // Object file: the 40-byte header, the section symbol, then data,
+    // relocations and line numbers. An initialised section's data, its
+    // relocations and its line numbers follow each other from dataPosition
+    // on, GetObjectDataBytes long, so the header is written complete before
+    // them and the object goes to its file in one forward pass; an
+    // uninitialised section has none and its pointers stay 0.
+    [[nodiscard]] uint64_t GetObjectDataBytes() const;
+    [[nodiscard]] bool WriteHeader(platform::ByteWriter& file, uint32_t dataPosition);
     [[nodiscard]] bool WriteSectionSymbol(CSymbolCache& cache);
     [[nodiscard]] bool WriteData(platform::ByteWriter& file);
 
 private:
     bool Fail(std::string message);
+    void AddLineNumber(uint32_t line);
+    [[nodiscard]] CAsmSymbol* FindBlockLabel(std::string_view name) const;
     void StartListing(int columns);
     void ListByte(uint8_t value);
     void ListWord(uint16_t value);
@@ -150,6 +160,7 @@ private:
     std::unique_ptr<CArrayLineNumberEntry> m_lineNumbers;
     std::unique_ptr<CArrayRelocationEntry> m_relocations;
     std::string m_listingText;
+    // Null until the section's first local label.
     std::unique_ptr<CArrayAsmSymbol> m_blockLabels;
     CAsmContext* m_context;
     std::unique_ptr<CMemoryBlock> m_image;
@@ -159,7 +170,6 @@ private:
     // written to the object.
     std::unique_ptr<CArrayRelocationEntry> m_byteFixups;
     int m_listingColumn = 0;
-    std::size_t m_headerPosition = 0;
     int m_wordsListed = 0;
     int m_bytesListed = 0;
     uint16_t m_number = 0;

@@ -21,10 +21,15 @@ public:
     static constexpr int kGlobalDeclaration = 8; // .global, not yet defined
     static constexpr int kSection = 9;
 
-    // Value 0, index -1, no type.
+    // Value 0, index -1, no type. The name is not copied: its text must
+    // outlive the symbol (a symbol list keeps its symbols' names in its own
+    // text area, a section symbol views the section's name).
     CAsmSymbol(std::string_view name, int kind, uint16_t section);
 
-    const std::string& GetName() const { return m_name; }
+    std::string_view GetName() const { return m_name; }
+    // Views text that holds the same name (the text area that takes the
+    // symbol in).
+    void MoveNameTo(std::string_view name) { m_name = name; }
     uint32_t GetValue() const { return m_value; }
     int GetKind() const { return m_kind; }
     uint16_t GetSection() const { return m_section; }
@@ -51,7 +56,7 @@ public:
 
 private:
     // Packed: a source may have hundreds of thousands of symbols.
-    std::string m_name;
+    std::string_view m_name;
     // Held apart: only typed labels have one.
     std::unique_ptr<std::string> m_typeText;
     uint32_t m_value = 0;

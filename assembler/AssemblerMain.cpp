@@ -155,6 +155,11 @@ Flow ReportCommandLineError(std::string_view message, int kind) {
     return Flow::GoOn;
 }
 
+void ReportOutOfMemory() {
+    static_cast<void>(
+        ReportCommandLineError("Not enough memory, assembly halted", kCommandLineErrorPlain));
+}
+
 std::string BannerFirstLine() {
     return platform::Format("TORMEXAL MSP430 Macro Assembler, %s %s", kVersion, kDate);
 }

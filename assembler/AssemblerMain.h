@@ -75,6 +75,9 @@ void FlushMessages();
 // Counts as an error. Kind 1: "Error processing command line:" form, exit
 // code 3; kind 0: the message alone, exit code 5. Answers go on.
 Flow ReportCommandLineError(std::string_view message, int kind);
+// An allocation failed: "Not enough memory, assembly halted" as a
+// command-line error of kind 0 (nothing is written).
+void ReportOutOfMemory();
 
 void PrintBanner();
 // The messages held, then "%d errors, %d warnings".

@@ -32,14 +32,14 @@ bool CListingFile::Open(const std::string& name) {
         static_cast<void>(Close());
     m_references.RemoveAll();
     m_firstPending = 0;
-    m_text.clear();
+    m_written = 0;
     if (name.empty())
         return true;
     std::string reason;
-    if (!CheckOutputPath(name, reason)) {
-        m_error.Set(platform::Format("Unable to write %s: %s", name.c_str(), reason.c_str()));
-        return false;
-    }
+    if (!CheckOutputPath(name, reason))
+        return Fail(name, reason);
+    if (!m_file.Open(name))
+        return Fail(name, m_file.Error());
     m_fileName = name;
     m_open = true;
     return true;
@@ -50,22 +50,28 @@ bool CListingFile::Close() {
         return true;
     m_open = false;
     const std::string name = std::exchange(m_fileName, std::string());
-    CorrectReferences();
-    platform::AtomicFileWriter file;
-    const bool written = file.Open(name) && file.Write(m_text) && file.Commit();
-    if (!written)
-        m_error.Set(platform::Format("Unable to write %s: %s", name.c_str(), file.Error().c_str()));
-    m_text.clear();
-    return written;
+    if (!CorrectReferences() || !m_file.Commit()) {
+        const std::string reason = m_file.Error();
+        m_file.Discard();
+        return Fail(name, reason);
+    }
+    return true;
+}
+
+bool CListingFile::Fail(const std::string& name, const std::string& reason) {
+    m_error.Set(platform::Format("Unable to write %s: %s", name.c_str(), reason.c_str()));
+    return false;
 }
 
 void CListingFile::Discard() {
     m_open = false;
     m_fileName.clear();
-    m_text.clear();
+    m_file.Discard();
 }
 
-void CListingFile::CorrectReferences() {
+// The digits were written with their placeholders; each is overwritten where
+// it stands in the file.
+bool CListingFile::CorrectReferences() {
     char digits[8];
     for (int i = 0; i < m_references.GetSize(); ++i) {
         const CListingFileReference& reference = *m_references.GetAt(i);
@@ -75,9 +81,11 @@ void CListingFile::CorrectReferences() {
         std::snprintf(
             digits, sizeof digits, reference.IsWord() ? "%04X" : "%02X",
             unsigned(reference.IsWord() ? reference.GetValue() : reference.GetValue() & 0xFFu));
-        if (reference.GetPosition() + width <= m_text.size())
-            m_text.replace(std::size_t(reference.GetPosition()), width, digits, width);
+        if (reference.GetPosition() + width <= m_written &&
+            !m_file.Overwrite(reference.GetPosition(), digits, width))
+            return false;
     }
+    return true;
 }
 
 bool CListingFile::WriteLine(const CSourceLine& line, std::string_view codeText) {
@@ -89,17 +97,16 @@ bool CListingFile::WriteLine(int lineNumber, std::string_view codeText, std::str
         return true;
     char number[16];
     const int numberWidth = std::snprintf(number, sizeof number, "%6d ", lineNumber);
-    const std::uint64_t codeStart = m_text.size() + std::uint64_t(numberWidth);
+    const std::uint64_t codeStart = m_written + std::uint64_t(numberWidth);
     for (int i = m_firstPending; i < m_references.GetSize(); ++i) {
         CListingFileReference& reference = *m_references.GetAt(i);
         reference.Place(codeStart + std::uint64_t(reference.GetColumn()));
     }
     m_firstPending = m_references.GetSize();
-    m_text.append(number, std::size_t(numberWidth));
-    m_text.append(codeText);
-    m_text.push_back(' ');
-    m_text.append(text);
-    m_text.push_back('\n');
+    // A failed write stays failed in the file; Close reports it.
+    static_cast<void>(m_file.Write(number, std::size_t(numberWidth)) && m_file.Write(codeText) &&
+                      m_file.Write(" ", 1) && m_file.Write(text) && m_file.Write("\n", 1));
+    m_written += std::uint64_t(numberWidth) + codeText.size() + 1 + text.size() + 1;
     return true;
 }
 

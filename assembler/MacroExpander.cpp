@@ -1,6 +1,7 @@
 #include "assembler/MacroExpander.h"
 
 #include <climits>
+#include <new>
 
 #include "assembler/ArrayMacroDefinition.h"
 #include "assembler/ArraySourceFile.h"
@@ -57,17 +58,31 @@ CMacroExpander::~CMacroExpander() {
 
 int CMacroExpander::Run(int argc, const char* const* argv) {
     auto driver = std::make_unique<CMacroExpander>();
-    if (!driver->Initialize())
-        return GetExitCode();
-    for (int index = 1; index < argc; ++index) {
-        if (!driver->ParseArgument(argv[index] != nullptr ? argv[index] : "")) {
-            driver->Release();
+    try {
+        if (!driver->Initialize())
             return GetExitCode();
+        for (int index = 1; index < argc; ++index) {
+            if (!driver->ParseArgument(argv[index] != nullptr ? argv[index] : "")) {
+                driver->Release();
+                return GetExitCode();
+            }
         }
+        static_cast<void>(driver->Assemble());
+        driver->Release();
+    } catch (const std::bad_alloc&) {
+        // Everything the run holds is given back before the message is
+        // made; what was assembled so far is written nowhere.
+        driver->AbandonAfterMemoryFailure();
+        driver.reset();
+        ReportOutOfMemory();
     }
-    static_cast<void>(driver->Assemble());
-    driver->Release();
     return GetExitCode();
+}
+
+void CMacroExpander::AbandonAfterMemoryFailure() {
+    KeepPreviousListing();
+    m_assembler.reset();
+    Release();
 }
 
 bool CMacroExpander::CommandLineError(const std::string& message) {
@@ -294,6 +309,7 @@ bool CMacroExpander::CreateAssembler() {
     for (const std::string& define : m_defines) {
         if (!m_assembler->AddCommandLineDefine(define)) {
             CommandLineError(m_assembler->GetError());
+            m_assembler->DiscardListing();
             static_cast<void>(m_assembler->Close());
             m_assembler.reset();
             return false;
@@ -346,9 +362,18 @@ CSourceFile* CMacroExpander::OpenSourceFile(const std::string& name) {
     if (ShouldStop(CloseLocalBlock(name, 1)))
         return nullptr;
     CSourceFile* file = m_sourceFiles->OpenFile(name);
-    if (file == nullptr)
+    if (file == nullptr) {
+        KeepPreviousListing();
         CommandLineError(m_sourceFiles->GetError());
+    }
     return file;
+}
+
+// A run that could not read its whole source has no listing of it to give:
+// the listing of an earlier run stays as it was.
+void CMacroExpander::KeepPreviousListing() {
+    if (m_assembler != nullptr)
+        m_assembler->DiscardListing();
 }
 
 Flow CMacroExpander::CloseSourceFile(CSourceFile* file, bool stopped) {
@@ -363,10 +388,12 @@ bool CMacroExpander::ProcessFile(CSourceFile* file) {
     for (;;) {
         bool endOfFile = false;
         if (ShouldStop(file->ReadLine(line, endOfFile))) {
-            if (file->ReadFailed())
+            if (file->ReadFailed()) {
+                KeepPreviousListing();
                 CommandLineError(platform::Format("Unable to read file '%s': %s",
                                                   file->GetRequestedName().c_str(),
                                                   file->GetError().c_str()));
+            }
             return false;
         }
         if (endOfFile)

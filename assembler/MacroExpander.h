@@ -80,6 +80,9 @@ private:
     // it is none); what names the output ("Output", "Listing").
     [[nodiscard]] std::string RefuseOutputOverSource(const std::string& path, const char* what);
     Flow CloseLocalBlock(const std::string& fileName, int lineNumber);
+    void KeepPreviousListing();
+    // After an allocation failed: no output is written, the memory is freed.
+    void AbandonAfterMemoryFailure();
     Flow PushConditional(CSourceLine& line, int kind);
 
     platform::ErrorText m_error;

@@ -34,8 +34,8 @@ void CObjectFile::Close() {
         m_symbolCache.reset();
     }
     m_name.clear();
-    m_image.Data().clear();
-    m_image.Data().shrink_to_fit();
+    m_buffer.Data().clear();
+    m_buffer.Data().shrink_to_fit();
     m_sections = nullptr;
 }
 
@@ -80,40 +80,28 @@ bool CObjectFile::Write(CAsmContext* context, CArrayAsmSection* sections, uint8_
         return Fail("Too many sections for the object format");
     if (!context->WriteSymbols(*m_symbolCache, dependencyClass))
         return platform::RelayError(m_error, *context);
-    m_image.Data().clear();
-    m_image.Data().reserve(ImageBytes());
-    return WriteFileHeader(uint16_t(sections->GetSize())) && WriteSectionHeaders() &&
-           WriteSectionData() && WriteSymbolTable() && Commit();
-}
-
-// At least the bytes of the headers and section data, so that the image is
-// not copied on its way up; pages reserved and never written cost nothing.
-std::size_t CObjectFile::ImageBytes() const {
-    std::size_t bytes = coff::kFileHeaderSize;
-    for (const auto& section : *m_sections) {
-        bytes += coff::kSectionHeaderSize + section->GetSPC();
-        if (const CArrayRelocationEntry* relocations = section->GetRelocations())
-            bytes += std::size_t(relocations->GetSize()) * coff::kRelocationSize;
-        if (const CArrayLineNumberEntry* lines = section->GetLineNumbers())
-            bytes += std::size_t(lines->GetSize()) * coff::kLineNumberSize;
-    }
-    return bytes;
-}
-
-bool CObjectFile::WriteFileHeader(uint16_t sectionCount) {
-    coff::FileHeader header;
-    header.sectionCount = sectionCount;
-    header.timeStamp = m_fixedTimeStamp ? m_timeStamp : uint32_t(std::time(nullptr));
-    const coff::FileHeaderBytes bytes = coff::EncodeFileHeader(header);
-    m_image.Bytes(bytes.data(), bytes.size());
+    if (!NumberSectionSymbols() || !PlaceSymbolTable())
+        return false;
+    platform::AtomicFileWriter file;
+    if (!file.Open(m_name))
+        return FailWriting(file);
+    if (!WriteHeaders(file, uint16_t(sections->GetSize())) || !WriteSectionData(file))
+        return false;
+    if (!m_symbolCache->CopyTo(file) || !file.Commit())
+        return FailWriting(file);
     return true;
 }
 
-bool CObjectFile::WriteSectionHeaders() {
-    // Section symbols are numbered only now, behind every label, register
-    // and file symbol and before any relocation names them.
+bool CObjectFile::FailWriting(const platform::AtomicFileWriter& file) {
+    const std::string reason = file.Error().empty() ? m_symbolCache->GetError() : file.Error();
+    return Fail(platform::Format("Unable to write %s: %s", m_name.c_str(), reason.c_str()));
+}
+
+// Section symbols are numbered only now, behind every label, register and
+// file symbol and before any relocation names them.
+bool CObjectFile::NumberSectionSymbols() {
     for (const auto& section : *m_sections) {
-        if (!section->WriteHeader(m_image) || !section->WriteSectionSymbol(*m_symbolCache)) {
+        if (!section->WriteSectionSymbol(*m_symbolCache)) {
             std::string reason = section->GetError();
             if (reason.empty())
                 reason = m_symbolCache->GetError();
@@ -123,32 +111,56 @@ bool CObjectFile::WriteSectionHeaders() {
     return true;
 }
 
-bool CObjectFile::WriteSectionData() {
-    for (const auto& section : *m_sections) {
-        if (!section->WriteData(m_image))
-            return platform::RelayError(m_error, *section);
-    }
-    return true;
-}
-
-// The symbol and string tables follow the image in the file; they are
-// written there from the cache rather than copied behind the image first.
-bool CObjectFile::WriteSymbolTable() {
-    if (m_image.Size() + m_symbolCache->GetTableBytes() > std::numeric_limits<uint32_t>::max())
+// Where everything will stand is known before the first byte is written:
+// the headers, then each initialised section's data, relocations and line
+// numbers, then the symbol and string tables.
+bool CObjectFile::PlaceSymbolTable() {
+    uint64_t position =
+        coff::kFileHeaderSize + uint64_t(m_sections->GetSize()) * coff::kSectionHeaderSize;
+    for (const auto& section : *m_sections)
+        position += section->GetObjectDataBytes();
+    if (position + m_symbolCache->GetTableBytes() > std::numeric_limits<uint32_t>::max())
         return Fail("Object file exceeds 4 GB");
-    m_symbolTableOffset = uint32_t(m_image.Size());
+    m_symbolTableOffset = uint32_t(position);
     m_symbolCount = m_symbolCache->GetCount();
-    m_image.PatchU32(coff::file_header::kSymbolTableOffset, m_symbolTableOffset);
-    m_image.PatchU32(coff::file_header::kSymbolCount, m_symbolCount);
     return true;
 }
 
-bool CObjectFile::Commit() {
-    platform::AtomicFileWriter file;
-    if (!file.Open(m_name) || !file.Write(m_image.Data().data(), m_image.Size()) ||
-        !m_symbolCache->CopyTo(file) || !file.Commit()) {
-        const std::string reason = file.Error().empty() ? m_symbolCache->GetError() : file.Error();
-        return Fail(platform::Format("Unable to write %s: %s", m_name.c_str(), reason.c_str()));
+bool CObjectFile::WriteHeaders(platform::AtomicFileWriter& file, uint16_t sectionCount) {
+    platform::ByteWriter& headers = m_buffer;
+    headers.Data().clear();
+    coff::FileHeader header;
+    header.sectionCount = sectionCount;
+    header.timeStamp = m_fixedTimeStamp ? m_timeStamp : uint32_t(std::time(nullptr));
+    header.symbolTableOffset = m_symbolTableOffset;
+    header.symbolCount = m_symbolCount;
+    const coff::FileHeaderBytes bytes = coff::EncodeFileHeader(header);
+    headers.Bytes(bytes.data(), bytes.size());
+    uint32_t dataPosition =
+        uint32_t(coff::kFileHeaderSize + std::size_t(sectionCount) * coff::kSectionHeaderSize);
+    for (const auto& section : *m_sections) {
+        if (!section->WriteHeader(headers, dataPosition))
+            return platform::RelayError(m_error, *section);
+        dataPosition += uint32_t(section->GetObjectDataBytes());
+    }
+    if (!file.Write(headers.Data().data(), headers.Size()))
+        return FailWriting(file);
+    return true;
+}
+
+// One section at a time through a buffer that keeps its room: the object is
+// never held whole.
+bool CObjectFile::WriteSectionData(platform::AtomicFileWriter& file) {
+    for (const auto& section : *m_sections) {
+        m_buffer.Data().clear();
+        if (!section->WriteData(m_buffer))
+            return platform::RelayError(m_error, *section);
+        if (section->IsInitialised() && m_buffer.Size() != section->GetObjectDataBytes())
+            return Fail(platform::Format(
+                "Section %s wrote %zu bytes of %llu", section->GetName().c_str(), m_buffer.Size(),
+                static_cast<unsigned long long>(section->GetObjectDataBytes())));
+        if (!file.Write(m_buffer.Data().data(), m_buffer.Size()))
+            return FailWriting(file);
     }
     return true;
 }

@@ -2,14 +2,13 @@
 // Writes one source's object file: headers, section data, relocations and
 // line numbers, symbol table and string table.
 //
-// The whole object is built in memory: the sections write their headers and
-// data into the image handed to them (a platform::ByteWriter; a section
-// notes Size() as its position and patches its header's three pointers with
-// PatchU32 at header position + 20, + 24, + 28), the symbol cache collects
-// the symbol and string tables. Only the finished image goes to a file: an
-// unnamed one beside the target that replaces it only when every write
-// succeeded, so a failure (disk full) or a killed run leaves no partial
-// object and no stray file.
+// Every position in the file is known before the first byte is written (a
+// section's data, relocations and line numbers follow each other), so the
+// headers are written complete and the object goes to its file in one
+// forward pass, one section at a time: the object is never held whole. The
+// file is an unnamed one beside the target that replaces it only when every
+// write succeeded, so a failure (disk full) or a killed run leaves no
+// partial object and no stray file.
 //
 // Use: Open(path), Write(context, sections, -e class), Close().
 #include <cstddef>
@@ -21,6 +20,9 @@
 #include "platform/BinaryIO.h"
 #include "platform/ErrorText.h"
 
+namespace platform {
+class AtomicFileWriter;
+}
 class CArrayAsmSection;
 class CAsmContext;
 class CSymbolCache;
@@ -39,7 +41,7 @@ public:
     // Writes the whole object; dependencyClass is the -e class (0: none).
     [[nodiscard]] bool Write(CAsmContext* context, CArrayAsmSection* sections,
                              uint8_t dependencyClass);
-    // Drops the symbol cache and the image. Also run by the destructor.
+    // Drops the symbol cache and the buffer. Also run by the destructor.
     void Close();
 
     [[nodiscard]] std::string GetError() { return m_error.Take(); }
@@ -53,16 +55,16 @@ public:
 
 private:
     bool Fail(std::string message);
-    std::size_t ImageBytes() const;
-    [[nodiscard]] bool WriteFileHeader(uint16_t sectionCount);
-    [[nodiscard]] bool WriteSectionHeaders();
-    [[nodiscard]] bool WriteSectionData();
-    [[nodiscard]] bool WriteSymbolTable();
-    [[nodiscard]] bool Commit();
+    bool FailWriting(const platform::AtomicFileWriter& file);
+    [[nodiscard]] bool NumberSectionSymbols();
+    [[nodiscard]] bool PlaceSymbolTable();
+    [[nodiscard]] bool WriteHeaders(platform::AtomicFileWriter& file, uint16_t sectionCount);
+    [[nodiscard]] bool WriteSectionData(platform::AtomicFileWriter& file);
 
     platform::ErrorText m_error;
     std::string m_name;
-    platform::ByteWriter m_image;
+    // The headers, then one section's bytes at a time.
+    platform::ByteWriter m_buffer;
     CArrayAsmSection* m_sections = nullptr;
     std::unique_ptr<CSymbolCache> m_symbolCache;
     uint32_t m_symbolTableOffset = 0;

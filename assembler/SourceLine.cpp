@@ -61,7 +61,8 @@ CSourceLine::CSourceLine(CSourceLineOwner* owner, std::string fileName)
 Flow CSourceLine::Read(platform::TextFileReader& file, int lineNumber, bool& endOfFile) {
     endOfFile = false;
     m_lineNumber = lineNumber;
-    if (!file.ReadLine(m_text)) {
+    bool cut = false;
+    if (!file.ReadLine(m_text, kMaxLineLength, cut)) {
         m_text.clear();
         ClearFields();
         m_directive = Directive::None;
@@ -71,6 +72,12 @@ Flow CSourceLine::Read(platform::TextFileReader& file, int lineNumber, bool& end
         }
         endOfFile = true;
         return Flow::GoOn;
+    }
+    if (cut) {
+        m_text.clear();
+        ClearFields();
+        m_directive = Directive::None;
+        return Error(1001, platform::Format("Line longer than %zu characters", kMaxLineLength));
     }
     return Parse();
 }

@@ -3,6 +3,7 @@
 // where it came from, the three fields it splits into (label, mnemonic,
 // operands) and the directive index of its mnemonic. Numbered messages about
 // a line are reported through it so that they carry its file and line number.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -90,12 +91,16 @@ class CSourceLine {
 public:
     // The label, mnemonic and operand fields hold at most this many characters.
     static constexpr std::size_t kMaxFieldLength = 1023;
+    // Longer lines are refused as they are read, so that one line without
+    // an end cannot take all the memory.
+    static constexpr std::size_t kMaxLineLength = std::size_t(1) << 20;
 
     CSourceLine(CSourceLineOwner* owner, std::string fileName);
 
     // Sets the line number and reads the next line of the file. At the end of
     // the file sets endOfFile and goes on; a read error stops. The answer of
-    // a successful read is that of Parse.
+    // a successful read is that of Parse; a line longer than kMaxLineLength
+    // is error 1001 and counts as blank.
     Flow Read(platform::TextFileReader& file, int lineNumber, bool& endOfFile);
     // Replaces the text and parses it again (macro expansion).
     Flow SetText(std::string_view text);

@@ -1,6 +1,8 @@
 #include "assembler/SymbolPool.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -25,6 +27,10 @@ Place PlaceOf(uint32_t number) {
     return {block, number - kFirstBlock * ((1u << block) - 1)};
 }
 
+// Text chunks grow from 256 bytes (a block's few local labels) to 64 KB.
+constexpr std::size_t kFirstText = 256;
+constexpr std::size_t kLastText = 64 * 1024;
+
 uint32_t CapacityOf(std::size_t block) {
     return block < kGrowingBlocks ? kFirstBlock << block : kLastBlock;
 }
@@ -38,21 +44,46 @@ std::vector<CAsmSymbol>& CSymbolPool::Room() {
     return m_blocks[place.block];
 }
 
+std::string_view CSymbolPool::KeepName(std::string_view name) {
+    const std::size_t need = name.size() + 1;
+    if (m_text.empty() || m_text.back().room - m_textUsed < need) {
+        const std::size_t grown =
+            m_text.empty() ? kFirstText : std::min(2 * m_text.back().room, kLastText);
+        const std::size_t room = std::max(grown, need);
+        m_text.push_back({std::make_unique_for_overwrite<char[]>(room), room});
+        m_textUsed = 0;
+    }
+    char* const kept = m_text.back().text.get() + m_textUsed;
+    std::memcpy(kept, name.data(), name.size());
+    kept[name.size()] = '\0';
+    m_textUsed += need;
+    return {kept, name.size()};
+}
+
+void CSymbolPool::ForgetName(std::string_view name) {
+    if (!m_text.empty() && name.data() + name.size() + 1 == m_text.back().text.get() + m_textUsed)
+        m_textUsed -= name.size() + 1;
+}
+
 CAsmSymbol& CSymbolPool::Make(std::string_view name, int kind, uint16_t section) {
-    CAsmSymbol& symbol = Room().emplace_back(name, kind, section);
+    CAsmSymbol& symbol = Room().emplace_back(KeepName(name), kind, section);
     ++m_count;
     return symbol;
 }
 
 CAsmSymbol& CSymbolPool::Adopt(CAsmSymbol&& symbol) {
     CAsmSymbol& adopted = Room().emplace_back(std::move(symbol));
+    adopted.MoveNameTo(KeepName(adopted.GetName()));
     ++m_count;
     return adopted;
 }
 
 void CSymbolPool::DropLast() {
     --m_count;
-    m_blocks[PlaceOf(m_count).block].pop_back();
+    std::vector<CAsmSymbol>& block = m_blocks[PlaceOf(m_count).block];
+    const std::string_view name = block.back().GetName();
+    block.pop_back();
+    ForgetName(name);
 }
 
 void CSymbolPool::Clear() {
@@ -62,6 +93,10 @@ void CSymbolPool::Clear() {
     for (uint32_t block = 0; block <= last; ++block)
         m_blocks[block].clear();
     m_count = 0;
+    // The first chunk stays for the next names (a local block's labels).
+    if (m_text.size() > 1)
+        m_text.resize(1);
+    m_textUsed = 0;
 }
 
 CAsmSymbol& CSymbolPool::At(uint32_t number) const {

@@ -2,9 +2,11 @@
 // The storage of a symbol list's symbols: numbered in the order made, kept
 // in blocks that are filled up to the room reserved when each was made and
 // never beyond, so that a symbol neither moves nor costs an allocation of its
-// own, and found by number without a table of their addresses.
+// own, and found by number without a table of their addresses. Their names
+// are kept in one text area beside them.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -30,10 +32,24 @@ public:
 private:
     // Room for one more symbol in the block being filled.
     std::vector<CAsmSymbol>& Room();
+    // A copy of name in the text area, which never moves.
+    std::string_view KeepName(std::string_view name);
+    // Gives back the text of the name kept last, when it is that name.
+    void ForgetName(std::string_view name);
 
     // Block b holds 16 << b symbols up to 1024, then 1024 each: the
     // registers and a block's local labels take little room, a source's
     // hundred thousand labels few blocks.
     mutable std::vector<std::vector<CAsmSymbol>> m_blocks;
     uint32_t m_count = 0;
+    // The symbols' names, one after another (each with a NUL) in chunks of
+    // text, so that a name costs no allocation of its own and the symbols
+    // stay small. A chunk never moves; chunks grow like the blocks, and a
+    // name longer than a chunk gets one of its own size.
+    struct TextChunk {
+        std::unique_ptr<char[]> text;
+        std::size_t room;
+    };
+    std::vector<TextChunk> m_text;
+    std::size_t m_textUsed = 0; // of the last chunk
 };

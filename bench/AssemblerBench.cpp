@@ -164,8 +164,27 @@ void BM_AssembleLines(benchmark::State& state) {
     AssembleGenerated(state, GenerateSpread(state.range(0), 4));
 }
 
+// One .sect and one .word for each of sections sections: the time must grow
+// with the count of sections, not with its square.
+GeneratedSource GenerateSections(int sections) {
+    GeneratedSource generated = NewFolder("sections");
+    if (generated.folder.empty())
+        return generated;
+    std::ofstream out(generated.source);
+    for (int section = 0; section < sections; ++section) {
+        out << "\t.sect \"s" << section << "\"\n\t.word " << section << '\n';
+        generated.lines += 2;
+    }
+    return generated;
+}
+
+void BM_AssembleSections(benchmark::State& state) {
+    AssembleGenerated(state, GenerateSections(static_cast<int>(state.range(0))));
+}
+
 } // namespace
 
+BENCHMARK(BM_AssembleSections)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssembleLargeSource)->Arg(1000)->Arg(6000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssembleLabels)->Arg(1)->Arg(256)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssembleLines)

@@ -364,6 +364,30 @@ bool AtomicFileWriter::Reserve(int target, off_t oldSize, off_t newSize) {
     return true;
 }
 
+bool AtomicFileWriter::Overwrite(std::uint64_t offset, const void* data, std::size_t size) {
+    if (m_stream == nullptr)
+        return Fail(m_error.empty() ? "File is not open" : m_error);
+    if (m_failed)
+        return false;
+    // Bytes still in the stream's buffer must reach the file before they
+    // can be overwritten there; the stream's own position is not moved.
+    if (std::fflush(m_stream) != 0)
+        return FailErrno();
+    const char* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t written = pwrite(m_descriptor, bytes, size, off_t(offset));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return FailErrno();
+        }
+        bytes += written;
+        size -= std::size_t(written);
+        offset += std::uint64_t(written);
+    }
+    return true;
+}
+
 void AtomicFileWriter::Discard() {
     if (m_stream != nullptr)
         std::fclose(m_stream);

@@ -22,6 +22,7 @@
 // close-on-exec, so a file being written never leaks into a tool process
 // started meanwhile.
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -52,6 +53,9 @@ public:
     const std::string& Error() const { return m_error; }
     // The path as given to Open.
     const std::string& TargetPath() const { return m_target; }
+    // Replaces size bytes written before at offset (a placeholder patched
+    // once its value is known); the next Write still appends.
+    [[nodiscard]] bool Overwrite(std::uint64_t offset, const void* data, std::size_t size);
 
 private:
     bool Fail(const std::string& what);

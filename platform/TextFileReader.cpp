@@ -32,7 +32,13 @@ bool TextFileReader::Open(const std::string& path) {
 }
 
 bool TextFileReader::ReadLine(std::string& line) {
+    bool cut = false;
+    return ReadLine(line, line.max_size(), cut);
+}
+
+bool TextFileReader::ReadLine(std::string& line, std::size_t limit, bool& cut) {
     line.clear();
+    cut = false;
     if (m_file == nullptr || m_failed)
         return false;
     bool any = false;
@@ -43,7 +49,10 @@ bool TextFileReader::ReadLine(std::string& line) {
         any = true;
         if (c == '\n')
             break;
-        line.push_back(static_cast<char>(c));
+        if (line.size() < limit)
+            line.push_back(static_cast<char>(c));
+        else
+            cut = true;
     }
     if (std::ferror(m_file)) {
         m_failed = true;

@@ -3,6 +3,7 @@
 // trailing CR is dropped), a read error is reported as an error rather than
 // as the end of the file, and directories, named pipes and other files that
 // are not regular are refused.
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ public:
     // Next line without its line end. False at the end of the file or on a
     // read error; Failed() tells the two apart.
     [[nodiscard]] bool ReadLine(std::string& line);
+    // The same, holding at most limit bytes of the line: the rest of a longer
+    // line is read past without being kept, and cut is set.
+    [[nodiscard]] bool ReadLine(std::string& line, std::size_t limit, bool& cut);
     bool Failed() const { return m_failed; }
     bool IsOpen() const { return m_file != nullptr; }
     void Close();

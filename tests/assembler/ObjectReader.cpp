@@ -45,6 +45,15 @@ Object ReadObject(const std::string& b) {
         } else if ((flags & 0x0080) == 0) {
             object.sections[name];
         }
+        if ((flags & 0x0080) == 0) {
+            const std::size_t lines = U32(b, header + 28);
+            const std::size_t lineCount = U16(b, header + 34);
+            if (lines + lineCount * 6 > b.size())
+                return object;
+            std::vector<LineNumber>& entries = object.lineNumbers[name];
+            for (std::size_t entry = 0; entry < lineCount; ++entry)
+                entries.push_back({U32(b, lines + entry * 6), U16(b, lines + entry * 6 + 4)});
+        }
     }
     const std::size_t strings = symbolOffset + symbolCount * 18;
     for (std::size_t index = 0; index < symbolCount; ++index) {

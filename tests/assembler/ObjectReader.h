@@ -15,11 +15,17 @@ struct Symbol {
     uint8_t storageClass = 0;
 };
 
+struct LineNumber {
+    uint32_t address = 0;
+    uint16_t line = 0;
+};
+
 struct Object {
     bool valid = false;
-    std::map<std::string, std::vector<uint8_t>> sections; // initialised sections' bytes
-    std::map<std::string, uint32_t> sizes;                // every section's size
-    std::vector<Symbol> symbols;                          // auxiliary entries skipped
+    std::map<std::string, std::vector<uint8_t>> sections;       // initialised sections' bytes
+    std::map<std::string, uint32_t> sizes;                      // every section's size
+    std::vector<Symbol> symbols;                                // auxiliary entries skipped
+    std::map<std::string, std::vector<LineNumber>> lineNumbers; // initialised sections'
 };
 
 Object ReadObject(const std::string& bytes);

@@ -14,7 +14,7 @@ namespace {
 std::vector<std::string> NamesOf(const CArrayAsmSymbol& list) {
     std::vector<std::string> names;
     for (const auto& symbol : list)
-        names.push_back(symbol->GetName());
+        names.emplace_back(symbol->GetName());
     return names;
 }
 

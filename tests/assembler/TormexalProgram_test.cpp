@@ -1036,3 +1036,171 @@ TEST_F(Tormexal, LabelOnAMacroCallIsDroppedWithAWarning) {
 }
 
 } // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Sizes past the object format's fields
+
+// Code past line 65535 is assembled and written; only its line-number
+// entries are left out, with one warning at the first such line.
+TEST_F(Tormexal, CodePastLine65535IsWrittenWithoutItsLineNumbers) {
+    std::string source = "\tnop\n";
+    for (int line = 2; line <= 65535; ++line)
+        source += "; comment\n";
+    source += "\tnop\n\tmov r5,r6\n\t.include \"i.inc\"\n";
+    Write("main.asm", source);
+    Write("i.inc", "\tnop\n");
+    const ProgramResult result = Run({"main.asm"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, WarningLine(2008, "main.asm", 65536,
+                                      "Line number 65536 exceeds the object format's limit of "
+                                      "65535; this and every such line get no line-number "
+                                      "entry") +
+                              Summary(0, 1));
+    EXPECT_EQ(SectionBytes("main.obj"), "03 43 03 43 06 45 03 43");
+    const objecttest::Object object = objecttest::ReadObject(dir.ReadFile("main.obj"));
+    const std::vector<objecttest::LineNumber>& lines = object.lineNumbers.at(".text");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].address, 0u);
+    EXPECT_EQ(lines[0].line, 1);
+    EXPECT_EQ(lines[1].address, 6u); // the included file's line 1
+    EXPECT_EQ(lines[1].line, 1);
+}
+
+// Sections named again continue where they stopped; the object keeps them
+// in the order of their first naming.
+TEST_F(Tormexal, SectionsKeepTheOrderOfTheirFirstNaming) {
+    Write("main.asm", "\t.sect \"zeta\"\n\t.word 1\n\t.sect \"alpha\"\n\t.word 2\n"
+                      "\t.sect \"zeta\"\n\t.word 3\nv\t.usect \"mid\",4\n\t.sect \"alpha\"\n"
+                      "\t.word 4\n");
+    const ProgramResult result = Run({"main.asm"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(SectionBytes("main.obj", "zeta"), "01 00 03 00");
+    EXPECT_EQ(SectionBytes("main.obj", "alpha"), "02 00 04 00");
+    std::vector<std::string> order;
+    for (const objecttest::Symbol& symbol :
+         objecttest::ReadObject(dir.ReadFile("main.obj")).symbols)
+        if (symbol.storageClass == 3)
+            order.push_back(symbol.name);
+    EXPECT_EQ(order, (std::vector<std::string>{".text", ".data", ".bss", "zeta", "alpha", "mid"}));
+}
+
+} // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The listing of an earlier run
+
+// A run that cannot read its whole source has no listing to give: the one
+// in place stays as it was, and the exit code says the run failed.
+TEST_F(Tormexal, ARunThatCannotReadItsSourceKeepsTheEarlierListing) {
+    const std::string earlier = "     1 0000  4303               nop\n";
+    struct Case {
+        const char* what;
+        const char* source; // nullptr: main.asm is a folder
+        const char* include;
+    };
+    const Case cases[] = {
+        {"missing include", "\tnop\n\t.include \"none.inc\"\n", nullptr},
+        {"source that includes itself", "\tnop\n\t.include \"main.asm\"\n", nullptr},
+        {"include that is a folder", "\tnop\n\t.include \"sub\"\n", nullptr},
+        {"unreadable source", nullptr, nullptr},
+    };
+    dir.MakeFolder("sub");
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(dir.File("main.asm"));
+        if (c.source != nullptr)
+            Write("main.asm", c.source);
+        else
+            dir.MakeFolder("main.asm");
+        Write("main.lst", earlier);
+        const ProgramResult result = Run({"-l", "main.asm"});
+        EXPECT_EQ(result.exitCode, 3) << c.what << ": " << result.err;
+        EXPECT_EQ(dir.ReadFile("main.lst"), earlier) << c.what;
+        EXPECT_FALSE(dir.Exists("main.obj")) << c.what;
+    }
+    // A bad define ends the run before the source is read.
+    std::filesystem::remove_all(dir.File("main.asm"));
+    Write("main.asm", "\tnop\n");
+    const ProgramResult result = Run({"-l", "-d=1", "main.asm"});
+    EXPECT_EQ(result.exitCode, 3) << result.err;
+    EXPECT_EQ(dir.ReadFile("main.lst"), earlier);
+    // Errors in a source that was read still give its listing.
+    Write("main.asm", "\tmov r5,r6\n\tbogus\n");
+    EXPECT_EQ(Run({"-l", "main.asm"}).exitCode, 5);
+    EXPECT_EQ(dir.ReadFile("main.lst"), "     1 0000  4506         \tmov r5,r6\n");
+}
+
+} // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Memory
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kAddressSpaceCanBeLimited = false; // the sanitizers reserve terabytes
+#else
+constexpr bool kAddressSpaceCanBeLimited = true;
+#endif
+
+// The staged program run with its address space limited to kilobytes.
+ProgramResult RunLimited(const std::string& folder, long kilobytes,
+                         const std::vector<std::string>& arguments) {
+    std::string command = "ulimit -v " + std::to_string(kilobytes) + " && exec " +
+                          testsupport::StagedProgram("tormexal");
+    for (const std::string& argument : arguments)
+        command += " '" + argument + "'";
+    return testsupport::RunProgram({"/bin/sh", "-c", command}, folder);
+}
+
+constexpr long kSmallAddressSpace = 64 * 1024;
+
+// A line without end is refused as it is read, not held: the run goes on
+// with the next line within a small address space.
+TEST_F(Tormexal, OverlongLineIsRefusedWithoutBeingHeld) {
+    if (!kAddressSpaceCanBeLimited)
+        GTEST_SKIP() << "sanitizers reserve more address space than the limit";
+    std::string source = "\tnop\n\tmov r5,r6 ; ";
+    source.append(std::size_t(96) << 20, 'x');
+    source += "\n\tnop\n\t.word\n";
+    Write("main.asm", source);
+    source.clear();
+    source.shrink_to_fit();
+    const ProgramResult result = RunLimited(dir.Path(), kSmallAddressSpace, {"-l", "main.asm"});
+    EXPECT_EQ(result.exitCode, 5);
+    EXPECT_EQ(result.err, ErrorLine(1001, "main.asm", 2, "Line longer than 1048576 characters") +
+                              ErrorLine(1208, "main.asm", 4,
+                                        "Directive .word must have at least one value listed") +
+                              "Errors prevent writing object file\n" + Summary(3, 0));
+    EXPECT_EQ(dir.ReadFile("main.lst").substr(0, 27), "     1 0000  4303         \t");
+}
+
+// Running out of memory ends the run with the assembler's own message and
+// the summary line last; the messages held until then come out first, and
+// no output is written.
+TEST_F(Tormexal, RunningOutOfMemoryEndsWithItsMessageAndTheSummary) {
+    if (!kAddressSpaceCanBeLimited)
+        GTEST_SKIP() << "sanitizers reserve more address space than the limit";
+    // Each line holds a word to be relocated, and with the listing a place
+    // to patch: far more memory than its bytes of source.
+    std::string source = "\t.word\n";
+    for (int line = 0; line < 1500000; ++line) {
+        if (line % 30000 == 0)
+            source += "\t.sect \"s" + std::to_string(line / 30000) + "\"\n";
+        source += "\t.word f\n";
+    }
+    Write("main.asm", source);
+    Write("main.lst", "earlier\n");
+    const ProgramResult result = RunLimited(dir.Path(), kSmallAddressSpace, {"-l", "main.asm"});
+    EXPECT_EQ(result.exitCode, 5);
+    EXPECT_EQ(result.err, ErrorLine(1208, "main.asm", 1,
+                                    "Directive .word must have at least one value listed") +
+                              "Not enough memory, assembly halted\n" + Summary(2, 0));
+    EXPECT_EQ(dir.ReadFile("main.lst"), "earlier\n");
+    EXPECT_FALSE(dir.Exists("main.obj"));
+}
+
+} // namespace
