@@ -136,6 +136,19 @@ TEST_F(RunControlTest, StepOverACallStopsAfterTheRoutineReturns) {
     EXPECT_EQ(m_processor.GetRegister(5), 1);
 }
 
+TEST_F(RunControlTest, StepOverACallBreaksAtABreakpointOnTheRoutinesEntry) {
+    CBreakpointRegister entry(0);
+    entry.SetValue(kSubroutine);
+    m_manager.AddBreakpoint(entry);
+    ASSERT_TRUE(m_manager.StepInto());
+    ASSERT_TRUE(m_manager.StepOver());
+    EXPECT_EQ(RunCodes(), kBreak);
+    m_manager.Stop();
+    EXPECT_EQ(m_processor.GetPC(), kSubroutine);
+    EXPECT_EQ(m_processor.GetCallDepth(), 1);
+    EXPECT_EQ(m_processor.GetRegister(6), 0);
+}
+
 TEST_F(RunControlTest, StepOutLeavesTheSubroutine) {
     ASSERT_TRUE(m_manager.StepInto());
     ASSERT_TRUE(m_manager.StepInto()); // into the call
@@ -489,31 +502,31 @@ TEST_F(RunControlTest, RunFinishedFindsTheManagerIdle) {
     }
 }
 
-TEST_F(RunControlTest, CommandsFromTwoThreadsTakeTurns) {
-    // The user-interface thread alone commands; a second commanding thread
+TEST_F(RunControlTest, CommandsFromSeveralThreadsTakeTurns) {
+    // The user-interface thread alone commands; other commanding threads
     // must still find every command whole, never a torn run thread.
     const auto command = [this](int seed) {
-        for (int i = 0; i < 150; ++i) {
-            switch ((i + seed) % 4) {
+        for (int i = 0; i < 250; ++i) {
+            switch ((i + seed) % 8) {
             case 0:
-                (void)m_manager.Go();
-                break;
-            case 1:
                 (void)m_manager.StepOver();
                 break;
-            case 2:
+            case 1:
                 (void)m_manager.StepInto();
                 break;
             default:
-                m_manager.Stop();
+                (void)m_manager.Go();
                 break;
             }
             m_manager.Stop();
         }
     };
-    std::thread other(command, 1);
+    std::vector<std::thread> others;
+    for (int seed = 1; seed < 4; ++seed)
+        others.emplace_back(command, seed);
     command(0);
-    other.join();
+    for (std::thread& other : others)
+        other.join();
     m_manager.Stop();
     EXPECT_FALSE(m_manager.IsRunning());
     // Every run that began also ended, in order.
