@@ -20,7 +20,7 @@ using bench::Program;
 
 class CountingListener final : public CListenerMSP430 {
 public:
-    void OnCountersChanged(uint32_t, uint32_t) override { ++m_events; }
+    void OnCountersChanged(MSP430Counter, MSP430Counter) override { ++m_events; }
     void OnMemoryChanged(uint16_t, uint16_t, bool) override { ++m_events; }
     void OnMemoryUsed(uint32_t, uint16_t) override {}
     void OnRegisterChanged(uint16_t, uint16_t) override { ++m_events; }

@@ -6,7 +6,7 @@ CListenerMSP430* CArrayListenerMSP430::Add(std::unique_ptr<CListenerMSP430> list
     return added;
 }
 
-void CArrayListenerMSP430::BroadcastCounters(uint32_t cycles, uint32_t instructions) {
+void CArrayListenerMSP430::BroadcastCounters(MSP430Counter cycles, MSP430Counter instructions) {
     for (const auto& listener : m_listeners)
         listener->OnCountersChanged(cycles, instructions);
 }

@@ -31,7 +31,7 @@ public:
     void Enable() { m_enabled.store(true, std::memory_order_relaxed); }
     bool IsEnabled() const { return m_enabled.load(std::memory_order_relaxed); }
 
-    void OnCountersChanged(uint32_t cycles, uint32_t instructions) {
+    void OnCountersChanged(MSP430Counter cycles, MSP430Counter instructions) {
         if (IsEnabled())
             BroadcastCounters(cycles, instructions);
     }
@@ -45,7 +45,7 @@ public:
     }
 
 private:
-    void BroadcastCounters(uint32_t cycles, uint32_t instructions);
+    void BroadcastCounters(MSP430Counter cycles, MSP430Counter instructions);
     void BroadcastMemory(uint16_t address, uint16_t value, bool isByte);
     void BroadcastRegister(uint16_t index, uint16_t value);
 

@@ -3,6 +3,8 @@
 #include "engine/BreakpointManager.h"
 
 CBreakpoint::~CBreakpoint() {
+    // The derived part is gone already; the manager reads only the base's
+    // fields while it takes the breakpoint out.
     if (m_manager != nullptr)
         m_manager->Forget(*this);
 }
@@ -13,10 +15,6 @@ void CBreakpoint::SetEnabled(bool enabled) {
 }
 
 bool CBreakpoint::Test(CMSP430&) {
-    return false;
-}
-
-bool CBreakpoint::GetRegisterCondition(uint16_t&, uint16_t&) const {
     return false;
 }
 

@@ -8,6 +8,13 @@
 // change, never half-way. Destroying a breakpoint takes it out of its
 // manager; see CBreakpointManager::AddBreakpoint for what an owner that
 // keeps a breakpoint itself must do.
+//
+// The manager reads a breakpoint's register condition while it rebuilds the
+// set the run tests, which another thread's change of another breakpoint
+// may cause while this one is being destroyed. The condition is therefore
+// kept here, in the base, as plain values: reading it calls nothing virtual,
+// so the derived part may already be gone until the base takes the
+// breakpoint out of its manager.
 #include <cstdint>
 #include <string>
 
@@ -32,7 +39,11 @@ public:
     bool IsEnabled() const { return m_enabled; }
     // A breakpoint that holds exactly when a register has a value gives both,
     // so that the run can test it without calling it.
-    virtual bool GetRegisterCondition(uint16_t& index, uint16_t& value) const;
+    bool GetRegisterCondition(uint16_t& index, uint16_t& value) const {
+        index = m_conditionRegister;
+        value = m_conditionValue;
+        return m_hasRegisterCondition;
+    }
 
     // Copies the last-error text out and empties it.
     [[nodiscard]] std::string GetError() { return m_error.Take(); }
@@ -56,6 +67,15 @@ protected:
         CBreakpointManager* m_manager;
     };
 
+    // For a derived class that holds exactly when the register has the
+    // value: called from its constructor, and within a ChangeGuard at every
+    // change of either.
+    void SetRegisterCondition(uint16_t index, uint16_t value) {
+        m_hasRegisterCondition = true;
+        m_conditionRegister = index;
+        m_conditionValue = value;
+    }
+
     platform::ErrorText m_error;
 
 private:
@@ -64,4 +84,7 @@ private:
     CBreakpointManager* m_manager = nullptr; // the manager holding it, if any
     bool m_ownedByManager = true;
     bool m_enabled = true;
+    bool m_hasRegisterCondition = false;
+    uint16_t m_conditionRegister = 0;
+    uint16_t m_conditionValue = 0;
 };

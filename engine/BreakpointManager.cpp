@@ -17,7 +17,10 @@ constexpr uint32_t kInstructionsPerBatch = 4096;
 CBreakpointManager::CBreakpointManager(CMSP430& processor) : m_processor(processor) {}
 
 CBreakpointManager::~CBreakpointManager() {
-    StopRunThread();
+    {
+        std::lock_guard command(m_commandMutex);
+        StopRunThread();
+    }
     std::lock_guard lock(m_processor.GetLock());
     // Breakpoints their callers keep outlive the manager; owned ones go with it.
     for (CBreakpoint* breakpoint : m_breakpoints)
@@ -128,6 +131,7 @@ bool CBreakpointManager::RefuseWhileRunning(const char* command) {
 }
 
 bool CBreakpointManager::Go() {
+    std::lock_guard command(m_commandMutex);
     if (RefuseWhileRunning("Go"))
         return false;
     StartRun(-1);
@@ -135,6 +139,7 @@ bool CBreakpointManager::Go() {
 }
 
 bool CBreakpointManager::StepInto() {
+    std::lock_guard command(m_commandMutex);
     if (RefuseWhileRunning("Step Into"))
         return false;
     if (m_processor.Step())
@@ -144,6 +149,7 @@ bool CBreakpointManager::StepInto() {
 }
 
 bool CBreakpointManager::StepOver() {
+    std::lock_guard command(m_commandMutex);
     if (RefuseWhileRunning("Step Over"))
         return false;
     StartRun(m_processor.GetCallDepth());
@@ -151,6 +157,7 @@ bool CBreakpointManager::StepOver() {
 }
 
 bool CBreakpointManager::StepOut() {
+    std::lock_guard command(m_commandMutex);
     if (RefuseWhileRunning("Step Out"))
         return false;
     StartRun(m_processor.GetCallDepth() - 1);
@@ -158,6 +165,7 @@ bool CBreakpointManager::StepOut() {
 }
 
 bool CBreakpointManager::Stop() {
+    std::lock_guard command(m_commandMutex);
     StopRunThread();
     return true;
 }
@@ -195,9 +203,13 @@ void CBreakpointManager::RunThread() {
         break;
     }
     m_processor.ResumeNotifications();
-    Notify(msg::RUN_FINISHED);
-    // Cleared before done is signalled, so a waiter that returns sees an idle manager.
+    // Cleared before RUN_FINISHED is posted, so that the window that updates
+    // its commands on it finds the manager idle, and before done is
+    // signalled, so that a waiter that returns does too. A command given in
+    // between waits for done before it starts another run, so this run's
+    // RUN_FINISHED still comes before the next run's RUN_STARTED.
     m_running.store(false, std::memory_order_release);
+    Notify(msg::RUN_FINISHED);
     m_doneEvent.Set();
 }
 

@@ -36,7 +36,8 @@ public:
     // this manager. They are posted on the run thread, without the processor
     // lock: RUN_STARTED before the first instruction, one of RUN_STOPPED,
     // RUN_ERROR or RUN_BREAK, then RUN_FINISHED after the processor has
-    // re-announced its registers and counters. Step Into posts nothing. The
+    // re-announced its registers and counters and the manager has become
+    // idle (IsRunning is false by then). Step Into posts nothing. The
     // receiver queues the message and returns: it must never block, and never
     // call back into the engine from the run thread. May be called while a
     // run goes: the posts that follow go to the new target.
@@ -59,6 +60,13 @@ public:
     // nullptr outside 0 to count - 1.
     [[nodiscard]] CBreakpoint* GetBreakpoint(std::size_t index) const;
 
+    // The commands below are the user-interface thread's: that thread alone
+    // gives them. Should a second thread command all the same, its command
+    // waits for the one in progress (a Stop waits for the run's end) and then
+    // takes its own turn, so two commands never act on the run thread at once.
+    // Never give a command from a notification receiver or a listener: both
+    // run on the run thread, or under the processor's lock.
+    //
     // Each is refused (false, with the reason as the last-error text) while a
     // run is active.
     [[nodiscard]] bool Go();
@@ -96,6 +104,9 @@ private:
     Leave ExecuteUntilLeave();
     void Notify(uint16_t code);
 
+    // Held for the whole of each command, so commands from two threads take
+    // turns; the run thread never takes it.
+    std::mutex m_commandMutex;
     std::mutex m_errorMutex; // guards the two texts
     platform::ErrorText m_error;
     bool m_commandErrorUnread = false;

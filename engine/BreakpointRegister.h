@@ -6,11 +6,12 @@
 
 class CBreakpointRegister : public CBreakpoint {
 public:
-    explicit CBreakpointRegister(uint16_t registerIndex) : m_register(registerIndex) {}
+    explicit CBreakpointRegister(uint16_t registerIndex) : m_register(registerIndex) {
+        SetRegisterCondition(m_register, m_value);
+    }
 
     // Final: the run tests the register condition itself.
     [[nodiscard]] bool Test(CMSP430& processor) final;
-    bool GetRegisterCondition(uint16_t& index, uint16_t& value) const final;
 
     uint16_t GetRegisterIndex() const { return m_register; }
     uint16_t GetValue() const { return m_value; }

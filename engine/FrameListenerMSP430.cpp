@@ -5,8 +5,9 @@
 CFrameListenerMSP430::CFrameListenerMSP430(platform::PostTarget target)
     : m_target(std::move(target)) {}
 
-void CFrameListenerMSP430::OnCountersChanged(uint32_t cycles, uint32_t instructions) {
-    m_target.Post(msg::WM_COUNTERS_CHANGED, cycles, instructions);
+void CFrameListenerMSP430::OnCountersChanged(MSP430Counter cycles, MSP430Counter instructions) {
+    // The instructions travel in the signed lParam bit for bit.
+    m_target.Post(msg::WM_COUNTERS_CHANGED, cycles, static_cast<int64_t>(instructions));
 }
 
 void CFrameListenerMSP430::OnMemoryChanged(uint16_t address, uint16_t value, bool isByte) {

@@ -13,7 +13,7 @@ class CFrameListenerMSP430 final : public CListenerMSP430 {
 public:
     explicit CFrameListenerMSP430(platform::PostTarget target);
 
-    void OnCountersChanged(uint32_t cycles, uint32_t instructions) override;
+    void OnCountersChanged(MSP430Counter cycles, MSP430Counter instructions) override;
     void OnMemoryChanged(uint16_t address, uint16_t value, bool isByte) override;
     void OnMemoryUsed(uint32_t address, uint16_t value) override;
     void OnRegisterChanged(uint16_t index, uint16_t value) override;

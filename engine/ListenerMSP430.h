@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/MSP430Counter.h"
 #include "platform/ErrorText.h"
 
 class CListenerMSP430 {
@@ -24,7 +25,7 @@ public:
     CListenerMSP430(const CListenerMSP430&) = delete;
     CListenerMSP430& operator=(const CListenerMSP430&) = delete;
 
-    virtual void OnCountersChanged(uint32_t cycles, uint32_t instructions) = 0;
+    virtual void OnCountersChanged(MSP430Counter cycles, MSP430Counter instructions) = 0;
     // value is the byte written (high byte 0) when isByte, else the word.
     virtual void OnMemoryChanged(uint16_t address, uint16_t value, bool isByte) = 0;
     // Kept for memory-read reporting; the processor never raises it.

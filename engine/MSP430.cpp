@@ -213,12 +213,12 @@ int CMSP430::LeaveCall() {
     return depth;
 }
 
-uint32_t CMSP430::GetCycles() const {
+MSP430Counter CMSP430::GetCycles() const {
     std::lock_guard lock(m_lock);
     return m_cycles;
 }
 
-uint32_t CMSP430::GetInstructions() const {
+MSP430Counter CMSP430::GetInstructions() const {
     std::lock_guard lock(m_lock);
     return m_instructions;
 }
@@ -435,6 +435,9 @@ bool CMSP430::Reset() {
     ResetState();
     SetPC(LoadWord(kResetVector));
     SetSR(0);
+    // The stack the depth counted is gone: Step Out after a reset must not
+    // stop at the first return of the restarted program.
+    m_callDepth.store(0, std::memory_order_relaxed);
     m_instructions = 0;
     m_cycles = 3;
     NotifyCounters();

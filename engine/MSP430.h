@@ -20,6 +20,7 @@
 
 #include "engine/ArrayListenerMSP430.h"
 #include "engine/ListenerMSP430.h"
+#include "engine/MSP430Counter.h"
 #include "platform/ErrorText.h"
 
 class CBreakpointManager;
@@ -185,8 +186,8 @@ public:
     // Run control of this processor, created and deleted with it.
     CBreakpointManager& GetBreakpointManager() const { return *m_breakpointManager; }
 
-    uint32_t GetCycles() const;
-    uint32_t GetInstructions() const;
+    MSP430Counter GetCycles() const;
+    MSP430Counter GetInstructions() const;
 
     // Executes one instruction. False when it failed, with the reason in
     // the last-error text; the counters and events are updated either way.
@@ -214,7 +215,8 @@ public:
     [[nodiscard]] bool LoadHexImage(const std::string& path);
     // Registers 0 (an event each) and memory copied from the program image.
     bool ResetState();
-    // Restarts from pristine memory at the reset vector.
+    // Restarts from pristine memory at the reset vector, with the counters
+    // at a reset's (3 cycles, no instruction) and the call depth at 0.
     bool Reset();
     // Takes the interrupt of the vector at once, whatever GIE holds.
     [[nodiscard]] bool GenerateInterrupt(uint16_t vector);
@@ -275,8 +277,8 @@ private:
     // word at 0xFFFF reads without a test.
     std::array<uint8_t, kMemorySize + 1> m_memory{};
     std::array<uint8_t, kMemorySize> m_image{};
-    uint32_t m_instructions = 0;
-    uint32_t m_cycles = 0;
+    MSP430Counter m_instructions = 0;
+    MSP430Counter m_cycles = 0;
     CDebugInfo* m_debugInfo = nullptr;
     // The bound debug information's load stamp when its image was read, and
     // the image file as it was then: a reload is skipped only for the same

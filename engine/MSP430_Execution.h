@@ -1047,8 +1047,8 @@ private:
     RegisterFile& m_registers; // PC and SR are kept in m_pc and m_sr too
     uint32_t m_pc; // 0 to 0xFFFF, held wide so that it indexes without widening
     uint16_t m_sr;
-    uint32_t m_cycles;
-    uint32_t m_instructions;
+    MSP430Counter m_cycles;
+    MSP430Counter m_instructions;
     int m_callDepth;
     int m_targetDepth = std::numeric_limits<int>::min();
     bool m_targetDepthReached = false;

@@ -16,6 +16,7 @@
 #include <QStyleOptionFrame>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <mutex>
 
@@ -24,6 +25,11 @@ namespace {
 const QColor kBackColour(196, 196, 196);
 const QColor kPCColour(255, 255, 0);
 const QColor kPCTextColour(0, 0, 0);
+// The counts that a reset leaves.
+constexpr MSP430Counter kResetCycles = 3;
+// A count of the most digits a counter can reach (20): the counter fields
+// are as wide as two of them.
+constexpr MSP430Counter kWidestCount = std::numeric_limits<MSP430Counter>::max();
 
 // Where a register's field and its label stand, in dialog units.
 struct FieldPlace {
@@ -142,7 +148,8 @@ void CDlgRegisters::CreateControls() {
         const QRect box = units.Rect(7, y + 8, 83, 8);
         counter->setGeometry(
             box.x(), box.y(),
-            std::max(box.width(), metrics.horizontalAdvance(CounterText(0, 0)) + 8),
+            std::max(box.width(),
+                     metrics.horizontalAdvance(CounterText(kWidestCount, kWidestCount)) + 8),
             std::max(box.height(), metrics.height() + 2));
         return counter;
     };
@@ -161,10 +168,10 @@ void CDlgRegisters::CreateControls() {
     setMinimumSize(size());
 }
 
-QString CDlgRegisters::CounterText(uint32_t cycles, uint32_t instructions) {
-    return QString::fromStdString(platform::Format("%9luc, %7lui",
-                                                   static_cast<unsigned long>(cycles),
-                                                   static_cast<unsigned long>(instructions)));
+QString CDlgRegisters::CounterText(MSP430Counter cycles, MSP430Counter instructions) {
+    return QString::fromStdString(platform::Format("%9lluc, %7llui",
+                                                   static_cast<unsigned long long>(cycles),
+                                                   static_cast<unsigned long long>(instructions)));
 }
 
 bool CDlgRegisters::event(QEvent* event) {
@@ -175,8 +182,7 @@ bool CDlgRegisters::event(QEvent* event) {
     if (message == msg::WM_REGISTER_CHANGED)
         OnRegisterChanged(posted.wParam);
     else if (message == msg::WM_COUNTERS_CHANGED)
-        OnCountersChanged(static_cast<uint32_t>(posted.wParam),
-                          static_cast<uint32_t>(posted.lParam));
+        OnCountersChanged(posted.wParam, static_cast<MSP430Counter>(posted.lParam));
     return true;
 }
 
@@ -188,9 +194,15 @@ void CDlgRegisters::OnRegisterChanged(uint64_t index) {
         SetFlagBoxes();
 }
 
-void CDlgRegisters::OnCountersChanged(uint32_t cycles, uint32_t instructions) {
-    // A count that did not grow is a reset or a new program.
-    if (cycles <= m_dwCycles) {
+void CDlgRegisters::OnCountersChanged(MSP430Counter cycles, MSP430Counter instructions) {
+    // The counters never wrap, so only a reset brings a count down; a reset
+    // right after another leaves them at its own counts (3 cycles, no
+    // instruction). Equal counts otherwise are no reset: an instruction
+    // that fails takes no cycles, and a run stopped at once re-announces
+    // the counts it found.
+    const bool wentDown = cycles < m_dwCycles || instructions < m_dwInstructions;
+    const bool resetAgain = cycles == kResetCycles && instructions == 0;
+    if (wentDown || resetAgain) {
         m_dwBaseCycles = 0;
         m_dwBaseInstructions = 0;
     }

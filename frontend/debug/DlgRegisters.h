@@ -8,6 +8,7 @@
 // to it, so changes made on any thread reach it on the user-interface
 // thread. Edits and flag clicks go to the processor between whole
 // instructions, also while a program runs.
+#include "engine/MSP430Counter.h"
 #include "frontend/shell/WindowPostReceiver.h"
 
 #include <QWidget>
@@ -33,8 +34,8 @@ public:
     // outlive it; the panel's destruction does it otherwise.
     void Detach();
 
-    // "%9luc, %7lui" of the two counts.
-    static QString CounterText(uint32_t cycles, uint32_t instructions);
+    // "%9lluc, %7llui" of the two counts: at least that wide, and whole however long.
+    static QString CounterText(MSP430Counter cycles, MSP430Counter instructions);
 
 protected:
     bool event(QEvent* event) override;
@@ -45,7 +46,7 @@ protected:
 private:
     void CreateControls();
     void OnRegisterChanged(uint64_t index);
-    void OnCountersChanged(uint32_t cycles, uint32_t instructions);
+    void OnCountersChanged(MSP430Counter cycles, MSP430Counter instructions);
     void OnRelativeClicked();
     void OnFlagClicked(uint16_t flag, bool checked);
     void SetFlagBoxes();
@@ -64,9 +65,9 @@ private:
     std::array<CEditRegister*, 16> m_edits{};
     CMSP430* m_pSimulator;
     CListenerMSP430* m_pListener = nullptr; // held by the processor while registered
-    uint32_t m_dwCycles = 0;
-    uint32_t m_dwInstructions = 0;
-    uint32_t m_dwBaseCycles = 0;
-    uint32_t m_dwBaseInstructions = 0;
+    MSP430Counter m_dwCycles = 0;
+    MSP430Counter m_dwInstructions = 0;
+    MSP430Counter m_dwBaseCycles = 0;
+    MSP430Counter m_dwBaseInstructions = 0;
     CWindowPostReceiver m_receiver{*this}; // last: closed before the rest goes
 };

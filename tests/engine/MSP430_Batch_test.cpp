@@ -2,11 +2,12 @@
 // instruction at a time (with notifications on, as Step Into runs, and the
 // breakpoints asked one by one after every instruction) and through RunBatch
 // (notifications off, the breakpoint set) must stop at the same instruction
-// for the same reason and leave the whole state the same: registers, memory,
-// counters, call depth and the failure's text.
+// for the same reason and leave the whole state the same after every batch:
+// registers, memory, counters, call depth and the failure's text.
 #include "tests/engine/MSP430_Fixture_test.h"
 
 #include <algorithm>
+#include <mutex>
 #include <random>
 
 #include "engine/BreakpointRegister.h"
@@ -72,30 +73,30 @@ protected:
         return Reason::Limit;
     }
 
-    // Batches of changing sizes up to the same budget.
-    Reason BatchRun(uint32_t budget, int targetDepth) {
+    // One batch of count instructions on each, then the whole state compared.
+    Reason BatchOnBoth(uint32_t count, int targetDepth) {
+        const Reason expected = ReferenceRun(count, targetDepth);
+        const Reason reason = m_batch.RunBatch(count, m_set, targetDepth);
+        EXPECT_EQ(static_cast<int>(reason), static_cast<int>(expected));
+        ExpectSameState();
+        if (expected == Reason::Failed) {
+            EXPECT_EQ(m_batch.GetError(), m_reference.GetError());
+        }
+        return expected;
+    }
+
+    // Batches of random sizes from 1 to 4096 up to the budget, the state
+    // compared after each: a difference that a later instruction would
+    // overwrite (a flag, a register) is still seen.
+    Reason RunBoth(uint32_t budget, int targetDepth) {
         while (budget > 0) {
-            const uint32_t count = std::min<uint32_t>(budget, 1 + m_random() % 600);
-            const Reason reason = m_batch.RunBatch(count, m_set, targetDepth);
-            if (reason != Reason::Limit)
+            const uint32_t count = std::min<uint32_t>(budget, 1 + m_random() % 4096);
+            const Reason reason = BatchOnBoth(count, targetDepth);
+            if (reason != Reason::Limit || HasFatalFailure())
                 return reason;
             budget -= count;
         }
         return Reason::Limit;
-    }
-
-    // Both runs, then the whole state compared.
-    Reason RunBoth(uint32_t budget, int targetDepth) {
-        const Reason expected = ReferenceRun(budget, targetDepth);
-        const Reason reason = BatchRun(budget, targetDepth);
-        EXPECT_EQ(static_cast<int>(reason), static_cast<int>(expected));
-        ExpectSameState();
-        if (expected == Reason::Failed) {
-            std::string text;
-            text = m_batch.GetError();
-            EXPECT_EQ(text, m_reference.GetError());
-        }
-        return expected;
     }
 
     void ExpectSameState() {
@@ -104,12 +105,17 @@ protected:
         ASSERT_EQ(m_batch.GetCycles(), m_reference.GetCycles());
         ASSERT_EQ(m_batch.GetInstructions(), m_reference.GetInstructions());
         ASSERT_EQ(m_batch.GetCallDepth(), m_reference.GetCallDepth());
-        for (uint32_t address = 0; address < 0x10000; ++address) {
-            uint8_t expected = 0;
-            uint8_t byte = 0;
-            m_reference.ReadByte(static_cast<uint16_t>(address), expected);
-            m_batch.ReadByte(static_cast<uint16_t>(address), byte);
-            ASSERT_EQ(byte, expected) << "memory at " << address;
+        // One hold of each lock for the whole memory: the reads inside only count.
+        std::lock_guard referenceHold(m_reference.GetLock());
+        std::lock_guard batchHold(m_batch.GetLock());
+        for (uint32_t address = 0; address < 0x10000; address += 2) {
+            uint16_t expected = 0;
+            uint16_t word = 0;
+            m_reference.ReadWord(static_cast<uint16_t>(address), expected);
+            m_batch.ReadWord(static_cast<uint16_t>(address), word);
+            if (word != expected) {
+                ASSERT_EQ(word, expected) << "memory at " << address;
+            }
         }
         uint16_t word = 0;
         uint16_t expected = 0;
@@ -124,6 +130,42 @@ protected:
     std::vector<CBreakpoint*> m_breakpoints;
     CBreakpointSet m_set;
     std::mt19937 m_random{20240611};
+
+    // A random word that mostly runs: format I and II in every form and
+    // jumps, rarely one that fails (an invalid word, a refused byte form, a
+    // RETI with operand bits, a decimal add of binary values, R3 or an
+    // immediate as a destination), so that a program runs for hundreds of
+    // instructions, in batches of every size.
+    uint16_t RunnableWord() {
+        const uint32_t pick = m_random();
+        const uint16_t bits = static_cast<uint16_t>(pick);
+        const uint32_t kind = (pick >> 16) % 512;
+        if (kind == 0)
+            return static_cast<uint16_t>(bits & 0x0FFF);
+        if (kind == 1)
+            return static_cast<uint16_t>(0x1000 | (bits & 0x03FF));
+        if (kind == 2)
+            return 0x1300; // RETI
+        if (kind < 100) {
+            // RRC, SWPB, RRA, SXT, PUSH, CALL; only RRC, RRA and PUSH as bytes.
+            const uint16_t operation = static_cast<uint16_t>((pick >> 25) % 6);
+            const uint16_t byte = (operation % 2 == 0) ? (bits & 0x0040) : 0;
+            uint16_t operand = bits & 0x003F;
+            if (operation < 4 && (operand & 0x000F) == 3)
+                operand ^= 0x0007; // R4: R3 is no destination
+            if (operation < 4 && operand == 0x0030)
+                operand = 0x0020; // @PC: an immediate is no destination
+            return static_cast<uint16_t>(0x1000 | (operation << 7) | byte | operand);
+        }
+        if (kind < 180)
+            return static_cast<uint16_t>(0x2000 | (bits & 0x1FFF));
+        uint16_t word = static_cast<uint16_t>(bits | 0x4000);
+        if ((word & 0xF000) == 0xA000 && kind % 32 != 0)
+            word ^= 0x1000; // DADD rarely: most values are not decimal
+        if ((word & 0x008F) == 0x0083)
+            word ^= 0x0080; // R3 in register mode, not indexed
+        return word;
+    }
 };
 
 // Every format I operation in every addressing mode of source and
@@ -340,6 +382,76 @@ TEST_F(BatchTest, WithNotificationsOnABatchReportsEveryStepAsStepDoes) {
     ExpectSameState();
 }
 
+// Flags that only the next instructions would overwrite, seen at the stop:
+// each program ends at the invalid word after it.
+TEST_F(BatchTest, ShiftAndSignExtendFlagsInABatch) {
+    struct Case {
+        const char* name;
+        std::vector<uint16_t> words;
+        uint32_t instructions; // before the invalid word
+        uint16_t r5;
+        uint16_t expectedR5;
+        uint16_t expectedSR;
+    } const cases[] = {
+        // setc / rrc r5: 0 becomes 0x8000, N and V set, C from bit 0 clear.
+        {"rrc with C set", {0xD312, 0x1005, 0x0000}, 2, 0x0000, 0x8000, 0x0104},
+        // The byte form: the sign bit is bit 7.
+        {"rrc.b with C set", {0xD312, 0x1045, 0x0000}, 2, 0x0000, 0x0080, 0x0104},
+        // sxt r5: 0x0080 becomes 0xFF80, N and C set.
+        {"sxt", {0x1185, 0x0000}, 1, 0x0080, 0xFF80, 0x0005},
+        // rra r5: the sign stays, C from bit 0, V cleared.
+        {"rra", {0xD032, 0x0100, 0x1105, 0x0000}, 2, 0x8001, 0xC000, 0x0005},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadBoth(0x4000, c.words, {{5, c.r5}, {2, 0}}, 0x4000);
+        EXPECT_EQ(BatchOnBoth(c.instructions, -1), Reason::Limit);
+        EXPECT_EQ(m_batch.GetRegister(5), c.expectedR5);
+        EXPECT_EQ(m_batch.GetSR(), c.expectedSR);
+        EXPECT_EQ(BatchOnBoth(1, -1), Reason::Failed);
+    }
+}
+
+TEST_F(BatchTest, StepOverACallStopsAtABreakpointOnTheRoutinesEntry) {
+    //   4000 call #4100 / 4004 add #1,r5 / 4006 jmp 4004
+    //   4100 add #1,r6 / 4102 ret
+    LoadBoth(0x4000, {0x12B0, 0x4100, 0x5315, 0x3FFE}, {{1, 0x0A00}}, 0x4000);
+    for (CMSP430* cpu : {&m_reference, &m_batch}) {
+        cpu->WriteWord(0x4100, 0x5316);
+        cpu->WriteWord(0x4102, 0x4130);
+    }
+    CBreakpointRegister entry(0);
+    entry.SetValue(0x4100);
+    Use({&entry});
+    EXPECT_EQ(RunBoth(100000, m_reference.GetCallDepth()), Reason::Break);
+    EXPECT_EQ(m_batch.GetPC(), 0x4100);
+    EXPECT_EQ(m_batch.GetCallDepth(), 1);
+    // Step Out from there: the breakpoint where the run starts does not hold it.
+    EXPECT_EQ(RunBoth(100000, m_reference.GetCallDepth() - 1), Reason::Break);
+    EXPECT_EQ(m_batch.GetPC(), 0x4004);
+    EXPECT_EQ(m_batch.GetRegister(6), 1);
+}
+
+TEST_F(BatchTest, BreakpointsOnTwoRegistersWhereOnlyTheSecondHolds) {
+    //   4000 add #1,r6 / 4002 add #2,r7 / 4004 jmp 4000
+    LoadBoth(0x4000, {0x5316, 0x5327, 0x3FFD}, {}, 0x4000);
+    CBreakpointRegister never(5);
+    never.SetValue(0x7777);
+    CBreakpointRegister holds(6);
+    holds.SetValue(40);
+    CBreakpointRegister later(7);
+    later.SetValue(1000);
+    Use({&never, &holds, &later});
+    EXPECT_EQ(RunBoth(100000, -1), Reason::Break);
+    EXPECT_EQ(m_batch.GetRegister(6), 40);
+    EXPECT_EQ(m_batch.GetPC(), 0x4002);
+    // The third of three registers.
+    holds.SetEnabled(false);
+    Use({&never, &holds, &later});
+    EXPECT_EQ(RunBoth(100000, -1), Reason::Break);
+    EXPECT_EQ(m_batch.GetRegister(7), 1000);
+}
+
 // Random words through both: every kind of instruction in every form, with
 // their failures, the program moving anywhere in memory and writing over it.
 TEST_F(BatchTest, RandomProgramsGiveTheSameState) {
@@ -386,6 +498,47 @@ TEST_F(BatchTest, RandomProgramsGiveTheSameState) {
                 EXPECT_TRUE(m_reference.GenerateInterrupt(vector));
                 EXPECT_TRUE(m_batch.GenerateInterrupt(vector));
             }
+        }
+    }
+}
+
+// Many short random programs, each run in batches of random sizes with the
+// whole state compared after every batch: differences that the rest of a
+// long program would overwrite cannot hide.
+TEST_F(BatchTest, ManyRandomProgramsAgreeAfterEveryBatch) {
+    constexpr int kPrograms = 2000;
+    constexpr uint16_t kWords = 256;
+    for (int program = 0; program < kPrograms; ++program) {
+        SCOPED_TRACE(program);
+        const uint16_t start = static_cast<uint16_t>(m_random() & 0xFFFE);
+        std::vector<uint16_t> words(kWords);
+        for (uint16_t& word : words)
+            word = RunnableWord();
+        RegisterValues registers;
+        for (int index = 1; index < 16; ++index)
+            registers.push_back({index, static_cast<uint16_t>(m_random())});
+        LoadBoth(start, words, registers, static_cast<uint16_t>(start + 2 * (m_random() % kWords)));
+        CBreakpointRegister pc(0);
+        pc.SetValue(static_cast<uint16_t>(start + 2 * (m_random() % kWords)));
+        CBreakpointRegister first(static_cast<uint16_t>(4 + m_random() % 12));
+        first.SetValue(static_cast<uint16_t>(m_random() % 8));
+        CBreakpointRegister second(static_cast<uint16_t>(4 + m_random() % 12));
+        second.SetValue(static_cast<uint16_t>(m_random() % 8));
+        Use({&pc, &first, &second});
+        // Step Out, Step Over or Go.
+        const int depth = m_reference.GetCallDepth();
+        const int target = program % 4 == 0 ? depth - 1 : program % 8 == 1 ? depth : -1;
+        for (int batch = 0; batch < 4; ++batch) {
+            const Reason reason = BatchOnBoth(1 + m_random() % 4096, target);
+            if (HasFatalFailure())
+                return;
+            if (reason != Reason::Limit)
+                break;
+        }
+        if (program % 7 == 6) {
+            const uint16_t vector = static_cast<uint16_t>(0xFFE0 + 2 * (m_random() % 16));
+            EXPECT_TRUE(m_reference.GenerateInterrupt(vector));
+            EXPECT_TRUE(m_batch.GenerateInterrupt(vector));
         }
     }
 }

@@ -23,8 +23,9 @@ public:
         if (m_destroyed)
             *m_destroyed = true;
     }
-    void OnCountersChanged(uint32_t cycles, uint32_t instructions) override {
-        m_events.push_back(platform::Format("C%u/%u", cycles, instructions));
+    void OnCountersChanged(MSP430Counter cycles, MSP430Counter instructions) override {
+        m_events.push_back(platform::Format("C%llu/%llu", static_cast<unsigned long long>(cycles),
+                                            static_cast<unsigned long long>(instructions)));
     }
     void OnMemoryChanged(uint16_t address, uint16_t value, bool isByte) override {
         m_events.push_back(platform::Format("M%04X=%04X%c", address, value, isByte ? 'b' : 'w'));
@@ -84,7 +85,9 @@ protected:
         m_events.clear();
     }
 
-    uint32_t CyclesTaken() const { return m_cpu->GetCycles() - m_startCycles; }
+    uint32_t CyclesTaken() const {
+        return static_cast<uint32_t>(m_cpu->GetCycles() - m_startCycles);
+    }
     uint16_t Word(uint16_t address) {
         uint16_t value = 0;
         m_cpu->ReadWord(address, value);
@@ -99,5 +102,5 @@ protected:
 
     std::unique_ptr<CMSP430> m_cpu;
     std::vector<std::string> m_events;
-    uint32_t m_startCycles = 0;
+    MSP430Counter m_startCycles = 0;
 };

@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "engine/BreakpointManager.h"
 #include "engine/DebugInfo.h"
 #include "platform/TextFile.h"
+#include "platform/WindowMessages.h"
 #include "tests/support/RunProgram.h"
 
 namespace {
@@ -74,7 +76,7 @@ TEST_F(ImageTest, ResetStartsAtTheResetVectorWithPristineMemory) {
     EXPECT_EQ(Cpu().GetRegister(9), 0);
     EXPECT_EQ(Cpu().GetCycles(), 3u);
     EXPECT_EQ(Cpu().GetInstructions(), 0u);
-    EXPECT_EQ(Cpu().GetCallDepth(), 1);
+    EXPECT_EQ(Cpu().GetCallDepth(), 0) << "the stack it counted is gone";
     EXPECT_EQ(Word(0xF000), 0x4031);
     EXPECT_EQ(Word(0xF002), 0x0A00);
     EXPECT_EQ(Word(0xF004), 0xFFFF);
@@ -86,6 +88,41 @@ TEST_F(ImageTest, ResetStartsAtTheResetVectorWithPristineMemory) {
     ASSERT_TRUE(Cpu().Reset());
     EXPECT_EQ(Word(0xF000), 0x4031);
     EXPECT_EQ(Cpu().GetRegister(1), 0);
+}
+
+TEST_F(ImageTest, StepOutAfterAResetInsideARoutineRunsLikeGo) {
+    //   F000 mov #0x0A00,SP / F004 call #F020
+    //   F008 push #F00E / F00C ret (a jump through the stack, no call before it)
+    //   F00E add #1,r5 / F010 jmp F00E
+    //   F020 ret
+    ASSERT_TRUE(Cpu().ClearImage(WriteImage("main.txt", "@F000\r\n"
+                                                        "31 40 00 0A B0 12 20 F0 30 12 0E F0 "
+                                                        "30 41 15 53 FE 3F \r\n"
+                                                        "@F020\r\n"
+                                                        "30 41 \r\n"
+                                                        "@FFFE\r\n"
+                                                        "00 F0 \r\n"
+                                                        "q\r\n")));
+    ASSERT_TRUE(Cpu().Reset());
+    CBreakpointManager& manager = Cpu().GetBreakpointManager();
+    ASSERT_TRUE(manager.StepInto());
+    ASSERT_TRUE(manager.StepInto()); // into the routine
+    ASSERT_EQ(Cpu().GetCallDepth(), 1);
+    ASSERT_TRUE(Cpu().Reset());
+    // At depth 0 Step Out runs like Go: on through every RET.
+    platform::MessageQueue window;
+    manager.SetNotify(window.Target(), msg::WM_RUN_NOTIFY);
+    ASSERT_TRUE(manager.StepOut());
+    while (manager.IsRunning() && Cpu().GetRegister(5) < 1000) {
+    }
+    EXPECT_TRUE(manager.IsRunning()) << "stopped at PC " << std::hex << Cpu().GetPC();
+    manager.Stop();
+    std::vector<uint16_t> codes;
+    platform::PostedMessage message;
+    while (window.Pop(message, 0))
+        codes.push_back(msg::LowWord(message.wParam));
+    EXPECT_EQ(codes,
+              (std::vector<uint16_t>{msg::RUN_STARTED, msg::RUN_STOPPED, msg::RUN_FINISHED}));
 }
 
 TEST_F(ImageTest, ResetWithoutAnImageReadsTheErasedVector) {

@@ -12,9 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <initializer_list>
+#include <limits>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -131,6 +134,19 @@ TEST_F(RunControlTest, StepOverACallStopsAfterTheRoutineReturns) {
     WaitUntilIdle();
     EXPECT_EQ(m_processor.GetPC(), 0xF00A);
     EXPECT_EQ(m_processor.GetRegister(5), 1);
+}
+
+TEST_F(RunControlTest, StepOverACallBreaksAtABreakpointOnTheRoutinesEntry) {
+    CBreakpointRegister entry(0);
+    entry.SetValue(kSubroutine);
+    m_manager.AddBreakpoint(entry);
+    ASSERT_TRUE(m_manager.StepInto());
+    ASSERT_TRUE(m_manager.StepOver());
+    EXPECT_EQ(RunCodes(), kBreak);
+    m_manager.Stop();
+    EXPECT_EQ(m_processor.GetPC(), kSubroutine);
+    EXPECT_EQ(m_processor.GetCallDepth(), 1);
+    EXPECT_EQ(m_processor.GetRegister(6), 0);
 }
 
 TEST_F(RunControlTest, StepOutLeavesTheSubroutine) {
@@ -445,6 +461,134 @@ TEST_F(RunControlTest, AKeptBreakpointMayBeRemovedOrDestroyedAfterAStop) {
     shortLived.reset();
     kept.SetEnabled(false);
     EXPECT_FALSE(kept.IsEnabled());
+}
+
+// Sees, as each run code is posted on the run thread, whether the manager
+// still calls itself running.
+class RunningProbe final : public platform::MessageReceiver {
+public:
+    explicit RunningProbe(const CBreakpointManager& manager) : m_manager(manager) {}
+    void ReceivePosted(PostedMessage message) override {
+        if (msg::LowWord(message.wParam) == msg::RUN_FINISHED) {
+            runningAtFinish = m_manager.IsRunning();
+            m_finished.Set();
+        }
+    }
+    platform::PostTarget Target() const { return m_endpoint.Target(); }
+    bool WaitUntilFinished() { return m_finished.WaitFor(std::chrono::seconds(10)); }
+    std::atomic<bool> runningAtFinish{true};
+
+private:
+    const CBreakpointManager& m_manager;
+    platform::ManualResetEvent m_finished;
+    platform::PostEndpoint m_endpoint{*this}; // last: closed first
+};
+
+TEST_F(RunControlTest, RunFinishedFindsTheManagerIdle) {
+    // A window that updates its commands on RUN_FINISHED must see them free.
+    RunningProbe window(m_manager);
+    m_manager.SetNotify(window.Target(), msg::WM_RUN_NOTIFY);
+    for (const bool viaBreak : {true, false}) {
+        window.runningAtFinish = true;
+        if (viaBreak)
+            ASSERT_TRUE(m_manager.StepOver()); // one instruction, then RUN_BREAK
+        else
+            ASSERT_TRUE(m_manager.Go());
+        if (!viaBreak)
+            m_manager.Stop();
+        ASSERT_TRUE(window.WaitUntilFinished());
+        m_manager.Stop();
+        EXPECT_FALSE(window.runningAtFinish) << (viaBreak ? "after a break" : "after a stop");
+    }
+}
+
+TEST_F(RunControlTest, CommandsFromSeveralThreadsTakeTurns) {
+    // The user-interface thread alone commands; other commanding threads
+    // must still find every command whole, never a torn run thread.
+    const auto command = [this](int seed) {
+        for (int i = 0; i < 250; ++i) {
+            switch ((i + seed) % 8) {
+            case 0:
+                (void)m_manager.StepOver();
+                break;
+            case 1:
+                (void)m_manager.StepInto();
+                break;
+            default:
+                (void)m_manager.Go();
+                break;
+            }
+            m_manager.Stop();
+        }
+    };
+    std::vector<std::thread> others;
+    for (int seed = 1; seed < 4; ++seed)
+        others.emplace_back(command, seed);
+    command(0);
+    for (std::thread& other : others)
+        other.join();
+    m_manager.Stop();
+    EXPECT_FALSE(m_manager.IsRunning());
+    // Every run that began also ended, in order.
+    PostedMessage message;
+    int open = 0;
+    while (m_queue.Pop(message, 0)) {
+        const uint16_t code = msg::LowWord(message.wParam);
+        if (code == msg::RUN_STARTED) {
+            EXPECT_EQ(open++, 0);
+        } else if (code == msg::RUN_FINISHED) {
+            EXPECT_EQ(--open, 0);
+        }
+    }
+    EXPECT_EQ(open, 0);
+}
+
+TEST_F(RunControlTest, BreakpointsDestroyedWhileAnotherThreadChangesOthers) {
+    // The caller keeps these; one thread switches and moves them while the
+    // other destroys breakpoints of its own without removing them first.
+    CBreakpointRegister toggled(13);
+    CBreakpointRegister moved(0);
+    m_manager.AddBreakpoint(toggled);
+    m_manager.AddBreakpoint(moved);
+    std::atomic<bool> done{false};
+    std::thread changer([&] {
+        for (uint16_t i = 0; !done.load(); ++i) {
+            toggled.SetEnabled((i & 1) != 0);
+            moved.SetValue(static_cast<uint16_t>(0x8000 | i));
+        }
+    });
+    for (int i = 0; i < 2000; ++i) {
+        CBreakpointRegister kept(static_cast<uint16_t>(4 + i % 12));
+        kept.SetValue(static_cast<uint16_t>(i));
+        m_manager.AddBreakpoint(kept);
+        if (i % 2 == 0) {
+            CBreakpointSourceLine line;
+            m_manager.AddBreakpoint(line);
+        }
+    } // each destroyed while the changer may rebuild the manager's set
+    done = true;
+    changer.join();
+    EXPECT_EQ(m_manager.GetBreakpointCount(), 2u);
+    // The set holds what is left: the moved PC breakpoint ends a run there.
+    moved.SetValue(kAfterCall);
+    toggled.SetEnabled(false);
+    ASSERT_TRUE(m_manager.Go());
+    EXPECT_EQ(RunCodes(), kBreak);
+    m_manager.Stop();
+    EXPECT_EQ(m_processor.GetPC(), kAfterCall);
+}
+
+TEST(FrameListener, CountersTravelWholeBeyond32Bits) {
+    MessageQueue window;
+    CFrameListenerMSP430 listener(window.Target());
+    const MSP430Counter cycles = (MSP430Counter{1} << 32) + 5;
+    const MSP430Counter instructions = std::numeric_limits<MSP430Counter>::max();
+    listener.OnCountersChanged(cycles, instructions);
+    PostedMessage message;
+    ASSERT_TRUE(window.Pop(message, 1000));
+    EXPECT_EQ(message.message, msg::WM_COUNTERS_CHANGED);
+    EXPECT_EQ(message.wParam, cycles);
+    EXPECT_EQ(static_cast<MSP430Counter>(message.lParam), instructions);
 }
 
 TEST(FrameListener, PostsEventsWithTheirParameters) {

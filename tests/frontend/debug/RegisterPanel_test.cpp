@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <thread>
 
@@ -53,7 +54,7 @@ protected:
 class LockProbe final : public CListenerMSP430 {
 public:
     explicit LockProbe(CMSP430& cpu) : m_cpu(cpu) {}
-    void OnCountersChanged(uint32_t, uint32_t) override {}
+    void OnCountersChanged(MSP430Counter, MSP430Counter) override {}
     void OnMemoryChanged(uint16_t, uint16_t, bool) override {}
     void OnMemoryUsed(uint32_t, uint16_t) override {}
     void OnReserved(uint32_t) override {}
@@ -194,6 +195,59 @@ TEST_F(RegisterPanelTest, CountersShowAbsoluteAndRelativeCountsUnsigned) {
 
     SendWindowMessage(panel.get(), msg::WM_COUNTERS_CHANGED, 3000000000u, 2500000000u);
     EXPECT_EQ(absolute->text(), "3000000000c, 2500000000i");
+}
+
+TEST_F(RegisterPanelTest, CountersBeyond32BitsShowWholeAndKeepTheirBase) {
+    auto* absolute = Child<QLabel>("staticAbsolute");
+    auto* relative = Child<QLabel>("staticRelative");
+    const auto post = [this](MSP430Counter cycles, MSP430Counter instructions) {
+        SendWindowMessage(panel.get(), msg::WM_COUNTERS_CHANGED, cycles,
+                          static_cast<int64_t>(instructions));
+    };
+    post(4000000000u, 3000000000u);
+    QTest::mouseClick(relative, Qt::LeftButton);
+    // Past 2^32 the counts go on growing: no wrap, the base stays.
+    post(9000000000u, 7300000000u);
+    EXPECT_EQ(absolute->text(), "9000000000c, 7300000000i");
+    EXPECT_EQ(relative->text(), "5000000000c, 4300000000i");
+
+    // Counts that did not go down are no reset: an instruction that failed
+    // took no cycles, a run stopped at once re-announces the same counts.
+    post(9000000000u, 7300000001u);
+    post(9000000000u, 7300000001u);
+    EXPECT_EQ(relative->text(), "5000000000c, 4300000001i");
+
+    // A reset brings them down; one right after another leaves them at 3 and 0.
+    post(3, 0);
+    EXPECT_EQ(relative->text(), absolute->text());
+    QTest::mouseClick(relative, Qt::LeftButton);
+    EXPECT_EQ(relative->text(), "        0c,       0i");
+    post(3, 0);
+    EXPECT_EQ(relative->text(), "        3c,       0i");
+
+    // The fields hold the widest counts whole; a framed label starts its
+    // text half an "x" in.
+    const MSP430Counter widest = std::numeric_limits<MSP430Counter>::max();
+    post(widest, widest);
+    EXPECT_EQ(absolute->text(), "18446744073709551615c, 18446744073709551615i");
+    const QFontMetrics metrics = absolute->fontMetrics();
+    const int indent = metrics.horizontalAdvance(QLatin1Char('x')) / 2;
+    const int textWidth = metrics.horizontalAdvance(absolute->text());
+    for (QLabel* field : {absolute, relative}) {
+        EXPECT_GE(field->contentsRect().width(), indent + textWidth)
+            << field->objectName().toStdString();
+        EXPECT_LE(field->geometry().right(), panel->width());
+    }
+    // Drawn whole: the last character ("i") has ink inside the frame.
+    const QImage image = absolute->grab().toImage();
+    const QRect inside = absolute->contentsRect();
+    const int textRight = inside.left() + indent + textWidth;
+    int inkAtEnd = 0;
+    for (int x = textRight - metrics.horizontalAdvance(QLatin1Char('i')); x < textRight; ++x)
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            if (x < inside.right() && image.pixelColor(x, y).lightness() < 100)
+                ++inkAtEnd;
+    EXPECT_GT(inkAtEnd, 0);
 }
 
 TEST_F(RegisterPanelTest, AFlagClickChangesSRUnderOneHoldOfTheProcessorLock) {
