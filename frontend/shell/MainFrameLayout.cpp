@@ -7,6 +7,7 @@
 
 #include <QFontMetrics>
 #include <QLayout>
+#include <QMdiArea>
 #include <QScreen>
 #include <QShowEvent>
 
@@ -19,6 +20,8 @@ constexpr int kFirstOutputLines = 8;
 const QSize kDecorations(16, 48);
 // Room kept around the register panel's fields.
 constexpr int kPanelMargin = 4;
+// The least width left to the source windows beside a wide register panel.
+constexpr int kFirstMdiWidth = 320;
 } // namespace
 
 QSize CMainFrame::AvailableRoom() const {
@@ -49,11 +52,14 @@ void CMainFrame::GrowToFirstSize() {
         std::max(0, fields.bottom() + 1 + kPanelMargin - m_pRegisterPanel->height());
     const int panelShortWide =
         std::max(0, fields.right() + 1 + kPanelMargin - m_pRegisterPanel->width());
-    if (paneShort == 0 && panelShortHigh == 0 && panelShortWide == 0)
+    const int mdiShort =
+        std::max(0, kFirstMdiWidth - (m_mdiArea->viewport()->width() - panelShortWide));
+    if (paneShort == 0 && panelShortHigh == 0 && panelShortWide == 0 && mdiShort == 0)
         return;
     const int outputHeight = m_wndOutputBar.height();
     const int workspaceWidth = m_wndWorkspaceBar.width();
-    resize((size() + QSize(panelShortWide, paneShort + panelShortHigh)).boundedTo(AvailableRoom()));
+    resize((size() + QSize(panelShortWide + mdiShort, paneShort + panelShortHigh))
+               .boundedTo(AvailableRoom()));
     if (paneShort > 0)
         resizeDocks({&m_wndOutputBar}, {outputHeight + paneShort}, Qt::Vertical);
     if (panelShortWide > 0)

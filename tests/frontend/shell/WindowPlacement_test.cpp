@@ -105,6 +105,7 @@ TEST_F(WindowPlacementTest, TheFirstSizeShowsTheRegisterPanelAndEightOutputLines
     EXPECT_TRUE(registers.rect().contains(fields))
         << "page " << registers.width() << "x" << registers.height() << ", fields to "
         << fields.right() << "," << fields.bottom();
-    EXPECT_GT(frame->GetMdiArea()->viewport()->width(), 200);
+    EXPECT_GT(frame->GetMdiArea()->viewport()->width(), 200)
+        << "frame " << frame->width() << ", workspace bar " << frame->GetWorkspaceBar().width();
     frame->close();
 }
