@@ -33,8 +33,26 @@
 #include <QUrl>
 
 namespace {
-// How often command state is recomputed besides after every change.
-constexpr int kUpdateIntervalMs = 250;
+
+// The messages that the engine's listeners, the run thread and the build
+// thread post; the others are sent by the environment's own windows.
+bool IsPostedMessage(uint32_t message) {
+    switch (message) {
+    case msg::WM_REGISTER_CHANGED:
+    case msg::WM_BUILD_ACTION:
+    case msg::WM_BUILD_TOOL_STATUS:
+    case msg::WM_BUILD_OUTPUT:
+    case msg::WM_BUILD_ERROR:
+    case msg::WM_MEMORY_USED:
+    case msg::WM_MEMORY_CHANGED:
+    case msg::WM_COUNTERS_CHANGED:
+    case msg::WM_RUN_NOTIFY:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 CMainFrame::CMainFrame()
@@ -45,6 +63,10 @@ CMainFrame::CMainFrame()
     setObjectName(QStringLiteral("MainFrame"));
     m_pRunToCursor->SetEnabled(false);
     m_pRunToCursor->SetOwnedByManager(false);
+    // Zero delay: the pass runs once the events queued before it are handled.
+    m_updateTimer.setSingleShot(true);
+    m_updateTimer.setInterval(0);
+    connect(&m_updateTimer, &QTimer::timeout, this, [this] { UpdateCommandState(); });
 }
 
 CMainFrame::~CMainFrame() {
@@ -79,11 +101,13 @@ bool CMainFrame::Create() {
     ReopenLastProject();
     m_Simulator.GetBreakpointManager().AddBreakpoint(*m_pRunToCursor);
 
-    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateCommandState(); });
-    connect(qApp, &QApplication::focusChanged, this, [this] { UpdateCommandState(); });
+    // The timer is the context: these end with it, before the frame's
+    // windows go and move the focus on their way out.
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, &m_updateTimer,
+            [this] { UpdateCommandState(); });
+    connect(qApp, &QApplication::focusChanged, &m_updateTimer, [this] { UpdateCommandState(); });
+    m_pKeyLocks->SetChangeHandler([this] { UpdateIndicators(); });
     qApp->installEventFilter(this);
-    connect(&m_updateTimer, &QTimer::timeout, this, [this] { UpdateCommandState(); });
-    m_updateTimer.start(kUpdateIntervalMs);
     UpdateTitle();
     UpdateCommandState();
     return true;
@@ -127,6 +151,7 @@ void CMainFrame::OnDestroy() {
     m_bDestroyed = true;
     m_updateTimer.stop();
     qApp->removeEventFilter(this);
+    m_pKeyLocks.reset();
     // The build and the run end first; nothing they post is wanted now.
     if (m_pProject && m_pProject->IsBuilding())
         (void)m_pProject->StopBuild();
@@ -305,7 +330,14 @@ void CMainFrame::OnWindowMessage(uint32_t message, uint64_t wParam, int64_t lPar
     default:
         return;
     }
-    UpdateCommandState();
+    // What the engine and the build post comes in floods (a line of build
+    // output, a memory write each): one pass serves all of a pass of the
+    // event loop. What the frame's own windows send follows a user's action
+    // and shows at once.
+    if (IsPostedMessage(message))
+        RequestCommandState();
+    else
+        UpdateCommandState();
 }
 
 void CMainFrame::OnRegisterChanged(uint64_t wParam, int64_t lParam) {
