@@ -239,7 +239,8 @@ bool CMainFrame::event(QEvent* event) {
         auto& windowMessage = static_cast<CWindowMessageEvent&>(*event);
         const platform::PostedMessage& posted = windowMessage.Message();
         if (!m_bDestroyed)
-            OnWindowMessage(message, posted.wParam, posted.lParam, posted.text.get());
+            OnWindowMessage(message, posted.wParam, posted.lParam, posted.text.get(),
+                            windowMessage.Argument());
         windowMessage.SetResult(0);
         return true;
     }
@@ -279,7 +280,7 @@ void CMainFrame::dropEvent(QDropEvent* event) {
 }
 
 void CMainFrame::OnWindowMessage(uint32_t message, uint64_t wParam, int64_t lParam,
-                                 const std::string* text) {
+                                 const std::string* text, const FrameArgument& argument) {
     switch (message) {
     case msg::WM_CLEAR_LINE_COLUMN:
         ClearLineColumn();
@@ -291,12 +292,11 @@ void CMainFrame::OnWindowMessage(uint32_t message, uint64_t wParam, int64_t lPar
         OnRegisterChanged(wParam, lParam);
         break;
     case msg::WM_PROJECT_TREE_REQUEST:
-        OnProjectRequest(wParam, lParam);
+        OnProjectRequest(wParam, argument.path);
         break;
     case msg::WM_SOURCE_VIEW_REGISTRATION:
-        if (m_bSourceViewRegistry && lParam != 0)
-            OnSourceViewRegistration(wParam == msg::SOURCE_VIEW_ADD,
-                                     reinterpret_cast<CSourceView*>(static_cast<intptr_t>(lParam)));
+        if (m_bSourceViewRegistry && argument.view != nullptr)
+            OnSourceViewRegistration(wParam == msg::SOURCE_VIEW_ADD, argument.view);
         // Sent while the view's window is made or taken down: the command
         // state waits for the window's activation, which follows.
         return;
@@ -322,10 +322,10 @@ void CMainFrame::OnWindowMessage(uint32_t message, uint64_t wParam, int64_t lPar
     case msg::WM_COUNTERS_CHANGED:
         break; // the register panel's
     case msg::WM_DOCUMENT_MODIFIED:
-        OnDocumentModified(lParam);
+        OnDocumentModified(argument.path);
         break;
     case msg::WM_RUN_NOTIFY:
-        OnRunNotification(wParam, lParam);
+        OnRunNotification(wParam);
         break;
     default:
         return;
@@ -348,11 +348,10 @@ void CMainFrame::OnRegisterChanged(uint64_t wParam, int64_t lParam) {
         ShowError();
 }
 
-void CMainFrame::OnProjectRequest(uint64_t wParam, int64_t lParam) {
+void CMainFrame::OnProjectRequest(uint64_t wParam, const std::string* path) {
     if (wParam == msg::PROJECT_REQUEST_OPEN_SOURCE) {
-        const auto* path = reinterpret_cast<const char*>(static_cast<intptr_t>(lParam));
         if (path != nullptr)
-            (void)OpenSourceFile(path); // a failure here is not shown
+            (void)OpenSourceFile(*path); // a failure here is not shown
     } else if (wParam == msg::PROJECT_REQUEST_EDIT_PROJECT) {
         // Straight from the tree, past the menu: the command's rule holds too.
         ExecuteCommand(cmd::ID_PROJECT_EDIT);
@@ -370,21 +369,22 @@ void CMainFrame::OnOutputLineActivated(uint64_t wParam) {
         OpenSourceAtLine(file, line);
 }
 
-void CMainFrame::OnDocumentModified(int64_t lParam) {
-    const auto* path = reinterpret_cast<const char*>(static_cast<intptr_t>(lParam));
-    if (path == nullptr || *path == '\0' || !m_pProject)
+void CMainFrame::OnDocumentModified(const std::string* path) {
+    if (path == nullptr || path->empty() || !m_pProject)
         return;
-    if (m_pProject->HasSourceFile(platform::NormalizePath(path)))
+    if (m_pProject->HasSourceFile(platform::NormalizePath(*path)))
         m_pProject->SetRebuildRequired(true);
 }
 
-void CMainFrame::OnRunNotification(uint64_t wParam, int64_t lParam) {
+void CMainFrame::OnRunNotification(uint64_t wParam) {
     switch (msg::LowWord(wParam)) {
     case msg::RUN_ERROR:
-        if (auto* manager = reinterpret_cast<CBreakpointManager*>(static_cast<intptr_t>(lParam))) {
-            m_error.Set(manager->GetError());
-            ShowError();
-        }
+        // The runs this window hears of are those of its own processor's
+        // manager (it hands the manager this window before each run), so
+        // the error is read there; the manager's address that the post
+        // carries as a number is not turned back into a pointer.
+        m_error.Set(m_Simulator.GetBreakpointManager().GetError());
+        ShowError();
         break;
     case msg::RUN_FINISHED:
         OnRunFinished();

@@ -46,6 +46,7 @@ class CFrameListenerMSP430;
 class CKeyLockState;
 class CMemoryDoc;
 class CWatchDoc;
+struct FrameArgument;
 class COutputCtrl;
 class CProjectDialogs;
 class CProjectTreeCtrl;
@@ -259,15 +260,15 @@ private:
     void ReportSaveFailure(CSourceWindow& window);
 
     // ---- window messages
-    void OnWindowMessage(uint32_t message, uint64_t wParam, int64_t lParam,
-                         const std::string* text);
+    void OnWindowMessage(uint32_t message, uint64_t wParam, int64_t lParam, const std::string* text,
+                         const FrameArgument& argument);
     void OnBuildActionMessage(uint64_t wParam, int64_t lParam);
     void OnBuildOutput(const std::string* text);
     void OnRegisterChanged(uint64_t wParam, int64_t lParam);
-    void OnProjectRequest(uint64_t wParam, int64_t lParam);
+    void OnProjectRequest(uint64_t wParam, const std::string* path);
     void OnOutputLineActivated(uint64_t wParam);
-    void OnDocumentModified(int64_t lParam);
-    void OnRunNotification(uint64_t wParam, int64_t lParam);
+    void OnDocumentModified(const std::string* path);
+    void OnRunNotification(uint64_t wParam);
 
     // ---- memory and watch pages
     bool RebuildMemoryViews(CProjectMSP430* project);

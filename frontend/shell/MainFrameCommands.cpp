@@ -5,6 +5,7 @@
 #include "frontend/shell/MainFrame.h"
 
 #include "frontend/shell/CommandIds.h"
+#include "frontend/shell/CommandKeys.h"
 #include "frontend/shell/CommandTarget.h"
 #include "frontend/shell/KeyLockState.h"
 #include "frontend/shell/RecentFileList.h"
@@ -293,15 +294,28 @@ QKeySequence KeyOf(const QKeyEvent& event) {
     return QKeySequence(QKeyCombination(modifiers, Qt::Key(key)));
 }
 
-bool HasExtension(const std::string& path, const char* extension) {
-    const std::string name = platform::PathFileName(path);
-    const auto dot = name.rfind('.');
-    if (dot == std::string::npos || dot + 1 == name.size())
-        return false;
-    return platform::AsciiEqualNoCase(name.substr(dot + 1), extension);
+// Assemble and Run to Cursor take only assembly sources.
+bool IsAssemblySource(const std::string& path) {
+    return platform::AsciiEqualNoCase(platform::PathExtension(path), ".asm");
+}
+
+QList<QKeySequence> ShortcutsOf(const Info& info) {
+    QList<QKeySequence> shortcuts;
+    for (const QString& key :
+         QString::fromUtf8(info.keys).split(QLatin1Char('|'), Qt::SkipEmptyParts))
+        shortcuts << QKeySequence(key);
+    return shortcuts;
 }
 
 } // namespace
+
+QList<QKeySequence> cmd::CommandShortcuts(unsigned id) {
+    for (const Info& info : kCommands) {
+        if (info.id == id)
+            return ShortcutsOf(info);
+    }
+    return {};
+}
 
 QAction* CMainFrame::AddCommand(const CommandInfo& info) {
     // The frame takes the action over.
@@ -312,12 +326,9 @@ QAction* CMainFrame::AddCommand(const CommandInfo& info) {
     action->setStatusTip(lineBreak < 0 ? prompt : prompt.left(lineBreak));
     if (lineBreak >= 0)
         action->setToolTip(prompt.mid(lineBreak + 1));
-    QList<QKeySequence> shortcuts;
-    for (const QString& key :
-         QString::fromUtf8(info.keys).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
-        shortcuts << QKeySequence(key);
-        m_keys.emplace_back(QKeySequence(key), info.id);
-    }
+    const QList<QKeySequence> shortcuts = ShortcutsOf(info);
+    for (const QKeySequence& key : shortcuts)
+        m_keys.emplace_back(key, info.id);
     action->setShortcuts(shortcuts);
     action->setShortcutContext(Qt::WindowShortcut);
     if (info.button)
@@ -481,12 +492,12 @@ bool CMainFrame::CanEditProject() {
 
 bool CMainFrame::CanAssemble() {
     const CSourceWindow* window = GetActiveSourceWindow();
-    return CanBuild() && window != nullptr && HasExtension(window->GetPathName(), "asm");
+    return CanBuild() && window != nullptr && IsAssemblySource(window->GetPathName());
 }
 
 bool CMainFrame::CanRunToCursor() {
     const CSourceWindow* window = GetActiveSourceWindow();
-    return CanDebug() && window != nullptr && HasExtension(window->GetPathName(), "asm") &&
+    return CanDebug() && window != nullptr && IsAssemblySource(window->GetPathName()) &&
            window->GetCaretLine() != -1;
 }
 
