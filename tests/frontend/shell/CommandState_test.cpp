@@ -7,10 +7,12 @@
 #include "tests/frontend/ShellFixture.h"
 
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <QWindow>
 
 #include <map>
 
@@ -224,11 +226,15 @@ TEST_F(CommandStateTest, ClosingTheFrameWithAMenuOpenEndsCleanly) {
     CMainFrame& frame = MakeFrame();
     QMenu* menu = frame.menuBar()->findChild<QMenu*>(QStringLiteral("FileMenu"));
     ASSERT_NE(menu, nullptr);
+    frame.GetOutput()->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return frame.GetOutput()->hasFocus(); }, 5000));
     bool closed = false;
     QTimer::singleShot(0, &frame, [&] {
-        // As the window manager's close box: the frame closes, then goes.
+        // As the window manager's close box: the frame's window is asked to
+        // close (the menu stays open), then the frame goes.
         EXPECT_TRUE(menu->isVisible());
-        EXPECT_TRUE(frame.close());
+        QCloseEvent close;
+        QCoreApplication::sendEvent(frame.windowHandle(), &close);
         m_frame.reset();
         closed = true;
     });
