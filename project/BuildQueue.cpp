@@ -20,13 +20,6 @@ void CBuildQueue::AddTool(std::unique_ptr<CCmdLineTool> tool) {
     m_tools.push_back(std::move(tool));
 }
 
-void CBuildQueue::AddCommand(const std::string& executable, const std::string& arguments) {
-    auto tool = std::make_unique<CCmdLineTool>(this);
-    tool->SetExecutable(executable);
-    tool->SetArguments(arguments);
-    AddTool(std::move(tool));
-}
-
 bool CBuildQueue::Start(std::unique_ptr<CBuildQueue> queue, const std::string& workingFolder,
                         platform::WorkerThread& thread) {
     queue->m_workingFolder = workingFolder;

@@ -41,8 +41,6 @@ public:
     CBuildQueue& operator=(const CBuildQueue&) = delete;
 
     void AddTool(std::unique_ptr<CCmdLineTool> tool);
-    // A plain tool run of executable with arguments.
-    void AddCommand(const std::string& executable, const std::string& arguments);
 
     // Starts the build thread on thread with the working folder; the queue
     // moves into the thread, which deletes it when the build ends. The

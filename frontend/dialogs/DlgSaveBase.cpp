@@ -62,11 +62,6 @@ void CDlgSaveBase::SetModified() {
     UpdateSaveButton();
 }
 
-void CDlgSaveBase::ClearModified() {
-    m_bModified = false;
-    UpdateSaveButton();
-}
-
 void CDlgSaveBase::UpdateSaveButton() {
     if (m_btnSave != nullptr)
         m_btnSave->setEnabled(m_bModified);

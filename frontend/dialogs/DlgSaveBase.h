@@ -42,7 +42,6 @@ protected:
     // Save and Cancel side by side in the middle of a row.
     QHBoxLayout* CreateSaveCancelRow();
     void SetModified();
-    void ClearModified();
     void UpdateSaveButton();
     // The failure becomes the dialog's last error and is shown in a message box.
     void ShowError(const std::string& text);

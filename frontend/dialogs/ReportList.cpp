@@ -94,8 +94,3 @@ void CReportList::SelectRow(int row) {
         item->setSelected(true);
     }
 }
-
-int CReportList::RowAt(const QPoint& point) const {
-    QTreeWidgetItem* item = itemAt(point);
-    return item != nullptr ? indexOfTopLevelItem(item) : -1;
-}

@@ -45,6 +45,4 @@ public:
     std::vector<int> GetSelectedRows() const;
     // Selects the row alone and makes it current.
     void SelectRow(int row);
-    // The row at a point of the viewport, -1 when none lies there.
-    int RowAt(const QPoint& point) const;
 };

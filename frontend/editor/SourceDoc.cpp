@@ -1,5 +1,6 @@
 #include "frontend/editor/SourceDoc.h"
 
+#include "frontend/shell/FrameMessages.h"
 #include "frontend/shell/RecentFileList.h"
 #include "frontend/editor/SourceDocTemplate.h"
 #include "frontend/editor/SourceView.h"
@@ -10,7 +11,6 @@
 #include "platform/MessageHook.h"
 #include "platform/Path.h"
 #include "platform/PrintableText.h"
-#include "platform/WindowMessages.h"
 
 #include <QFileDialog>
 #include <QString>
@@ -86,9 +86,7 @@ void CSourceDoc::SetModifiedFlag(bool modified) {
 void CSourceDoc::NotifyModified() {
     if (m_path.empty() || m_views.empty())
         return;
-    m_views.front()->SendToMainFrame(
-        msg::WM_DOCUMENT_MODIFIED, 0,
-        static_cast<int64_t>(reinterpret_cast<intptr_t>(m_path.c_str())));
+    frame::SendDocumentModified(m_views.front()->MainFrameWindow(), m_path);
 }
 
 void CSourceDoc::DeleteContents() {
@@ -327,11 +325,9 @@ void CSourceDoc::GetText(const CSourceGlyph& from, const CSourceGlyph& to, std::
 }
 
 int CSourceDoc::HasExtension(const char* ext) const {
-    const std::size_t dot = m_path.rfind('.');
-    const std::string extension = dot == std::string::npos || dot + 1 >= m_path.size()
-                                      ? std::string()
-                                      : m_path.substr(dot + 1);
-    return platform::AsciiCompareNoCase(extension, ext != nullptr ? ext : "");
+    const std::string extension = platform::PathExtension(m_path);
+    return platform::AsciiCompareNoCase(extension.empty() ? extension : extension.substr(1),
+                                        ext != nullptr ? ext : "");
 }
 
 void CSourceDoc::InsertChar(const CSourceGlyph& pos, char ch) {

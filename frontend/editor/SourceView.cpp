@@ -4,6 +4,9 @@
 #include "frontend/editor/SourcePrinter.h"
 #include "frontend/editor/SourceViewMetrics.h"
 #include "frontend/editor/Utf8Text.h"
+#include "frontend/shell/CommandIds.h"
+#include "frontend/shell/CommandKeys.h"
+#include "frontend/shell/FrameMessages.h"
 #include "frontend/shell/WindowMessageEvent.h"
 #include "platform/Format.h"
 #include "platform/MessageHook.h"
@@ -57,8 +60,7 @@ CSourceView::CSourceView(std::shared_ptr<CSourceDoc> document, QWidget* parent)
     m_document->AddView(this);
     UpdateScrollSizes();
     m_registered = true;
-    SendToMainFrame(msg::WM_SOURCE_VIEW_REGISTRATION, msg::SOURCE_VIEW_ADD,
-                    static_cast<int64_t>(reinterpret_cast<intptr_t>(this)));
+    frame::SendSourceViewRegistration(MainFrameWindow(), *this, true);
 }
 
 CSourceView::~CSourceView() {
@@ -68,8 +70,7 @@ CSourceView::~CSourceView() {
 void CSourceView::Detach() {
     if (m_registered) {
         m_registered = false;
-        SendToMainFrame(msg::WM_SOURCE_VIEW_REGISTRATION, msg::SOURCE_VIEW_REMOVE,
-                        static_cast<int64_t>(reinterpret_cast<intptr_t>(this)));
+        frame::SendSourceViewRegistration(MainFrameWindow(), *this, false);
     }
     if (!m_detached) {
         m_detached = true;
@@ -95,13 +96,17 @@ void CSourceView::ActivateFrame() {
     setFocus(Qt::OtherFocusReason);
 }
 
-int64_t CSourceView::SendToMainFrame(uint32_t message, uint64_t wParam, int64_t lParam) {
+QWidget* CSourceView::MainFrameWindow() const {
     QWidget* top = window();
     // Outside a main window (a frame or an MDI child on its own) nobody listens.
     if (top == this || qobject_cast<CSourceFrame*>(top) != nullptr ||
         qobject_cast<QMdiSubWindow*>(top) != nullptr)
-        return 0;
-    return SendWindowMessage(top, message, wParam, lParam);
+        return nullptr;
+    return top;
+}
+
+int64_t CSourceView::SendToMainFrame(uint32_t message, uint64_t wParam, int64_t lParam) {
+    return SendWindowMessage(MainFrameWindow(), message, wParam, lParam);
 }
 
 // ---- Marks -----------------------------------------------------------------
@@ -503,33 +508,13 @@ void CSourceView::ClampToText() {
 
 // ---- Keys ------------------------------------------------------------------
 
-QList<QKeySequence> CSourceView::CommandShortcuts(Command command) {
-    switch (command) {
-    case Command::Copy:
-        return {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)};
-    case Command::Cut:
-        return {QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)};
-    case Command::Paste:
-        return {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)};
-    case Command::Undo:
-        return {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)};
-    case Command::Print:
-        return {QKeySequence(Qt::CTRL | Qt::Key_P)};
-    case Command::Redo:
-    case Command::Find:
-    case Command::PrintDirect:
-    case Command::PrintPreview:
-        break;
-    }
-    return {};
-}
-
 bool CSourceView::IsAcceleratorKey(const QKeyEvent& event) {
     const QKeyCombination pressed(event.modifiers() & ~Qt::KeypadModifier,
                                   static_cast<Qt::Key>(event.key()));
-    for (const Command command :
-         {Command::Copy, Command::Cut, Command::Paste, Command::Undo, Command::Print})
-        for (const QKeySequence& sequence : CommandShortcuts(command))
+    // The main frame's keys of the view's commands.
+    for (const unsigned id : {cmd::ID_EDIT_COPY, cmd::ID_EDIT_CUT, cmd::ID_EDIT_PASTE,
+                              cmd::ID_EDIT_UNDO, cmd::ID_FILE_PRINT})
+        for (const QKeySequence& sequence : cmd::CommandShortcuts(id))
             if (sequence[0] == pressed)
                 return true;
     return false;

@@ -62,7 +62,6 @@ public:
     int GetCaretLine() const;
 
     // Menu commands and their state.
-    static QList<QKeySequence> CommandShortcuts(Command command);
     bool IsCommandEnabled(Command command) const;
     void DoCommand(Command command);
     void OnEditCopy();
@@ -102,7 +101,9 @@ public:
     void HitTest(QPoint client, CSourceGlyph& pos) const;
     void UpdateLineColumn();
     void ClearLineColumn();
-    // Sends to the main frame, the view's top-level window; 0 without one.
+    // The main frame: the view's top-level window, or null outside one.
+    QWidget* MainFrameWindow() const;
+    // Sends to the main frame; 0 without one.
     int64_t SendToMainFrame(uint32_t message, uint64_t wParam, int64_t lParam);
 
     // Scrolling and geometry, in the document's pixels (origin at the top left of line 0).

@@ -33,8 +33,26 @@
 #include <QUrl>
 
 namespace {
-// How often command state is recomputed besides after every change.
-constexpr int kUpdateIntervalMs = 250;
+
+// The messages that the engine's listeners, the run thread and the build
+// thread post; the others are sent by the environment's own windows.
+bool IsPostedMessage(uint32_t message) {
+    switch (message) {
+    case msg::WM_REGISTER_CHANGED:
+    case msg::WM_BUILD_ACTION:
+    case msg::WM_BUILD_TOOL_STATUS:
+    case msg::WM_BUILD_OUTPUT:
+    case msg::WM_BUILD_ERROR:
+    case msg::WM_MEMORY_USED:
+    case msg::WM_MEMORY_CHANGED:
+    case msg::WM_COUNTERS_CHANGED:
+    case msg::WM_RUN_NOTIFY:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 CMainFrame::CMainFrame()
@@ -45,6 +63,10 @@ CMainFrame::CMainFrame()
     setObjectName(QStringLiteral("MainFrame"));
     m_pRunToCursor->SetEnabled(false);
     m_pRunToCursor->SetOwnedByManager(false);
+    // Zero delay: the pass runs once the events queued before it are handled.
+    m_updateTimer.setSingleShot(true);
+    m_updateTimer.setInterval(0);
+    connect(&m_updateTimer, &QTimer::timeout, this, [this] { UpdateCommandState(); });
 }
 
 CMainFrame::~CMainFrame() {
@@ -79,11 +101,13 @@ bool CMainFrame::Create() {
     ReopenLastProject();
     m_Simulator.GetBreakpointManager().AddBreakpoint(*m_pRunToCursor);
 
-    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateCommandState(); });
-    connect(qApp, &QApplication::focusChanged, this, [this] { UpdateCommandState(); });
+    // The timer is the context: these end with it, before the frame's
+    // windows go and move the focus on their way out.
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, &m_updateTimer,
+            [this] { UpdateCommandState(); });
+    connect(qApp, &QApplication::focusChanged, &m_updateTimer, [this] { UpdateCommandState(); });
+    m_pKeyLocks->SetChangeHandler([this] { UpdateIndicators(); });
     qApp->installEventFilter(this);
-    connect(&m_updateTimer, &QTimer::timeout, this, [this] { UpdateCommandState(); });
-    m_updateTimer.start(kUpdateIntervalMs);
     UpdateTitle();
     UpdateCommandState();
     ApplyFirstSize();
@@ -128,6 +152,7 @@ void CMainFrame::OnDestroy() {
     m_bDestroyed = true;
     m_updateTimer.stop();
     qApp->removeEventFilter(this);
+    m_pKeyLocks.reset();
     // The build and the run end first; nothing they post is wanted now.
     if (m_pProject && m_pProject->IsBuilding())
         (void)m_pProject->StopBuild();
@@ -215,7 +240,8 @@ bool CMainFrame::event(QEvent* event) {
         auto& windowMessage = static_cast<CWindowMessageEvent&>(*event);
         const platform::PostedMessage& posted = windowMessage.Message();
         if (!m_bDestroyed)
-            OnWindowMessage(message, posted.wParam, posted.lParam, posted.text.get());
+            OnWindowMessage(message, posted.wParam, posted.lParam, posted.text.get(),
+                            windowMessage.Argument());
         windowMessage.SetResult(0);
         return true;
     }
@@ -255,7 +281,7 @@ void CMainFrame::dropEvent(QDropEvent* event) {
 }
 
 void CMainFrame::OnWindowMessage(uint32_t message, uint64_t wParam, int64_t lParam,
-                                 const std::string* text) {
+                                 const std::string* text, const FrameArgument& argument) {
     switch (message) {
     case msg::WM_CLEAR_LINE_COLUMN:
         ClearLineColumn();
@@ -267,12 +293,11 @@ void CMainFrame::OnWindowMessage(uint32_t message, uint64_t wParam, int64_t lPar
         OnRegisterChanged(wParam, lParam);
         break;
     case msg::WM_PROJECT_TREE_REQUEST:
-        OnProjectRequest(wParam, lParam);
+        OnProjectRequest(wParam, argument.path);
         break;
     case msg::WM_SOURCE_VIEW_REGISTRATION:
-        if (m_bSourceViewRegistry && lParam != 0)
-            OnSourceViewRegistration(wParam == msg::SOURCE_VIEW_ADD,
-                                     reinterpret_cast<CSourceView*>(static_cast<intptr_t>(lParam)));
+        if (m_bSourceViewRegistry && argument.view != nullptr)
+            OnSourceViewRegistration(wParam == msg::SOURCE_VIEW_ADD, argument.view);
         // Sent while the view's window is made or taken down: the command
         // state waits for the window's activation, which follows.
         return;
@@ -298,15 +323,22 @@ void CMainFrame::OnWindowMessage(uint32_t message, uint64_t wParam, int64_t lPar
     case msg::WM_COUNTERS_CHANGED:
         break; // the register panel's
     case msg::WM_DOCUMENT_MODIFIED:
-        OnDocumentModified(lParam);
+        OnDocumentModified(argument.path);
         break;
     case msg::WM_RUN_NOTIFY:
-        OnRunNotification(wParam, lParam);
+        OnRunNotification(wParam);
         break;
     default:
         return;
     }
-    UpdateCommandState();
+    // What the engine and the build post comes in floods (a line of build
+    // output, a memory write each): one pass serves all of a pass of the
+    // event loop. What the frame's own windows send follows a user's action
+    // and shows at once.
+    if (IsPostedMessage(message))
+        RequestCommandState();
+    else
+        UpdateCommandState();
 }
 
 void CMainFrame::OnRegisterChanged(uint64_t wParam, int64_t lParam) {
@@ -317,11 +349,10 @@ void CMainFrame::OnRegisterChanged(uint64_t wParam, int64_t lParam) {
         ShowError();
 }
 
-void CMainFrame::OnProjectRequest(uint64_t wParam, int64_t lParam) {
+void CMainFrame::OnProjectRequest(uint64_t wParam, const std::string* path) {
     if (wParam == msg::PROJECT_REQUEST_OPEN_SOURCE) {
-        const auto* path = reinterpret_cast<const char*>(static_cast<intptr_t>(lParam));
         if (path != nullptr)
-            (void)OpenSourceFile(path); // a failure here is not shown
+            (void)OpenSourceFile(*path); // a failure here is not shown
     } else if (wParam == msg::PROJECT_REQUEST_EDIT_PROJECT) {
         // Straight from the tree, past the menu: the command's rule holds too.
         ExecuteCommand(cmd::ID_PROJECT_EDIT);
@@ -339,21 +370,22 @@ void CMainFrame::OnOutputLineActivated(uint64_t wParam) {
         OpenSourceAtLine(SourceOfDiagnostic(file, int(wParam)), line);
 }
 
-void CMainFrame::OnDocumentModified(int64_t lParam) {
-    const auto* path = reinterpret_cast<const char*>(static_cast<intptr_t>(lParam));
-    if (path == nullptr || *path == '\0' || !m_pProject)
+void CMainFrame::OnDocumentModified(const std::string* path) {
+    if (path == nullptr || path->empty() || !m_pProject)
         return;
-    if (m_pProject->HasSourceFile(platform::NormalizePath(path)))
+    if (m_pProject->HasSourceFile(platform::NormalizePath(*path)))
         m_pProject->SetRebuildRequired(true);
 }
 
-void CMainFrame::OnRunNotification(uint64_t wParam, int64_t lParam) {
+void CMainFrame::OnRunNotification(uint64_t wParam) {
     switch (msg::LowWord(wParam)) {
     case msg::RUN_ERROR:
-        if (auto* manager = reinterpret_cast<CBreakpointManager*>(static_cast<intptr_t>(lParam))) {
-            m_error.Set(manager->GetError());
-            ShowError();
-        }
+        // The runs this window hears of are those of its own processor's
+        // manager (it hands the manager this window before each run), so
+        // the error is read there; the manager's address that the post
+        // carries as a number is not turned back into a pointer.
+        m_error.Set(m_Simulator.GetBreakpointManager().GetError());
+        ShowError();
         break;
     case msg::RUN_FINISHED:
         OnRunFinished();

@@ -6,10 +6,18 @@
 // commands are enabled, and handles the project, build and debug commands
 // and the window messages of the engine, the build and its own windows.
 //
-// Command state is recomputed after every command and window message, when
-// the active window or the focus changes, before a menu opens, and on a
-// short timer; a command that is disabled is refused also when its key is
-// pressed, and its key does not reach the window with the focus.
+// Command state is computed after every command, every message that the
+// frame's own windows send, every change of the active window, the focus, a
+// source view's selection or the clipboard, and before a menu opens; the
+// messages that the engine and the build post ask for a pass instead, and
+// all the asks of one pass of the event loop are served by one pass once the
+// queue has been worked off. The lock keys' states are read only when they
+// change (and when the frame is activated), not at every pass.
+//
+// A command that is disabled is refused also when its key is pressed; in a
+// source window's view and in the frame itself its key does nothing else
+// either, while any other window (a field of the register panel, a memory
+// view) gets it as a plain key: an edit field's Ctrl+C copies there.
 //
 // The editor, the debugging windows and the project dialogs plug in at the
 // seams below (MainFrameSourceWindows.cpp and MainFrameDebug.cpp).
@@ -38,6 +46,7 @@ class CFrameListenerMSP430;
 class CKeyLockState;
 class CMemoryDoc;
 class CWatchDoc;
+struct FrameArgument;
 class COutputCtrl;
 class CProjectDialogs;
 class CProjectTreeCtrl;
@@ -48,6 +57,7 @@ class CSourceWindow;
 class CStatusBarProgress;
 class CArrayTypedLabel;
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -151,7 +161,11 @@ public:
     void ClearLineColumn();
 
     // ---- commands
+    // Computes the state of every command and indicator now.
     void UpdateCommandState();
+    // Asks for UpdateCommandState once the events queued now are handled;
+    // the asks until then are served by that one pass.
+    void RequestCommandState();
     QAction* FindCommand(unsigned id) const;
     // The command's state now (the command's rule is asked afresh).
     bool IsCommandEnabled(unsigned id);
@@ -231,6 +245,11 @@ private:
     bool CanAssemble();
     bool CanRunToCursor();
     unsigned CommandOfKey(const QKeySequence& key) const;
+    // Whether the frame's accelerators apply to keys for widget.
+    bool TakesFrameKeys(const QWidget& widget) const;
+    // A key of the frame's table pressed where its accelerators apply; true
+    // when the key is used up.
+    bool OnFrameKey(const QKeyEvent& event);
 
     // ---- project and build commands
     void OnProjectNew();
@@ -255,15 +274,15 @@ private:
     void ReportSaveFailure(CSourceWindow& window);
 
     // ---- window messages
-    void OnWindowMessage(uint32_t message, uint64_t wParam, int64_t lParam,
-                         const std::string* text);
+    void OnWindowMessage(uint32_t message, uint64_t wParam, int64_t lParam, const std::string* text,
+                         const FrameArgument& argument);
     void OnBuildActionMessage(uint64_t wParam, int64_t lParam);
     void OnBuildOutput(const std::string* text);
     void OnRegisterChanged(uint64_t wParam, int64_t lParam);
-    void OnProjectRequest(uint64_t wParam, int64_t lParam);
+    void OnProjectRequest(uint64_t wParam, const std::string* path);
     void OnOutputLineActivated(uint64_t wParam);
-    void OnDocumentModified(int64_t lParam);
-    void OnRunNotification(uint64_t wParam, int64_t lParam);
+    void OnDocumentModified(const std::string* path);
+    void OnRunNotification(uint64_t wParam);
 
     // ---- memory and watch pages
     bool RebuildMemoryViews(CProjectMSP430* project);
@@ -355,7 +374,6 @@ private:
     std::map<unsigned, QAction*> m_actions;     // the frame's
     std::vector<std::pair<QKeySequence, unsigned>> m_keys;
     std::vector<QAction*> m_windowListActions;
-    QTimer m_updateTimer;
 
     CTabbedControlBar m_wndWorkspaceBar;
     CTabbedControlBar m_wndOutputBar;
@@ -400,5 +418,10 @@ private:
     bool m_bCreated = false;
     QSize m_firstSize; // the size chosen at creation, until the first show
     bool m_bDestroyed = false;
+    // Serves RequestCommandState. It is also the context of the frame's
+    // connections to the application, the clipboard and the frame's own
+    // children, so they end with it, before the windows of the frame go
+    // (which changes the focus and activates windows).
+    QTimer m_updateTimer;
     CWindowPostReceiver m_receiver; // last: posts stop before anything else goes
 };

@@ -5,6 +5,7 @@
 #include "frontend/shell/MainFrame.h"
 
 #include "frontend/shell/CommandIds.h"
+#include "frontend/shell/CommandKeys.h"
 #include "frontend/shell/CommandTarget.h"
 #include "frontend/shell/KeyLockState.h"
 #include "frontend/shell/RecentFileList.h"
@@ -293,15 +294,28 @@ QKeySequence KeyOf(const QKeyEvent& event) {
     return QKeySequence(QKeyCombination(modifiers, Qt::Key(key)));
 }
 
-bool HasExtension(const std::string& path, const char* extension) {
-    const std::string name = platform::PathFileName(path);
-    const auto dot = name.rfind('.');
-    if (dot == std::string::npos || dot + 1 == name.size())
-        return false;
-    return platform::AsciiEqualNoCase(name.substr(dot + 1), extension);
+// Assemble and Run to Cursor take only assembly sources.
+bool IsAssemblySource(const std::string& path) {
+    return platform::AsciiEqualNoCase(platform::PathExtension(path), ".asm");
+}
+
+QList<QKeySequence> ShortcutsOf(const Info& info) {
+    QList<QKeySequence> shortcuts;
+    for (const QString& key :
+         QString::fromUtf8(info.keys).split(QLatin1Char('|'), Qt::SkipEmptyParts))
+        shortcuts << QKeySequence(key);
+    return shortcuts;
 }
 
 } // namespace
+
+QList<QKeySequence> cmd::CommandShortcuts(unsigned id) {
+    for (const Info& info : kCommands) {
+        if (info.id == id)
+            return ShortcutsOf(info);
+    }
+    return {};
+}
 
 QAction* CMainFrame::AddCommand(const CommandInfo& info) {
     // The frame takes the action over.
@@ -312,12 +326,9 @@ QAction* CMainFrame::AddCommand(const CommandInfo& info) {
     action->setStatusTip(lineBreak < 0 ? prompt : prompt.left(lineBreak));
     if (lineBreak >= 0)
         action->setToolTip(prompt.mid(lineBreak + 1));
-    QList<QKeySequence> shortcuts;
-    for (const QString& key :
-         QString::fromUtf8(info.keys).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
-        shortcuts << QKeySequence(key);
-        m_keys.emplace_back(QKeySequence(key), info.id);
-    }
+    const QList<QKeySequence> shortcuts = ShortcutsOf(info);
+    for (const QKeySequence& key : shortcuts)
+        m_keys.emplace_back(key, info.id);
     action->setShortcuts(shortcuts);
     action->setShortcutContext(Qt::WindowShortcut);
     if (info.button)
@@ -481,12 +492,12 @@ bool CMainFrame::CanEditProject() {
 
 bool CMainFrame::CanAssemble() {
     const CSourceWindow* window = GetActiveSourceWindow();
-    return CanBuild() && window != nullptr && HasExtension(window->GetPathName(), "asm");
+    return CanBuild() && window != nullptr && IsAssemblySource(window->GetPathName());
 }
 
 bool CMainFrame::CanRunToCursor() {
     const CSourceWindow* window = GetActiveSourceWindow();
-    return CanDebug() && window != nullptr && HasExtension(window->GetPathName(), "asm") &&
+    return CanDebug() && window != nullptr && IsAssemblySource(window->GetPathName()) &&
            window->GetCaretLine() != -1;
 }
 
@@ -582,9 +593,15 @@ bool CMainFrame::FrameCommandState(unsigned id, bool& enabled, bool& checked) {
     }
 }
 
+void CMainFrame::RequestCommandState() {
+    if (m_bCreated && !m_bDestroyed && !m_updateTimer.isActive())
+        m_updateTimer.start();
+}
+
 void CMainFrame::UpdateCommandState() {
     if (!m_bCreated || m_bDestroyed)
         return;
+    m_updateTimer.stop(); // this pass serves what was asked
     UpdateRecentFileMenu();
     for (const auto& [id, action] : m_actions) {
         bool enabled = false;
@@ -762,31 +779,63 @@ void CMainFrame::OnFrameCommand(unsigned id) {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
-    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && m_bCreated &&
-        !m_bDestroyed) {
+    if (!m_bCreated || m_bDestroyed)
+        return QMainWindow::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
         // The lock keys change the indicators at once, not at the next update.
         const int key = static_cast<const QKeyEvent&>(*event).key();
-        if (key == Qt::Key_CapsLock || key == Qt::Key_NumLock)
+        if ((key == Qt::Key_CapsLock || key == Qt::Key_NumLock) && m_pKeyLocks &&
+            m_pKeyLocks->Refresh())
             UpdateIndicators();
+        break;
     }
+    case QEvent::WindowActivate:
+        // The locks may have changed while another program had the keyboard.
+        if (watched == this && m_pKeyLocks && m_pKeyLocks->Refresh())
+            UpdateIndicators();
+        break;
+    default:
+        break;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return QMainWindow::eventFilter(watched, event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || widget->window() != this || !TakesFrameKeys(*widget))
+        return QMainWindow::eventFilter(watched, event);
+    return OnFrameKey(static_cast<const QKeyEvent&>(*event));
+}
+
+bool CMainFrame::TakesFrameKeys(const QWidget& widget) const {
+    // The frame's accelerators apply in the frame itself and in the source
+    // windows' views; every other window (a field of the register panel, a
+    // memory view, a dialog's edit) keeps its own keys, even those of a
+    // disabled command.
+    if (&widget == this)
+        return true;
+    for (const QWidget* w = &widget; w != nullptr && w != this; w = w->parentWidget()) {
+        if (const auto* sub = qobject_cast<const QMdiSubWindow*>(w))
+            return dynamic_cast<const CSourceWindow*>(sub) != nullptr ||
+                   dynamic_cast<const CSourceWindow*>(sub->widget()) != nullptr;
+    }
+    return false;
+}
+
+bool CMainFrame::OnFrameKey(const QKeyEvent& event) {
     // The frame's keys are its accelerators: a key of a disabled command is
     // swallowed, so it never reaches the window with the focus as a key. A
     // key that reaches here for an enabled command was claimed by the focus
-    // window (an edit field's own Copy, say) and is left to it.
-    if (event->type() != QEvent::KeyPress || !m_bCreated || m_bDestroyed)
-        return QMainWindow::eventFilter(watched, event);
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget == nullptr || widget->window() != this)
-        return QMainWindow::eventFilter(watched, event);
-    const QKeySequence key = KeyOf(static_cast<const QKeyEvent&>(*event));
+    // window and is left to it.
+    const QKeySequence key = KeyOf(event);
     const unsigned id = key.isEmpty() ? 0 : CommandOfKey(key);
     QAction* action = id != 0 ? FindCommand(id) : nullptr;
     if (action == nullptr)
-        return QMainWindow::eventFilter(watched, event);
+        return false;
     const bool wasEnabled = action->isEnabled();
     UpdateCommandState();
     if (!wasEnabled && action->isEnabled()) {
-        // The state had changed since the last update: run it now.
+        // The state had changed since the last pass: run it now.
         ExecuteCommand(id);
         return true;
     }

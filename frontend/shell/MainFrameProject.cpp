@@ -245,7 +245,7 @@ void CMainFrame::OnBuildActionMessage(uint64_t wParam, int64_t lParam) {
 
 void CMainFrame::OnBuildOutput(const std::string* text) {
     if (text != nullptr && m_pOutput)
-        m_pOutput->AddLine(*text, true);
+        m_pOutput->QueueLine(*text);
 }
 
 // ---------------------------------------------------------------- memory and watch pages

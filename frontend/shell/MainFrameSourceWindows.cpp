@@ -74,8 +74,8 @@ void CMainFrame::CreateDocumentTemplates() {
     m_pHeaderTemplate->SetRecentFileList(m_pRecentFiles);
     m_pPrinter = std::make_shared<QPrinter>(QPrinter::HighResolution);
     // Paste follows what the clipboard offers.
-    connect(QApplication::clipboard(), &QClipboard::dataChanged, this,
-            &CMainFrame::UpdateCommandState);
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, &m_updateTimer,
+            [this] { UpdateCommandState(); });
 }
 
 bool CMainFrame::HasDocumentTemplates() const {

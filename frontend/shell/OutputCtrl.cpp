@@ -12,9 +12,11 @@
 #include <QPalette>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <array>
+#include <deque>
 
 namespace {
 
@@ -75,11 +77,15 @@ COutputCtrl::COutputCtrl(QWidget* parent) : QPlainTextEdit(parent) {
         colours.setColor(group, QPalette::Text, Qt::black);
     }
     setPalette(colours);
+    m_queueTimer.setSingleShot(true);
+    m_queueTimer.setInterval(0);
+    connect(&m_queueTimer, &QTimer::timeout, this, [this] { AppendQueuedLines(); });
     for (const char* line : kBanner)
         AddLine(line, true);
 }
 
 void COutputCtrl::AddLine(std::string_view text, bool lineBreak) {
+    AppendQueuedLines();
     AddText(text);
     if (lineBreak)
         Append("\n");
@@ -87,6 +93,7 @@ void COutputCtrl::AddLine(std::string_view text, bool lineBreak) {
 
 void COutputCtrl::AddText(std::string_view text) {
     // A text may quote a file's line: its control bytes are shown escaped.
+    AppendQueuedLines();
     for (;;) {
         const auto lineFeed = text.find('\n');
         if (lineFeed == std::string_view::npos)
@@ -103,15 +110,18 @@ void COutputCtrl::AddText(std::string_view text) {
 }
 
 int COutputCtrl::GetLineCount() const {
+    AppendQueuedLines();
     return document()->blockCount();
 }
 
 int COutputCtrl::GetTextLength() const {
+    AppendQueuedLines();
     // characterCount holds one separator per line, the last line's included.
     return document()->characterCount() - 1 + (document()->blockCount() - 1);
 }
 
 std::string COutputCtrl::GetLine(int lineIndex) const {
+    AppendQueuedLines();
     const QTextBlock block = document()->findBlockByNumber(lineIndex);
     return block.isValid() ? block.text().toStdString() : std::string();
 }
@@ -134,6 +144,7 @@ void COutputCtrl::DropOldLines() {
 }
 
 void COutputCtrl::Append(std::string_view text) {
+    AppendQueuedLines();
     if (GetTextLength() >= kTextLimit)
         DropOldLines();
     QTextCursor cursor(document());
@@ -143,7 +154,141 @@ void COutputCtrl::Append(std::string_view text) {
     ensureCursorVisible();
 }
 
+namespace {
+
+// The pane's lines as the cap sees them, for appending many at once: the
+// lines already shown (their lengths only) and those added (with their text).
+class PaneModel {
+public:
+    PaneModel(const QTextDocument& document, int textLimit, int linesDropped)
+        : m_limit(textLimit), m_linesDropped(linesDropped) {
+        for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next())
+            m_lines.push_back({block.length() - 1, true, {}});
+        m_shownLines = int(m_lines.size());
+        m_length = document.characterCount() - 1 + (int(m_lines.size()) - 1);
+    }
+
+    // What COutputCtrl::Append does to the pane, on the model.
+    void Append(const QString& text) {
+        if (m_length >= m_limit)
+            DropOldLines();
+        if (text == QLatin1String("\n")) {
+            m_lines.push_back({0, false, {}});
+            m_length += 2;
+            return;
+        }
+        Line& last = m_lines.back();
+        last.length += text.size();
+        last.text += text;
+        m_length += int(text.size());
+    }
+
+    // Lines of the shown text that go from the top.
+    int DroppedShownLines() const { return m_droppedShown; }
+    bool KeepsShownLines() const { return m_droppedShown < m_shownLines; }
+    // What follows the text that stays: appended to the last shown line when
+    // one stays, else the whole new text of the pane.
+    QString AddedText() const {
+        QString added;
+        bool first = true;
+        for (const Line& line : m_lines) {
+            // Of the shown lines only the last can have text added.
+            if (!line.shown && !first)
+                added += QLatin1Char('\n');
+            added += line.text;
+            first = false;
+        }
+        return added;
+    }
+
+private:
+    struct Line {
+        qsizetype length;
+        bool shown; // already in the pane; text then holds only what is added to it
+        QString text;
+    };
+
+    void DropOldLines() {
+        // As COutputCtrl::DropOldLines: the newest line stays.
+        int newest = int(m_lines.size()) - 1;
+        if (m_lines.back().length <= 0 && newest > 0)
+            --newest;
+        const int dropped = std::min(m_linesDropped, newest);
+        for (int i = 0; i < dropped; ++i) {
+            m_length -= int(m_lines.front().length) + 2;
+            if (m_lines.front().shown)
+                ++m_droppedShown;
+            m_lines.pop_front();
+        }
+    }
+
+    const int m_limit;
+    const int m_linesDropped;
+    std::deque<Line> m_lines;
+    int m_shownLines = 0;
+    int m_droppedShown = 0;
+    int m_length = 0;
+};
+
+} // namespace
+
+void COutputCtrl::QueueLine(std::string_view text) {
+    m_queued.emplace_back(text);
+    if (!m_queueTimer.isActive())
+        m_queueTimer.start();
+}
+
+void COutputCtrl::AppendQueuedLines() {
+    if (m_queued.empty())
+        return;
+    m_queueTimer.stop();
+    const std::vector<std::string> queued = std::move(m_queued);
+    m_queued.clear();
+    PaneModel model(*document(), kTextLimit, kLinesDropped);
+    const QString lineBreak = QStringLiteral("\n");
+    for (const std::string& line : queued) {
+        // AddLine(line, true): each piece before a line feed, then the break.
+        // As AddText: control bytes escaped, the CR of a CR LF dropped.
+        auto appendShown = [&model](std::string_view piece) {
+            const std::string shown = platform::PrintableText(piece);
+            model.Append(QString::fromUtf8(shown.data(), qsizetype(shown.size())));
+        };
+        std::string_view rest = line;
+        for (auto lineFeed = rest.find('\n'); lineFeed != std::string_view::npos;
+             lineFeed = rest.find('\n')) {
+            std::string_view piece = rest.substr(0, lineFeed);
+            if (!piece.empty() && piece.back() == '\r')
+                piece.remove_suffix(1);
+            appendShown(piece);
+            model.Append(lineBreak);
+            rest.remove_prefix(lineFeed + 1);
+        }
+        if (!rest.empty())
+            appendShown(rest);
+        model.Append(lineBreak);
+    }
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    if (model.DroppedShownLines() > 0) {
+        cursor.movePosition(QTextCursor::Start);
+        if (model.KeepsShownLines())
+            cursor.setPosition(document()->findBlockByNumber(model.DroppedShownLines()).position(),
+                               QTextCursor::KeepAnchor);
+        else
+            cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(model.AddedText());
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
 void COutputCtrl::Clear() {
+    // Lines still queued would be gone with the rest.
+    m_queued.clear();
+    m_queueTimer.stop();
     clear();
 }
 

@@ -4,9 +4,11 @@
 // and turns a double-clicked assembler diagnostic into a request to open its
 // source line.
 #include <QPlainTextEdit>
+#include <QTimer>
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 class COutputCtrl : public QPlainTextEdit {
     Q_OBJECT
@@ -34,6 +36,12 @@ public:
     void AddText(std::string_view text);
     // Appends at the end (after the cap) and scrolls to it.
     void Append(std::string_view text);
+    // AddLine(text, true), done together with the other lines queued in the
+    // same pass of the event loop: a build prints faster than anyone reads,
+    // so only the lines that the cap keeps are laid out and the pane scrolls
+    // once. Every read of the pane, and every other change of it, sees the
+    // queued lines as appended.
+    void QueueLine(std::string_view text);
     void Clear();
 
     // The diagnostic on the zero-based line of the pane.
@@ -55,4 +63,11 @@ protected:
 
 private:
     void DropOldLines();
+    // Appends the queued lines as AddLine would, one after the other.
+    void AppendQueuedLines();
+    // For the reads: the queued lines belong to the pane's text already.
+    void AppendQueuedLines() const { const_cast<COutputCtrl*>(this)->AppendQueuedLines(); }
+
+    std::vector<std::string> m_queued;
+    QTimer m_queueTimer;
 };

@@ -1,8 +1,8 @@
 #include "frontend/shell/ProjectTreeCtrl.h"
 
+#include "frontend/shell/FrameMessages.h"
 #include "frontend/shell/ShellFrameWindow.h"
 #include "frontend/shell/ShellImages.h"
-#include "frontend/shell/WindowMessageEvent.h"
 #include "platform/WindowMessages.h"
 #include "project/ProjectMSP430.h"
 
@@ -81,13 +81,10 @@ void CProjectTreeCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
     const uint32_t data = ItemData(*item);
     const uint16_t kind = msg::LowWord(data);
     if (kind >= kProcessor && kind <= 4) {
-        SendWindowMessage(ShellFrameWindow(this), msg::WM_PROJECT_TREE_REQUEST,
-                          msg::PROJECT_REQUEST_EDIT_PROJECT, 0);
+        frame::SendEditProjectRequest(ShellFrameWindow(this));
     } else if (kind == kSourceFile && m_pProject != nullptr) {
         const std::string name = m_pProject->GetSourceFileName(msg::HighWord(data));
-        SendWindowMessage(ShellFrameWindow(this), msg::WM_PROJECT_TREE_REQUEST,
-                          msg::PROJECT_REQUEST_OPEN_SOURCE,
-                          static_cast<int64_t>(reinterpret_cast<intptr_t>(name.c_str())));
+        frame::SendOpenSourceRequest(ShellFrameWindow(this), name);
         viewport()->update();
     }
 }

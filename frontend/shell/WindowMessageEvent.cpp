@@ -10,8 +10,8 @@ constexpr uint32_t kMessageSpan = 0x8000; // offsets above this are no window me
 
 } // namespace
 
-CWindowMessageEvent::CWindowMessageEvent(platform::PostedMessage message)
-    : QEvent(TypeOf(message.message)), m_message(std::move(message)) {}
+CWindowMessageEvent::CWindowMessageEvent(platform::PostedMessage message, FrameArgument argument)
+    : QEvent(TypeOf(message.message)), m_message(std::move(message)), m_argument(argument) {}
 
 QEvent::Type CWindowMessageEvent::TypeOf(uint32_t message) {
     return static_cast<QEvent::Type>(QEvent::User + int(message - platform::WM_USER));
@@ -25,10 +25,11 @@ uint32_t CWindowMessageEvent::MessageOf(const QEvent& event) {
     return platform::WM_USER + uint32_t(offset);
 }
 
-int64_t SendWindowMessage(QObject* window, uint32_t message, uint64_t wParam, int64_t lParam) {
+int64_t SendWindowMessage(QObject* window, uint32_t message, uint64_t wParam, int64_t lParam,
+                          FrameArgument argument) {
     if (window == nullptr)
         return 0;
-    CWindowMessageEvent event(platform::PostedMessage{message, wParam, lParam, nullptr});
+    CWindowMessageEvent event(platform::PostedMessage{message, wParam, lParam, nullptr}, argument);
     QCoreApplication::sendEvent(window, &event);
     return event.Result();
 }

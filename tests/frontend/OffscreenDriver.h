@@ -17,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -64,6 +65,26 @@ inline void RunEventLoopFor(int milliseconds) {
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// Runs the event loop, sleeping while there is nothing to do, until done()
+// holds (asked every 10 ms). Gives the longest time in milliseconds that the
+// loop did not answer a timer of that period, the window's worst stall.
+inline long long RunEventLoopUntil(const std::function<bool()>& done) {
+    QEventLoop loop;
+    QElapsedTimer sinceTick;
+    QTimer ticker;
+    ticker.setInterval(10);
+    long long longest = 0;
+    QObject::connect(&ticker, &QTimer::timeout, &loop, [&] {
+        longest = std::max(longest, static_cast<long long>(sinceTick.restart()));
+        if (done())
+            loop.quit();
+    });
+    sinceTick.start();
+    ticker.start();
+    loop.exec();
+    return std::max(longest, static_cast<long long>(sinceTick.elapsed()));
 }
 
 // A shown window of the given size whose views stand one above the other.

@@ -55,12 +55,13 @@ protected:
         const uint32_t message = CWindowMessageEvent::MessageOf(*event);
         if (message == 0)
             return QWidget::event(event);
-        const auto& posted = static_cast<CWindowMessageEvent&>(*event).Message();
+        const auto& sent = static_cast<CWindowMessageEvent&>(*event);
+        const auto& posted = sent.Message();
         Received r{message, posted.wParam, posted.lParam, {}};
-        if (message == msg::WM_DOCUMENT_MODIFIED && posted.lParam != 0)
-            r.text = reinterpret_cast<const char*>(static_cast<intptr_t>(posted.lParam));
-        if (message == msg::WM_SOURCE_VIEW_REGISTRATION && posted.lParam != 0) {
-            auto* view = reinterpret_cast<CSourceView*>(static_cast<intptr_t>(posted.lParam));
+        if (message == msg::WM_DOCUMENT_MODIFIED && sent.Argument().path != nullptr)
+            r.text = *sent.Argument().path;
+        if (message == msg::WM_SOURCE_VIEW_REGISTRATION && sent.Argument().view != nullptr) {
+            CSourceView* view = sent.Argument().view;
             if (posted.wParam == msg::SOURCE_VIEW_ADD)
                 (void)registry.AddView(view);
             else

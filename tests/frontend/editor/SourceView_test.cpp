@@ -3,6 +3,8 @@
 #include "tests/frontend/SourceEditorSupport.h"
 
 #include "frontend/editor/SourceViewMetrics.h"
+#include "frontend/shell/CommandIds.h"
+#include "frontend/shell/CommandKeys.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -181,7 +183,7 @@ TEST(SourceViewKeys, AcceleratorsNeverActAsKeys) {
     f.Key(Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(f.view->GetDocument()->GetLineText(0), "abc");
     EXPECT_FALSE(f.view->GetDocument()->IsModified());
-    EXPECT_EQ(CSourceView::CommandShortcuts(CSourceView::Command::Cut),
+    EXPECT_EQ(cmd::CommandShortcuts(cmd::ID_EDIT_CUT),
               (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_X),
                                    QKeySequence(Qt::SHIFT | Qt::Key_Delete)}));
 }

@@ -6,13 +6,14 @@
 // windows close; the caret's pane; Split, New Window and the next pane; and
 // the Edit commands following the view.
 #include "frontend/editor/ArraySourceViewReference.h"
-#include "frontend/shell/CommandIds.h"
-#include "frontend/shell/OutputCtrl.h"
-#include "frontend/shell/ProjectTreeCtrl.h"
 #include "frontend/editor/SourceDocTemplate.h"
 #include "frontend/editor/SourceFrame.h"
 #include "frontend/editor/SourceView.h"
 #include "frontend/editor/SourceViewMetrics.h"
+#include "frontend/shell/CommandIds.h"
+#include "frontend/shell/CommandKeys.h"
+#include "frontend/shell/OutputCtrl.h"
+#include "frontend/shell/ProjectTreeCtrl.h"
 #include "tests/frontend/ModalScript.h"
 #include "tests/frontend/ShellFixture.h"
 #include "tests/project/FakeProjectDialogs.h"
@@ -579,15 +580,12 @@ TEST_F(EditorFrameTest, SplitNewWindowAndTheNextPaneFromTheMenuAndKeys) {
 
 TEST_F(EditorFrameTest, EditCommandsFollowTheViewAndTheClipboard) {
     CMainFrame& frame = MakeFrame();
-    // The frame's keys are the view's.
-    const std::pair<unsigned, CSourceView::Command> commands[] = {
-        {ID_EDIT_UNDO, CSourceView::Command::Undo},
-        {ID_EDIT_CUT, CSourceView::Command::Cut},
-        {ID_EDIT_COPY, CSourceView::Command::Copy},
-        {ID_EDIT_PASTE, CSourceView::Command::Paste},
-        {ID_FILE_PRINT, CSourceView::Command::Print}};
-    for (const auto& [id, command] : commands)
-        EXPECT_EQ(frame.FindCommand(id)->shortcuts(), CSourceView::CommandShortcuts(command)) << id;
+    // The frame's keys are those of its table, which the view keeps from.
+    for (const unsigned id :
+         {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_FILE_PRINT}) {
+        EXPECT_EQ(frame.FindCommand(id)->shortcuts(), cmd::CommandShortcuts(id)) << id;
+        EXPECT_FALSE(cmd::CommandShortcuts(id).isEmpty()) << id;
+    }
 
     QApplication::clipboard()->clear();
     CSourceView* view = Open("blink.asm");

@@ -3,6 +3,7 @@
 // keys of disabled commands, closing the project with modified sources, and
 // the paths it compares with the project's.
 #include "frontend/shell/CommandIds.h"
+#include "frontend/shell/FrameMessages.h"
 #include "frontend/shell/OutputCtrl.h"
 #include "frontend/shell/ProjectTreeCtrl.h"
 #include "frontend/shell/WindowMessageEvent.h"
@@ -293,8 +294,7 @@ TEST_F(ShellTest, AModifiedProjectSourceMarksTheProjectByItsNormalisedPath) {
          {Case{folder + "/sub/.././blink.asm", true}, Case{folder + "//timer.asm", true},
           Case{folder + "/msp430.h", false}, Case{folder + "/Blink.asm", false}, Case{"", false}}) {
         frame.GetProject()->SetRebuildRequired(false);
-        SendWindowMessage(&frame, msg::WM_DOCUMENT_MODIFIED, 0,
-                          static_cast<int64_t>(reinterpret_cast<intptr_t>(c.path.c_str())));
+        frame::SendDocumentModified(&frame, c.path);
         EXPECT_EQ(frame.GetProject()->IsRebuildRequired(), c.marks) << c.path;
     }
 }

@@ -47,9 +47,9 @@ protected:
         const uint32_t message = CWindowMessageEvent::MessageOf(*event);
         if (message == 0)
             return QMainWindow::event(event);
-        const auto& posted = static_cast<CWindowMessageEvent&>(*event).Message();
-        const auto* text = reinterpret_cast<const char*>(static_cast<intptr_t>(posted.lParam));
-        received.push_back({message, posted.wParam, text != nullptr ? text : ""});
+        const auto& sent = static_cast<CWindowMessageEvent&>(*event);
+        const std::string* path = sent.Argument().path;
+        received.push_back({message, sent.Message().wParam, path != nullptr ? *path : ""});
         return true;
     }
 };

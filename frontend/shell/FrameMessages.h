@@ -1,0 +1,28 @@
+#pragma once
+// The messages the environment's own windows send the main frame, typed.
+// They are synchronous and stay on the user-interface thread, so a message
+// that names a path or a source view carries it beside its numbers as a
+// pointer of its own type (FrameArgument), valid during the call; nothing is
+// squeezed into lParam. The numbers and wParam codes keep their values;
+// the messages without a pointer (the caret's line and column, the output
+// line) are sent with SendWindowMessage as they stand.
+#include "frontend/shell/WindowMessageEvent.h"
+
+#include <cstdint>
+#include <string>
+
+class CSourceView;
+class QObject;
+
+namespace frame {
+
+// WM_SOURCE_VIEW_REGISTRATION: the view was made (add) or goes.
+int64_t SendSourceViewRegistration(QObject* frame, CSourceView& view, bool add);
+// WM_PROJECT_TREE_REQUEST: open the project's source file at path.
+int64_t SendOpenSourceRequest(QObject* frame, const std::string& path);
+// WM_PROJECT_TREE_REQUEST: edit the project.
+int64_t SendEditProjectRequest(QObject* frame);
+// WM_DOCUMENT_MODIFIED: the document at path has its first modification.
+int64_t SendDocumentModified(QObject* frame, const std::string& path);
+
+} // namespace frame
