@@ -37,6 +37,8 @@ public:
     static bool Holds(const RegisterMap& map, const uint16_t* registers) {
         return Holds(map.values, registers[map.index]);
     }
+    // Whether the register of the map holds breakpoints at value.
+    static bool HoldsAt(const RegisterMap& map, uint16_t value) { return Holds(map.values, value); }
     bool AnyRegisterConditionHolds(const uint16_t* registers) const {
         for (const RegisterMap& map : m_registerMaps)
             if (Holds(map, registers))

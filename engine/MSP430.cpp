@@ -277,6 +277,8 @@ CMSP430::BatchEnd CMSP430::RunBatchWith(uint32_t count, const CBreakpointSet& br
     const CBreakpointSet::RegisterMap* const watched = breakpoints.FirstRegisterMap();
     const bool moreThanOneRegister = breakpoints.HasMoreThanOneRegisterMap();
     const bool generic = breakpoints.HasGeneric();
+    const uint16_t* const watchedRegister =
+        watched != nullptr ? run.Registers() + watched->index : nullptr;
     BatchEnd end = BatchEnd::Limit;
     uint32_t remaining = count;
     while (remaining > 0) {
@@ -295,13 +297,13 @@ CMSP430::BatchEnd CMSP430::RunBatchWith(uint32_t count, const CBreakpointSet& br
             break;
         }
         if constexpr (Tests == BatchTests::OneRegister) {
-            if (CBreakpointSet::Holds(*watched, run.Registers())) {
+            if (CBreakpointSet::HoldsAt(*watched, *watchedRegister)) {
                 end = BatchEnd::Break;
                 break;
             }
         } else if constexpr (Tests == BatchTests::Any) {
             if (watched != nullptr &&
-                (CBreakpointSet::Holds(*watched, run.Registers()) ||
+                (CBreakpointSet::HoldsAt(*watched, *watchedRegister) ||
                  (moreThanOneRegister && breakpoints.AnyRegisterConditionHolds(run.Registers())))) {
                 end = BatchEnd::Break;
                 break;
