@@ -279,6 +279,9 @@ CMSP430::BatchEnd CMSP430::RunBatchWith(uint32_t count, const CBreakpointSet& br
     const bool generic = breakpoints.HasGeneric();
     const uint16_t* const watchedRegister =
         watched != nullptr ? run.Registers() + watched->index : nullptr;
+    // The watched register's value when its breakpoints were last found not
+    // to hold (none yet): until it changes they cannot hold.
+    uint32_t watchedRegisterClear = 0x10000;
     BatchEnd end = BatchEnd::Limit;
     uint32_t remaining = count;
     while (remaining > 0) {
@@ -297,9 +300,13 @@ CMSP430::BatchEnd CMSP430::RunBatchWith(uint32_t count, const CBreakpointSet& br
             break;
         }
         if constexpr (Tests == BatchTests::OneRegister) {
-            if (CBreakpointSet::HoldsAt(*watched, *watchedRegister)) {
-                end = BatchEnd::Break;
-                break;
+            const uint16_t value = *watchedRegister;
+            if (value != watchedRegisterClear) {
+                if (CBreakpointSet::HoldsAt(*watched, value)) {
+                    end = BatchEnd::Break;
+                    break;
+                }
+                watchedRegisterClear = value;
             }
         } else if constexpr (Tests == BatchTests::Any) {
             if (watched != nullptr &&

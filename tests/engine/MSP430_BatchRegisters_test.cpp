@@ -72,6 +72,7 @@ TEST(BatchRegisterBreakpoints, StopAfterTheSameInstructionAsEveryStepsTest) {
         std::vector<Watch> watches;
     } cases[] = {
         {"one register", {{5, 50}}},
+        {"one register that holds from the start", {{7, 0x1234}}},
         {"the value reached by steps of three", {{6, 30}}},
         {"the second watched register holds first", {{5, 1000}, {6, 30}}},
         {"the first watched register holds first", {{6, 3000}, {5, 7}}},
