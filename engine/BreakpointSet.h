@@ -14,16 +14,34 @@ class CBreakpoint;
 class CMSP430;
 
 class CBreakpointSet {
+    using ValueMap = std::array<uint64_t, 0x10000 / 64>;
+
 public:
+    // The values of one register at which breakpoints hold.
+    struct RegisterMap {
+        uint16_t index;
+        ValueMap values;
+    };
+
     // Takes in the conditions of the enabled breakpoints of the list.
     void Rebuild(const std::vector<CBreakpoint*>& breakpoints);
 
     bool HoldsAtPC(uint16_t pc) const { return Holds(m_pcMap, pc); }
-    // Whether anything but the program-counter map has to be tested.
-    bool HasOtherThanPC() const { return !m_registerMaps.empty() || !m_generic.empty(); }
+    // The map of the first register but PC that breakpoints watch (nullptr
+    // when there is none), for a run that tests it from its own registers;
+    // whether any other register has breakpoints too.
+    const RegisterMap* FirstRegisterMap() const {
+        return m_registerMaps.empty() ? nullptr : &m_registerMaps.front();
+    }
+    bool HasMoreThanOneRegisterMap() const { return m_registerMaps.size() > 1; }
+    static bool Holds(const RegisterMap& map, const uint16_t* registers) {
+        return Holds(map.values, registers[map.index]);
+    }
+    // Whether the register of the map holds breakpoints at value.
+    static bool HoldsAt(const RegisterMap& map, uint16_t value) { return Holds(map.values, value); }
     bool AnyRegisterConditionHolds(const uint16_t* registers) const {
         for (const RegisterMap& map : m_registerMaps)
-            if (Holds(map.values, registers[map.index]))
+            if (Holds(map, registers))
                 return true;
         return false;
     }
@@ -34,11 +52,6 @@ public:
     bool HoldsAfter(CMSP430& processor) const;
 
 private:
-    using ValueMap = std::array<uint64_t, 0x10000 / 64>;
-    struct RegisterMap {
-        uint16_t index;
-        ValueMap values;
-    };
     static bool Holds(const ValueMap& map, uint16_t value) {
         return (map[value >> 6] >> (value & 63)) & 1;
     }

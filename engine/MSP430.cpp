@@ -263,7 +263,7 @@ bool CMSP430::Step() {
     return m_listeners.IsEnabled() ? StepWith<true>() : StepWith<false>();
 }
 
-template <bool Notify, bool OtherBreakpoints>
+template <bool Notify, CMSP430::BatchTests Tests>
 CMSP430::BatchEnd CMSP430::RunBatchWith(uint32_t count, const CBreakpointSet& breakpoints,
                                         int targetDepth) {
     typename Execution<Notify>::RegisterFile registers;
@@ -272,6 +272,16 @@ CMSP430::BatchEnd CMSP430::RunBatchWith(uint32_t count, const CBreakpointSet& br
     const typename Execution<Notify>::Form* forms = nullptr;
     if constexpr (!Notify)
         forms = Execution<Notify>::Forms();
+    // The breakpoints on registers but PC, tested from the register file
+    // itself: the values of the first such register, then the others.
+    const CBreakpointSet::RegisterMap* const watched = breakpoints.FirstRegisterMap();
+    const bool moreThanOneRegister = breakpoints.HasMoreThanOneRegisterMap();
+    const bool generic = breakpoints.HasGeneric();
+    const uint16_t* const watchedRegister =
+        watched != nullptr ? run.Registers() + watched->index : nullptr;
+    // The watched register's value when its breakpoints were last found not
+    // to hold (none yet): until it changes they cannot hold.
+    uint32_t watchedRegisterClear = 0x10000;
     BatchEnd end = BatchEnd::Limit;
     uint32_t remaining = count;
     while (remaining > 0) {
@@ -289,12 +299,23 @@ CMSP430::BatchEnd CMSP430::RunBatchWith(uint32_t count, const CBreakpointSet& br
             end = BatchEnd::Break;
             break;
         }
-        if constexpr (OtherBreakpoints) {
-            if (breakpoints.AnyRegisterConditionHolds(run.Registers())) {
+        if constexpr (Tests == BatchTests::OneRegister) {
+            const uint16_t value = *watchedRegister;
+            if (value != watchedRegisterClear) {
+                if (CBreakpointSet::HoldsAt(*watched, value)) {
+                    end = BatchEnd::Break;
+                    break;
+                }
+                watchedRegisterClear = value;
+            }
+        } else if constexpr (Tests == BatchTests::Any) {
+            if (watched != nullptr &&
+                (CBreakpointSet::HoldsAt(*watched, *watchedRegister) ||
+                 (moreThanOneRegister && breakpoints.AnyRegisterConditionHolds(run.Registers())))) {
                 end = BatchEnd::Break;
                 break;
             }
-            if (breakpoints.HasGeneric()) {
+            if (generic) {
                 // These read the processor through its accessors.
                 run.AddInstructions(count - remaining);
                 count = remaining;
@@ -330,12 +351,16 @@ CMSP430::BatchEnd CMSP430::RunBatch(uint32_t count, const CBreakpointSet& breakp
         if (--count == 0)
             return BatchEnd::Limit;
     }
-    const bool others = breakpoints.HasOtherThanPC();
+    const bool others = breakpoints.FirstRegisterMap() != nullptr || breakpoints.HasGeneric();
     if (m_listeners.IsEnabled())
-        return others ? RunBatchWith<true, true>(count, breakpoints, targetDepth)
-                      : RunBatchWith<true, false>(count, breakpoints, targetDepth);
-    return others ? RunBatchWith<false, true>(count, breakpoints, targetDepth)
-                  : RunBatchWith<false, false>(count, breakpoints, targetDepth);
+        return others ? RunBatchWith<true, BatchTests::Any>(count, breakpoints, targetDepth)
+                      : RunBatchWith<true, BatchTests::PCOnly>(count, breakpoints, targetDepth);
+    if (!others)
+        return RunBatchWith<false, BatchTests::PCOnly>(count, breakpoints, targetDepth);
+    // One register watched, as a run to a register value has it: its own loop.
+    if (!breakpoints.HasMoreThanOneRegisterMap() && !breakpoints.HasGeneric())
+        return RunBatchWith<false, BatchTests::OneRegister>(count, breakpoints, targetDepth);
+    return RunBatchWith<false, BatchTests::Any>(count, breakpoints, targetDepth);
 }
 
 // ---------------------------------------------------------------------------

@@ -229,7 +229,10 @@ public:
 
 private:
     template <bool Notify> class Execution;
-    template <bool Notify, bool OtherBreakpoints>
+    // What a batch tests after every instruction beside the PC breakpoints:
+    // nothing, the breakpoints of one register, or any kind.
+    enum class BatchTests { PCOnly, OneRegister, Any };
+    template <bool Notify, BatchTests Tests>
     BatchEnd RunBatchWith(uint32_t count, const CBreakpointSet& breakpoints, int targetDepth);
     template <bool Notify> bool StepWith();
     // The rest of an instruction whose opcode a batch fetched, when no fast
