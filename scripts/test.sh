@@ -22,16 +22,19 @@ scripts/check-layers.sh
 echo "== Tests (release build)"
 run_ctest release --test-dir build -j "$jobs" --timeout 300 --no-tests=error
 
+# The checking builds keep line tables only (-g1): a report still names file
+# and line, and on two cores the full debug information costs minutes.
 echo "== Tests (AddressSanitizer and UndefinedBehaviorSanitizer)"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMSP_SANITIZE=ON \
-      -DMSP_BUILD_BENCH=OFF >/dev/null
+      -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DMSP_BUILD_BENCH=OFF >/dev/null
 cmake --build build-sanitize -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 run_ctest sanitize --test-dir build-sanitize -j "$jobs" --timeout 600 --no-tests=error
 
 echo "== Threaded tests (ThreadSanitizer)"
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMSP_SANITIZE_THREAD=ON \
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+      -DMSP_SANITIZE_THREAD=ON \
       -DMSP_BUILD_BENCH=OFF -DMSP_BUILD_GUI=OFF >/dev/null
 cmake --build build-tsan -j "$jobs" --target thread_tests
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
@@ -39,6 +42,7 @@ run_ctest tsan --test-dir build-tsan -j "$jobs" --timeout 600 -L threads --no-te
 
 echo "== Fuzz targets"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
       -DCMAKE_CXX_COMPILER=clang++ -DMSP_BUILD_FUZZ=ON -DMSP_BUILD_TESTS=OFF \
       -DMSP_BUILD_BENCH=OFF -DMSP_BUILD_GUI=OFF >/dev/null
 cmake --build build-fuzz -j "$jobs"
