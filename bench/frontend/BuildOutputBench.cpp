@@ -133,20 +133,8 @@ private:
     std::unique_ptr<CMainFrame> m_frame;
 };
 
-std::unique_ptr<Session>& SessionHolder() {
-    static std::unique_ptr<Session> session;
-    return session;
-}
-
-Session& TheSession() {
-    std::unique_ptr<Session>& session = SessionHolder();
-    if (!session)
-        session = std::make_unique<Session>();
-    return *session;
-}
-
 void BM_RebuildAllWithManyOutputLines(benchmark::State& state) {
-    Session& session = TheSession();
+    Session& session = offscreen::TheSession<Session>();
     Session::Figures total;
     for (auto _ : state) {
         const Session::Figures figures = session.RebuildAll();
@@ -181,5 +169,5 @@ int main(int argc, char** argv) {
     auto* benchmark = benchmark::RegisterBenchmark("BM_RebuildAllWithManyOutputLines",
                                                    BM_RebuildAllWithManyOutputLines);
     benchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(smoke ? 1 : 3);
-    return offscreen::RunBenchmarks(argc, argv, [] { SessionHolder().reset(); });
+    return offscreen::RunBenchmarks(argc, argv, offscreen::EndSession<Session>);
 }

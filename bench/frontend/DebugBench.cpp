@@ -88,21 +88,8 @@ private:
     int m_documents = 0;
 };
 
-// Made by the first benchmark, ended before the application goes.
-std::unique_ptr<Session>& SessionHolder() {
-    static std::unique_ptr<Session> session;
-    return session;
-}
-
-Session& TheSession() {
-    std::unique_ptr<Session>& session = SessionHolder();
-    if (!session)
-        session = std::make_unique<Session>();
-    return *session;
-}
-
 void BM_GoFromTheWindow(benchmark::State& state) {
-    Session& session = TheSession();
+    Session& session = offscreen::TheSession<Session>();
     CMainFrame& frame = session.Frame();
     CMSP430& cpu = frame.GetSimulator();
     uint64_t instructions = 0;
@@ -125,7 +112,7 @@ BENCHMARK(BM_GoFromTheWindow)->Unit(benchmark::kMillisecond)->Iterations(10)->Us
 
 // The same run on the manager alone, the window's event loop not running.
 void BM_GoOnTheManagerAlone(benchmark::State& state) {
-    Session& session = TheSession();
+    Session& session = offscreen::TheSession<Session>();
     CMSP430& cpu = session.Frame().GetSimulator();
     CBreakpointManager& manager = cpu.GetBreakpointManager();
     platform::MessageQueue queue;
@@ -158,7 +145,7 @@ BENCHMARK(BM_GoOnTheManagerAlone)->Unit(benchmark::kMillisecond)->Iterations(10)
 // (the run has ended) is the iteration time; until the windows show the
 // stopped program and have refreshed, a counter; the refreshes, another.
 void BM_StopFromTheWindow(benchmark::State& state) {
-    Session& session = TheSession();
+    Session& session = offscreen::TheSession<Session>();
     CMainFrame& frame = session.Frame();
     double shownSeconds = 0;
     int refreshes = 0;
@@ -184,5 +171,5 @@ BENCHMARK(BM_StopFromTheWindow)->UseManualTime()->Unit(benchmark::kMicrosecond)-
 } // namespace
 
 int main(int argc, char** argv) {
-    return offscreen::RunBenchmarks(argc, argv, [] { SessionHolder().reset(); });
+    return offscreen::RunBenchmarks(argc, argv, offscreen::EndSession<Session>);
 }

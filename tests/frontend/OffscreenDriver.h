@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -40,6 +41,23 @@ inline int RunBenchmarks(int argc, char** argv, const std::function<void()>& atE
         atExit();
     return 0;
 }
+
+// A benchmark program's one session (a frame and its project), made by the
+// first benchmark that asks for it and ended by EndSession before the
+// application goes: RunBenchmarks(argc, argv, EndSession<Session>).
+template <class Session> std::unique_ptr<Session>& SessionHolder() {
+    static std::unique_ptr<Session> session;
+    return session;
+}
+
+template <class Session> Session& TheSession() {
+    std::unique_ptr<Session>& session = SessionHolder<Session>();
+    if (!session)
+        session = std::make_unique<Session>();
+    return *session;
+}
+
+template <class Session> void EndSession() { SessionHolder<Session>().reset(); }
 
 // Delivers what has been posted and what that delivery posts in turn.
 inline void Settle() {
