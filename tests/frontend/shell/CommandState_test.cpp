@@ -7,8 +7,11 @@
 #include "tests/frontend/ShellFixture.h"
 
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QPointer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -219,6 +222,33 @@ TEST_F(CommandStateTest, QueuedOutputLinesEndAsTheSameLinesAppendedOneByOne) {
     pane.Clear();
     QCoreApplication::processEvents();
     EXPECT_EQ(PaneLines(pane), std::vector<std::string>({""}));
+}
+
+// A child of the frame's window that, on its way out, announces what a
+// deleted menu or pane makes the application announce: the focus moved, the
+// clipboard and the active window changed. Children go after the frame's own
+// destructor has run.
+class LastWordsOnDestruction : public QObject {
+public:
+    LastWordsOnDestruction(QObject* parent, QMdiArea* area) : QObject(parent), m_area(area) {}
+    ~LastWordsOnDestruction() override {
+        emit qApp->focusChanged(nullptr, nullptr);
+        emit QGuiApplication::clipboard()->dataChanged();
+        if (m_area != nullptr)
+            emit m_area->subWindowActivated(nullptr);
+    }
+
+private:
+    QPointer<QMdiArea> m_area;
+};
+
+TEST_F(CommandStateTest, NoHandlerOfTheFrameRunsWhileItsWindowsAreTakenDown) {
+    // Under the sanitizers a handler still connected to the frame would be a
+    // member call on an object that is no longer a CMainFrame.
+    CMainFrame& frame = MakeFrame();
+    new LastWordsOnDestruction(&frame, frame.GetMdiArea()); // the frame owns it
+    m_frame.reset();
+    QCoreApplication::processEvents();
 }
 
 TEST_F(CommandStateTest, ClosingTheFrameWithAMenuOpenEndsCleanly) {
