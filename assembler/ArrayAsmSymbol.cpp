@@ -1,6 +1,8 @@
 #include "assembler/ArrayAsmSymbol.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "assembler/SymbolCache.h"
 #include "platform/Format.h"
@@ -33,6 +35,44 @@ bool KeyBefore(const SortKey& a, const SortKey& b) {
     return std::string_view(a.symbol->GetName()) < std::string_view(b.symbol->GetName());
 }
 
+// Below this many keys a comparison sort is as quick.
+constexpr std::size_t kRadixFrom = 1024;
+
+// The keys in name order: a radix sort of the prefixes, a byte at a time from
+// the last, each byte that all keys share skipped (the letter most labels
+// begin with, the padding of short names); keys with one prefix, whose names
+// differ only beyond it, are then ordered by their whole names.
+void SortKeys(std::vector<SortKey>& keys) {
+    if (keys.size() < kRadixFrom) {
+        std::sort(keys.begin(), keys.end(), KeyBefore);
+        return;
+    }
+    std::vector<std::array<uint32_t, 256>> counts(8);
+    for (const SortKey& key : keys)
+        for (unsigned byte = 0; byte < 8; ++byte)
+            ++counts[byte][(key.prefix >> (8 * byte)) & 0xFF];
+    std::vector<SortKey> other(keys.size());
+    for (unsigned byte = 0; byte < 8; ++byte) {
+        std::array<uint32_t, 256>& count = counts[byte];
+        if (count[(keys.front().prefix >> (8 * byte)) & 0xFF] == keys.size())
+            continue;
+        uint32_t position = 0;
+        for (uint32_t& bucket : count)
+            position += std::exchange(bucket, position);
+        for (const SortKey& key : keys)
+            other[count[(key.prefix >> (8 * byte)) & 0xFF]++] = key;
+        keys.swap(other);
+    }
+    for (auto run = keys.begin(); run != keys.end();) {
+        auto next = run + 1;
+        while (next != keys.end() && next->prefix == run->prefix)
+            ++next;
+        if (next - run > 1)
+            std::sort(run, next, KeyBefore);
+        run = next;
+    }
+}
+
 } // namespace
 
 void CArrayAsmSymbol::Order() const {
@@ -45,7 +85,7 @@ void CArrayAsmSymbol::Order() const {
         CAsmSymbol& symbol = m_pool.At(number);
         keys.push_back({PrefixOf(symbol.GetName()), &symbol});
     }
-    std::sort(keys.begin(), keys.end(), KeyBefore);
+    SortKeys(keys);
     m_symbols.reserve(count);
     for (const SortKey& key : keys)
         m_symbols.push_back(key.symbol);
@@ -60,9 +100,9 @@ void CArrayAsmSymbol::ReportDuplicate(const CAsmSymbol& symbol) {
         platform::Format("Symbol %s already defined", std::string(symbol.GetName()).c_str()));
 }
 
-CAsmSymbol* CArrayAsmSymbol::FileLast(CAsmSymbol*& existing) {
+CAsmSymbol* CArrayAsmSymbol::FileLast(uint32_t hash, CAsmSymbol*& existing) {
     const uint32_t number = m_pool.GetCount() - 1;
-    existing = m_index.Insert(number);
+    existing = m_index.Insert(number, hash);
     if (existing == nullptr)
         return &m_pool.At(number);
     ReportDuplicate(*existing);
@@ -87,9 +127,9 @@ int CArrayAsmSymbol::Add(std::unique_ptr<CAsmSymbol> symbol) {
 }
 
 bool CArrayAsmSymbol::Insert(std::unique_ptr<CAsmSymbol> symbol) {
-    m_pool.Adopt(std::move(*symbol));
+    const CAsmSymbol& adopted = m_pool.Adopt(std::move(*symbol));
     CAsmSymbol* existing = nullptr;
-    return FileLast(existing) != nullptr;
+    return FileLast(CSymbolIndex::Hash(adopted.GetName()), existing) != nullptr;
 }
 
 CAsmSymbol* CArrayAsmSymbol::Find(std::string_view name) const {
@@ -120,8 +160,13 @@ void CArrayAsmSymbol::RemoveAll() {
 
 CAsmSymbol* CArrayAsmSymbol::Create(std::string_view name, int kind, uint16_t section,
                                     CAsmSymbol*& existing) {
+    return Create(name, CSymbolIndex::Hash(name), kind, section, existing);
+}
+
+CAsmSymbol* CArrayAsmSymbol::Create(std::string_view name, uint32_t hash, int kind,
+                                    uint16_t section, CAsmSymbol*& existing) {
     m_pool.Make(name, kind, section);
-    return FileLast(existing);
+    return FileLast(hash, existing);
 }
 
 bool CArrayAsmSymbol::AddConstant(std::string_view name, uint32_t value) {
@@ -140,7 +185,12 @@ CAsmSymbol* CArrayAsmSymbol::AddLabel(std::string_view name, uint32_t value, uin
 
 CAsmSymbol* CArrayAsmSymbol::AddLabel(std::string_view name, uint32_t value, uint16_t section,
                                       CAsmSymbol*& existing) {
-    CAsmSymbol* symbol = Create(name, CAsmSymbol::kLabel, section, existing);
+    return AddLabel(name, CSymbolIndex::Hash(name), value, section, existing);
+}
+
+CAsmSymbol* CArrayAsmSymbol::AddLabel(std::string_view name, uint32_t hash, uint32_t value,
+                                      uint16_t section, CAsmSymbol*& existing) {
+    CAsmSymbol* symbol = Create(name, hash, CAsmSymbol::kLabel, section, existing);
     if (symbol != nullptr)
         symbol->SetValue(value);
     return symbol;

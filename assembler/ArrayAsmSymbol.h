@@ -35,14 +35,20 @@ public:
     // The same without the position, which the list then need not know yet:
     // false with the same text on a duplicate.
     [[nodiscard]] bool Insert(std::unique_ptr<CAsmSymbol> symbol);
-    // The symbol of that name, or null.
+    // The symbol of that name, or null; hash is CSymbolIndex::Hash of the
+    // name, taken once for several lists.
     [[nodiscard]] CAsmSymbol* Find(std::string_view name) const;
+    [[nodiscard]] CAsmSymbol* Find(std::string_view name, uint32_t hash) const {
+        return m_index.Find(name, hash);
+    }
 
     // A new symbol of that kind (value 0) inserted; null with "Symbol %s
     // already defined" on a duplicate, existing then being the symbol that
     // has the name (one look-up for both the test and the insertion).
     [[nodiscard]] CAsmSymbol* Create(std::string_view name, int kind, uint16_t section,
                                      CAsmSymbol*& existing);
+    [[nodiscard]] CAsmSymbol* Create(std::string_view name, uint32_t hash, int kind,
+                                     uint16_t section, CAsmSymbol*& existing);
     // Create a constant (kind 1) or label (kind 7) and insert it; the label
     // made, or null on a duplicate.
     [[nodiscard]] bool AddConstant(std::string_view name, uint32_t value);
@@ -51,6 +57,8 @@ public:
     // (one look-up for both the test and the insertion).
     [[nodiscard]] CAsmSymbol* AddLabel(std::string_view name, uint32_t value, uint16_t section,
                                        CAsmSymbol*& existing);
+    [[nodiscard]] CAsmSymbol* AddLabel(std::string_view name, uint32_t hash, uint32_t value,
+                                       uint16_t section, CAsmSymbol*& existing);
     // "Symbol %s not defined" / "Symbol %s is not constant".
     [[nodiscard]] bool GetConstantValue(std::string_view name, uint32_t& value);
 
@@ -76,7 +84,7 @@ private:
     void ReportDuplicate(const CAsmSymbol& symbol);
 
     // The pool's last symbol filed; null after dropping it on a duplicate.
-    [[nodiscard]] CAsmSymbol* FileLast(CAsmSymbol*& existing);
+    [[nodiscard]] CAsmSymbol* FileLast(uint32_t hash, CAsmSymbol*& existing);
 
     CSymbolPool m_pool; // in the order defined
     // The pool's first m_ordered symbols in name order; the others are

@@ -103,11 +103,12 @@ CAsmSymbol* CAsmContext::FindLabel(std::string_view name) const {
 }
 
 CAsmSymbol* CAsmContext::FindSymbol(std::string_view name) const {
-    if (CAsmSymbol* symbol = m_constants->Find(name))
+    const uint32_t hash = CSymbolIndex::Hash(name);
+    if (CAsmSymbol* symbol = m_constants->Find(name, hash))
         return symbol;
-    if (CAsmSymbol* symbol = m_registers->Find(name))
+    if (CAsmSymbol* symbol = m_registers->Find(name, hash))
         return symbol;
-    return m_labels->Find(name);
+    return m_labels->Find(name, hash);
 }
 
 bool CAsmContext::Declare(std::string_view name, int kind) {
@@ -138,11 +139,12 @@ CAsmSymbol* CAsmContext::DefineLabelSymbol(std::string_view name, uint32_t addre
                                            uint16_t section) {
     // Constants, then registers, then labels, as FindSymbol looks; the label
     // list is asked once, by the insertion itself.
-    CAsmSymbol* existing = m_constants->Find(name);
+    const uint32_t hash = CSymbolIndex::Hash(name);
+    CAsmSymbol* existing = m_constants->Find(name, hash);
     if (existing == nullptr)
-        existing = m_registers->Find(name);
+        existing = m_registers->Find(name, hash);
     if (existing == nullptr) {
-        if (CAsmSymbol* label = m_labels->AddLabel(name, address, section, existing))
+        if (CAsmSymbol* label = m_labels->AddLabel(name, hash, address, section, existing))
             return label;
         m_labels->ClearError();
     }

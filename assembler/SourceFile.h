@@ -4,8 +4,8 @@
 #include <string>
 #include <sys/types.h>
 
+#include "assembler/SourceReader.h"
 #include "platform/ErrorText.h"
-#include "platform/TextFile.h"
 
 class CSourceLine;
 
@@ -66,7 +66,7 @@ private:
     std::string m_requestedName;
     std::string m_name;
     std::string m_path;
-    platform::TextFileReader m_file;
+    CSourceReader m_file;
     int m_lineCounter = 1;
     std::string m_returnDirectory;
     bool m_mainFile = false;

@@ -5,9 +5,9 @@
 
 #include "assembler/AsmSyntax.h"
 #include "assembler/AssemblerMain.h"
+#include "assembler/SourceReader.h"
 #include "platform/Format.h"
 #include "platform/PrintableText.h"
-#include "platform/TextFile.h"
 
 namespace Directive {
 namespace {
@@ -58,7 +58,7 @@ bool IsSeparator(char c) {
 CSourceLine::CSourceLine(CSourceLineOwner* owner, std::string fileName)
     : m_fileName(std::move(fileName)), m_owner(owner) {}
 
-Flow CSourceLine::Read(platform::TextFileReader& file, int lineNumber, bool& endOfFile) {
+Flow CSourceLine::Read(CSourceReader& file, int lineNumber, bool& endOfFile) {
     endOfFile = false;
     m_lineNumber = lineNumber;
     bool cut = false;

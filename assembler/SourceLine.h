@@ -12,9 +12,7 @@
 #include "assembler/SourceLineOwner.h"
 #include "platform/ErrorText.h"
 
-namespace platform {
-class TextFileReader;
-}
+class CSourceReader;
 
 // Directive indexes of the keywords a mnemonic may name. None: the mnemonic
 // does not begin with '.'; Unknown: it does, but names no keyword.
@@ -101,7 +99,7 @@ public:
     // the file sets endOfFile and goes on; a read error stops. The answer of
     // a successful read is that of Parse; a line longer than kMaxLineLength
     // is error 1001 and counts as blank.
-    Flow Read(platform::TextFileReader& file, int lineNumber, bool& endOfFile);
+    Flow Read(CSourceReader& file, int lineNumber, bool& endOfFile);
     // Replaces the text and parses it again (macro expansion).
     Flow SetText(std::string_view text);
     // Splits the text into its fields and classifies the mnemonic. A field

@@ -1,12 +1,66 @@
 #include "assembler/SymbolIndex.h"
 
-#include <functional>
+#include <cstring>
 
 #include "assembler/AsmSymbol.h"
 #include "assembler/SymbolPool.h"
 
+namespace {
+
+uint64_t Load64(const char* text) {
+    uint64_t value;
+    std::memcpy(&value, text, sizeof value);
+    return value;
+}
+
+uint32_t Load32(const char* text) {
+    uint32_t value;
+    std::memcpy(&value, text, sizeof value);
+    return value;
+}
+
+// Both halves of the full product folded together.
+uint64_t Mix(uint64_t a, uint64_t b) {
+    const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+    return uint64_t(product) ^ uint64_t(product >> 64);
+}
+
+constexpr uint64_t kSeed0 = 0xA0761D6478BD642Full;
+constexpr uint64_t kSeed1 = 0xE7037ED1A0B428DBull;
+constexpr uint64_t kSeed2 = 0x8EBC6AF09C88C6E3ull;
+
+} // namespace
+
+// Names are short (labels, registers, constants): up to 16 bytes are taken
+// in two overlapping loads and one multiplication, longer ones 16 bytes a
+// step.
 uint32_t CSymbolIndex::Hash(std::string_view name) {
-    const std::size_t hash = std::hash<std::string_view>()(name);
+    const char* text = name.data();
+    std::size_t length = name.size();
+    uint64_t seed = kSeed0 ^ length;
+    uint64_t a = 0;
+    uint64_t b = 0;
+    if (length <= 16) {
+        if (length >= 8) {
+            a = Load64(text);
+            b = Load64(text + length - 8);
+        } else if (length >= 4) {
+            a = Load32(text);
+            b = Load32(text + length - 4);
+        } else if (length > 0) {
+            a = uint64_t(uint8_t(text[0])) << 16 | uint64_t(uint8_t(text[length / 2])) << 8 |
+                uint8_t(text[length - 1]);
+        }
+    } else {
+        while (length > 16) {
+            seed = Mix(Load64(text) ^ kSeed1, Load64(text + 8) ^ seed);
+            text += 16;
+            length -= 16;
+        }
+        a = Load64(text + length - 16);
+        b = Load64(text + length - 8);
+    }
+    const uint64_t hash = Mix(kSeed1 ^ name.size(), Mix(a ^ kSeed1, b ^ seed) ^ kSeed2);
     return uint32_t(hash ^ (hash >> 32));
 }
 
@@ -14,121 +68,62 @@ CAsmSymbol& CSymbolIndex::SymbolOf(const Slot& slot) const {
     return m_pool.At(slot.number - 1);
 }
 
-std::size_t CSymbolIndex::Probe(std::string_view name, uint32_t hash) const {
-    const std::size_t mask = m_slots.size() - 1;
-    std::size_t index = hash & mask;
-    for (;;) {
-        const Slot& slot = m_slots[index];
-        if (slot.number == kEmpty || (slot.hash == hash && SymbolOf(slot).GetName() == name))
-            return index;
-        index = (index + 1) & mask;
-    }
-}
-
-std::size_t CSymbolIndex::FreeSlot(uint32_t hash) const {
-    const std::size_t mask = m_slots.size() - 1;
-    std::size_t index = hash & mask;
-    while (m_slots[index].number != kEmpty)
-        index = (index + 1) & mask;
-    return index;
-}
-
-bool CSymbolIndex::MayHold(uint32_t hash) const {
-    // The word from the upper bits of a product with every bit of the hash,
-    // the three bits from bits the slot's place does not use.
-    const uint64_t mixed = uint64_t(hash) * 0x9E3779B97F4A7C15u;
-    const uint64_t word = m_filter[(mixed >> 32) & (m_filter.size() - 1)];
-    const uint64_t bits = uint64_t(1) << (hash >> 14 & 63) | uint64_t(1) << (hash >> 20 & 63) |
-                          uint64_t(1) << (hash >> 26 & 63);
-    return (word & bits) == bits;
-}
-
-void CSymbolIndex::Mark(uint32_t hash) {
-    const uint64_t mixed = uint64_t(hash) * 0x9E3779B97F4A7C15u;
-    m_filter[(mixed >> 32) & (m_filter.size() - 1)] |= uint64_t(1) << (hash >> 14 & 63) |
-                                                       uint64_t(1) << (hash >> 20 & 63) |
-                                                       uint64_t(1) << (hash >> 26 & 63);
-}
-
-CAsmSymbol* CSymbolIndex::FindHashed(std::string_view name, uint32_t hash) const {
-    for (std::size_t i = 0; i < m_waitingCount; ++i) {
-        const Slot& slot = m_waiting[i];
-        if (slot.hash == hash && SymbolOf(slot).GetName() == name)
-            return &SymbolOf(slot);
-    }
-    const Slot& slot = m_slots[Probe(name, hash)];
-    return slot.number == kEmpty ? nullptr : &SymbolOf(slot);
-}
-
-CAsmSymbol* CSymbolIndex::Find(std::string_view name) const {
+CAsmSymbol* CSymbolIndex::Find(std::string_view name, uint32_t hash) const {
     if (m_count == 0)
         return nullptr;
-    const uint32_t hash = Hash(name);
-    if (Filtered() && !MayHold(hash))
-        return nullptr;
-    return FindHashed(name, hash);
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t index = hash & mask;; index = (index + 1) & mask) {
+        const Slot& slot = m_slots[index];
+        if (slot.number == kEmpty)
+            return nullptr;
+        if (slot.hash == hash) {
+            CAsmSymbol& symbol = SymbolOf(slot);
+            if (symbol.GetName() == name)
+                return &symbol;
+        }
+    }
 }
 
 CAsmSymbol* CSymbolIndex::Insert(uint32_t number) {
+    return Insert(number, Hash(m_pool.At(number).GetName()));
+}
+
+CAsmSymbol* CSymbolIndex::Insert(uint32_t number, uint32_t hash) {
+    if (Full(m_count + 1))
+        Grow();
     const std::string_view name = m_pool.At(number).GetName();
-    const uint32_t hash = Hash(name);
-    if (!Filtered()) {
-        if (Full(m_count + 1))
-            Grow();
-        if (!Filtered()) {
-            Slot& slot = m_slots[Probe(name, hash)];
-            if (slot.number != kEmpty)
-                return &SymbolOf(slot);
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t index = hash & mask;; index = (index + 1) & mask) {
+        Slot& slot = m_slots[index];
+        if (slot.number == kEmpty) {
             slot = Slot{hash, number + 1};
             ++m_count;
             return nullptr;
         }
+        if (slot.hash == hash) {
+            CAsmSymbol& symbol = SymbolOf(slot);
+            if (symbol.GetName() == name)
+                return &symbol;
+        }
     }
-    if (MayHold(hash)) {
-        if (CAsmSymbol* existing = FindHashed(name, hash))
-            return existing;
-    }
-    Mark(hash);
-    m_waiting[m_waitingCount++] = Slot{hash, number + 1};
-    ++m_count;
-    if (m_waitingCount == kWaitingLimit)
-        Settle();
-    return nullptr;
-}
-
-void CSymbolIndex::Place(uint32_t hash, uint32_t number) {
-    m_slots[FreeSlot(hash)] = Slot{hash, number};
-}
-
-void CSymbolIndex::Settle() {
-    while (Full(m_count))
-        Grow();
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t i = 0; i < m_waitingCount; ++i)
-        __builtin_prefetch(&m_slots[m_waiting[i].hash & mask], 1);
-    for (std::size_t i = 0; i < m_waitingCount; ++i)
-        Place(m_waiting[i].hash, m_waiting[i].number);
-    m_waitingCount = 0;
 }
 
 void CSymbolIndex::Grow() {
     std::vector<Slot> old;
     old.swap(m_slots);
-    m_slots.resize(old.empty() ? 16 : old.size() * 2);
-    // Taken in the old order, the slots land in the new table in order too.
+    // Large tables grow four times at once: each growth moves every slot.
+    const std::size_t size =
+        old.empty() ? 16 : old.size() * (old.size() >= (std::size_t(1) << 14) ? 4 : 2);
+    m_slots.resize(size);
+    const std::size_t mask = size - 1;
     for (const Slot& slot : old) {
-        if (slot.number != kEmpty)
-            Place(slot.hash, slot.number);
+        if (slot.number == kEmpty)
+            continue;
+        std::size_t index = slot.hash & mask;
+        while (m_slots[index].number != kEmpty)
+            index = (index + 1) & mask;
+        m_slots[index] = slot;
     }
-    if (m_slots.size() < kFilteredFrom)
-        return;
-    m_filter.assign(m_slots.size() / 8, 0);
-    for (const Slot& slot : m_slots) {
-        if (slot.number != kEmpty)
-            Mark(slot.hash);
-    }
-    for (std::size_t i = 0; i < m_waitingCount; ++i)
-        Mark(m_waiting[i].hash);
 }
 
 void CSymbolIndex::Clear() {
@@ -137,6 +132,4 @@ void CSymbolIndex::Clear() {
         return;
     m_slots.clear();
     m_count = 0;
-    m_filter.clear();
-    m_waitingCount = 0;
 }

@@ -10,7 +10,7 @@
 #include "assembler/MemoryBlock.h"
 #include "assembler/OperandList.h"
 #include "assembler/TypedAllocation.h"
-#include "platform/TextFile.h"
+#include "assembler/SourceReader.h"
 #include "tests/support/RunProgram.h"
 
 namespace {
@@ -125,7 +125,7 @@ TEST(SourceLine, ClonesKeepWhatTheirUseNeeds) {
 TEST(SourceLine, ReadsFilesWithEitherLineEnd) {
     testsupport::TemporaryFolder folder;
     folder.WriteFile("a.asm", "lab\tnop\r\n\tret\n");
-    platform::TextFileReader reader;
+    CSourceReader reader;
     ASSERT_TRUE(reader.Open(folder.File("a.asm")));
     CSourceLine line(nullptr, "a.asm");
     bool end = false;

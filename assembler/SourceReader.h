@@ -1,0 +1,44 @@
+#pragma once
+// Reads a source file line by line for the assembler: LF and CR LF both end
+// a line (one trailing CR is dropped), a read error is an error rather than
+// the end of the file, and only regular files are opened. The file is read
+// in large blocks and each line found in the block with one search, since
+// every source line of a run passes through here.
+#include <cstddef>
+#include <memory>
+#include <string>
+
+class CSourceReader {
+public:
+    CSourceReader() = default;
+    ~CSourceReader() { Close(); }
+    CSourceReader(const CSourceReader&) = delete;
+    CSourceReader& operator=(const CSourceReader&) = delete;
+
+    // False with Error() set when the file is missing, unreadable or not a
+    // regular file.
+    [[nodiscard]] bool Open(const std::string& path);
+    void Close();
+    bool IsOpen() const { return m_descriptor >= 0; }
+
+    // The next line without its line end, holding at most limit bytes of
+    // it: the rest of a longer line is read past and cut is set. False at
+    // the end of the file or on a read error; Failed() tells the two apart.
+    [[nodiscard]] bool ReadLine(std::string& line, std::size_t limit, bool& cut);
+    bool Failed() const { return m_failed; }
+    const std::string& Error() const { return m_error; }
+
+private:
+    static constexpr std::size_t kBlockSize = 64 * 1024;
+
+    // The next block into the buffer; false at the end of the file or on a
+    // read error.
+    bool Fill();
+
+    int m_descriptor = -1;
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_begin = 0; // first byte not yet handed out
+    std::size_t m_end = 0;   // end of the bytes read
+    bool m_failed = false;
+    std::string m_error;
+};
