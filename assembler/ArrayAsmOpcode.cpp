@@ -85,10 +85,45 @@ constexpr std::size_t kMaxMnemonicLength = 6;
 
 } // namespace
 
+bool CArrayAsmOpcode::FitsKey(std::string_view mnemonic) {
+    return mnemonic.size() <= kKeyLength && mnemonic.find('\0') == std::string_view::npos;
+}
+
+uint64_t CArrayAsmOpcode::KeyOf(std::string_view mnemonic) {
+    uint64_t key = 0;
+    for (std::size_t i = 0; i < kKeyLength; ++i)
+        key = key << 8 | (i < mnemonic.size() ? uint8_t(mnemonic[i]) : 0u);
+    return key;
+}
+
+void CArrayAsmOpcode::RebuildKeys() {
+    m_keys.clear();
+    m_keyed = true;
+    for (const auto& row : m_rows) {
+        if (!FitsKey(row->GetMnemonic())) {
+            m_keyed = false;
+            m_keys.clear();
+            return;
+        }
+        m_keys.push_back(KeyOf(row->GetMnemonic()));
+    }
+}
+
+void CArrayAsmOpcode::RemoveAll() {
+    m_rows.clear();
+    m_keys.clear();
+    m_keyed = true;
+    m_sorted = true;
+}
+
 int CArrayAsmOpcode::Add(std::string mnemonic, uint16_t baseOpcode, int kind, bool sizeAllowed,
                          std::string operandTemplate) {
     if (!m_rows.empty() && m_rows.back()->GetMnemonic() > mnemonic)
         m_sorted = false;
+    if (m_keyed && FitsKey(mnemonic))
+        m_keys.push_back(KeyOf(mnemonic));
+    else
+        m_keyed = false;
     m_rows.push_back(std::make_unique<CAsmOpcode>(std::move(mnemonic), baseOpcode, kind,
                                                   sizeAllowed, std::move(operandTemplate)));
     return int(m_rows.size()) - 1;
@@ -99,6 +134,7 @@ void CArrayAsmOpcode::SortByName() {
         return a->GetMnemonic() < b->GetMnemonic();
     });
     m_sorted = true;
+    RebuildKeys();
 }
 
 void CArrayAsmOpcode::AddStandardRows() {
@@ -115,7 +151,8 @@ CAsmOpcode* CArrayAsmOpcode::Fail(std::string message) {
 // Letters are folded by setting bit 20h, so "MOV.B" and "mov.b" are one
 // mnemonic; a '.' may only stand right before the size letter.
 bool CArrayAsmOpcode::ParseMnemonic(std::string_view mnemonic) {
-    m_parsedMnemonic.clear();
+    static_assert(kMaxMnemonicLength <= kKeyLength);
+    m_parsedLength = 0;
     m_sizeLetter = 0;
     if (mnemonic.size() < kMinMnemonicLength || mnemonic.size() > kMaxMnemonicLength)
         return false;
@@ -126,7 +163,7 @@ bool CArrayAsmOpcode::ParseMnemonic(std::string_view mnemonic) {
             m_sizeLetter = char(mnemonic[i + 1] | 0x20);
             return true;
         }
-        m_parsedMnemonic.push_back(char(mnemonic[i] | 0x20));
+        m_parsed[m_parsedLength++] = char(mnemonic[i] | 0x20);
     }
     return true;
 }
@@ -140,7 +177,9 @@ CAsmOpcode* CArrayAsmOpcode::Find(const CSourceLine& line) {
 CAsmOpcode* CArrayAsmOpcode::Find(std::string_view mnemonic, std::string_view operands) {
     if (mnemonic.empty())
         return Fail("No opcode");
-    CAsmOpcode* row = ParseMnemonic(mnemonic) ? FindByName(m_parsedMnemonic) : nullptr;
+    CAsmOpcode* row = ParseMnemonic(mnemonic)
+                          ? FindByName(std::string_view(m_parsed.data(), m_parsedLength))
+                          : nullptr;
     if (!row)
         return Fail(
             platform::Format("Unrecognized opcode %.*s", int(mnemonic.size()), mnemonic.data()));
@@ -152,6 +191,14 @@ CAsmOpcode* CArrayAsmOpcode::Find(std::string_view mnemonic, std::string_view op
 }
 
 CAsmOpcode* CArrayAsmOpcode::FindByName(std::string_view mnemonic) const {
+    if (m_sorted && m_keyed) {
+        if (!FitsKey(mnemonic))
+            return nullptr;
+        const uint64_t key = KeyOf(mnemonic);
+        const auto it = std::lower_bound(m_keys.begin(), m_keys.end(), key);
+        return it != m_keys.end() && *it == key ? m_rows[std::size_t(it - m_keys.begin())].get()
+                                                : nullptr;
+    }
     if (!m_sorted) {
         for (const auto& row : m_rows)
             if (row->GetMnemonic() == mnemonic)

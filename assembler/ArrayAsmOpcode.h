@@ -1,6 +1,7 @@
 #pragma once
 // The opcode table: every mnemonic the assembler accepts, kept sorted by
 // name so that a line's mnemonic is found by bisection.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,17 +32,30 @@ public:
 
     int GetSize() const { return int(m_rows.size()); }
     CAsmOpcode* GetAt(int index) const { return m_rows.at(std::size_t(index)).get(); }
-    void RemoveAll() { m_rows.clear(); }
+    void RemoveAll();
     // Copies the last-error text out and empties it.
     [[nodiscard]] std::string GetError() { return m_error.Take(); }
 
 private:
+    // A mnemonic of up to eight bytes without a NUL as one number, its
+    // bytes from the most significant on and zeros behind them, so that the
+    // numbers sort as the mnemonics do and the bisection compares numbers.
+    static constexpr std::size_t kKeyLength = 8;
+    [[nodiscard]] static bool FitsKey(std::string_view mnemonic);
+    [[nodiscard]] static uint64_t KeyOf(std::string_view mnemonic);
+    void RebuildKeys();
+
     [[nodiscard]] bool ParseMnemonic(std::string_view mnemonic);
     CAsmOpcode* Fail(std::string message);
 
     std::vector<std::unique_ptr<CAsmOpcode>> m_rows;
+    // The rows' keys in row order, while every row's mnemonic fits one.
+    std::vector<uint64_t> m_keys;
+    bool m_keyed = true;
     bool m_sorted = true;
     platform::ErrorText m_error;
-    std::string m_parsedMnemonic;
+    // The mnemonic of the line, letters folded, without its size suffix.
+    std::array<char, kKeyLength> m_parsed{};
+    std::size_t m_parsedLength = 0;
     char m_sizeLetter = 0;
 };

@@ -42,21 +42,25 @@ bool CAsmOpcode::ExpandOperands(std::string_view text) {
     switch (m_kind) {
     case TemplateFirst:
         m_operandText.append(m_template).append(1, ',').append(text);
-        return true;
+        break;
     case TemplateLast:
         m_operandText.append(text).append(1, ',').append(m_template);
-        return true;
+        break;
     case OperandTwice:
         m_operandText.append(text).append(1, ',').append(text);
-        return true;
+        break;
     case NoOperands:
-        if (!text.empty())
+        if (!text.empty()) {
+            m_operandView = m_operandText;
             return Fail(
                 platform::Format("Invalid operand(s) '%.*s'", int(text.size()), text.data()));
+        }
         m_operandText = m_template;
-        return true;
+        break;
     default:
-        m_operandText.assign(text);
+        m_operandView = text;
         return true;
     }
+    m_operandView = m_operandText;
+    return true;
 }

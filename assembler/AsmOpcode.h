@@ -32,7 +32,10 @@ public:
 
     uint16_t GetOpcode() const { return m_baseOpcode; }
     bool IsByte() const { return m_byte; }
-    const std::string& GetOperandText() const { return m_operandText; }
+    // The operands for the native instruction: for a native row the text
+    // handed to ExpandOperands itself, not copied, so it is valid while that
+    // text lives and until the next expansion.
+    std::string_view GetOperandText() const { return m_operandView; }
     const std::string& GetMnemonic() const { return m_mnemonic; }
     int GetKind() const { return m_kind; }
     [[nodiscard]] std::string GetError() const { return m_error.Get(); }
@@ -48,4 +51,5 @@ private:
     bool m_byte = false;
     std::string m_template;
     std::string m_operandText;
+    std::string_view m_operandView;
 };

@@ -8,33 +8,88 @@ bool IsSpaceOrTab(char c) {
     return c == ' ' || c == '\t';
 }
 
-void TrimBlanks(std::string& text) {
-    std::size_t end = text.size();
-    while (end > 0 && IsSpaceOrTab(text[end - 1]))
-        --end;
-    std::size_t begin = 0;
-    while (begin < end && IsSpaceOrTab(text[begin]))
-        ++begin;
-    text.erase(end);
-    text.erase(0, begin);
-}
-
 } // namespace
 
+// The list ends at the text's end, or at a NUL as at the end of a C string;
+// anything behind a NUL is refused.
 bool COperandList::Split(std::string_view text) {
     m_count = 0;
-    m_buffer.clear();
-    m_state = BeforeOperand;
     if (text.empty())
         return true;
-    for (char c : text)
-        if (!AddCharacter(c))
-            return false;
-    if (!AddCharacter('\0'))
+    const std::size_t nul = text.find('\0');
+    if (!SplitUpTo(text.substr(0, nul)))
         return false;
-    for (int i = 0; i < m_count; ++i)
-        TrimBlanks(m_operands[std::size_t(i)]);
+    if (nul != std::string_view::npos)
+        return Fail("Unexpected operand characters, contact program vendor");
     return true;
+}
+
+bool COperandList::FailTooLong() {
+    return Fail(platform::Format("Exceeded maximum operand size of %d characters",
+                                 int(kMaxOperandLength)));
+}
+
+// Each operand is found with one search for its end. Blanks before an
+// operand are skipped; an operand that begins with a double quote runs to the
+// next double quote, commas included, and what follows it up to the next
+// comma is kept without its blanks; any other operand runs to the next comma
+// and loses its trailing blanks. The length limit counts the characters
+// kept, blanks dropped behind a quoted text excepted, and is tested before
+// each further character, as the operand is read from left to right.
+bool COperandList::SplitUpTo(std::string_view text) {
+    const std::size_t end = text.size();
+    std::size_t position = 0;
+    for (;;) {
+        while (position < end && IsSpaceOrTab(text[position]))
+            ++position;
+        if (position == end)
+            return Fail("Zero-length operands not allowed");
+        if (text[position] == ',')
+            return Fail("Unexpected comma while searching for operand");
+        const std::size_t start = position;
+        std::size_t next = 0;
+        if (text[start] != '"') {
+            next = text.find(',', start);
+            if (next == std::string_view::npos)
+                next = end;
+            if (next - start > kMaxOperandLength)
+                return FailTooLong();
+            if (m_count == kMaxOperands)
+                return Fail("Too many operands");
+            std::size_t last = next;
+            while (IsSpaceOrTab(text[last - 1]))
+                --last;
+            m_operands[std::size_t(m_count++)].assign(text, start, last - start);
+        } else {
+            const std::size_t close = text.find('"', start + 1);
+            if (close == std::string_view::npos)
+                return end - start > kMaxOperandLength
+                           ? FailTooLong()
+                           : Fail("Unexpected end of operand list while searching for "
+                                  "trailing quote");
+            // Behind the closing quote blanks are dropped, whatever follows.
+            std::size_t kept = close + 1 - start;
+            if (kept > kMaxOperandLength)
+                return FailTooLong();
+            next = close + 1;
+            for (; next < end && text[next] != ','; ++next) {
+                if (kept >= kMaxOperandLength)
+                    return FailTooLong();
+                if (!IsSpaceOrTab(text[next]))
+                    ++kept;
+            }
+            if (m_count == kMaxOperands)
+                return Fail("Too many operands");
+            std::string& operand = m_operands[std::size_t(m_count++)];
+            operand.assign(text, start, close + 1 - start);
+            for (std::size_t i = close + 1; i < next; ++i)
+                if (!IsSpaceOrTab(text[i]))
+                    operand.push_back(text[i]);
+        }
+        if (next == end)
+            return true;
+        position = next + 1;
+    }
 }
 
 const std::string& COperandList::GetOperand(int index) const {
@@ -47,75 +102,4 @@ const std::string& COperandList::GetOperand(int index) const {
 bool COperandList::Fail(const std::string& message) {
     m_error.Set(message);
     return false;
-}
-
-// The character that ends an operand (a comma or the terminating 0) is
-// appended like any other and removed again when the operand is stored.
-bool COperandList::AddCharacter(char c) {
-    if (m_buffer.size() >= kMaxOperandLength + (c == '\0' || c == ',' ? 1 : 0))
-        return Fail(platform::Format("Exceeded maximum operand size of %d characters",
-                                     int(kMaxOperandLength)));
-    m_buffer.push_back(c);
-    switch (m_state) {
-    case BeforeOperand:
-        if (c == '\0') {
-            m_state = Finished;
-            return EndOperand();
-        }
-        if (IsSpaceOrTab(c)) {
-            m_buffer.pop_back();
-            return true;
-        }
-        if (c == ',')
-            return Fail("Unexpected comma while searching for operand");
-        m_state = c == '"' ? InString : InOperand;
-        return true;
-    case InOperand:
-        if (c == '\0') {
-            m_state = Finished;
-            return EndOperand();
-        }
-        if (c == ',') {
-            m_state = BeforeOperand;
-            return EndOperand();
-        }
-        return true;
-    case InString:
-        if (c == '\0') {
-            m_state = Finished;
-            return Fail("Unexpected end of operand list while searching for trailing quote");
-        }
-        if (c == '"')
-            m_state = AfterString;
-        return true;
-    case AfterString:
-        if (c == '\0') {
-            m_state = Finished;
-            return EndOperand();
-        }
-        if (IsSpaceOrTab(c)) {
-            m_buffer.pop_back();
-            return true;
-        }
-        if (c == ',') {
-            m_state = BeforeOperand;
-            return EndOperand();
-        }
-        return true;
-    case Finished:
-        break;
-    }
-    return Fail("Unexpected operand characters, contact program vendor");
-}
-
-bool COperandList::EndOperand() {
-    m_buffer.pop_back();
-    if (m_buffer.empty())
-        return Fail("Zero-length operands not allowed");
-    if (m_count == kMaxOperands)
-        return Fail("Too many operands");
-    m_operands[std::size_t(m_count)].assign(m_buffer);
-    ++m_count;
-    m_buffer.clear();
-    return true;
 }

@@ -21,14 +21,12 @@ public:
     [[nodiscard]] std::string GetError() { return m_error.Take(); }
 
 private:
-    enum State { BeforeOperand, InOperand, InString, AfterString, Finished };
-    [[nodiscard]] bool AddCharacter(char c);
-    [[nodiscard]] bool EndOperand();
+    // The operands of text, which holds no NUL.
+    [[nodiscard]] bool SplitUpTo(std::string_view text);
     bool Fail(const std::string& message);
+    bool FailTooLong();
 
     platform::ErrorText m_error;
     std::array<std::string, kMaxOperands> m_operands;
     int m_count = 0;
-    std::string m_buffer;
-    State m_state = BeforeOperand;
 };

@@ -142,16 +142,14 @@ Flow CSourceLine::RefuseLongField(const char* field) {
 Flow CSourceLine::SplitLabel(std::size_t& position) {
     while (position < m_text.size() && !IsSeparator(m_text[position]))
         ++position;
-    std::string word = m_text.substr(0, position);
+    std::string_view word(m_text.data(), position);
     if (!word.empty() && word.back() == ':')
-        word.pop_back();
-    std::string label;
+        word.remove_suffix(1);
     std::string error;
-    if (!CAsmSyntax::ParseLabel(word.c_str(), label, error)) {
+    if (!CAsmSyntax::ParseLabel(word, m_label, error)) {
         position = m_text.size();
         return Error(1001, error);
     }
-    m_label = std::move(label);
     return Flow::GoOn;
 }
 

@@ -111,9 +111,7 @@ CAsmSymbol* CSymbolIndex::Insert(uint32_t number, uint32_t hash) {
 void CSymbolIndex::Grow() {
     std::vector<Slot> old;
     old.swap(m_slots);
-    // Large tables grow four times at once: each growth moves every slot.
-    const std::size_t size =
-        old.empty() ? 16 : old.size() * (old.size() >= (std::size_t(1) << 14) ? 4 : 2);
+    const std::size_t size = old.empty() ? 16 : 2 * old.size();
     m_slots.resize(size);
     const std::size_t mask = size - 1;
     for (const Slot& slot : old) {

@@ -40,9 +40,10 @@ private:
     };
 
     CAsmSymbol& SymbolOf(const Slot& slot) const;
-    // At most seven eighths of the slots in use: the probes stay short and
-    // a large table is grown (and every slot moved) less often.
-    bool Full(std::size_t count) const { return 8 * count > 7 * m_slots.size(); }
+    // At most half the slots in use, so that the search for a name that is
+    // not filed (every new label, every operand that is no register) ends
+    // after a few slots.
+    bool Full(std::size_t count) const { return 2 * count > m_slots.size(); }
     void Grow();
 
     const CSymbolPool& m_pool;

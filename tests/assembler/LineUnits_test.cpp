@@ -173,6 +173,50 @@ TEST(OperandList, RefusesMalformedLists) {
     EXPECT_TRUE(list.Split(std::string(1023, 'x')));
 }
 
+// Quoted text, blanks, the length limit (the characters kept, tested before
+// each further one) and a NUL, which ends the list as at the end of a C
+// string.
+TEST(OperandList, KeepsTheRulesOfQuotesBlanksLimitsAndNul) {
+    const std::string longText(1019, 'x');
+    struct Case {
+        std::string text;
+        std::vector<std::string> operands; // empty: refused with message
+        const char* message;
+    };
+    const Case cases[] = {
+        {"\"a b\" x y , 2", {"\"a b\"xy", "2"}, nullptr},
+        {"x \"a,b\"", {"x \"a", "b\""}, nullptr},
+        {" a , b ", {"a", "b"}, nullptr},
+        {"\"ab\"" + longText, {"\"ab\"" + longText}, nullptr},
+        {"\"ab\"" + longText + ",1", {"\"ab\"" + longText, "1"}, nullptr},
+        {"\"ab\"" + longText + " ", {}, "Exceeded maximum operand size of 1023 characters"},
+        {"\"" + std::string(1022, 'x') + "\"", {}, "Exceeded maximum operand size of 1023 characters"},
+        {"\"" + std::string(1030, 'x'), {}, "Exceeded maximum operand size of 1023 characters"},
+        {std::string("a\0b", 3), {}, "Unexpected operand characters, contact program vendor"},
+        {std::string("\0", 1), {}, "Zero-length operands not allowed"},
+        {std::string("a,\0", 3), {}, "Zero-length operands not allowed"},
+    };
+    COperandList list;
+    for (const Case& c : cases) {
+        const bool split = list.Split(c.text);
+        EXPECT_EQ(split, c.message == nullptr) << c.text.size();
+        if (c.message != nullptr) {
+            EXPECT_EQ(list.GetError(), c.message) << c.text.size();
+            continue;
+        }
+        ASSERT_EQ(list.GetCount(), int(c.operands.size())) << c.text.size();
+        for (int i = 0; i < list.GetCount(); ++i)
+            EXPECT_EQ(list.GetOperand(i), c.operands[std::size_t(i)]) << c.text.size();
+    }
+    std::string most = "1";
+    for (int i = 1; i < COperandList::kMaxOperands; ++i)
+        most += ",1";
+    EXPECT_TRUE(list.Split(most));
+    EXPECT_EQ(list.GetCount(), COperandList::kMaxOperands);
+    EXPECT_FALSE(list.Split(most + ",1"));
+    EXPECT_EQ(list.GetError(), "Too many operands");
+}
+
 TEST(OperandList, HoldsSixtyFourOperands) {
     std::string text = "1";
     for (int i = 1; i < 64; ++i)
