@@ -96,8 +96,50 @@ uint64_t CArrayAsmOpcode::KeyOf(std::string_view mnemonic) {
     return key;
 }
 
+namespace {
+
+std::size_t SlotOf(uint64_t key, std::size_t slots) {
+    return std::size_t((key * 0x9E3779B97F4A7C15ull) >> 56) & (slots - 1);
+}
+
+} // namespace
+
+void CArrayAsmOpcode::HashKey(uint64_t key, std::size_t row) {
+    if (2 * (m_hashedCount + 1) > kHashSlots) {
+        m_hashedCount = kHashSlots; // full: the bisection answers
+        return;
+    }
+    for (std::size_t slot = SlotOf(key, kHashSlots);; slot = (slot + 1) & (kHashSlots - 1)) {
+        KeySlot& entry = m_hashed[slot];
+        if (entry.row == 0) {
+            entry = KeySlot{key, uint32_t(row + 1)};
+            ++m_hashedCount;
+            return;
+        }
+        if (entry.key == key)
+            return;
+    }
+}
+
+CAsmOpcode* CArrayAsmOpcode::FindByKey(uint64_t key) const {
+    if (2 * m_hashedCount > kHashSlots) {
+        const auto it = std::lower_bound(m_keys.begin(), m_keys.end(), key);
+        return it != m_keys.end() && *it == key ? m_rows[std::size_t(it - m_keys.begin())].get()
+                                                : nullptr;
+    }
+    for (std::size_t slot = SlotOf(key, kHashSlots);; slot = (slot + 1) & (kHashSlots - 1)) {
+        const KeySlot& entry = m_hashed[slot];
+        if (entry.row == 0)
+            return nullptr;
+        if (entry.key == key)
+            return m_rows[entry.row - 1].get();
+    }
+}
+
 void CArrayAsmOpcode::RebuildKeys() {
     m_keys.clear();
+    m_hashed.fill(KeySlot{});
+    m_hashedCount = 0;
     m_keyed = true;
     for (const auto& row : m_rows) {
         if (!FitsKey(row->GetMnemonic())) {
@@ -106,12 +148,15 @@ void CArrayAsmOpcode::RebuildKeys() {
             return;
         }
         m_keys.push_back(KeyOf(row->GetMnemonic()));
+        HashKey(m_keys.back(), m_keys.size() - 1);
     }
 }
 
 void CArrayAsmOpcode::RemoveAll() {
     m_rows.clear();
     m_keys.clear();
+    m_hashed.fill(KeySlot{});
+    m_hashedCount = 0;
     m_keyed = true;
     m_sorted = true;
 }
@@ -120,10 +165,13 @@ int CArrayAsmOpcode::Add(std::string mnemonic, uint16_t baseOpcode, int kind, bo
                          std::string operandTemplate) {
     if (!m_rows.empty() && m_rows.back()->GetMnemonic() > mnemonic)
         m_sorted = false;
-    if (m_keyed && FitsKey(mnemonic))
+    if (m_keyed && FitsKey(mnemonic)) {
         m_keys.push_back(KeyOf(mnemonic));
-    else
+        if (m_sorted)
+            HashKey(m_keys.back(), m_keys.size() - 1);
+    } else {
         m_keyed = false;
+    }
     m_rows.push_back(std::make_unique<CAsmOpcode>(std::move(mnemonic), baseOpcode, kind,
                                                   sizeAllowed, std::move(operandTemplate)));
     return int(m_rows.size()) - 1;
@@ -153,19 +201,24 @@ CAsmOpcode* CArrayAsmOpcode::Fail(std::string message) {
 bool CArrayAsmOpcode::ParseMnemonic(std::string_view mnemonic) {
     static_assert(kMaxMnemonicLength <= kKeyLength);
     m_parsedLength = 0;
+    m_parsedKey = 0;
     m_sizeLetter = 0;
     if (mnemonic.size() < kMinMnemonicLength || mnemonic.size() > kMaxMnemonicLength)
         return false;
+    bool parsed = true;
     for (std::size_t i = 0; i < mnemonic.size(); ++i) {
         if (mnemonic[i] == '.') {
-            if (i + 2 != mnemonic.size())
-                return false;
-            m_sizeLetter = char(mnemonic[i + 1] | 0x20);
-            return true;
+            parsed = i + 2 == mnemonic.size();
+            if (parsed)
+                m_sizeLetter = char(mnemonic[i + 1] | 0x20);
+            break;
         }
-        m_parsed[m_parsedLength++] = char(mnemonic[i] | 0x20);
+        const char folded = char(mnemonic[i] | 0x20);
+        m_parsed[m_parsedLength++] = folded;
+        m_parsedKey = m_parsedKey << 8 | uint8_t(folded);
     }
-    return true;
+    m_parsedKey <<= 8 * (kKeyLength - m_parsedLength);
+    return parsed;
 }
 
 CAsmOpcode* CArrayAsmOpcode::Find(const CSourceLine& line) {
@@ -177,9 +230,10 @@ CAsmOpcode* CArrayAsmOpcode::Find(const CSourceLine& line) {
 CAsmOpcode* CArrayAsmOpcode::Find(std::string_view mnemonic, std::string_view operands) {
     if (mnemonic.empty())
         return Fail("No opcode");
-    CAsmOpcode* row = ParseMnemonic(mnemonic)
-                          ? FindByName(std::string_view(m_parsed.data(), m_parsedLength))
-                          : nullptr;
+    CAsmOpcode* row = nullptr;
+    if (ParseMnemonic(mnemonic))
+        row = m_sorted && m_keyed ? FindByKey(m_parsedKey)
+                                  : FindByName(std::string_view(m_parsed.data(), m_parsedLength));
     if (!row)
         return Fail(
             platform::Format("Unrecognized opcode %.*s", int(mnemonic.size()), mnemonic.data()));
@@ -192,12 +246,7 @@ CAsmOpcode* CArrayAsmOpcode::Find(std::string_view mnemonic, std::string_view op
 
 CAsmOpcode* CArrayAsmOpcode::FindByName(std::string_view mnemonic) const {
     if (m_sorted && m_keyed) {
-        if (!FitsKey(mnemonic))
-            return nullptr;
-        const uint64_t key = KeyOf(mnemonic);
-        const auto it = std::lower_bound(m_keys.begin(), m_keys.end(), key);
-        return it != m_keys.end() && *it == key ? m_rows[std::size_t(it - m_keys.begin())].get()
-                                                : nullptr;
+        return FitsKey(mnemonic) ? FindByKey(KeyOf(mnemonic)) : nullptr;
     }
     if (!m_sorted) {
         for (const auto& row : m_rows)

@@ -44,6 +44,10 @@ private:
     [[nodiscard]] static bool FitsKey(std::string_view mnemonic);
     [[nodiscard]] static uint64_t KeyOf(std::string_view mnemonic);
     void RebuildKeys();
+    // Files the key of a row in the hash table unless a row before it has
+    // the same mnemonic (the bisection finds the first of equal rows too).
+    void HashKey(uint64_t key, std::size_t row);
+    [[nodiscard]] CAsmOpcode* FindByKey(uint64_t key) const;
 
     [[nodiscard]] bool ParseMnemonic(std::string_view mnemonic);
     CAsmOpcode* Fail(std::string message);
@@ -52,10 +56,20 @@ private:
     // The rows' keys in row order, while every row's mnemonic fits one.
     std::vector<uint64_t> m_keys;
     bool m_keyed = true;
+    // The sorted rows by key, one probe for most mnemonics, while the table
+    // is at most half full.
+    static constexpr std::size_t kHashSlots = 256;
+    struct KeySlot {
+        uint64_t key = 0;
+        uint32_t row = 0; // 1 + the row's index; 0 for an empty slot
+    };
+    std::array<KeySlot, kHashSlots> m_hashed{};
+    std::size_t m_hashedCount = 0;
     bool m_sorted = true;
     platform::ErrorText m_error;
     // The mnemonic of the line, letters folded, without its size suffix.
     std::array<char, kKeyLength> m_parsed{};
     std::size_t m_parsedLength = 0;
+    uint64_t m_parsedKey = 0;
     char m_sizeLetter = 0;
 };

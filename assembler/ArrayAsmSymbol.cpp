@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 #include "assembler/SymbolCache.h"
@@ -23,9 +24,11 @@ struct SortKey {
 };
 
 uint64_t PrefixOf(std::string_view name) {
+    uint8_t bytes[8] = {};
+    std::memcpy(bytes, name.data(), name.size() < 8 ? name.size() : 8);
     uint64_t prefix = 0;
-    for (std::size_t i = 0; i < 8; ++i)
-        prefix = prefix << 8 | (i < name.size() ? uint8_t(name[i]) : 0u);
+    for (const uint8_t byte : bytes)
+        prefix = prefix << 8 | byte;
     return prefix;
 }
 
@@ -211,8 +214,15 @@ bool CArrayAsmSymbol::GetConstantValue(std::string_view name, uint32_t& value) {
 }
 
 bool CArrayAsmSymbol::WriteAll(CSymbolCache& cache) {
-    for (const auto& symbol : *this) {
-        if (!symbol->Write(cache))
+    Order();
+    // In name order the symbols lie anywhere in the pool: each is fetched
+    // from memory a few symbols ahead of its turn.
+    constexpr std::size_t kAhead = 8;
+    const std::size_t count = m_symbols.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count)
+            __builtin_prefetch(m_symbols[i + kAhead]);
+        if (!m_symbols[i]->Write(cache))
             return platform::RelayError(m_error, cache);
     }
     return true;

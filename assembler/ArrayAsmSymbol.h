@@ -41,6 +41,8 @@ public:
     [[nodiscard]] CAsmSymbol* Find(std::string_view name, uint32_t hash) const {
         return m_index.Find(name, hash);
     }
+    // Has the place of name in the index fetched from memory: a hint.
+    void Prefetch(std::string_view name) const { m_index.Prefetch(name); }
 
     // A new symbol of that kind (value 0) inserted; null with "Symbol %s
     // already defined" on a duplicate, existing then being the symbol that

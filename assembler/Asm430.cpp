@@ -242,6 +242,13 @@ void CAsm430::ListLine(CSourceLine& line) {
     DiscardLineListing();
 }
 
+void CAsm430::AnticipateLabel(std::string_view word) const {
+    if (!word.empty() && word.back() == ':')
+        word.remove_suffix(1);
+    if (m_context && !word.empty() && word[0] != '$' && CAsmSyntax::IsNameStart(word[0]))
+        m_context->PrefetchLabel(word);
+}
+
 void CAsm430::WriteListingLine(CSourceLine& line) {
     if (!m_listing || !m_listing->IsOpen() || !line.IsMainFile())
         return;

@@ -11,6 +11,18 @@ std::string Named(const char* format, std::string_view name) {
     return platform::Format(format, std::string(name).c_str());
 }
 
+// Up to nine decimal digits and nothing else: the value no expression of
+// them can change (nine digits cannot overflow 32 bits), so the immediate
+// of most instructions needs no token tree.
+bool IsPlainDecimal(std::string_view text) {
+    if (text.empty() || text.size() > 9)
+        return false;
+    for (const char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
 } // namespace
 
 CAsmContext::CAsmContext() {
@@ -187,6 +199,11 @@ bool CAsmContext::ConvertGlobals() {
 
 bool CAsmContext::EvaluateConstant(std::string_view text, uint32_t& value) {
     value = 0;
+    if (IsPlainDecimal(text)) {
+        for (const char c : text)
+            value = value * 10 + uint32_t(c - '0');
+        return true;
+    }
     if (!m_expression.Tokenize(text) || !m_expression.EvaluateConstant(m_constants.get(), value)) {
         value = 0;
         return platform::RelayError(m_error, m_expression);

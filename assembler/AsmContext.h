@@ -42,6 +42,8 @@ public:
 
     // The label list only.
     [[nodiscard]] CAsmSymbol* FindLabel(std::string_view name) const;
+    // Has the place of name in the label list fetched from memory: a hint.
+    void PrefetchLabel(std::string_view name) const { m_labels->Prefetch(name); }
     // Constants first, then registers, then labels.
     [[nodiscard]] CAsmSymbol* FindSymbol(std::string_view name) const;
 

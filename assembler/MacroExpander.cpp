@@ -442,6 +442,11 @@ Flow CMacroExpander::AssembleLine(CSourceLine& line) {
     return m_assembler->AssembleLine(line);
 }
 
+void CMacroExpander::AnticipateFirstWord(std::string_view word) {
+    if (m_assembler != nullptr)
+        m_assembler->AnticipateLabel(word);
+}
+
 void CMacroExpander::ListLine(CSourceLine& line) {
     if (m_assembler != nullptr)
         m_assembler->ListLine(line);

@@ -60,6 +60,7 @@ public:
     Flow DispatchLine(CSourceLine& line) override;
     Flow AssembleLine(CSourceLine& line) override;
     void ListLine(CSourceLine& line) override;
+    void AnticipateFirstWord(std::string_view word) override;
     Flow DefineConstant(CSourceLine& line);
     Flow IncludeFile(CSourceLine& line);
     Flow BeginIf(CSourceLine& line);

@@ -16,10 +16,10 @@ bool COperandList::Split(std::string_view text) {
     m_count = 0;
     if (text.empty())
         return true;
-    const std::size_t nul = text.find('\0');
-    if (!SplitUpTo(text.substr(0, nul)))
+    std::size_t end = 0;
+    if (!SplitUpTo(text, end))
         return false;
-    if (nul != std::string_view::npos)
+    if (end != text.size())
         return Fail("Unexpected operand characters, contact program vendor");
     return true;
 }
@@ -29,29 +29,31 @@ bool COperandList::FailTooLong() {
                                  int(kMaxOperandLength)));
 }
 
-// Each operand is found with one search for its end. Blanks before an
-// operand are skipped; an operand that begins with a double quote runs to the
-// next double quote, commas included, and what follows it up to the next
-// comma is kept without its blanks; any other operand runs to the next comma
-// and loses its trailing blanks. The length limit counts the characters
-// kept, blanks dropped behind a quoted text excepted, and is tested before
-// each further character, as the operand is read from left to right.
-bool COperandList::SplitUpTo(std::string_view text) {
-    const std::size_t end = text.size();
+// Each operand is found with one scan for its end. Blanks before an operand
+// are skipped; an operand that begins with a double quote runs to the next
+// double quote, commas included, and what follows it up to the next comma is
+// kept without its blanks; any other operand runs to the next comma and
+// loses its trailing blanks. The length limit counts the characters kept,
+// blanks dropped behind a quoted text excepted, and is tested before each
+// further character, as the operand is read from left to right.
+bool COperandList::SplitUpTo(std::string_view text, std::size_t& end) {
+    const std::size_t size = text.size();
+    const auto atEnd = [&](std::size_t position) {
+        return position == size || text[position] == '\0';
+    };
     std::size_t position = 0;
     for (;;) {
-        while (position < end && IsSpaceOrTab(text[position]))
+        while (!atEnd(position) && IsSpaceOrTab(text[position]))
             ++position;
-        if (position == end)
+        if (atEnd(position))
             return Fail("Zero-length operands not allowed");
         if (text[position] == ',')
             return Fail("Unexpected comma while searching for operand");
         const std::size_t start = position;
-        std::size_t next = 0;
+        std::size_t next = start + 1;
         if (text[start] != '"') {
-            next = text.find(',', start);
-            if (next == std::string_view::npos)
-                next = end;
+            while (!atEnd(next) && text[next] != ',')
+                ++next;
             if (next - start > kMaxOperandLength)
                 return FailTooLong();
             if (m_count == kMaxOperands)
@@ -61,9 +63,11 @@ bool COperandList::SplitUpTo(std::string_view text) {
                 --last;
             m_operands[std::size_t(m_count++)].assign(text, start, last - start);
         } else {
-            const std::size_t close = text.find('"', start + 1);
-            if (close == std::string_view::npos)
-                return end - start > kMaxOperandLength
+            std::size_t close = next;
+            while (!atEnd(close) && text[close] != '"')
+                ++close;
+            if (atEnd(close))
+                return close - start > kMaxOperandLength
                            ? FailTooLong()
                            : Fail("Unexpected end of operand list while searching for "
                                   "trailing quote");
@@ -71,8 +75,7 @@ bool COperandList::SplitUpTo(std::string_view text) {
             std::size_t kept = close + 1 - start;
             if (kept > kMaxOperandLength)
                 return FailTooLong();
-            next = close + 1;
-            for (; next < end && text[next] != ','; ++next) {
+            for (next = close + 1; !atEnd(next) && text[next] != ','; ++next) {
                 if (kept >= kMaxOperandLength)
                     return FailTooLong();
                 if (!IsSpaceOrTab(text[next]))
@@ -86,8 +89,10 @@ bool COperandList::SplitUpTo(std::string_view text) {
                 if (!IsSpaceOrTab(text[i]))
                     operand.push_back(text[i]);
         }
-        if (next == end)
+        if (atEnd(next)) {
+            end = next;
             return true;
+        }
         position = next + 1;
     }
 }

@@ -21,8 +21,9 @@ public:
     [[nodiscard]] std::string GetError() { return m_error.Take(); }
 
 private:
-    // The operands of text, which holds no NUL.
-    [[nodiscard]] bool SplitUpTo(std::string_view text);
+    // The operands of text up to its end or its first NUL; end is where
+    // the list ended.
+    [[nodiscard]] bool SplitUpTo(std::string_view text, std::size_t& end);
     bool Fail(const std::string& message);
     bool FailTooLong();
 

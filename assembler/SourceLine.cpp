@@ -73,6 +73,8 @@ Flow CSourceLine::Read(CSourceReader& file, int lineNumber, bool& endOfFile) {
         endOfFile = true;
         return Flow::GoOn;
     }
+    if (m_owner)
+        m_owner->AnticipateFirstWord(file.PeekFirstWord());
     if (cut) {
         m_text.clear();
         ClearFields();

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "platform/ErrorText.h"
 
 class CSourceLine;
@@ -10,4 +12,8 @@ public:
     virtual ~CSourceLineOwner() = default;
     virtual void ListLine(CSourceLine& line) = 0;
     virtual Flow AssembleLine(CSourceLine& line) = 0;
+    // The line after the one just read begins with this word (a label
+    // there, perhaps): a hint only, which the owner may use to have what the
+    // label needs fetched from memory while the line before it is assembled.
+    virtual void AnticipateFirstWord(std::string_view /*word*/) {}
 };

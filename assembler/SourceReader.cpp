@@ -47,6 +47,15 @@ bool CSourceReader::Fill() {
     }
 }
 
+std::string_view CSourceReader::PeekFirstWord() const {
+    const char* const start = m_buffer.get() + m_begin;
+    std::size_t length = 0;
+    while (m_begin + length < m_end && start[length] != ' ' && start[length] != '\t' &&
+           start[length] != '\r' && start[length] != '\n')
+        ++length;
+    return {start, length};
+}
+
 bool CSourceReader::ReadLine(std::string& line, std::size_t limit, bool& cut) {
     line.clear();
     cut = false;

@@ -1,5 +1,6 @@
 #include "assembler/SymbolCache.h"
 
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -54,24 +55,27 @@ bool CSymbolCache::AddSymbol(std::string_view name, uint32_t value, uint16_t sec
                              uint8_t storageClass, uint8_t auxCount) {
     if (!CheckOpen())
         return false;
-    coff::SymbolRecord record;
-    record.value = value;
-    record.section = int16_t(section);
-    record.type = type;
-    record.storageClass = storageClass;
-    record.auxCount = auxCount;
-    if (coff::NameFitsInPlace(name)) {
-        record.name.assign(name);
-    } else {
-        record.longName = true;
-        record.stringOffset = m_stringTableSize;
-        if (!AddString(name))
-            return false;
-    }
+    const bool inPlace = coff::NameFitsInPlace(name);
+    const uint32_t stringOffset = m_stringTableSize;
+    if (!inPlace && !AddString(name))
+        return false;
     if (!CountRecord())
         return false;
-    const coff::SymbolBytes bytes = coff::EncodeSymbol(record);
-    m_symbols.insert(m_symbols.end(), bytes.begin(), bytes.end());
+    // Encoded in place, as coff::EncodeSymbol lays the record out: a source
+    // may have hundreds of thousands of symbols. The new bytes are zeros,
+    // which pad a short name and are the marker of a long one.
+    const std::size_t at = m_symbols.size();
+    m_symbols.resize(at + coff::kSymbolSize);
+    uint8_t* const record = m_symbols.data() + at;
+    if (inPlace)
+        std::memcpy(record + coff::symbol::kName, name.data(), name.size());
+    else
+        platform::StoreLE32(record + coff::symbol::kNameStringOffset, stringOffset);
+    platform::StoreLE32(record + coff::symbol::kValue, value);
+    platform::StoreLE16(record + coff::symbol::kSection, section);
+    platform::StoreLE16(record + coff::symbol::kType, type);
+    record[coff::symbol::kStorageClass] = storageClass;
+    record[coff::symbol::kAuxCount] = auxCount;
     return true;
 }
 

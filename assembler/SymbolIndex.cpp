@@ -84,6 +84,11 @@ CAsmSymbol* CSymbolIndex::Find(std::string_view name, uint32_t hash) const {
     }
 }
 
+void CSymbolIndex::Prefetch(std::string_view name) const {
+    if (m_slots.size() >= kPrefetchFrom)
+        __builtin_prefetch(&m_slots[Hash(name) & (m_slots.size() - 1)]);
+}
+
 CAsmSymbol* CSymbolIndex::Insert(uint32_t number) {
     return Insert(number, Hash(m_pool.At(number).GetName()));
 }

@@ -29,11 +29,16 @@ public:
     // or null after filing that one; hash is Hash of that name.
     CAsmSymbol* Insert(uint32_t number, uint32_t hash);
     CAsmSymbol* Insert(uint32_t number);
+    // Has the slot of name fetched from memory, when the table is too large
+    // to stay in the processor's caches: a hint, changing nothing.
+    void Prefetch(std::string_view name) const;
     void Clear();
     std::size_t GetSize() const { return m_count; }
 
 private:
     static constexpr uint32_t kEmpty = 0;
+    // 64 KB of slots: a smaller table stays in the caches.
+    static constexpr std::size_t kPrefetchFrom = std::size_t(1) << 13;
     struct Slot {
         uint32_t hash = 0;
         uint32_t number = kEmpty; // 1 + the symbol's number in the pool
