@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -24,12 +25,12 @@ struct SortKey {
 };
 
 uint64_t PrefixOf(std::string_view name) {
-    uint8_t bytes[8] = {};
-    std::memcpy(bytes, name.data(), name.size() < 8 ? name.size() : 8);
     uint64_t prefix = 0;
-    for (const uint8_t byte : bytes)
-        prefix = prefix << 8 | byte;
-    return prefix;
+    std::memcpy(&prefix, name.data(), name.size() < 8 ? name.size() : 8);
+    if constexpr (std::endian::native == std::endian::little)
+        return __builtin_bswap64(prefix);
+    else
+        return prefix;
 }
 
 bool KeyBefore(const SortKey& a, const SortKey& b) {
@@ -51,9 +52,17 @@ void SortKeys(std::vector<SortKey>& keys) {
         return;
     }
     std::vector<std::array<uint32_t, 256>> counts(8);
-    for (const SortKey& key : keys)
-        for (unsigned byte = 0; byte < 8; ++byte)
-            ++counts[byte][(key.prefix >> (8 * byte)) & 0xFF];
+    for (const SortKey& key : keys) {
+        const uint64_t prefix = key.prefix;
+        ++counts[0][prefix & 0xFF];
+        ++counts[1][(prefix >> 8) & 0xFF];
+        ++counts[2][(prefix >> 16) & 0xFF];
+        ++counts[3][(prefix >> 24) & 0xFF];
+        ++counts[4][(prefix >> 32) & 0xFF];
+        ++counts[5][(prefix >> 40) & 0xFF];
+        ++counts[6][(prefix >> 48) & 0xFF];
+        ++counts[7][prefix >> 56];
+    }
     std::vector<SortKey> other(keys.size());
     for (unsigned byte = 0; byte < 8; ++byte) {
         std::array<uint32_t, 256>& count = counts[byte];
@@ -103,11 +112,10 @@ void CArrayAsmSymbol::ReportDuplicate(const CAsmSymbol& symbol) {
         platform::Format("Symbol %s already defined", std::string(symbol.GetName()).c_str()));
 }
 
-CAsmSymbol* CArrayAsmSymbol::FileLast(uint32_t hash, CAsmSymbol*& existing) {
-    const uint32_t number = m_pool.GetCount() - 1;
-    existing = m_index.Insert(number, hash);
+CAsmSymbol* CArrayAsmSymbol::FileLast(CAsmSymbol& symbol, uint32_t hash, CAsmSymbol*& existing) {
+    existing = m_index.Insert(m_pool.GetCount() - 1, symbol.GetName(), hash);
     if (existing == nullptr)
-        return &m_pool.At(number);
+        return &symbol;
     ReportDuplicate(*existing);
     m_pool.DropLast();
     return nullptr;
@@ -130,9 +138,9 @@ int CArrayAsmSymbol::Add(std::unique_ptr<CAsmSymbol> symbol) {
 }
 
 bool CArrayAsmSymbol::Insert(std::unique_ptr<CAsmSymbol> symbol) {
-    const CAsmSymbol& adopted = m_pool.Adopt(std::move(*symbol));
+    CAsmSymbol& adopted = m_pool.Adopt(std::move(*symbol));
     CAsmSymbol* existing = nullptr;
-    return FileLast(CSymbolIndex::Hash(adopted.GetName()), existing) != nullptr;
+    return FileLast(adopted, CSymbolIndex::Hash(adopted.GetName()), existing) != nullptr;
 }
 
 CAsmSymbol* CArrayAsmSymbol::Find(std::string_view name) const {
@@ -168,8 +176,7 @@ CAsmSymbol* CArrayAsmSymbol::Create(std::string_view name, int kind, uint16_t se
 
 CAsmSymbol* CArrayAsmSymbol::Create(std::string_view name, uint32_t hash, int kind,
                                     uint16_t section, CAsmSymbol*& existing) {
-    m_pool.Make(name, kind, section);
-    return FileLast(hash, existing);
+    return FileLast(m_pool.Make(name, kind, section), hash, existing);
 }
 
 bool CArrayAsmSymbol::AddConstant(std::string_view name, uint32_t value) {

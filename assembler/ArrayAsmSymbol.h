@@ -86,7 +86,7 @@ private:
     void ReportDuplicate(const CAsmSymbol& symbol);
 
     // The pool's last symbol filed; null after dropping it on a duplicate.
-    [[nodiscard]] CAsmSymbol* FileLast(uint32_t hash, CAsmSymbol*& existing);
+    [[nodiscard]] CAsmSymbol* FileLast(CAsmSymbol& symbol, uint32_t hash, CAsmSymbol*& existing);
 
     CSymbolPool m_pool; // in the order defined
     // The pool's first m_ordered symbols in name order; the others are

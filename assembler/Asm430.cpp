@@ -242,11 +242,9 @@ void CAsm430::ListLine(CSourceLine& line) {
     DiscardLineListing();
 }
 
-void CAsm430::AnticipateLabel(std::string_view word) const {
-    if (!word.empty() && word.back() == ':')
-        word.remove_suffix(1);
-    if (m_context && !word.empty() && word[0] != '$' && CAsmSyntax::IsNameStart(word[0]))
-        m_context->PrefetchLabel(word);
+void CAsm430::AnticipateLabel(std::string_view name) const {
+    if (m_context && !name.empty() && name[0] != '$' && CAsmSyntax::IsNameStart(name[0]))
+        m_context->PrefetchLabel(name);
 }
 
 void CAsm430::WriteListingLine(CSourceLine& line) {

@@ -42,9 +42,9 @@ public:
     Flow AssembleLine(CSourceLine& line);
     // Writes the line to the listing without assembling it.
     void ListLine(CSourceLine& line);
-    // A line to come may define a label of this name (a colon may follow):
-    // its place among the labels is fetched from memory meanwhile.
-    void AnticipateLabel(std::string_view word) const;
+    // A line to come may define a label of this name: its place among the
+    // labels is fetched from memory meanwhile.
+    void AnticipateLabel(std::string_view name) const;
 
     // A -d define: "name" (value 0) or "name=value".
     [[nodiscard]] bool AddCommandLineDefine(std::string_view defineText);

@@ -5,6 +5,7 @@
 //
 // Character classes work on single 8-bit characters; characters above 127
 // belong to none of them.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,6 +13,23 @@
 #include "platform/Scan.h"
 
 class CAsmSyntax {
+    // Each name character tested with one look-up: names are read on every
+    // line.
+    static constexpr uint8_t kNameStartClass = 1;
+    static constexpr uint8_t kDigitClass = 2;
+    static constexpr std::array<uint8_t, 256> kClasses = [] {
+        std::array<uint8_t, 256> classes{};
+        for (int c = 'A'; c <= 'Z'; ++c)
+            classes[std::size_t(c)] = kNameStartClass;
+        for (int c = 'a'; c <= 'z'; ++c)
+            classes[std::size_t(c)] = kNameStartClass;
+        classes['_'] = kNameStartClass;
+        classes['$'] = kNameStartClass;
+        for (int c = '0'; c <= '9'; ++c)
+            classes[std::size_t(c)] = kDigitClass;
+        return classes;
+    }();
+
 public:
     // Labels (and tokens) hold at most this many characters.
     static constexpr std::size_t kMaxLabelLength = 1023;
@@ -26,11 +44,12 @@ public:
                                          std::string& error);
 
     static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-    static bool IsNameStart(char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '$';
-    }
+    // A-Z, a-z, _ and $.
+    static bool IsNameStart(char c) { return (kClasses[uint8_t(c)] & kNameStartClass) != 0; }
     static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-    static bool IsNameChar(char c) { return IsNameStart(c) || IsDigit(c); }
+    static bool IsNameChar(char c) {
+        return (kClasses[uint8_t(c)] & (kNameStartClass | kDigitClass)) != 0;
+    }
     // A name start followed by name characters only (no length limit).
     static bool IsName(std::string_view text) {
         if (text.empty() || !IsNameStart(text[0]))

@@ -442,9 +442,9 @@ Flow CMacroExpander::AssembleLine(CSourceLine& line) {
     return m_assembler->AssembleLine(line);
 }
 
-void CMacroExpander::AnticipateFirstWord(std::string_view word) {
+void CMacroExpander::AnticipateLabel(std::string_view name) {
     if (m_assembler != nullptr)
-        m_assembler->AnticipateLabel(word);
+        m_assembler->AnticipateLabel(name);
 }
 
 void CMacroExpander::ListLine(CSourceLine& line) {

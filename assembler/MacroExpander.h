@@ -60,7 +60,7 @@ public:
     Flow DispatchLine(CSourceLine& line) override;
     Flow AssembleLine(CSourceLine& line) override;
     void ListLine(CSourceLine& line) override;
-    void AnticipateFirstWord(std::string_view word) override;
+    void AnticipateLabel(std::string_view name) override;
     Flow DefineConstant(CSourceLine& line);
     Flow IncludeFile(CSourceLine& line);
     Flow BeginIf(CSourceLine& line);

@@ -74,7 +74,7 @@ Flow CSourceLine::Read(CSourceReader& file, int lineNumber, bool& endOfFile) {
         return Flow::GoOn;
     }
     if (m_owner)
-        m_owner->AnticipateFirstWord(file.PeekFirstWord());
+        m_owner->AnticipateLabel(file.PeekLeadingName());
     if (cut) {
         m_text.clear();
         ClearFields();
@@ -142,7 +142,22 @@ Flow CSourceLine::RefuseLongField(const char* field) {
 }
 
 Flow CSourceLine::SplitLabel(std::size_t& position) {
-    while (position < m_text.size() && !IsSeparator(m_text[position]))
+    // Most labels are a name, perhaps with a colon, up to the end of the
+    // line or a blank: taken as they are, without a second pass over them.
+    const std::size_t size = m_text.size();
+    while (position < size && CAsmSyntax::IsNameChar(m_text[position]))
+        ++position;
+    std::size_t end = position;
+    if (end < size && m_text[end] == ':')
+        ++end;
+    if (position > 0 && position <= CAsmSyntax::kMaxLabelLength &&
+        CAsmSyntax::IsNameStart(m_text[0]) && (end == size || IsSeparator(m_text[end]))) {
+        m_label.assign(m_text, 0, position);
+        position = end;
+        return Flow::GoOn;
+    }
+    position = 0;
+    while (position < size && !IsSeparator(m_text[position]))
         ++position;
     std::string_view word(m_text.data(), position);
     if (!word.empty() && word.back() == ':')

@@ -12,8 +12,9 @@ public:
     virtual ~CSourceLineOwner() = default;
     virtual void ListLine(CSourceLine& line) = 0;
     virtual Flow AssembleLine(CSourceLine& line) = 0;
-    // The line after the one just read begins with this word (a label
-    // there, perhaps): a hint only, which the owner may use to have what the
-    // label needs fetched from memory while the line before it is assembled.
-    virtual void AnticipateFirstWord(std::string_view /*word*/) {}
+    // The line after the one just read begins with these name characters
+    // (a label, perhaps): a hint only, which the owner may use to have what
+    // the label needs fetched from memory while the line before it is
+    // assembled.
+    virtual void AnticipateLabel(std::string_view /*name*/) {}
 };

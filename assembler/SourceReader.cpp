@@ -4,6 +4,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "assembler/AsmSyntax.h"
 #include "platform/Path.h"
 #include "platform/SystemError.h"
 
@@ -47,11 +48,11 @@ bool CSourceReader::Fill() {
     }
 }
 
-std::string_view CSourceReader::PeekFirstWord() const {
+std::string_view CSourceReader::PeekLeadingName() const {
     const char* const start = m_buffer.get() + m_begin;
+    const std::size_t available = m_end - m_begin;
     std::size_t length = 0;
-    while (m_begin + length < m_end && start[length] != ' ' && start[length] != '\t' &&
-           start[length] != '\r' && start[length] != '\n')
+    while (length < available && CAsmSyntax::IsNameChar(start[length]))
         ++length;
     return {start, length};
 }

@@ -26,9 +26,9 @@ public:
     // it: the rest of a longer line is read past and cut is set. False at
     // the end of the file or on a read error; Failed() tells the two apart.
     [[nodiscard]] bool ReadLine(std::string& line, std::size_t limit, bool& cut);
-    // The first word of the next line, as far as it is read already (empty
-    // otherwise): a hint of the label that line may define.
-    [[nodiscard]] std::string_view PeekFirstWord() const;
+    // The name characters the next line begins with, as far as they are
+    // read already: a hint of the label that line may define.
+    [[nodiscard]] std::string_view PeekLeadingName() const;
     bool Failed() const { return m_failed; }
     const std::string& Error() const { return m_error; }
 

@@ -1,11 +1,26 @@
 #include "assembler/SymbolCache.h"
 
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <utility>
 
 #include "platform/AtomicFileWriter.h"
 #include "platform/BinaryIO.h"
+
+namespace {
+
+// One store on a little-endian processor.
+template <class Value> void StoreLittleEndian(uint8_t* out, Value value) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, &value, sizeof value);
+    } else {
+        for (std::size_t i = 0; i < sizeof value; ++i)
+            out[i] = uint8_t(value >> (8 * i));
+    }
+}
+
+} // namespace
 
 bool CSymbolCache::Fail(std::string message) {
     m_error.Set(std::move(message));
@@ -70,10 +85,10 @@ bool CSymbolCache::AddSymbol(std::string_view name, uint32_t value, uint16_t sec
     if (inPlace)
         std::memcpy(record + coff::symbol::kName, name.data(), name.size());
     else
-        platform::StoreLE32(record + coff::symbol::kNameStringOffset, stringOffset);
-    platform::StoreLE32(record + coff::symbol::kValue, value);
-    platform::StoreLE16(record + coff::symbol::kSection, section);
-    platform::StoreLE16(record + coff::symbol::kType, type);
+        StoreLittleEndian(record + coff::symbol::kNameStringOffset, stringOffset);
+    StoreLittleEndian(record + coff::symbol::kValue, value);
+    StoreLittleEndian(record + coff::symbol::kSection, section);
+    StoreLittleEndian(record + coff::symbol::kType, type);
     record[coff::symbol::kStorageClass] = storageClass;
     record[coff::symbol::kAuxCount] = auxCount;
     return true;

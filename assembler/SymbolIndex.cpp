@@ -90,13 +90,13 @@ void CSymbolIndex::Prefetch(std::string_view name) const {
 }
 
 CAsmSymbol* CSymbolIndex::Insert(uint32_t number) {
-    return Insert(number, Hash(m_pool.At(number).GetName()));
+    const std::string_view name = m_pool.At(number).GetName();
+    return Insert(number, name, Hash(name));
 }
 
-CAsmSymbol* CSymbolIndex::Insert(uint32_t number, uint32_t hash) {
+CAsmSymbol* CSymbolIndex::Insert(uint32_t number, std::string_view name, uint32_t hash) {
     if (Full(m_count + 1))
         Grow();
-    const std::string_view name = m_pool.At(number).GetName();
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t index = hash & mask;; index = (index + 1) & mask) {
         Slot& slot = m_slots[index];

@@ -26,8 +26,9 @@ public:
     [[nodiscard]] CAsmSymbol* Find(std::string_view name) const { return Find(name, Hash(name)); }
     [[nodiscard]] CAsmSymbol* Find(std::string_view name, uint32_t hash) const;
     // The symbol already filed under the name of the pool's symbol number,
-    // or null after filing that one; hash is Hash of that name.
-    CAsmSymbol* Insert(uint32_t number, uint32_t hash);
+    // or null after filing that one; name is that symbol's name and hash its
+    // Hash.
+    CAsmSymbol* Insert(uint32_t number, std::string_view name, uint32_t hash);
     CAsmSymbol* Insert(uint32_t number);
     // Has the slot of name fetched from memory, when the table is too large
     // to stay in the processor's caches: a hint, changing nothing.
