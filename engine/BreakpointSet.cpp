@@ -1,10 +1,12 @@
 #include "engine/BreakpointSet.h"
 
+#include <algorithm>
+
 #include "engine/Breakpoint.h"
 #include "engine/MSP430.h"
 
 void CBreakpointSet::Rebuild(const std::vector<CBreakpoint*>& breakpoints) {
-    m_pcMap.fill(0);
+    std::fill(m_pcBreaks.begin(), m_pcBreaks.end(), 0);
     m_registerMaps.clear();
     m_generic.clear();
     for (CBreakpoint* breakpoint : breakpoints) {
@@ -16,7 +18,7 @@ void CBreakpointSet::Rebuild(const std::vector<CBreakpoint*>& breakpoints) {
         if (!breakpoint->GetRegisterCondition(index, value) || index > 15)
             m_generic.push_back(breakpoint);
         else if (index == 0)
-            Add(m_pcMap, value);
+            m_pcBreaks[value] = 1;
         else
             Add(MapOf(index), value);
     }

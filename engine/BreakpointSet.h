@@ -1,9 +1,9 @@
 #pragma once
 // The enabled breakpoints of a manager in the form the run tests after every
 // instruction: program-counter breakpoints (register breakpoints on R0, as
-// source-line and run-to-cursor breakpoints are) as a map of 64 K bits, one
+// source-line and run-to-cursor breakpoints are) as a map of 64 K bytes, one
 // test per instruction however many there are; breakpoints on another
-// register as such a map of values for each register that has any; any other
+// register as a map of 64 K bits of values for each register that has any; any other
 // breakpoint through its own Evaluate. Rebuilt by the manager whenever a breakpoint is added,
 // removed or changed, with the processor's lock held, as the run reads it.
 #include <array>
@@ -26,7 +26,10 @@ public:
     // Takes in the conditions of the enabled breakpoints of the list.
     void Rebuild(const std::vector<CBreakpoint*>& breakpoints);
 
-    bool HoldsAtPC(uint16_t pc) const { return Holds(m_pcMap, pc); }
+    bool HoldsAtPC(uint16_t pc) const { return m_pcBreaks[pc] != 0; }
+    // The same as a byte for each address, not 0 where breakpoints hold: a
+    // run tests it inline after every instruction.
+    const uint8_t* PCBreaks() const { return m_pcBreaks.data(); }
     // The map of the first register but PC that breakpoints watch (nullptr
     // when there is none), for a run that tests it from its own registers;
     // whether any other register has breakpoints too.
@@ -61,7 +64,9 @@ private:
     // The map of the register's values, made when it has none yet.
     ValueMap& MapOf(uint16_t index);
 
-    ValueMap m_pcMap{};
+    // A byte rather than a bit each: the test after every instruction is
+    // then one load.
+    std::vector<uint8_t> m_pcBreaks = std::vector<uint8_t>(0x10000, 0);
     std::vector<RegisterMap> m_registerMaps;
     std::vector<CBreakpoint*> m_generic;
 };

@@ -263,77 +263,53 @@ bool CMSP430::Step() {
     return m_listeners.IsEnabled() ? StepWith<true>() : StepWith<false>();
 }
 
+namespace {
+
+// A batch with notifications: the instructions as Steps, each followed by
+// the tests of every kind of breakpoint the set has.
+template <class Execution>
+CMSP430::BatchEnd RunNotifiedSteps(CMSP430& processor, Execution& run, uint32_t count,
+                                   const CBreakpointSet& breakpoints) {
+    const CBreakpointSet::RegisterMap* const watched = breakpoints.FirstRegisterMap();
+    const bool generic = breakpoints.HasGeneric();
+    for (uint32_t done = 1; done <= count; ++done) {
+        const bool executed = run.Step();
+        if (!executed)
+            return run.ReachedTargetDepth() ? CMSP430::BatchEnd::Break : CMSP430::BatchEnd::Failed;
+        if (breakpoints.HoldsAtPC(run.PC()))
+            return CMSP430::BatchEnd::Break;
+        if (watched != nullptr && breakpoints.AnyRegisterConditionHolds(run.Registers()))
+            return CMSP430::BatchEnd::Break;
+        if (generic) {
+            // These read the processor through its accessors.
+            run.Save();
+            const bool holds = breakpoints.AnyGenericHolds(processor);
+            run.Load();
+            if (holds)
+                return CMSP430::BatchEnd::Break;
+        }
+    }
+    return CMSP430::BatchEnd::Limit;
+}
+
+} // namespace
+
 template <bool Notify, CMSP430::BatchTests Tests>
 CMSP430::BatchEnd CMSP430::RunBatchWith(uint32_t count, const CBreakpointSet& breakpoints,
                                         int targetDepth) {
-    typename Execution<Notify>::RegisterFile registers;
-    Execution<Notify> run(*this, registers);
-    run.SetTargetDepth(targetDepth);
-    const typename Execution<Notify>::Form* forms = nullptr;
-    if constexpr (!Notify)
-        forms = Execution<Notify>::Forms();
-    // The breakpoints on registers but PC, tested from the register file
-    // itself: the values of the first such register, then the others.
-    const CBreakpointSet::RegisterMap* const watched = breakpoints.FirstRegisterMap();
-    const bool moreThanOneRegister = breakpoints.HasMoreThanOneRegisterMap();
-    const bool generic = breakpoints.HasGeneric();
-    const uint16_t* const watchedRegister =
-        watched != nullptr ? run.Registers() + watched->index : nullptr;
-    // The watched register's value when its breakpoints were last found not
-    // to hold (none yet): until it changes they cannot hold.
-    uint32_t watchedRegisterClear = 0x10000;
-    BatchEnd end = BatchEnd::Limit;
-    uint32_t remaining = count;
-    while (remaining > 0) {
-        --remaining;
-        bool executed = false;
-        if constexpr (Notify)
-            executed = run.Step();
-        else
-            executed = run.FastStep(forms);
-        if (!executed) {
-            end = run.ReachedTargetDepth() ? BatchEnd::Break : BatchEnd::Failed;
-            break;
-        }
-        if (breakpoints.HoldsAtPC(run.PC())) {
-            end = BatchEnd::Break;
-            break;
-        }
-        if constexpr (Tests == BatchTests::OneRegister) {
-            const uint16_t value = *watchedRegister;
-            if (value != watchedRegisterClear) {
-                if (CBreakpointSet::HoldsAt(*watched, value)) {
-                    end = BatchEnd::Break;
-                    break;
-                }
-                watchedRegisterClear = value;
-            }
-        } else if constexpr (Tests == BatchTests::Any) {
-            if (watched != nullptr &&
-                (CBreakpointSet::HoldsAt(*watched, *watchedRegister) ||
-                 (moreThanOneRegister && breakpoints.AnyRegisterConditionHolds(run.Registers())))) {
-                end = BatchEnd::Break;
-                break;
-            }
-            if (generic) {
-                // These read the processor through its accessors.
-                run.AddInstructions(count - remaining);
-                count = remaining;
-                run.Save();
-                const bool holds = breakpoints.AnyGenericHolds(*this);
-                run.Load();
-                if (holds) {
-                    end = BatchEnd::Break;
-                    break;
-                }
-            }
-        }
+    if constexpr (!Notify) {
+        return Execution<false>::template RunThreaded<Tests>(*this, count, breakpoints,
+                                                             targetDepth);
+    } else {
+        typename Execution<Notify>::RegisterFile registers;
+        Execution<Notify> run(*this, registers);
+        run.SetTargetDepth(targetDepth);
+        const BatchEnd end = RunNotifiedSteps(*this, run, count, breakpoints);
+        run.Save();
+        if (end == BatchEnd::Failed)
+            run.ReportFailure();
+        return end;
     }
-    run.AddInstructions(count - remaining);
-    run.Save();
-    if (end == BatchEnd::Failed)
-        run.ReportFailure();
-    return end;
 }
 
 CMSP430::BatchEnd CMSP430::RunBatch(uint32_t count, const CBreakpointSet& breakpoints,
@@ -353,12 +329,13 @@ CMSP430::BatchEnd CMSP430::RunBatch(uint32_t count, const CBreakpointSet& breakp
     }
     const bool others = breakpoints.FirstRegisterMap() != nullptr || breakpoints.HasGeneric();
     if (m_listeners.IsEnabled())
-        return others ? RunBatchWith<true, BatchTests::Any>(count, breakpoints, targetDepth)
-                      : RunBatchWith<true, BatchTests::PCOnly>(count, breakpoints, targetDepth);
+        return RunBatchWith<true, BatchTests::Any>(count, breakpoints, targetDepth);
     if (!others)
         return RunBatchWith<false, BatchTests::PCOnly>(count, breakpoints, targetDepth);
-    // One register watched, as a run to a register value has it: its own loop.
-    if (!breakpoints.HasMoreThanOneRegisterMap() && !breakpoints.HasGeneric())
+    // One register but SR watched, as a run to a register value has it: its
+    // own loop.
+    if (!breakpoints.HasMoreThanOneRegisterMap() && !breakpoints.HasGeneric() &&
+        breakpoints.FirstRegisterMap()->index != 2)
         return RunBatchWith<false, BatchTests::OneRegister>(count, breakpoints, targetDepth);
     return RunBatchWith<false, BatchTests::Any>(count, breakpoints, targetDepth);
 }

@@ -10,9 +10,11 @@
 // them; with notifications off (a run) no listener work is done at all.
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 
+#include "engine/BreakpointSet.h"
 #include "engine/MSP430.h"
 #include "engine/MSP430_DoubleOperand.h"
 #include "engine/MSP430_SingleOperand.h"
@@ -97,14 +99,11 @@ public:
     };
     // Built on first use; the same for every processor.
     static const Form* Forms();
-
-    // Step without notifications, through the executor made for the form of
-    // the opcode; the forms that have none take Execute's way.
-    [[gnu::always_inline]] bool FastStep(const Form* forms) {
-        static_assert(!Notify, "the fast executors raise no events");
-        const uint16_t opcode = Fetch();
-        return ExecuteForm(forms[opcode], opcode);
-    }
+    // An opcode's form beside the address of its executor in a threaded run.
+    struct alignas(16) Entry {
+        const void* executor;
+        Form form;
+    };
 
     // One instruction whose opcode was fetched, through the decoders.
     [[gnu::always_inline]] bool ExecuteDecoded(uint16_t opcode) { return Execute(opcode); }
@@ -401,24 +400,46 @@ private:
     template <bool Add, class Unsigned, class Signed>
     [[gnu::always_inline]] static uint32_t AddOrSubtractFlags(uint32_t s, uint32_t d,
                                                               uint16_t& flags) {
-        Unsigned result;
-        Signed signedResult;
+        Unsigned result = static_cast<Unsigned>(d);
         bool carry;
+        bool zero;
+        bool negative;
         bool overflow;
+#if defined(__GCC_ASM_FLAG_OUTPUTS__) && (defined(__x86_64__) || defined(__i386__))
+        // One instruction of the width gives all four flags; the compiler
+        // cannot derive carry and overflow from a single operation itself.
+        const Unsigned source = static_cast<Unsigned>(s);
+        if constexpr (Add)
+            asm("add %[source], %[result]"
+                : [result] "+r"(result), "=@ccc"(carry), "=@ccz"(zero), "=@ccs"(negative),
+                  "=@cco"(overflow)
+                : [source] "r"(source));
+        else
+            asm("sub %[source], %[result]"
+                : [result] "+r"(result), "=@ccc"(carry), "=@ccz"(zero), "=@ccs"(negative),
+                  "=@cco"(overflow)
+                : [source] "r"(source));
+#else
+        Signed signedResult;
         if constexpr (Add) {
             carry =
                 __builtin_add_overflow(static_cast<Unsigned>(d), static_cast<Unsigned>(s), &result);
             overflow = __builtin_add_overflow(static_cast<Signed>(d), static_cast<Signed>(s),
                                               &signedResult);
         } else {
-            // C is the inverted borrow.
-            carry = !__builtin_sub_overflow(static_cast<Unsigned>(d), static_cast<Unsigned>(s),
-                                            &result);
+            carry =
+                __builtin_sub_overflow(static_cast<Unsigned>(d), static_cast<Unsigned>(s), &result);
             overflow = __builtin_sub_overflow(static_cast<Signed>(d), static_cast<Signed>(s),
                                               &signedResult);
         }
-        flags = static_cast<uint16_t>((carry ? kFlagC : 0) | (result == 0 ? kFlagZ : 0) |
-                                      (signedResult < 0 ? kFlagN : 0) | (overflow ? kFlagV : 0));
+        zero = result == 0;
+        negative = signedResult < 0;
+#endif
+        // C is the inverted borrow of a subtraction.
+        if constexpr (!Add)
+            carry = !carry;
+        flags = static_cast<uint16_t>((carry ? kFlagC : 0) | (zero ? kFlagZ : 0) |
+                                      (negative ? kFlagN : 0) | (overflow ? kFlagV : 0));
         return result;
     }
 
@@ -523,7 +544,8 @@ private:
 
     // Jumps (opcode bits 12-10 give the condition), on the flags as they
     // are before the jump.
-    template <unsigned Condition> [[gnu::always_inline]] bool ExecuteJump(uint16_t opcode) {
+    template <unsigned Condition, bool InRun = false>
+    [[gnu::always_inline]] bool ExecuteJump(uint16_t opcode) {
         const bool c = (m_sr & kFlagC) != 0;
         const bool z = (m_sr & kFlagZ) != 0;
         const bool n = (m_sr & kFlagN) != 0;
@@ -550,7 +572,10 @@ private:
             if constexpr (Notify)
                 m_processor.m_listeners.OnRegisterChanged(0, m_pc);
         }
-        m_cycles += 2;
+        if constexpr (InRun)
+            AddRunCycles(2);
+        else
+            m_cycles += 2;
         return true;
     }
 
@@ -853,7 +878,7 @@ private:
         } else {
             d = m_pc & width.mask;
         }
-        m_cycles += form.cycles;
+        AddRunCycles(form.cycles);
         uint32_t result = 0;
         uint16_t flagMask = 0;
         uint16_t flags = 0;
@@ -889,7 +914,7 @@ private:
         constexpr Width width = Byte ? kByte : kWord;
         uint16_t address = 0;
         uint16_t value = ReadOperand<OperandClass, Byte>(form, address);
-        m_cycles += form.cycles;
+        AddRunCycles(form.cycles);
         if constexpr (Operation == 4) { // PUSH: PUSH.B #n keeps the whole word
             if (Byte && OperandClass != kImmediate)
                 value &= 0x00FF;
@@ -946,6 +971,7 @@ private:
     // state: nothing out of line sees this object, and the common path keeps
     // the machine's registers for itself. A CALL @SR+ changes the call depth.
     [[gnu::always_inline]] bool ExecuteUncommon(uint16_t opcode) {
+        FoldRunCycles();
         Save();
         const bool executed = m_processor.ExecuteUncommon(opcode);
         Load();
@@ -954,101 +980,277 @@ private:
         return executed;
     }
 
-    [[gnu::always_inline]] bool ExecuteForm(const Form& form, uint16_t opcode) {
-#define MSP_FORM1(op, byte, source, destination)                                                   \
-    case FormatOneKind(op, byte, source, destination):                                             \
-        return ExecuteFormatOne<op, byte, source, destination>(form, opcode);
-#define MSP_FORM1_DESTINATIONS(op, byte, source)                                                   \
-    MSP_FORM1(op, byte, source, kToRegister)                                                       \
-    MSP_FORM1(op, byte, source, kToIndexed)                                                        \
-    MSP_FORM1(op, byte, source, kToPC)
-#define MSP_FORM1_SOURCES(op, byte)                                                                \
-    MSP_FORM1_DESTINATIONS(op, byte, kRegister)                                                    \
-    MSP_FORM1_DESTINATIONS(op, byte, kImmediate)                                                   \
-    MSP_FORM1_DESTINATIONS(op, byte, kIndexed)                                                     \
-    MSP_FORM1_DESTINATIONS(op, byte, kIndirect)                                                    \
-    MSP_FORM1_DESTINATIONS(op, byte, kAutoIncrement)
-#define MSP_FORM1_OPERATION(op) MSP_FORM1_SOURCES(op, false) MSP_FORM1_SOURCES(op, true)
-#define MSP_FORM2(operation, byte, operand)                                                        \
-    case FormatTwoKind(operation, byte, operand):                                                  \
-        return ExecuteFormatTwo<operation, byte, operand>(form);
-#define MSP_FORM2_OPERANDS(operation, byte)                                                        \
-    MSP_FORM2(operation, byte, kRegister)                                                          \
-    MSP_FORM2(operation, byte, kImmediate)                                                         \
-    MSP_FORM2(operation, byte, kIndexed)                                                           \
-    MSP_FORM2(operation, byte, kIndirect)                                                          \
-    MSP_FORM2(operation, byte, kAutoIncrement)
-#define MSP_FORM2_REFUSED(operation, byte)                                                         \
-    case FormatTwoKind(operation, byte, kRegister):                                                \
-    case FormatTwoKind(operation, byte, kImmediate):                                               \
-    case FormatTwoKind(operation, byte, kIndexed):                                                 \
-    case FormatTwoKind(operation, byte, kIndirect):                                                \
-    case FormatTwoKind(operation, byte, kAutoIncrement):                                           \
-        return ExecuteUncommon(opcode);
-#define MSP_JUMP_FORM(condition)                                                                   \
-    case kJumpKinds + condition:                                                                   \
-        return ExecuteJump<condition>(opcode);
-        switch (form.kind) {
-            MSP_FORM1_OPERATION(0x4)
-            MSP_FORM1_OPERATION(0x5)
-            MSP_FORM1_OPERATION(0x6)
-            MSP_FORM1_OPERATION(0x7)
-            MSP_FORM1_OPERATION(0x8)
-            MSP_FORM1_OPERATION(0x9)
-            MSP_FORM1_OPERATION(0xA)
-            MSP_FORM1_OPERATION(0xB)
-            MSP_FORM1_OPERATION(0xC)
-            MSP_FORM1_OPERATION(0xD)
-            MSP_FORM1_OPERATION(0xE)
-            MSP_FORM1_OPERATION(0xF)
-            MSP_JUMP_FORM(0)
-            MSP_JUMP_FORM(1)
-            MSP_JUMP_FORM(2)
-            MSP_JUMP_FORM(3)
-            MSP_JUMP_FORM(4)
-            MSP_JUMP_FORM(5)
-            MSP_JUMP_FORM(6)
-            MSP_JUMP_FORM(7)
-            MSP_FORM2_OPERANDS(0, false)
-            MSP_FORM2_OPERANDS(0, true)
-            MSP_FORM2_OPERANDS(1, false)
-            MSP_FORM2_REFUSED(1, true)
-            MSP_FORM2_OPERANDS(2, false)
-            MSP_FORM2_OPERANDS(2, true)
-            MSP_FORM2_OPERANDS(3, false)
-            MSP_FORM2_REFUSED(3, true)
-            MSP_FORM2_OPERANDS(4, false)
-            MSP_FORM2_OPERANDS(4, true)
-            MSP_FORM2_OPERANDS(5, false)
-            MSP_FORM2_REFUSED(5, true)
-        case kRetiKind:
-            m_cycles += form.cycles;
-            StoreRegister(2, PopWord());
-            SetPC(PopWord());
-            return LeaveCall() ? StopAtTargetDepth() : true;
-        case 0:
-            return ExecuteUncommon(opcode);
-        default:
-            // Every kind up to kRetiKind has its case; no form has a greater one.
-            __builtin_unreachable();
+public:
+    // A batch of count instructions without notifications, counted into the
+    // instruction counter. Every executor ends in its own copy of the tests
+    // that follow an instruction and of the dispatch of the next one, so that
+    // each has an indirect jump of its own for the machine to predict and
+    // nothing runs between two instructions but those tests.
+    template <BatchTests Tests>
+    static BatchEnd RunThreaded(CMSP430& processor, uint32_t count,
+                                const CBreakpointSet& breakpoints, int targetDepth) {
+        static_assert(!Notify, "the fast executors raise no events");
+        // Computed jumps keep this function from being inlined: the state is
+        // an object of its own, which the compiler keeps in the machine's
+        // registers.
+        RegisterFile registers;
+        Execution run(processor, registers);
+        run.SetTargetDepth(targetDepth);
+        const uint8_t* const pcBreaks = breakpoints.PCBreaks();
+        // The breakpoints on registers but PC, tested from the register file
+        // itself: the values of the first such register, then the others.
+        const CBreakpointSet::RegisterMap* const watched = breakpoints.FirstRegisterMap();
+        const bool moreThanOneRegister = breakpoints.HasMoreThanOneRegisterMap();
+        const bool generic = breakpoints.HasGeneric();
+        const uint16_t* const watchedRegister =
+            watched != nullptr ? run.m_registers + watched->index : nullptr;
+        // One register watched (not SR, which the run that tests every kind
+        // watches): its value, which its breakpoints do not hold at. It is
+        // tested again only after an executor that can write a register but
+        // PC and SR; until it changes the breakpoints cannot hold.
+        uint32_t watchedRegisterClear = 0;
+        run.m_runCounters = count;
+        BatchEnd end = BatchEnd::Limit;
+        uint16_t opcode = 0;
+        const Entry* entry = nullptr;
+        bool executed = false;
+        // The tests after an instruction and the dispatch of the next.
+        // writes: whether the executor can have written a register but PC and SR.
+#define MSP_NEXT(writes)                                                                           \
+    if (!executed) [[unlikely]]                                                                    \
+        goto stopped;                                                                              \
+    if (pcBreaks[run.m_pc] != 0) [[unlikely]]                                                      \
+        goto atBreakpoint;                                                                         \
+    if constexpr (Tests == BatchTests::OneRegister && (writes)) {                                  \
+        if (*watchedRegister != watchedRegisterClear) {                                            \
+            if (CBreakpointSet::HoldsAt(*watched, *watchedRegister)) [[unlikely]]                  \
+                goto atBreakpoint;                                                                 \
+            watchedRegisterClear = *watchedRegister;                                               \
+        }                                                                                          \
+    } else if constexpr (Tests == BatchTests::Any) {                                               \
+        goto testOthers;                                                                           \
+    }                                                                                              \
+    MSP_DISPATCH()
+#define MSP_DISPATCH()                                                                             \
+    if (static_cast<uint32_t>(run.m_runCounters) == 0) [[unlikely]]                                \
+        goto limit;                                                                                \
+    --run.m_runCounters;                                                                           \
+    opcode = run.Fetch();                                                                          \
+    entry = &entries[opcode];                                                                      \
+    goto * entry->executor;
+
+        // The executors, one label each, in the order of their kinds.
+#define MSP_FORM1_LABEL(op, byte, source, destination)                                             \
+    form1_##op##_##byte##_##source##_##destination
+#define MSP_FORM2_LABEL(operation, byte, operand) form2_##operation##_##byte##_##operand
+#define MSP_FORM1_TARGET(op, byte, source, destination)                                            \
+    &&MSP_FORM1_LABEL(op, byte, source, destination),
+#define MSP_FORM1_EXECUTOR(op, byte, source, destination)                                          \
+    MSP_FORM1_LABEL(op, byte, source, destination) : {                                             \
+        executed = run.ExecuteFormatOne<op, byte, source, destination>(entry->form, opcode);       \
+        MSP_NEXT((FormatOneWritesRegisters<op, source, destination>()))                            \
+    }
+#define MSP_FORM1_DESTINATIONS(F, op, byte, source)                                                \
+    F(op, byte, source, kToRegister) F(op, byte, source, kToIndexed) F(op, byte, source, kToPC)
+#define MSP_FORM1_SOURCES(F, op, byte)                                                             \
+    MSP_FORM1_DESTINATIONS(F, op, byte, kRegister)                                                 \
+    MSP_FORM1_DESTINATIONS(F, op, byte, kImmediate)                                                \
+    MSP_FORM1_DESTINATIONS(F, op, byte, kIndexed)                                                  \
+    MSP_FORM1_DESTINATIONS(F, op, byte, kIndirect)                                                 \
+    MSP_FORM1_DESTINATIONS(F, op, byte, kAutoIncrement)
+#define MSP_FORM1_OPERATION(F, op) MSP_FORM1_SOURCES(F, op, false) MSP_FORM1_SOURCES(F, op, true)
+#define MSP_FORMS1(F)                                                                              \
+    MSP_FORM1_OPERATION(F, 0x4)                                                                    \
+    MSP_FORM1_OPERATION(F, 0x5)                                                                    \
+    MSP_FORM1_OPERATION(F, 0x6)                                                                    \
+    MSP_FORM1_OPERATION(F, 0x7)                                                                    \
+    MSP_FORM1_OPERATION(F, 0x8)                                                                    \
+    MSP_FORM1_OPERATION(F, 0x9)                                                                    \
+    MSP_FORM1_OPERATION(F, 0xA)                                                                    \
+    MSP_FORM1_OPERATION(F, 0xB)                                                                    \
+    MSP_FORM1_OPERATION(F, 0xC)                                                                    \
+    MSP_FORM1_OPERATION(F, 0xD)                                                                    \
+    MSP_FORM1_OPERATION(F, 0xE)                                                                    \
+    MSP_FORM1_OPERATION(F, 0xF)
+#define MSP_JUMP_TARGETS &&jump0, &&jump1, &&jump2, &&jump3, &&jump4, &&jump5, &&jump6, &&jump7,
+#define MSP_JUMP_EXECUTOR(condition)                                                               \
+    jump##condition : {                                                                            \
+        executed = run.ExecuteJump<condition, true>(opcode);                                       \
+        MSP_NEXT(false)                                                                            \
+    }
+#define MSP_FORM2_TARGET(operation, byte, operand) &&MSP_FORM2_LABEL(operation, byte, operand),
+#define MSP_FORM2_REFUSED_TARGET(operation, byte, operand) &&uncommon,
+#define MSP_FORM2_EXECUTOR(operation, byte, operand)                                               \
+    MSP_FORM2_LABEL(operation, byte, operand) : {                                                  \
+        executed = run.ExecuteFormatTwo<operation, byte, operand>(entry->form);                    \
+        MSP_NEXT((FormatTwoWritesRegisters<operation, operand>()))                                 \
+    }
+#define MSP_NOTHING(operation, byte, operand)
+#define MSP_FORM2_OPERANDS(F, operation, byte)                                                     \
+    F(operation, byte, kRegister)                                                                  \
+    F(operation, byte, kImmediate)                                                                 \
+    F(operation, byte, kIndexed)                                                                   \
+    F(operation, byte, kIndirect)                                                                  \
+    F(operation, byte, kAutoIncrement)
+        // SWPB, SXT and CALL refuse the byte form: Execute's way says so.
+#define MSP_FORMS2(F, REFUSED)                                                                     \
+    MSP_FORM2_OPERANDS(F, 0, false)                                                                \
+    MSP_FORM2_OPERANDS(F, 0, true)                                                                 \
+    MSP_FORM2_OPERANDS(F, 1, false)                                                                \
+    MSP_FORM2_OPERANDS(REFUSED, 1, true)                                                           \
+    MSP_FORM2_OPERANDS(F, 2, false)                                                                \
+    MSP_FORM2_OPERANDS(F, 2, true)                                                                 \
+    MSP_FORM2_OPERANDS(F, 3, false)                                                                \
+    MSP_FORM2_OPERANDS(REFUSED, 3, true)                                                           \
+    MSP_FORM2_OPERANDS(F, 4, false)                                                                \
+    MSP_FORM2_OPERANDS(F, 4, true)                                                                 \
+    MSP_FORM2_OPERANDS(F, 5, false)                                                                \
+    MSP_FORM2_OPERANDS(REFUSED, 5, true)
+
+        static const void* const kTargets[] = {
+            &&uncommon, MSP_FORMS1(MSP_FORM1_TARGET) MSP_JUMP_TARGETS MSP_FORMS2(
+                            MSP_FORM2_TARGET, MSP_FORM2_REFUSED_TARGET) &&
+                            reti};
+        static_assert(std::size(kTargets) == kRetiKind + 1, "an executor for every kind");
+        // For every opcode, its executor beside its form: the dispatch is a
+        // jump through the entry of the opcode.
+        static const std::unique_ptr<Entry[]> table = [] {
+            auto made = std::make_unique<Entry[]>(0x10000);
+            const Form* const forms = Forms();
+            for (unsigned opcode = 0; opcode < 0x10000; ++opcode)
+                made[opcode] = Entry{kTargets[forms[opcode].kind], forms[opcode]};
+            return made;
+        }();
+        const Entry* const entries = table.get();
+
+        if constexpr (Tests == BatchTests::OneRegister) {
+            if (CBreakpointSet::HoldsAt(*watched, *watchedRegister)) {
+                // They hold already: the first instruction is tested whatever it writes.
+                --run.m_runCounters;
+                opcode = run.Fetch();
+                executed = run.ExecuteUncommon(opcode);
+                if (!executed)
+                    goto stopped;
+                if (breakpoints.HoldsAtPC(run.PC()) ||
+                    CBreakpointSet::HoldsAt(*watched, *watchedRegister))
+                    goto atBreakpoint;
+            }
+            watchedRegisterClear = *watchedRegister;
         }
-#undef MSP_JUMP_FORM
-#undef MSP_FORM2_REFUSED
+
+        MSP_DISPATCH()
+
+        MSP_FORMS1(MSP_FORM1_EXECUTOR)
+        MSP_JUMP_EXECUTOR(0)
+        MSP_JUMP_EXECUTOR(1)
+        MSP_JUMP_EXECUTOR(2)
+        MSP_JUMP_EXECUTOR(3)
+        MSP_JUMP_EXECUTOR(4)
+        MSP_JUMP_EXECUTOR(5)
+        MSP_JUMP_EXECUTOR(6)
+        MSP_JUMP_EXECUTOR(7)
+        MSP_FORMS2(MSP_FORM2_EXECUTOR, MSP_NOTHING)
+    reti : {
+        run.AddRunCycles(entry->form.cycles);
+        run.StoreRegister(2, run.PopWord());
+        run.SetPC(run.PopWord());
+        executed = !run.LeaveCall() || run.StopAtTargetDepth();
+        MSP_NEXT(true)
+    }
+    uncommon : {
+        executed = run.ExecuteUncommon(opcode);
+        MSP_NEXT(true)
+    }
+    testOthers: // reached only when every kind is tested
+        __attribute__((unused));
+        if (watched != nullptr &&
+            (CBreakpointSet::HoldsAt(*watched, *watchedRegister) ||
+             (moreThanOneRegister && breakpoints.AnyRegisterConditionHolds(run.m_registers))))
+            goto atBreakpoint;
+        if (generic) {
+            // These read the processor through its accessors.
+            const uint32_t remaining = run.FoldRunCycles();
+            run.AddInstructions(count - remaining);
+            count = remaining;
+            run.Save();
+            const bool holds = breakpoints.AnyGenericHolds(processor);
+            run.Load();
+            if (holds)
+                goto atBreakpoint;
+        }
+        MSP_DISPATCH()
+
+#undef MSP_FORMS2
 #undef MSP_FORM2_OPERANDS
-#undef MSP_FORM2
+#undef MSP_NOTHING
+#undef MSP_FORM2_EXECUTOR
+#undef MSP_FORM2_REFUSED_TARGET
+#undef MSP_FORM2_TARGET
+#undef MSP_JUMP_EXECUTOR
+#undef MSP_JUMP_TARGETS
+#undef MSP_FORMS1
 #undef MSP_FORM1_OPERATION
 #undef MSP_FORM1_SOURCES
 #undef MSP_FORM1_DESTINATIONS
-#undef MSP_FORM1
+#undef MSP_FORM1_EXECUTOR
+#undef MSP_FORM1_TARGET
+#undef MSP_FORM2_LABEL
+#undef MSP_FORM1_LABEL
+#undef MSP_DISPATCH
+#undef MSP_NEXT
+
+    stopped:
+        end = run.ReachedTargetDepth() ? BatchEnd::Break : BatchEnd::Failed;
+        goto finished;
+    atBreakpoint:
+        end = BatchEnd::Break;
+        goto finished;
+    limit:
+        end = BatchEnd::Limit;
+    finished:
+        run.AddInstructions(count - run.FoldRunCycles());
+        run.Save();
+        if (end == BatchEnd::Failed)
+            run.ReportFailure();
+        return end;
+    }
+
+private:
+    // Whether an executor can write a register but PC and SR (a run that
+    // watches SR tests it after every instruction): a format I destination
+    // register or the register of an auto-increment; a format II register
+    // operand or auto-increment, and SP for PUSH and CALL.
+    template <unsigned Op, unsigned SourceClass, unsigned DestinationClass>
+    static constexpr bool FormatOneWritesRegisters() {
+        constexpr bool kStores = Op != 0x9 && Op != 0xB;
+        return (kStores && DestinationClass == kToRegister) || SourceClass == kAutoIncrement;
+    }
+    template <unsigned Operation, unsigned OperandClass>
+    static constexpr bool FormatTwoWritesRegisters() {
+        return OperandClass == kRegister || OperandClass == kAutoIncrement || Operation >= 4;
+    }
+
+    // The counters of a threaded run in one machine register: the cycles of
+    // its fast executors in the high half, the instructions it has left in
+    // the low half (a batch has far fewer than 2^32 of either).
+    [[gnu::always_inline]] void AddRunCycles(uint32_t cycles) {
+        m_runCounters += uint64_t{cycles} << 32;
+    }
+    // Moves the run's cycles to the cycle counter; answers the instructions left.
+    [[gnu::always_inline]] uint32_t FoldRunCycles() {
+        m_cycles += m_runCounters >> 32;
+        m_runCounters &= 0xFFFFFFFFu;
+        return static_cast<uint32_t>(m_runCounters);
     }
 
     CMSP430& m_processor;
     uint8_t* const m_memory;
     RegisterFile& m_registers; // PC and SR are kept in m_pc and m_sr too
-    uint32_t m_pc; // 0 to 0xFFFF, held wide so that it indexes without widening
+    uint32_t m_pc;             // 0 to 0xFFFF, held wide so that it indexes without widening
     uint16_t m_sr;
     MSP430Counter m_cycles;
     MSP430Counter m_instructions;
+    uint64_t m_runCounters = 0;
     int m_callDepth;
     int m_targetDepth = std::numeric_limits<int>::min();
     bool m_targetDepthReached = false;

@@ -33,15 +33,20 @@ struct Watch {
     uint16_t value;
 };
 
-// 4000 add #1,r5 / 4002 add #3,r6 / 4006 mov r6,&0x0200 / 400A jmp 4000
+// 4000 add #1,r5 / 4002 add #3,r6 / 4006 mov r6,&0x0200 / 400A mov @r4+,r9 /
+// 400C push r5 / 400E rra r8 / 4010 pop r10 / 4012 cmp r5,r7 / 4014 jmp 4000
 void Load(CMSP430& cpu) {
-    const uint16_t words[] = {0x5315, 0x5036, 0x0003, 0x4682, 0x0200, 0x3FFA};
+    const uint16_t words[] = {0x5315, 0x5036, 0x0003, 0x4682, 0x0200, 0x4439,
+                              0x1205, 0x1108, 0x413A, 0x9507, 0x3FF5};
     uint16_t address = 0x4000;
     for (uint16_t word : words) {
         cpu.WriteWord(address, word);
         address = static_cast<uint16_t>(address + 2);
     }
+    cpu.SetRegister(1, 0x0A00);
+    cpu.SetRegister(4, 0x4000);
     cpu.SetRegister(7, 0x1234);
+    cpu.SetRegister(8, 0x8000);
     cpu.SetPC(0x4000);
 }
 
@@ -80,6 +85,12 @@ TEST(BatchRegisterBreakpoints, StopAfterTheSameInstructionAsEveryStepsTest) {
         {"two values of one register", {{6, 3000}, {6, 300}}},
         {"beside a breakpoint of another kind", {{5, 1000}, {16, 90}, {6, 3000}}},
         {"after a register that never holds", {{9, 1}, {8, 2}, {6, 60}}},
+        {"a register stepped by its auto-increment", {{4, 0x4010}}},
+        {"SP moved by PUSH", {{1, 0x09FE}}},
+        {"a register shifted in place", {{8, 0xF000}}},
+        {"a register loaded by POP", {{10, 40}}},
+        {"SR as the flags leave it", {{2, 0x0001}}},
+        {"SR beside another register", {{5, 1000}, {2, 0x0001}}},
     };
     for (const auto& item : cases) {
         SCOPED_TRACE(item.what);
