@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "assembler/SymbolCache.h"
@@ -40,41 +41,79 @@ bool KeyBefore(const SortKey& a, const SortKey& b) {
 }
 
 // Below this many keys a comparison sort is as quick.
-constexpr std::size_t kRadixFrom = 1024;
+constexpr std::size_t kRadixFrom = 64;
+// This many keys (256 KB) and their spare room stay in the processor's
+// caches while they are sorted a byte at a time.
+constexpr std::size_t kInCache = 16384;
 
-// The keys in name order: a radix sort of the prefixes, a byte at a time from
-// the last, each byte that all keys share skipped (the letter most labels
-// begin with, the padding of short names); keys with one prefix, whose names
-// differ only beyond it, are then ordered by their whole names.
+unsigned ByteOf(uint64_t prefix, unsigned byte) {
+    return unsigned(prefix >> (56 - 8 * byte)) & 0xFFu;
+}
+
+// Sorts keys by their prefix bytes from byte on (0 the most significant),
+// the last byte first, each byte that all keys share skipped (the letter
+// most labels begin with, the padding of short names).
+void SortLeastFirst(SortKey* keys, SortKey* spare, std::size_t count, unsigned byte) {
+    std::array<std::array<uint32_t, 256>, 8> counts{};
+    for (std::size_t i = 0; i < count; ++i)
+        for (unsigned b = byte; b < 8; ++b)
+            ++counts[b][ByteOf(keys[i].prefix, b)];
+    SortKey* from = keys;
+    SortKey* to = spare;
+    for (unsigned b = 8; b-- > byte;) {
+        std::array<uint32_t, 256>& bucket = counts[b];
+        if (bucket[ByteOf(from[0].prefix, b)] == count)
+            continue;
+        uint32_t position = 0;
+        for (uint32_t& start : bucket)
+            position += std::exchange(start, position);
+        for (std::size_t i = 0; i < count; ++i)
+            to[bucket[ByteOf(from[i].prefix, b)]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != keys)
+        std::copy(from, from + count, keys);
+}
+
+// Sorts keys by their prefix bytes from byte on: split by that byte into
+// parts that each fit the caches, then each part sorted on its own.
+void SortByPrefix(SortKey* keys, SortKey* spare, std::size_t count, unsigned byte) {
+    if (byte == 8 || count < kRadixFrom) {
+        std::sort(keys, keys + count, KeyBefore);
+        return;
+    }
+    if (count <= kInCache) {
+        SortLeastFirst(keys, spare, count, byte);
+        return;
+    }
+    std::array<uint32_t, 257> starts{};
+    for (std::size_t i = 0; i < count; ++i)
+        ++starts[ByteOf(keys[i].prefix, byte) + 1];
+    if (starts[ByteOf(keys[0].prefix, byte) + 1] == count) {
+        SortByPrefix(keys, spare, count, byte + 1);
+        return;
+    }
+    for (std::size_t b = 0; b < 256; ++b)
+        starts[b + 1] += starts[b];
+    std::array<uint32_t, 256> next{};
+    std::copy(starts.begin(), starts.end() - 1, next.begin());
+    for (std::size_t i = 0; i < count; ++i)
+        spare[next[ByteOf(keys[i].prefix, byte)]++] = keys[i];
+    std::copy(spare, spare + count, keys);
+    for (std::size_t b = 0; b < 256; ++b)
+        if (starts[b + 1] - starts[b] > 1)
+            SortByPrefix(keys + starts[b], spare, starts[b + 1] - starts[b], byte + 1);
+}
+
+// The keys in name order: by their prefixes, then keys with one prefix,
+// whose names differ only beyond it, by their whole names.
 void SortKeys(std::vector<SortKey>& keys) {
     if (keys.size() < kRadixFrom) {
         std::sort(keys.begin(), keys.end(), KeyBefore);
         return;
     }
-    std::vector<std::array<uint32_t, 256>> counts(8);
-    for (const SortKey& key : keys) {
-        const uint64_t prefix = key.prefix;
-        ++counts[0][prefix & 0xFF];
-        ++counts[1][(prefix >> 8) & 0xFF];
-        ++counts[2][(prefix >> 16) & 0xFF];
-        ++counts[3][(prefix >> 24) & 0xFF];
-        ++counts[4][(prefix >> 32) & 0xFF];
-        ++counts[5][(prefix >> 40) & 0xFF];
-        ++counts[6][(prefix >> 48) & 0xFF];
-        ++counts[7][prefix >> 56];
-    }
-    std::vector<SortKey> other(keys.size());
-    for (unsigned byte = 0; byte < 8; ++byte) {
-        std::array<uint32_t, 256>& count = counts[byte];
-        if (count[(keys.front().prefix >> (8 * byte)) & 0xFF] == keys.size())
-            continue;
-        uint32_t position = 0;
-        for (uint32_t& bucket : count)
-            position += std::exchange(bucket, position);
-        for (const SortKey& key : keys)
-            other[count[(key.prefix >> (8 * byte)) & 0xFF]++] = key;
-        keys.swap(other);
-    }
+    const auto spare = std::make_unique_for_overwrite<SortKey[]>(keys.size());
+    SortByPrefix(keys.data(), spare.get(), keys.size(), 0);
     for (auto run = keys.begin(); run != keys.end();) {
         auto next = run + 1;
         while (next != keys.end() && next->prefix == run->prefix)

@@ -3,17 +3,22 @@
 #include "assembler/SymbolCache.h"
 #include "platform/CoffFormat.h"
 
+static_assert(sizeof(void*) != 8 || sizeof(CAsmSymbol) == 32, "a symbol fills half a cache line");
+
 CAsmSymbol::CAsmSymbol(std::string_view name, int kind, uint16_t section)
-    : m_name(name), m_section(section), m_kind(uint8_t(kind)) {}
+    : m_nameText(name.data()), m_nameLength(uint32_t(name.size())), m_section(section),
+      m_kind(uint8_t(kind)) {}
 
 void CAsmSymbol::SetType(std::string_view typeText, uint32_t size) {
-    m_typeText = typeText.empty() ? nullptr : std::make_unique<std::string>(typeText);
-    m_size = size;
+    if (typeText.empty() && size == 0)
+        m_type.reset();
+    else
+        m_type = std::make_unique<Type>(Type{std::string(typeText), size});
 }
 
 const std::string& CAsmSymbol::GetTypeText() const {
     static const std::string none;
-    return m_typeText ? *m_typeText : none;
+    return m_type ? m_type->text : none;
 }
 
 uint8_t CAsmSymbol::GetStorageClass() const {
@@ -40,8 +45,8 @@ bool CAsmSymbol::Write(CSymbolCache& cache) {
     m_index = int(cache.GetCount());
     // A typed-label entry needs a type text: without one the entry would be
     // read back as pointing into the string table.
-    if (m_size != 0 && m_typeText)
-        return cache.AddTypedSymbol(m_name, m_section, m_value, GetStorageClass(), *m_typeText,
-                                    m_size);
-    return cache.AddSimpleSymbol(m_name, m_section, m_value, GetStorageClass());
+    if (m_type && m_type->size != 0 && !m_type->text.empty())
+        return cache.AddTypedSymbol(GetName(), m_section, m_value, GetStorageClass(),
+                                    m_type->text, m_type->size);
+    return cache.AddSimpleSymbol(GetName(), m_section, m_value, GetStorageClass());
 }

@@ -26,17 +26,17 @@ public:
     // text area, a section symbol views the section's name).
     CAsmSymbol(std::string_view name, int kind, uint16_t section);
 
-    std::string_view GetName() const { return m_name; }
+    std::string_view GetName() const { return {m_nameText, m_nameLength}; }
     // Views text that holds the same name (the text area that takes the
     // symbol in).
-    void MoveNameTo(std::string_view name) { m_name = name; }
+    void MoveNameTo(std::string_view name) { m_nameText = name.data(); }
     uint32_t GetValue() const { return m_value; }
     int GetKind() const { return m_kind; }
     uint16_t GetSection() const { return m_section; }
     int GetIndex() const { return m_index; }
     // Empty for every symbol but a typed label.
     const std::string& GetTypeText() const;
-    uint32_t GetSize() const { return m_size; }
+    uint32_t GetSize() const { return m_type ? m_type->size : 0; }
 
     void SetValue(uint32_t value) { m_value = value; }
     void SetKind(int kind) { m_kind = uint8_t(kind); }
@@ -55,13 +55,19 @@ public:
     [[nodiscard]] bool Write(CSymbolCache& cache);
 
 private:
-    // Packed: a source may have hundreds of thousands of symbols.
-    std::string_view m_name;
     // Held apart: only typed labels have one.
-    std::unique_ptr<std::string> m_typeText;
+    struct Type {
+        std::string text;
+        uint32_t size;
+    };
+
+    // Packed into 32 bytes: a source may have hundreds of thousands of
+    // symbols.
+    const char* m_nameText;
+    std::unique_ptr<Type> m_type;
+    uint32_t m_nameLength;
     uint32_t m_value = 0;
     int m_index = -1;
-    uint32_t m_size = 0;
     uint16_t m_section;
     uint8_t m_kind;
 };

@@ -152,7 +152,7 @@ Flow CSourceLine::SplitLabel(std::size_t& position) {
         ++end;
     if (position > 0 && position <= CAsmSyntax::kMaxLabelLength &&
         CAsmSyntax::IsNameStart(m_text[0]) && (end == size || IsSeparator(m_text[end]))) {
-        m_label.assign(m_text, 0, position);
+        m_label.append(m_text, 0, position); // empty: ClearFields ran
         position = end;
         return Flow::GoOn;
     }

@@ -68,9 +68,7 @@ CAsmSymbol& CSymbolIndex::SymbolOf(const Slot& slot) const {
     return m_pool.At(slot.number - 1);
 }
 
-CAsmSymbol* CSymbolIndex::Find(std::string_view name, uint32_t hash) const {
-    if (m_count == 0)
-        return nullptr;
+CAsmSymbol* CSymbolIndex::Probe(std::string_view name, uint32_t hash) const {
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t index = hash & mask;; index = (index + 1) & mask) {
         const Slot& slot = m_slots[index];
@@ -103,6 +101,8 @@ CAsmSymbol* CSymbolIndex::Insert(uint32_t number, std::string_view name, uint32_
         if (slot.number == kEmpty) {
             slot = Slot{hash, number + 1};
             ++m_count;
+            if (name.size() > m_longest)
+                m_longest = name.size();
             return nullptr;
         }
         if (slot.hash == hash) {
@@ -135,4 +135,5 @@ void CSymbolIndex::Clear() {
         return;
     m_slots.clear();
     m_count = 0;
+    m_longest = 0;
 }

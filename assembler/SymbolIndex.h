@@ -23,8 +23,12 @@ public:
     // The hash every index files a name under.
     [[nodiscard]] static uint32_t Hash(std::string_view name);
 
-    [[nodiscard]] CAsmSymbol* Find(std::string_view name) const { return Find(name, Hash(name)); }
-    [[nodiscard]] CAsmSymbol* Find(std::string_view name, uint32_t hash) const;
+    [[nodiscard]] CAsmSymbol* Find(std::string_view name) const {
+        return name.size() > m_longest ? nullptr : Find(name, Hash(name));
+    }
+    [[nodiscard]] CAsmSymbol* Find(std::string_view name, uint32_t hash) const {
+        return m_count == 0 || name.size() > m_longest ? nullptr : Probe(name, hash);
+    }
     // The symbol already filed under the name of the pool's symbol number,
     // or null after filing that one; name is that symbol's name and hash its
     // Hash.
@@ -46,6 +50,7 @@ private:
     };
 
     CAsmSymbol& SymbolOf(const Slot& slot) const;
+    [[nodiscard]] CAsmSymbol* Probe(std::string_view name, uint32_t hash) const;
     // At most half the slots in use, so that the search for a name that is
     // not filed (every new label, every operand that is no register) ends
     // after a few slots.
@@ -55,4 +60,7 @@ private:
     const CSymbolPool& m_pool;
     std::vector<Slot> m_slots; // a power of two long
     std::size_t m_count = 0;
+    // The longest name filed: a longer one is told apart without a probe
+    // (a label among the registers, most often).
+    std::size_t m_longest = 0;
 };

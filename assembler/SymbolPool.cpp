@@ -37,11 +37,12 @@ uint32_t CapacityOf(std::size_t block) {
 
 } // namespace
 
-std::vector<CAsmSymbol>& CSymbolPool::Room() {
+std::vector<CAsmSymbol>& CSymbolPool::NextRoom() {
     const Place place = PlaceOf(m_count);
     if (place.block == m_blocks.size())
         m_blocks.emplace_back().reserve(CapacityOf(place.block));
-    return m_blocks[place.block];
+    m_filling = &m_blocks[place.block];
+    return *m_filling;
 }
 
 std::string_view CSymbolPool::KeepName(std::string_view name) {
@@ -83,6 +84,7 @@ void CSymbolPool::DropLast() {
     std::vector<CAsmSymbol>& block = m_blocks[PlaceOf(m_count).block];
     const std::string_view name = block.back().GetName();
     block.pop_back();
+    m_filling = &block;
     ForgetName(name);
 }
 
@@ -93,6 +95,7 @@ void CSymbolPool::Clear() {
     for (uint32_t block = 0; block <= last; ++block)
         m_blocks[block].clear();
     m_count = 0;
+    m_filling = nullptr;
     // The first chunk stays for the next names (a local block's labels).
     if (m_text.size() > 1)
         m_text.resize(1);

@@ -31,7 +31,12 @@ public:
 
 private:
     // Room for one more symbol in the block being filled.
-    std::vector<CAsmSymbol>& Room();
+    std::vector<CAsmSymbol>& Room() {
+        if (m_filling != nullptr && m_filling->size() < m_filling->capacity())
+            return *m_filling;
+        return NextRoom();
+    }
+    std::vector<CAsmSymbol>& NextRoom();
     // A copy of name in the text area, which never moves.
     std::string_view KeepName(std::string_view name);
     // Gives back the text of the name kept last, when it is that name.
@@ -42,6 +47,8 @@ private:
     // hundred thousand labels few blocks.
     mutable std::vector<std::vector<CAsmSymbol>> m_blocks;
     uint32_t m_count = 0;
+    // The block the next symbol goes to while it has room; null after Clear.
+    std::vector<CAsmSymbol>* m_filling = nullptr;
     // The symbols' names, one after another (each with a NUL) in chunks of
     // text, so that a name costs no allocation of its own and the symbols
     // stay small. A chunk never moves; chunks grow like the blocks, and a

@@ -58,10 +58,11 @@ TEST(ArrayAsmSymbolTest, BisectionFindsEveryPresentNameAndNoAbsentOne) {
     }
 }
 
-// Past some ten thousand names a large list files new names in batches behind
-// a filter: every name must still be found, every absent one not, every
-// duplicate refused (whether still waiting or already filed), and the walk
-// stay in byte order, also after the list was emptied and filled again.
+// A large list grows its index many times and keeps its symbols in many
+// blocks: every name must still be found, every absent one not, every
+// duplicate refused (the one just filed and one filed long ago, each refusal
+// dropping the symbol just made), and the walk stay in byte order, also after
+// the list was emptied and filled again.
 TEST(ArrayAsmSymbolTest, ALargeListInShuffledOrderFindsRefusesAndOrdersEveryName) {
     std::vector<std::string> names;
     for (int i = 0; i < 60000; ++i)
@@ -75,7 +76,7 @@ TEST(ArrayAsmSymbolTest, ALargeListInShuffledOrderFindsRefusesAndOrdersEveryName
         for (std::size_t i = 0; i < shuffled.size(); ++i) {
             const CAsmSymbol* label = list.AddLabel(shuffled[i], uint32_t(i), 1);
             ASSERT_NE(label, nullptr) << shuffled[i];
-            // The name just added (still waiting) and one added long ago.
+            // The name just added and one added long ago.
             ASSERT_EQ(list.AddLabel(shuffled[i], 0, 1), nullptr);
             ASSERT_EQ(list.GetError(), "Symbol " + shuffled[i] + " already defined");
             CAsmSymbol* existing = nullptr;
