@@ -159,7 +159,9 @@ void BM_AssembleLabels(benchmark::State& state) {
     AssembleGenerated(state, GenerateSpread(200000, static_cast<int>(state.range(0))));
 }
 
-// The same mix (a label in four lines) from 30,000 to 1,000,000 lines.
+// The same mix (a label in four lines) from 30,000 to 1,000,000 lines;
+// 480,000 lines is the size the per-line target is set for (at most 400 ns
+// a line). bench/assemble_binary.sh times the program on the same sources.
 void BM_AssembleLines(benchmark::State& state) {
     AssembleGenerated(state, GenerateSpread(state.range(0), 4));
 }
@@ -191,6 +193,7 @@ BENCHMARK(BM_AssembleLines)
     ->Arg(30000)
     ->Arg(100000)
     ->Arg(300000)
+    ->Arg(480000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
 
