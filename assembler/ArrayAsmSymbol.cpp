@@ -75,8 +75,9 @@ void SortLeastFirst(SortKey* keys, SortKey* spare, std::size_t count, unsigned b
         std::copy(from, from + count, keys);
 }
 
-// Sorts keys by their prefix bytes from byte on: split by that byte into
-// parts that each fit the caches, then each part sorted on its own.
+// Sorts keys by their prefix bytes from byte on: split in place by that byte
+// into parts that each fit the caches (and the spare room, kInCache keys),
+// then each part sorted on its own.
 void SortByPrefix(SortKey* keys, SortKey* spare, std::size_t count, unsigned byte) {
     if (byte == 8 || count < kRadixFrom) {
         std::sort(keys, keys + count, KeyBefore);
@@ -95,11 +96,19 @@ void SortByPrefix(SortKey* keys, SortKey* spare, std::size_t count, unsigned byt
     }
     for (std::size_t b = 0; b < 256; ++b)
         starts[b + 1] += starts[b];
+    // Each key is moved straight to the next free place of its part, the
+    // key found there taken on in its stead.
     std::array<uint32_t, 256> next{};
     std::copy(starts.begin(), starts.end() - 1, next.begin());
-    for (std::size_t i = 0; i < count; ++i)
-        spare[next[ByteOf(keys[i].prefix, byte)]++] = keys[i];
-    std::copy(spare, spare + count, keys);
+    for (unsigned b = 0; b < 256; ++b) {
+        while (next[b] < starts[b + 1]) {
+            SortKey key = keys[next[b]];
+            for (unsigned home = ByteOf(key.prefix, byte); home != b;
+                 home = ByteOf(key.prefix, byte))
+                std::swap(key, keys[next[home]++]);
+            keys[next[b]++] = key;
+        }
+    }
     for (std::size_t b = 0; b < 256; ++b)
         if (starts[b + 1] - starts[b] > 1)
             SortByPrefix(keys + starts[b], spare, starts[b + 1] - starts[b], byte + 1);
@@ -112,7 +121,7 @@ void SortKeys(std::vector<SortKey>& keys) {
         std::sort(keys.begin(), keys.end(), KeyBefore);
         return;
     }
-    const auto spare = std::make_unique_for_overwrite<SortKey[]>(keys.size());
+    const auto spare = std::make_unique_for_overwrite<SortKey[]>(std::min(keys.size(), kInCache));
     SortByPrefix(keys.data(), spare.get(), keys.size(), 0);
     for (auto run = keys.begin(); run != keys.end();) {
         auto next = run + 1;

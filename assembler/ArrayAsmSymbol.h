@@ -80,9 +80,10 @@ public:
     std::vector<CAsmSymbol*>::const_iterator begin() const;
     std::vector<CAsmSymbol*>::const_iterator end() const;
 
-private:
-    // Sorts the appended symbols into the ordered part.
+    // Sorts the appended symbols into the ordered part (every walk does).
     void Order() const;
+
+private:
     void ReportDuplicate(const CAsmSymbol& symbol);
 
     // The pool's last symbol filed; null after dropping it on a duplicate.

@@ -252,6 +252,10 @@ void CAsmContext::AddDependency(std::string_view fileName) {
 }
 
 bool CAsmContext::WriteSymbols(CSymbolCache& cache, uint8_t dependencyClass) {
+    // The labels are put in order before the records' room is taken, so
+    // that the room the sort needed for a while can serve the records.
+    m_labels->Order();
+    m_registers->Order();
     cache.Reserve(std::size_t(m_labels->GetSize() + m_registers->GetSize()) +
                   m_dependencies.size());
     if (!m_labels->WriteAll(cache))
