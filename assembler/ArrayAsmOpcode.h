@@ -1,6 +1,7 @@
 #pragma once
 // The opcode table: every mnemonic the assembler accepts, kept sorted by
-// name so that a line's mnemonic is found by bisection.
+// name; a line's mnemonic is found by one probe of a hash table of the sorted
+// rows (by bisection where the table cannot serve).
 #include <array>
 #include <cstdint>
 #include <memory>
