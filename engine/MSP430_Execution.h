@@ -61,6 +61,7 @@ public:
         m_callDepth = m_processor.m_callDepth.load(std::memory_order_relaxed);
     }
     [[gnu::always_inline]] void Save() {
+        m_registers[0] = static_cast<uint16_t>(m_pc);
         std::memcpy(m_processor.m_registers.data(), m_registers, 16 * sizeof(uint16_t));
         m_processor.m_cycles = m_cycles;
         m_processor.m_instructions = m_instructions;
@@ -171,6 +172,12 @@ public:
     [[gnu::always_inline]] uint16_t Fetch() {
         const uint16_t word = LoadWord(m_pc);
         SetPC(static_cast<uint16_t>(m_pc + 2));
+        return word;
+    }
+    // The same in a threaded run, which leaves PC's slot as it is.
+    [[gnu::always_inline]] uint16_t NextWord() {
+        const uint16_t word = LoadWord(m_pc);
+        m_pc = static_cast<uint16_t>(m_pc + 2);
         return word;
     }
     [[gnu::always_inline]] bool Fail(const char* text) {
@@ -401,45 +408,57 @@ private:
     [[gnu::always_inline]] static uint32_t AddOrSubtractFlags(uint32_t s, uint32_t d,
                                                               uint16_t& flags) {
         Unsigned result = static_cast<Unsigned>(d);
-        bool carry;
-        bool zero;
-        bool negative;
-        bool overflow;
-#if defined(__GCC_ASM_FLAG_OUTPUTS__) && (defined(__x86_64__) || defined(__i386__))
-        // One instruction of the width gives all four flags; the compiler
-        // cannot derive carry and overflow from a single operation itself.
+#if defined(__x86_64__) || defined(__i386__)
+        // One instruction of the width sets all four of the machine's flags
+        // (the compiler cannot take carry and overflow from one operation);
+        // each is stored where SR wants it: C in bit 0 and V in bit 8 of one
+        // register (its low and second bytes), Z and N in registers that are
+        // then scaled into bits 1 and 2.
         const Unsigned source = static_cast<Unsigned>(s);
+        uint32_t carryAndOverflow = 0;
+        uint32_t zero = 0;
+        uint32_t negative = 0;
         if constexpr (Add)
-            asm("add %[source], %[result]"
-                : [result] "+r"(result), "=@ccc"(carry), "=@ccz"(zero), "=@ccs"(negative),
-                  "=@cco"(overflow)
-                : [source] "r"(source));
-        else
-            asm("sub %[source], %[result]"
-                : [result] "+r"(result), "=@ccc"(carry), "=@ccz"(zero), "=@ccs"(negative),
-                  "=@cco"(overflow)
-                : [source] "r"(source));
+            asm("add %[source], %[result]\n\t"
+                "setc %b[carryAndOverflow]\n\t"
+                "seto %h[carryAndOverflow]\n\t"
+                "sete %b[zero]\n\t"
+                "sets %b[negative]"
+                : [result] "+q"(result), [carryAndOverflow] "+Q"(carryAndOverflow),
+                  [zero] "+q"(zero), [negative] "+q"(negative)
+                : [source] "q"(source)
+                : "cc");
+        else // C is the inverted borrow
+            asm("sub %[source], %[result]\n\t"
+                "setae %b[carryAndOverflow]\n\t"
+                "seto %h[carryAndOverflow]\n\t"
+                "sete %b[zero]\n\t"
+                "sets %b[negative]"
+                : [result] "+q"(result), [carryAndOverflow] "+Q"(carryAndOverflow),
+                  [zero] "+q"(zero), [negative] "+q"(negative)
+                : [source] "q"(source)
+                : "cc");
+        flags = static_cast<uint16_t>(carryAndOverflow + 2 * zero + 4 * negative);
 #else
         Signed signedResult;
+        bool carry;
+        bool overflow;
         if constexpr (Add) {
             carry =
                 __builtin_add_overflow(static_cast<Unsigned>(d), static_cast<Unsigned>(s), &result);
             overflow = __builtin_add_overflow(static_cast<Signed>(d), static_cast<Signed>(s),
                                               &signedResult);
         } else {
-            carry =
-                __builtin_sub_overflow(static_cast<Unsigned>(d), static_cast<Unsigned>(s), &result);
+            // C is the inverted borrow.
+            carry = !__builtin_sub_overflow(static_cast<Unsigned>(d), static_cast<Unsigned>(s),
+                                            &result);
             overflow = __builtin_sub_overflow(static_cast<Signed>(d), static_cast<Signed>(s),
                                               &signedResult);
         }
-        zero = result == 0;
-        negative = signedResult < 0;
+        flags = static_cast<uint16_t>((carry ? kFlagC : 0) | (result == 0 ? kFlagZ : 0) |
+                                      (signedResult < 0 ? kFlagN : 0) | (overflow ? kFlagV : 0));
 #endif
-        // C is the inverted borrow of a subtraction.
-        if constexpr (!Add)
-            carry = !carry;
-        flags = static_cast<uint16_t>((carry ? kFlagC : 0) | (zero ? kFlagZ : 0) |
-                                      (negative ? kFlagN : 0) | (overflow ? kFlagV : 0));
+        static_assert(kFlagC == 1 && kFlagZ == 2 && kFlagN == 4 && kFlagV == 0x100);
         return result;
     }
 
@@ -568,7 +587,10 @@ private:
         if (taken) {
             // A signed 10-bit word offset.
             const int32_t offset = static_cast<int32_t>(static_cast<uint32_t>(opcode) << 22) >> 21;
-            SetPC(static_cast<uint16_t>(m_pc + offset));
+            if constexpr (InRun)
+                m_pc = static_cast<uint16_t>(m_pc + offset);
+            else
+                SetPC(static_cast<uint16_t>(m_pc + offset));
             if constexpr (Notify)
                 m_processor.m_listeners.OnRegisterChanged(0, m_pc);
         }
@@ -706,28 +728,41 @@ private:
 
     // ---------------------------------------------------------------------
     // The fast executors. Their kinds number the forms:
-    //   format I:  1 + ((operation * 2 + byte) * 5 + source class) * 3 + destination class
+    //   format I:  1 + ((operation * 2 + byte) * 6 + source class) * 3 + destination class
     //   jumps:     kJumpKinds + condition
-    //   format II: kFormatTwoKinds + (operation * 2 + byte) * 5 + operand class
+    //   format II: kFormatTwoKinds + (operation * 2 + byte) * 6 + operand class
     //   RETI:      kRetiKind
-    // Source and operand classes: a register or slot, an immediate, an
-    // indexed (absolute, symbolic) address, an indirect one, an
-    // auto-increment. Destination classes: a register, an indexed (absolute,
-    // symbolic) address, PC. Every form whose result or failure needs more
+    // Source and operand classes: a register, an immediate, an indexed
+    // (absolute, symbolic) address, an indirect one, an auto-increment, a
+    // constant of the constant generator (its slot). Destination classes: a
+    // register, an indexed (absolute, symbolic) address, PC.
+    //
+    // In a threaded run PC is kept in m_pc alone: the executors that can
+    // read PC's slot (a register or address operand) bring it up to date
+    // first, and so does Save. Every form whose result or failure needs more
     // (SR or R3 as a destination, SR auto-increment, the refused byte forms,
     // invalid opcodes, ...) takes Execute's way, which gives the same results.
-    enum Source : unsigned { kRegister, kImmediate, kIndexed, kIndirect, kAutoIncrement };
+    enum Source : unsigned {
+        kRegister,
+        kImmediate,
+        kIndexed,
+        kIndirect,
+        kAutoIncrement,
+        kConstant
+    };
+    static constexpr unsigned kSourceClasses = 6;
     enum Destination : unsigned { kToRegister, kToIndexed, kToPC };
     static constexpr unsigned kFormatOneKinds = 1;
-    static constexpr unsigned kJumpKinds = kFormatOneKinds + 12 * 2 * 5 * 3;
+    static constexpr unsigned kJumpKinds = kFormatOneKinds + 12 * 2 * kSourceClasses * 3;
     static constexpr unsigned kFormatTwoKinds = kJumpKinds + 8;
-    static constexpr unsigned kRetiKind = kFormatTwoKinds + 6 * 2 * 5;
+    static constexpr unsigned kRetiKind = kFormatTwoKinds + 6 * 2 * kSourceClasses;
     static constexpr unsigned FormatOneKind(unsigned op, bool byte, unsigned source,
                                             unsigned destination) {
-        return kFormatOneKinds + (((op - 4) * 2 + (byte ? 1 : 0)) * 5 + source) * 3 + destination;
+        return kFormatOneKinds + (((op - 4) * 2 + (byte ? 1 : 0)) * kSourceClasses + source) * 3 +
+               destination;
     }
     static constexpr unsigned FormatTwoKind(unsigned operation, bool byte, unsigned operand) {
-        return kFormatTwoKinds + (operation * 2 + (byte ? 1 : 0)) * 5 + operand;
+        return kFormatTwoKinds + (operation * 2 + (byte ? 1 : 0)) * kSourceClasses + operand;
     }
 
     static Form FormOf(uint16_t opcode) {
@@ -744,8 +779,10 @@ private:
             if (sourceRegister == 3) {
                 static constexpr unsigned kConstants[4] = {kZeroSlot, kOneSlot, kTwoSlot,
                                                            kMinusOneSlot};
+                source = kConstant;
                 slot = kConstants[mode];
             } else if (sourceRegister == 2 && mode >= 2) {
+                source = kConstant;
                 slot = mode == 2 ? kFourSlot : kEightSlot;
             } else if (mode == 1) {
                 source = kIndexed; // absolute through the zero slot, symbolic through PC
@@ -806,6 +843,7 @@ private:
                 return form;
             static constexpr unsigned kConstants[4] = {kZeroSlot, kOneSlot, kTwoSlot,
                                                        kMinusOneSlot};
+            operand = kConstant;
             slot = kConstants[mode];
         } else if (mode == 0) {
             // A shift of PC or SR leaves it to Execute.
@@ -841,16 +879,18 @@ private:
     template <unsigned Class, bool Byte>
     [[gnu::always_inline]] uint16_t ReadOperand(const Form& form, uint16_t& address) {
         const unsigned slot = form.source;
-        if constexpr (Class == kRegister) {
+        if constexpr (Class == kRegister || Class == kIndexed || Class == kIndirect)
+            m_registers[0] = static_cast<uint16_t>(m_pc);
+        if constexpr (Class == kRegister || Class == kConstant) {
             return Byte ? (m_registers[slot] & 0xFF) : m_registers[slot];
         } else if constexpr (Class == kImmediate) {
-            return Fetch();
+            return NextWord();
         } else {
             if constexpr (Class == kIndexed) {
                 // The base is read before the extension word is fetched: for PC
                 // that is the address of the extension word.
                 const uint16_t base = m_registers[slot];
-                address = static_cast<uint16_t>(base + Fetch());
+                address = static_cast<uint16_t>(base + NextWord());
             } else if constexpr (Class == kIndirect) {
                 address = m_registers[slot];
             } else {
@@ -872,8 +912,9 @@ private:
         if constexpr (DestinationClass == kToRegister) {
             d = m_registers[form.destination] & width.mask;
         } else if constexpr (DestinationClass == kToIndexed) {
+            m_registers[0] = static_cast<uint16_t>(m_pc);
             const uint16_t base = m_registers[form.destination];
-            address = static_cast<uint16_t>(base + Fetch());
+            address = static_cast<uint16_t>(base + NextWord());
             d = (Byte ? LoadByte(address) : LoadWord(address)) & width.mask;
         } else {
             d = m_pc & width.mask;
@@ -896,7 +937,7 @@ private:
                 else
                     StoreWord(address, value);
             } else {
-                SetPC(value);
+                m_pc = value;
             }
         }
         // RET: the exact word of MOV @SP+,PC ends a call level.
@@ -923,7 +964,7 @@ private:
         } else if constexpr (Operation == 5) { // CALL
             PushWord(m_pc);
             const bool atTarget = EnterCall();
-            SetPC(value);
+            m_pc = value;
             return atTarget ? StopAtTargetDepth() : true;
         } else {
             uint16_t result = 0;
@@ -1035,7 +1076,7 @@ public:
     if (static_cast<uint32_t>(run.m_runCounters) == 0) [[unlikely]]                                \
         goto limit;                                                                                \
     --run.m_runCounters;                                                                           \
-    opcode = run.Fetch();                                                                          \
+    opcode = run.NextWord();                                                                       \
     entry = &entries[opcode];                                                                      \
     goto * entry->executor;
 
@@ -1057,7 +1098,8 @@ public:
     MSP_FORM1_DESTINATIONS(F, op, byte, kImmediate)                                                \
     MSP_FORM1_DESTINATIONS(F, op, byte, kIndexed)                                                  \
     MSP_FORM1_DESTINATIONS(F, op, byte, kIndirect)                                                 \
-    MSP_FORM1_DESTINATIONS(F, op, byte, kAutoIncrement)
+    MSP_FORM1_DESTINATIONS(F, op, byte, kAutoIncrement)                                            \
+    MSP_FORM1_DESTINATIONS(F, op, byte, kConstant)
 #define MSP_FORM1_OPERATION(F, op) MSP_FORM1_SOURCES(F, op, false) MSP_FORM1_SOURCES(F, op, true)
 #define MSP_FORMS1(F)                                                                              \
     MSP_FORM1_OPERATION(F, 0x4)                                                                    \
@@ -1091,7 +1133,8 @@ public:
     F(operation, byte, kImmediate)                                                                 \
     F(operation, byte, kIndexed)                                                                   \
     F(operation, byte, kIndirect)                                                                  \
-    F(operation, byte, kAutoIncrement)
+    F(operation, byte, kAutoIncrement)                                                             \
+    F(operation, byte, kConstant)
         // SWPB, SXT and CALL refuse the byte form: Execute's way says so.
 #define MSP_FORMS2(F, REFUSED)                                                                     \
     MSP_FORM2_OPERANDS(F, 0, false)                                                                \
@@ -1153,7 +1196,7 @@ public:
     reti : {
         run.AddRunCycles(entry->form.cycles);
         run.StoreRegister(2, run.PopWord());
-        run.SetPC(run.PopWord());
+        run.m_pc = run.PopWord();
         executed = !run.LeaveCall() || run.StopAtTargetDepth();
         MSP_NEXT(true)
     }
