@@ -1046,28 +1046,28 @@ public:
         const uint16_t* const watchedRegister =
             watched != nullptr ? run.m_registers + watched->index : nullptr;
         // One register watched (not SR, which the run that tests every kind
-        // watches): its value, which its breakpoints do not hold at. It is
-        // tested again only after an executor that can write a register but
-        // PC and SR; until it changes the breakpoints cannot hold.
-        uint32_t watchedRegisterClear = 0;
+        // watches): its breakpoints are tested again only after an executor
+        // that can have written it; until then they cannot hold.
+        const unsigned watchedIndex = watched != nullptr ? watched->index : kNoSlot;
         run.m_runCounters = count;
         BatchEnd end = BatchEnd::Limit;
         uint16_t opcode = 0;
         const Entry* entry = nullptr;
         bool executed = false;
         // The tests after an instruction and the dispatch of the next.
-        // writes: whether the executor can have written a register but PC and SR.
+        // writes: the registers but PC and SR the executor can have written (kWrites...).
 #define MSP_NEXT(writes)                                                                           \
     if (!executed) [[unlikely]]                                                                    \
         goto stopped;                                                                              \
     if (pcBreaks[run.m_pc] != 0) [[unlikely]]                                                      \
         goto atBreakpoint;                                                                         \
-    if constexpr (Tests == BatchTests::OneRegister && (writes)) {                                  \
-        if (*watchedRegister != watchedRegisterClear) {                                            \
-            if (CBreakpointSet::HoldsAt(*watched, *watchedRegister)) [[unlikely]]                  \
-                goto atBreakpoint;                                                                 \
-            watchedRegisterClear = *watchedRegister;                                               \
-        }                                                                                          \
+    if constexpr (Tests == BatchTests::OneRegister && (writes) != kWritesNothing) {                \
+        if ((((writes)&kWritesAnything) != 0 ||                                                    \
+             (((writes)&kWritesDestination) != 0 && entry->form.destination == watchedIndex) ||    \
+             (((writes)&kWritesSource) != 0 && entry->form.source == watchedIndex) ||              \
+             (((writes)&kWritesSP) != 0 && watchedIndex == 1)) &&                                  \
+            CBreakpointSet::HoldsAt(*watched, *watchedRegister)) [[unlikely]]                      \
+            goto atBreakpoint;                                                                     \
     } else if constexpr (Tests == BatchTests::Any) {                                               \
         goto testOthers;                                                                           \
     }                                                                                              \
@@ -1089,7 +1089,7 @@ public:
 #define MSP_FORM1_EXECUTOR(op, byte, source, destination)                                          \
     MSP_FORM1_LABEL(op, byte, source, destination) : {                                             \
         executed = run.ExecuteFormatOne<op, byte, source, destination>(entry->form, opcode);       \
-        MSP_NEXT((FormatOneWritesRegisters<op, source, destination>()))                            \
+        MSP_NEXT((FormatOneWrites<op, source, destination>()))                                     \
     }
 #define MSP_FORM1_DESTINATIONS(F, op, byte, source)                                                \
     F(op, byte, source, kToRegister) F(op, byte, source, kToIndexed) F(op, byte, source, kToPC)
@@ -1118,14 +1118,14 @@ public:
 #define MSP_JUMP_EXECUTOR(condition)                                                               \
     jump##condition : {                                                                            \
         executed = run.ExecuteJump<condition, true>(opcode);                                       \
-        MSP_NEXT(false)                                                                            \
+        MSP_NEXT(kWritesNothing)                                                                   \
     }
 #define MSP_FORM2_TARGET(operation, byte, operand) &&MSP_FORM2_LABEL(operation, byte, operand),
 #define MSP_FORM2_REFUSED_TARGET(operation, byte, operand) &&uncommon,
 #define MSP_FORM2_EXECUTOR(operation, byte, operand)                                               \
     MSP_FORM2_LABEL(operation, byte, operand) : {                                                  \
         executed = run.ExecuteFormatTwo<operation, byte, operand>(entry->form);                    \
-        MSP_NEXT((FormatTwoWritesRegisters<operation, operand>()))                                 \
+        MSP_NEXT((FormatTwoWrites<operation, operand>()))                                          \
     }
 #define MSP_NOTHING(operation, byte, operand)
 #define MSP_FORM2_OPERANDS(F, operation, byte)                                                     \
@@ -1178,7 +1178,6 @@ public:
                     CBreakpointSet::HoldsAt(*watched, *watchedRegister))
                     goto atBreakpoint;
             }
-            watchedRegisterClear = *watchedRegister;
         }
 
         MSP_DISPATCH()
@@ -1198,11 +1197,11 @@ public:
         run.StoreRegister(2, run.PopWord());
         run.m_pc = run.PopWord();
         executed = !run.LeaveCall() || run.StopAtTargetDepth();
-        MSP_NEXT(true)
+        MSP_NEXT(kWritesAnything)
     }
     uncommon : {
         executed = run.ExecuteUncommon(opcode);
-        MSP_NEXT(true)
+        MSP_NEXT(kWritesAnything)
     }
     testOthers: // reached only when every kind is tested
         __attribute__((unused));
@@ -1259,18 +1258,30 @@ public:
     }
 
 private:
-    // Whether an executor can write a register but PC and SR (a run that
-    // watches SR tests it after every instruction): a format I destination
-    // register or the register of an auto-increment; a format II register
-    // operand or auto-increment, and SP for PUSH and CALL.
+    // The registers but PC and SR an executor can write (a run that watches
+    // SR tests it after every instruction): the register of its form's
+    // destination slot, that of its source slot, SP, or any (kWrites...).
+    static constexpr unsigned kWritesNothing = 0;
+    static constexpr unsigned kWritesDestination = 1;
+    static constexpr unsigned kWritesSource = 2;
+    static constexpr unsigned kWritesSP = 4;
+    static constexpr unsigned kWritesAnything = 8;
+    static constexpr unsigned kNoSlot = 0xFF;
+    // Format I: its destination register, the register of an auto-increment.
     template <unsigned Op, unsigned SourceClass, unsigned DestinationClass>
-    static constexpr bool FormatOneWritesRegisters() {
+    static constexpr unsigned FormatOneWrites() {
         constexpr bool kStores = Op != 0x9 && Op != 0xB;
-        return (kStores && DestinationClass == kToRegister) || SourceClass == kAutoIncrement;
+        return (kStores && DestinationClass == kToRegister ? kWritesDestination : 0) |
+               (SourceClass == kAutoIncrement ? kWritesSource : 0);
     }
+    // Format II: a register operand of RRC, SWPB, RRA and SXT, the register
+    // of an auto-increment, SP for PUSH and CALL.
     template <unsigned Operation, unsigned OperandClass>
-    static constexpr bool FormatTwoWritesRegisters() {
-        return OperandClass == kRegister || OperandClass == kAutoIncrement || Operation >= 4;
+    static constexpr unsigned FormatTwoWrites() {
+        return ((OperandClass == kRegister && Operation < 4) || OperandClass == kAutoIncrement
+                    ? kWritesSource
+                    : 0) |
+               (Operation >= 4 ? kWritesSP : 0);
     }
 
     // The counters of a threaded run in one machine register: the cycles of
