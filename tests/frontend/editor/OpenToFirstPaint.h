@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <functional>
@@ -65,7 +66,12 @@ inline OpenTiming OpenWithFileOpen(CMainFrame& frame, const std::string& path,
         if (dialog == nullptr)
             return;
         answer.stop();
-        dialog->selectFile(QString::fromStdString(path));
+        // The path goes into the name field as a user types it: selectFile
+        // leaves that field alone once it has the focus.
+        const QString text = QString::fromStdString(path);
+        dialog->selectFile(text);
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(text);
         atStart();
         clock.start();
         static_cast<QDialog*>(dialog)->accept();

@@ -1,11 +1,11 @@
 // The shell's windows on their own: the output pane's lines, cap and
 // diagnostics; the tabbed bar; the project tree's double-clicks; the progress
 // bar in the message pane; and a grab of the frame whose text really renders.
+#include "frontend/dialogs/QtProjectDialogs.h"
 #include "frontend/shell/CommandIds.h"
 #include "frontend/shell/OutputCtrl.h"
 #include "frontend/shell/ProgressBar.h"
 #include "frontend/shell/ProjectTreeCtrl.h"
-#include "frontend/dialogs/QtProjectDialogs.h"
 #include "frontend/shell/TabbedControlBar.h"
 #include "frontend/shell/WindowMessageEvent.h"
 #include "platform/WindowMessages.h"
@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QFontInfo>
 #include <QImage>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QTimer>
@@ -298,7 +299,11 @@ TEST_F(ShellTest, ProjectOpenAsksWithTheFileDialogAndLoadsTheProgram) {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         title = dialog->windowTitle();
-        dialog->selectFile(QString::fromStdString(m_projectFile));
+        // selectFile leaves the name field alone once it has the focus.
+        const QString text = QString::fromStdString(m_projectFile);
+        dialog->selectFile(text);
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(text);
         static_cast<QDialog*>(dialog)->accept();
     });
     ASSERT_TRUE(frame.ExecuteCommand(cmd::ID_PROJECT_OPEN));
