@@ -1027,9 +1027,18 @@ public:
     // that follow an instruction and of the dispatch of the next one, so that
     // each has an indirect jump of its own for the machine to predict and
     // nothing runs between two instructions but those tests.
+    //
+    // Clang takes many minutes to add the sanitizers' checks to a function of
+    // so many computed jumps, so its builds (the fuzz targets, which never
+    // run the processor) leave them out here; the GCC sanitizer build keeps
+    // them.
     template <BatchTests Tests>
-    static BatchEnd RunThreaded(CMSP430& processor, uint32_t count,
-                                const CBreakpointSet& breakpoints, int targetDepth) {
+#if defined(__clang__)
+    [[clang::no_sanitize("address", "undefined")]]
+#endif
+    static BatchEnd
+    RunThreaded(CMSP430& processor, uint32_t count, const CBreakpointSet& breakpoints,
+                int targetDepth) {
         static_assert(!Notify, "the fast executors raise no events");
         // Computed jumps keep this function from being inlined: the state is
         // an object of its own, which the compiler keeps in the machine's
