@@ -98,8 +98,6 @@ public:
         uint8_t destination = 0;
         uint8_t increment = 0;
     };
-    // Built on first use; the same for every processor.
-    static const Form* Forms();
     // An opcode's form beside the address of its executor in a threaded run.
     struct alignas(16) Entry {
         const void* executor;
@@ -1168,9 +1166,10 @@ public:
         // jump through the entry of the opcode.
         static const std::unique_ptr<Entry[]> table = [] {
             auto made = std::make_unique<Entry[]>(0x10000);
-            const Form* const forms = Forms();
-            for (unsigned opcode = 0; opcode < 0x10000; ++opcode)
-                made[opcode] = Entry{kTargets[forms[opcode].kind], forms[opcode]};
+            for (unsigned opcode = 0; opcode < 0x10000; ++opcode) {
+                const Form form = FormOf(static_cast<uint16_t>(opcode));
+                made[opcode] = Entry{kTargets[form.kind], form};
+            }
             return made;
         }();
         const Entry* const entries = table.get();
@@ -1324,13 +1323,3 @@ private:
     uint32_t m_failureValue = 0;
     uint32_t m_failureAddress = 0;
 };
-
-template <bool Notify> auto CMSP430::Execution<Notify>::Forms() -> const Form* {
-    static const std::unique_ptr<Form[]> forms = [] {
-        auto table = std::make_unique<Form[]>(0x10000);
-        for (unsigned opcode = 0; opcode < 0x10000; ++opcode)
-            table[opcode] = FormOf(static_cast<uint16_t>(opcode));
-        return table;
-    }();
-    return forms.get();
-}
