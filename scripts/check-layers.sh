@@ -3,8 +3,8 @@
 # Bottom up: platform; engine, assembler and linker side by side; project;
 # frontend. A file in a layer folder may include headers of its own folder
 # and of lower layers only, and nothing outside frontend/ may include Qt.
-# Inside frontend/ the editor and the debugging windows do not include each
-# other. No include climbs out of its folder with "../": every header is
+# Inside frontend/ the rooms keep the same rule, bottom up: kit; editor and
+# debug side by side; dialogs; shell. No include climbs out of its folder with "../": every header is
 # named from the top of its layer.
 # Prints every offending include and fails when there is one.
 set -euo pipefail
@@ -12,6 +12,7 @@ root=${1:-"$(dirname "$0")/.."}
 cd "$root"
 
 declare -A rank=([platform]=0 [engine]=1 [assembler]=1 [linker]=1 [project]=2 [frontend]=3)
+declare -A room_rank=([kit]=0 [editor]=1 [debug]=1 [dialogs]=2 [shell]=3)
 failures=0
 
 report() {
@@ -43,8 +44,8 @@ while IFS= read -r hit; do
     room=${room%%/*}
     included=${text#*\"frontend/}
     included=${included%%/*}
-    if { [ "$room" = editor ] && [ "$included" = debug ]; } ||
-       { [ "$room" = debug ] && [ "$included" = editor ]; }; then
+    if [ -n "${room_rank[$room]+set}" ] && [ -n "${room_rank[$included]+set}" ] &&
+       [ "$room" != "$included" ] && [ "${room_rank[$included]}" -ge "${room_rank[$room]}" ]; then
       report "$file" "the $room room may not include the $included room: $text"
     fi
   fi

@@ -8,7 +8,7 @@
 //
 // With --smoke (or MSP_BENCH_SMOKE set) the source has 50 lines and one build
 // runs: the road is exercised, nothing is timed.
-#include "frontend/shell/CommandIds.h"
+#include "frontend/kit/CommandIds.h"
 #include "frontend/shell/MainFrame.h"
 #include "frontend/shell/OutputCtrl.h"
 #include "platform/MessageHook.h"

@@ -5,7 +5,7 @@
 // windows refresh for one run. The blink example is built with the staged
 // tools in a temporary folder first.
 #include "engine/BreakpointManager.h"
-#include "frontend/shell/CommandIds.h"
+#include "frontend/kit/CommandIds.h"
 #include "frontend/shell/MainFrame.h"
 #include "frontend/debug/MemoryDoc.h"
 #include "frontend/debug/WatchDoc.h"

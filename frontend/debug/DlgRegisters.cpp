@@ -4,7 +4,7 @@
 #include "engine/MSP430.h"
 #include "frontend/debug/DialogUnits.h"
 #include "frontend/debug/EditRegister.h"
-#include "frontend/shell/WindowMessageEvent.h"
+#include "frontend/kit/WindowMessageEvent.h"
 #include "platform/Format.h"
 #include "platform/WindowMessages.h"
 

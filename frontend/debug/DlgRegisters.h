@@ -9,7 +9,7 @@
 // thread. Edits and flag clicks go to the processor between whole
 // instructions, also while a program runs.
 #include "engine/MSP430Counter.h"
-#include "frontend/shell/WindowPostReceiver.h"
+#include "frontend/kit/WindowPostReceiver.h"
 
 #include <QWidget>
 

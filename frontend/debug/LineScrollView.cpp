@@ -1,6 +1,6 @@
 #include "frontend/debug/LineScrollView.h"
 
-#include "frontend/shell/CommandIds.h"
+#include "frontend/kit/CommandIds.h"
 #include "platform/MessageHook.h"
 
 #include <QApplication>

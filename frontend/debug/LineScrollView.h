@@ -15,7 +15,7 @@
 //
 // The view answers the frame's Print and Print Preview while it has the
 // focus: every line, in pages of whole rows.
-#include "frontend/shell/CommandTarget.h"
+#include "frontend/kit/CommandTarget.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>

@@ -1,7 +1,7 @@
 #include "frontend/editor/SourceDoc.h"
 
-#include "frontend/shell/FrameMessages.h"
-#include "frontend/shell/RecentFileList.h"
+#include "frontend/kit/FrameMessages.h"
+#include "frontend/kit/RecentFileList.h"
 #include "frontend/editor/SourceDocTemplate.h"
 #include "frontend/editor/SourceView.h"
 #include "platform/AsciiCase.h"

@@ -1,7 +1,7 @@
 #include "frontend/editor/SourceFrame.h"
 
-#include "frontend/shell/CommandIds.h"
-#include "frontend/shell/MdiPlacement.h"
+#include "frontend/kit/CommandIds.h"
+#include "frontend/kit/MdiPlacement.h"
 #include "frontend/editor/SourceDoc.h"
 #include "frontend/editor/SourceView.h"
 

@@ -11,8 +11,8 @@
 // caret line: CSourceWindow) and for the commands of its active pane and of
 // the window itself (CCommandTarget): Undo, Cut, Copy, Paste, Print, Print
 // Preview, Save As, Split, New Window and the next and previous pane.
-#include "frontend/shell/CommandTarget.h"
-#include "frontend/shell/SourceWindow.h"
+#include "frontend/kit/CommandTarget.h"
+#include "frontend/kit/SourceWindow.h"
 
 #include <QWidget>
 

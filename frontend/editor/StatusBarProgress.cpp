@@ -1,6 +1,6 @@
 #include "frontend/editor/StatusBarProgress.h"
 
-#include "frontend/shell/ProgressBar.h"
+#include "frontend/kit/ProgressBar.h"
 
 CStatusBarProgress::CStatusBarProgress() = default;
 

@@ -25,7 +25,7 @@
 #include "engine/MSP430.h"
 #include "frontend/debug/DlgInterrupts.h"
 #include "frontend/shell/TabbedControlBar.h"
-#include "frontend/shell/WindowPostReceiver.h"
+#include "frontend/kit/WindowPostReceiver.h"
 #include "platform/ErrorText.h"
 #include "project/ProjectMSP430.h"
 

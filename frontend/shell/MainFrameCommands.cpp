@@ -4,14 +4,14 @@
 // handles it.
 #include "frontend/shell/MainFrame.h"
 
-#include "frontend/shell/CommandIds.h"
-#include "frontend/shell/CommandKeys.h"
-#include "frontend/shell/CommandTarget.h"
+#include "frontend/kit/CommandIds.h"
+#include "frontend/kit/CommandKeys.h"
+#include "frontend/kit/CommandTarget.h"
 #include "frontend/shell/KeyLockState.h"
-#include "frontend/shell/RecentFileList.h"
+#include "frontend/kit/RecentFileList.h"
 #include "frontend/shell/ShellImages.h"
 #include "frontend/shell/SimulatorApp.h"
-#include "frontend/shell/SourceWindow.h"
+#include "frontend/kit/SourceWindow.h"
 #include "platform/AsciiCase.h"
 #include "platform/Path.h"
 

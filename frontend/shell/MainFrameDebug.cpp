@@ -7,7 +7,7 @@
 #include "frontend/debug/DlgRegisters.h"
 #include "frontend/debug/MemoryDoc.h"
 #include "frontend/debug/MemoryView.h"
-#include "frontend/shell/SourceWindow.h"
+#include "frontend/kit/SourceWindow.h"
 #include "frontend/debug/WatchDoc.h"
 #include "frontend/debug/WatchView.h"
 #include "platform/Path.h"

@@ -4,7 +4,7 @@
 
 #include "frontend/shell/OutputCtrl.h"
 #include "frontend/shell/ProjectTreeCtrl.h"
-#include "frontend/shell/SourceWindow.h"
+#include "frontend/kit/SourceWindow.h"
 #include "platform/Format.h"
 #include "platform/MessageHook.h"
 #include "platform/Path.h"

@@ -4,7 +4,7 @@
 #include "frontend/shell/MainFrame.h"
 
 #include "frontend/editor/ArraySourceViewReference.h"
-#include "frontend/shell/RecentFileList.h"
+#include "frontend/kit/RecentFileList.h"
 #include "frontend/editor/SourceDocTemplate.h"
 #include "frontend/editor/SourceFrame.h"
 #include "frontend/editor/SourceView.h"

@@ -1,7 +1,7 @@
 #include "frontend/shell/OutputCtrl.h"
 
-#include "frontend/shell/ShellFrameWindow.h"
-#include "frontend/shell/WindowMessageEvent.h"
+#include "frontend/kit/ShellFrameWindow.h"
+#include "frontend/kit/WindowMessageEvent.h"
 #include "platform/PrintableText.h"
 #include "platform/Scan.h"
 #include "platform/WindowMessages.h"

@@ -1,7 +1,7 @@
 #include "frontend/shell/ProjectTreeCtrl.h"
 
-#include "frontend/shell/FrameMessages.h"
-#include "frontend/shell/ShellFrameWindow.h"
+#include "frontend/kit/FrameMessages.h"
+#include "frontend/kit/ShellFrameWindow.h"
 #include "frontend/shell/ShellImages.h"
 #include "platform/WindowMessages.h"
 #include "project/ProjectMSP430.h"

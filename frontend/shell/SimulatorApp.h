@@ -4,7 +4,7 @@
 // saves the settings at exit. Made once, after the QApplication, by main.
 #include "frontend/shell/MessageHandOff.h"
 #include "frontend/shell/QtMessageHook.h"
-#include "frontend/shell/RecentFileList.h"
+#include "frontend/kit/RecentFileList.h"
 
 #include <memory>
 #include <optional>

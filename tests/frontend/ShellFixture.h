@@ -6,7 +6,7 @@
 // output pane's lines.
 #include "frontend/shell/MainFrame.h"
 #include "frontend/shell/OutputCtrl.h"
-#include "frontend/shell/SourceWindow.h"
+#include "frontend/kit/SourceWindow.h"
 #include "platform/MessageHook.h"
 #include "platform/Path.h"
 #include "project/AppEnvironment.h"

@@ -5,7 +5,7 @@
 #include "frontend/editor/ArraySourceViewReference.h"
 #include "frontend/editor/SourceDoc.h"
 #include "frontend/editor/SourceView.h"
-#include "frontend/shell/WindowMessageEvent.h"
+#include "frontend/kit/WindowMessageEvent.h"
 #include "platform/WindowMessages.h"
 
 #include <QApplication>

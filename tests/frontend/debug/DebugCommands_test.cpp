@@ -4,7 +4,7 @@
 // after each; the late finish of an earlier run; the run-to-cursor
 // breakpoint at the frame's end; the debug commands' messages.
 #include "engine/BreakpointManager.h"
-#include "frontend/shell/CommandIds.h"
+#include "frontend/kit/CommandIds.h"
 #include "frontend/debug/DlgInterrupts.h"
 #include "frontend/debug/DlgRegisters.h"
 #include "frontend/debug/MemoryDoc.h"

@@ -6,7 +6,7 @@
 #include "frontend/debug/DlgRegisters.h"
 #include "frontend/debug/EditHex.h"
 #include "frontend/debug/EditRegister.h"
-#include "frontend/shell/WindowMessageEvent.h"
+#include "frontend/kit/WindowMessageEvent.h"
 #include "platform/WindowMessages.h"
 
 #include <QCheckBox>

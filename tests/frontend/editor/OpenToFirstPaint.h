@@ -4,7 +4,7 @@
 // main window driven as a user drives it, timed from the moment its dialog
 // is accepted until a source view has painted.
 #include "frontend/editor/SourceView.h"
-#include "frontend/shell/CommandIds.h"
+#include "frontend/kit/CommandIds.h"
 #include "frontend/shell/MainFrame.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 #include "tests/frontend/SourceEditorSupport.h"
 
 #include "frontend/editor/SourceViewMetrics.h"
-#include "frontend/shell/CommandIds.h"
-#include "frontend/shell/CommandKeys.h"
+#include "frontend/kit/CommandIds.h"
+#include "frontend/kit/CommandKeys.h"
 
 #include <QApplication>
 #include <QClipboard>

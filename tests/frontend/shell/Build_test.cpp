@@ -2,11 +2,11 @@
 // tools with their output in the pane, the beep and the reload; an error
 // line double-clicked; stopping a build; the finish of an earlier build; and
 // Project Edit while a build runs.
-#include "frontend/shell/CommandIds.h"
+#include "frontend/kit/CommandIds.h"
 #include "frontend/shell/OutputCtrl.h"
 #include "frontend/shell/ProjectTreeCtrl.h"
 #include "frontend/editor/SourceView.h"
-#include "frontend/shell/WindowMessageEvent.h"
+#include "frontend/kit/WindowMessageEvent.h"
 #include "platform/WindowMessages.h"
 #include "tests/frontend/ShellFixture.h"
 #include "tests/project/FakeProjectDialogs.h"

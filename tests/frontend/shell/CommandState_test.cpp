@@ -1,8 +1,8 @@
 // When the frame computes its command state, where the keys of its commands
 // act, the output pane's queued lines, and closing the frame with a menu open.
-#include "frontend/shell/CommandIds.h"
-#include "frontend/shell/CommandTarget.h"
-#include "frontend/shell/WindowMessageEvent.h"
+#include "frontend/kit/CommandIds.h"
+#include "frontend/kit/CommandTarget.h"
+#include "frontend/kit/WindowMessageEvent.h"
 #include "platform/WindowMessages.h"
 #include "tests/frontend/ShellFixture.h"
 

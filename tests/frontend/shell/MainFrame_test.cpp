@@ -2,11 +2,11 @@
 // title, the bars and panes, which commands are enabled in which state, the
 // keys of disabled commands, closing the project with modified sources, and
 // the paths it compares with the project's.
-#include "frontend/shell/CommandIds.h"
-#include "frontend/shell/FrameMessages.h"
+#include "frontend/kit/CommandIds.h"
+#include "frontend/kit/FrameMessages.h"
 #include "frontend/shell/OutputCtrl.h"
 #include "frontend/shell/ProjectTreeCtrl.h"
-#include "frontend/shell/WindowMessageEvent.h"
+#include "frontend/kit/WindowMessageEvent.h"
 #include "platform/WindowMessages.h"
 #include "tests/frontend/ShellFixture.h"
 #include "tests/project/FakeProjectDialogs.h"

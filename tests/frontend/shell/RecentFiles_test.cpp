@@ -2,8 +2,8 @@
 // a file and by Save As, read from the profile at start-up and written back
 // at exit, shown in the File menu in place of "Recent File", and opening the
 // chosen entry (an entry that cannot be opened leaves the list).
-#include "frontend/shell/CommandIds.h"
-#include "frontend/shell/RecentFileList.h"
+#include "frontend/kit/CommandIds.h"
+#include "frontend/kit/RecentFileList.h"
 #include "frontend/shell/SimulatorApp.h"
 #include "frontend/editor/SourceDoc.h"
 #include "frontend/editor/SourceDocTemplate.h"

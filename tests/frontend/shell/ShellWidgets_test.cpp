@@ -2,12 +2,12 @@
 // diagnostics; the tabbed bar; the project tree's double-clicks; the progress
 // bar in the message pane; and a grab of the frame whose text really renders.
 #include "frontend/dialogs/QtProjectDialogs.h"
-#include "frontend/shell/CommandIds.h"
+#include "frontend/kit/CommandIds.h"
 #include "frontend/shell/OutputCtrl.h"
-#include "frontend/shell/ProgressBar.h"
+#include "frontend/kit/ProgressBar.h"
 #include "frontend/shell/ProjectTreeCtrl.h"
 #include "frontend/shell/TabbedControlBar.h"
-#include "frontend/shell/WindowMessageEvent.h"
+#include "frontend/kit/WindowMessageEvent.h"
 #include "platform/WindowMessages.h"
 #include "tests/frontend/ShellFixture.h"
 

@@ -4,7 +4,7 @@
 #include "frontend/editor/SourceDocTemplate.h"
 #include "frontend/editor/SourceFrame.h"
 #include "frontend/editor/SourceView.h"
-#include "frontend/shell/CommandIds.h"
+#include "frontend/kit/CommandIds.h"
 #include "tests/frontend/ShellFixture.h"
 
 #include <QFontMetrics>

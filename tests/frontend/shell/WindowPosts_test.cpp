@@ -1,5 +1,5 @@
-#include "frontend/shell/WindowMessageEvent.h"
-#include "frontend/shell/WindowPostReceiver.h"
+#include "frontend/kit/WindowMessageEvent.h"
+#include "frontend/kit/WindowPostReceiver.h"
 #include "platform/WindowMessages.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "frontend/shell/RecentFileList.h"
+#include "frontend/kit/RecentFileList.h"
 
 #include "platform/Path.h"
 #include "project/Registry.h"

@@ -1,4 +1,4 @@
-#include "frontend/shell/FrameMessages.h"
+#include "frontend/kit/FrameMessages.h"
 
 #include "platform/WindowMessages.h"
 

@@ -6,7 +6,7 @@
 // squeezed into lParam. The numbers and wParam codes keep their values;
 // the messages without a pointer (the caret's line and column, the output
 // line) are sent with SendWindowMessage as they stand.
-#include "frontend/shell/WindowMessageEvent.h"
+#include "frontend/kit/WindowMessageEvent.h"
 
 #include <cstdint>
 #include <string>

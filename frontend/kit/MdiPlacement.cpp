@@ -1,4 +1,4 @@
-#include "frontend/shell/MdiPlacement.h"
+#include "frontend/kit/MdiPlacement.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

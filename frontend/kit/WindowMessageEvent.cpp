@@ -1,4 +1,4 @@
-#include "frontend/shell/WindowMessageEvent.h"
+#include "frontend/kit/WindowMessageEvent.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "frontend/shell/ShellFrameWindow.h"
+#include "frontend/kit/ShellFrameWindow.h"
 
 #include <QApplication>
 #include <QMainWindow>

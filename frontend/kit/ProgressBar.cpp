@@ -1,6 +1,6 @@
-#include "frontend/shell/ProgressBar.h"
+#include "frontend/kit/ProgressBar.h"
 
-#include "frontend/shell/ShellFrameWindow.h"
+#include "frontend/kit/ShellFrameWindow.h"
 
 #include <QFontMetrics>
 #include <QMainWindow>

@@ -1,6 +1,6 @@
-#include "frontend/shell/WindowPostReceiver.h"
+#include "frontend/kit/WindowPostReceiver.h"
 
-#include "frontend/shell/WindowMessageEvent.h"
+#include "frontend/kit/WindowMessageEvent.h"
 
 #include <QCoreApplication>
 
