@@ -140,10 +140,13 @@ std::string CProjectCmdFile::SectionNameRefusal(std::string_view name) {
 }
 
 std::string CProjectCmdFile::LoadRangeRefusal(std::string_view range) {
-    std::string problem = platform::CommandLoadNameProblem(range);
-    if (const char* text = problem.empty() ? CConfigItem::TextProblem(range) : nullptr)
-        problem = std::string("a name must not hold ") + text;
-    return LinkerRefusal("MEMORY range name", range, problem);
+    std::string refusal =
+        LinkerRefusal("MEMORY range name", range, platform::CommandLoadNameProblem(range));
+    // What the configuration reader would take for a comment.
+    if (const char* text = refusal.empty() ? CConfigItem::TextProblem(range) : nullptr)
+        refusal = "The command file cannot hold the MEMORY range name '" +
+                  platform::PrintableText(range) + "': it holds " + text;
+    return refusal;
 }
 
 bool CProjectCmdFile::AddSections(CConfigSegment* segment) {

@@ -309,7 +309,7 @@ TEST(CommandFileNames, RefusalsSayWhyTheNameWouldNotBeReadBack) {
         {load, "0FFE0h", "The linker cannot read the MEMORY range name '0FFE0h': a section's load= "
                          "reads a name that begins with a digit as an address"},
         {load, "a*/b",
-         "The linker cannot read the MEMORY range name 'a*/b': a name must not hold a comment mark"},
+         "The command file cannot hold the MEMORY range name 'a*/b': it holds a comment mark"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.refusal(c.name), c.message) << c.name;
