@@ -8,6 +8,7 @@
 #include "linker/DirectiveSECTIONS.h"
 #include "linker/LinkerMessages.h"
 #include "linker/StoredName.h"
+#include "platform/CommandWord.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
 
@@ -144,7 +145,7 @@ bool CCommandFile::ExtractToken(std::string& token) {
             m_position = position + 1;
             return true;
         }
-        if (c == '\t' || c == '\n' || c == '\r' || c == ' ') {
+        if (platform::IsCommandWhitespace(c)) {
             if (quoting) {
                 token += c;
                 continue;

@@ -6,11 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/CommandWord.h"
+
 class CCommandToken {
 public:
     // Longest word a directive accepts; the tokenizer reports one more
     // character as "Token exceeds maximum size 1024".
-    static constexpr std::size_t kMaxLength = 1023;
+    static constexpr std::size_t kMaxLength = platform::kMaxCommandWord;
     static constexpr std::size_t kBufferSize = kMaxLength + 1;
 
     CCommandToken() = default;
@@ -30,14 +32,10 @@ public:
     [[nodiscard]] bool IsDigit() const { return !m_text.empty() && IsDigitChar(m_text[0]); }
     [[nodiscard]] bool IsEmpty() const { return m_text.empty(); }
 
-    [[nodiscard]] static bool IsWhitespaceChar(char c) {
-        return c == '\t' || c == '\n' || c == '\r' || c == ' ';
-    }
-    [[nodiscard]] static bool IsDelimiterChar(char c) {
-        return IsWhitespaceChar(c) || c == '(' || c == ')' || c == ',' || c == ':' || c == '=' ||
-               c == '{' || c == '}';
-    }
-    [[nodiscard]] static bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
+    // The command file's word rule, which the environment's writer shares.
+    [[nodiscard]] static bool IsWhitespaceChar(char c) { return platform::IsCommandWhitespace(c); }
+    [[nodiscard]] static bool IsDelimiterChar(char c) { return platform::IsCommandDelimiter(c); }
+    [[nodiscard]] static bool IsDigitChar(char c) { return platform::IsCommandDigit(c); }
 
     // Exact, case-sensitive: 0 when the text equals s.
     int Compare(std::string_view s) const {

@@ -1,7 +1,10 @@
 #include "project/ProjectCmdFile.h"
 
+#include "platform/CommandWord.h"
 #include "platform/MessageHook.h"
+#include "platform/PrintableText.h"
 #include "project/AppEnvironment.h"
+#include "project/ConfigItem.h"
 #include "project/ConfigSegment.h"
 
 namespace {
@@ -22,6 +25,14 @@ const StandardSection kStandardSections[] = {
     {".data", "ROM"},
     {"Int_Vect", "0FFE0h"},
 };
+
+// The user's message when the linker would read the name as something else.
+std::string LinkerRefusal(const char* what, std::string_view name, const std::string& problem) {
+    if (problem.empty())
+        return problem;
+    return std::string("The linker cannot read the ") + what + " '" +
+           platform::PrintableText(name) + "': " + problem;
+}
 
 bool IsMemoryOrSections(const CConfigBlock& block) {
     return block.CompareName(kMemory) == 0 || block.CompareName(kSections) == 0;
@@ -111,6 +122,31 @@ void CProjectCmdFile::MergeBlocks(CConfigSegment& segment, CConfigSegment& proce
         else
             target.Add(std::move(block));
     }
+}
+
+std::string CProjectCmdFile::MemoryItemName(std::string_view name, std::string_view flags) {
+    return std::string(name) + "(" + std::string(flags) + ")";
+}
+
+std::string CProjectCmdFile::RangeNameRefusal(std::string_view name, std::string_view flags) {
+    std::string refusal =
+        LinkerRefusal("MEMORY range name", name, platform::CommandLoadNameProblem(name));
+    return refusal.empty() ? CConfigItem::NameRefusal(MemoryItemName(name, flags)) : refusal;
+}
+
+std::string CProjectCmdFile::SectionNameRefusal(std::string_view name) {
+    std::string refusal = LinkerRefusal("section name", name, platform::CommandWordProblem(name));
+    return refusal.empty() ? CConfigItem::NameRefusal(name) : refusal;
+}
+
+std::string CProjectCmdFile::LoadRangeRefusal(std::string_view range) {
+    std::string refusal =
+        LinkerRefusal("MEMORY range name", range, platform::CommandLoadNameProblem(range));
+    // What the configuration reader would take for a comment.
+    if (const char* text = refusal.empty() ? CConfigItem::TextProblem(range) : nullptr)
+        refusal = "The command file cannot hold the MEMORY range name '" +
+                  platform::PrintableText(range) + "': it holds " + text;
+    return refusal;
 }
 
 bool CProjectCmdFile::AddSections(CConfigSegment* segment) {

@@ -6,6 +6,7 @@
 #include "platform/ErrorText.h"
 
 #include <string>
+#include <string_view>
 
 class CConfigSegment;
 
@@ -25,6 +26,18 @@ public:
     bool AddSections(CConfigSegment* segment);
     // Deletes every block that is neither MEMORY nor SECTIONS.
     bool KeepMemoryAndSections(CConfigSegment* segment);
+
+    // The MEMORY item of a range: its name with its access letters in
+    // parentheses, "name(flags)".
+    static std::string MemoryItemName(std::string_view name, std::string_view flags);
+    // Why a name cannot be written into a command file and read back, by the
+    // linker as that one name and by the configuration reader as the item it
+    // was: the message for the user, or empty when the name can. A range's
+    // name is also what a section's load= gives.
+    static std::string RangeNameRefusal(std::string_view name, std::string_view flags);
+    static std::string SectionNameRefusal(std::string_view name);
+    // The same for the range a section's load= names.
+    static std::string LoadRangeRefusal(std::string_view range);
 
     // Copies the last error out and empties it.
     [[nodiscard]] std::string GetError() { return m_error.Take(); }

@@ -10,12 +10,23 @@ CDlgChooseFile::CDlgChooseFile(QWidget* parent, const std::string& title,
                                const std::string& initialFolder, const std::string& filter,
                                std::uint32_t flags)
     : QFileDialog(parent, QString::fromStdString(title), QString::fromStdString(initialFolder)),
-      m_flags(flags) {
+      m_flags(flags), m_suffix(DefaultSuffix(filter)) {
     setOption(QFileDialog::DontUseNativeDialog);
-    setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode((flags & CProjectDialogs::kFileMustExist) != 0 ? QFileDialog::ExistingFile
                                                                : QFileDialog::AnyFile);
+    if (ChoosesFileToWrite()) {
+        setAcceptMode(QFileDialog::AcceptSave);
+        // accept() asks before a file is replaced, once.
+        setOption(QFileDialog::DontConfirmOverwrite);
+        setDefaultSuffix(m_suffix);
+    } else {
+        setAcceptMode(QFileDialog::AcceptOpen);
+    }
     setNameFilters(NameFilters(filter));
+}
+
+bool CDlgChooseFile::ChoosesFileToWrite() const {
+    return (m_flags & CProjectDialogs::kOverwritePrompt) != 0;
 }
 
 CDlgChooseFile::~CDlgChooseFile() = default;
@@ -43,7 +54,31 @@ QStringList CDlgChooseFile::NameFilters(const std::string& filter) {
     return filters;
 }
 
+QString CDlgChooseFile::DefaultSuffix(const std::string& filter) {
+    const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
+    if (parts.size() < 2 || parts[0].isEmpty()) // no name filter either
+        return QString();
+    const QString pattern = parts[1].section(QLatin1Char(';'), 0, 0).trimmed();
+    if (!pattern.startsWith(QStringLiteral("*.")))
+        return QString();
+    const QString suffix = pattern.mid(2);
+    static const QString kWildcards = QStringLiteral("*?[");
+    for (const QChar c : suffix)
+        if (kWildcards.contains(c))
+            return QString();
+    return suffix;
+}
+
+void CDlgChooseFile::SuffixNameOfNoFile() {
+    setDefaultSuffix(QString());
+    const QStringList typed = selectedFiles();
+    setDefaultSuffix(!typed.isEmpty() && !QFileInfo::exists(typed.constFirst()) ? m_suffix
+                                                                                : QString());
+}
+
 void CDlgChooseFile::accept() {
+    if (!ChoosesFileToWrite())
+        SuffixNameOfNoFile();
     const QStringList files = selectedFiles();
     const QFileInfo info(files.isEmpty() ? QString() : files.constFirst());
     // A folder is opened and a missing file refused by the dialog itself.

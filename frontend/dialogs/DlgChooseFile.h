@@ -3,7 +3,10 @@
 // so it looks the same everywhere and tests can drive it) with the checks
 // that the callers' flags ask for: the file must exist, its folder must
 // exist, a prompt before an existing file is replaced, a prompt before a
-// missing file is created.
+// missing file is created. A dialog that may replace a file chooses a file
+// to write, and its button says Save. A name typed without a suffix gets
+// the suffix of the filter's first pattern ("calc" becomes calc.prj), in a
+// dialog that reads a file only when no file has the name as typed.
 #include <QFileDialog>
 
 #include <cstdint>
@@ -20,9 +23,17 @@ public:
     // "Project files (*.prj)|*.prj|All Files (*.*)|*.*||" as Qt's name
     // filters: "Project files (*.prj)", "All Files (*)".
     static QStringList NameFilters(const std::string& filter);
+    // The suffix of the filter's first pattern ("prj" for "*.prj"); empty
+    // when that pattern matches more than one suffix ("*", "*.*", "*.a?m").
+    static QString DefaultSuffix(const std::string& filter);
 
     void accept() override;
 
 private:
+    bool ChoosesFileToWrite() const;
+    // A reading dialog takes a typed name that names a file as it stands.
+    void SuffixNameOfNoFile();
+
     std::uint32_t m_flags;
+    QString m_suffix;
 };

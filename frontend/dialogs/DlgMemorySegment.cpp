@@ -3,6 +3,7 @@
 #include "frontend/debug/EditHex.h"
 #include "frontend/dialogs/HexNumberText.h"
 #include "platform/PrintableText.h"
+#include "project/ProjectCmdFile.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -107,7 +108,7 @@ bool CDlgMemorySegment::OnInitDialog() {
 }
 
 std::string CDlgMemorySegment::ItemName(const std::string& name, const std::string& flags) {
-    return name + "(" + flags + ")";
+    return CProjectCmdFile::MemoryItemName(name, flags);
 }
 
 std::string CDlgMemorySegment::CheckedFlags() const {
@@ -130,7 +131,7 @@ void CDlgMemorySegment::OnSave() {
     const std::string flags = CheckedFlags();
     // Refused here, while the user can still mend it: the command file is
     // written only after every dialog has closed.
-    if (!CheckItemName(*m_editName, ItemName(name, flags)))
+    if (!CheckName(*m_editName, CProjectCmdFile::RangeNameRefusal(name, flags)))
         return;
     m_strName = name;
     m_strFlags = flags;

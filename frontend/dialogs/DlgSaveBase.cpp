@@ -2,7 +2,6 @@
 
 #include "frontend/dialogs/DialogMessages.h"
 #include "platform/Format.h"
-#include "project/ConfigItem.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -83,12 +82,11 @@ bool CDlgSaveBase::GetLimitedText(QLineEdit& edit, int maxLength, std::string& t
     return true;
 }
 
-bool CDlgSaveBase::CheckItemName(QLineEdit& edit, const std::string& itemName) {
-    const std::string refusal = CConfigItem::NameRefusal(itemName);
+bool CDlgSaveBase::CheckName(QWidget& field, const std::string& refusal) {
     if (refusal.empty())
         return true;
     ShowError(refusal);
-    edit.setFocus();
+    field.setFocus();
     return false;
 }
 

@@ -50,9 +50,10 @@ protected:
     static void SetLimitedText(QLineEdit& edit, const std::string& text, int maxLength);
     // False, after a message box, when the text is longer than maxLength.
     bool GetLimitedText(QLineEdit& edit, int maxLength, std::string& text);
-    // False, after the command-file writer's message, when the writer would
-    // refuse an item of this name; the edit that holds the name gets the focus.
-    bool CheckItemName(QLineEdit& edit, const std::string& itemName);
+    // False, after its message, when a command file cannot hold a name: the
+    // refusal is the command-file writer's (empty when it takes the name),
+    // and the control that holds the name gets the focus.
+    bool CheckName(QWidget& field, const std::string& refusal);
 
 private:
     QPushButton* m_btnSave = nullptr;

@@ -2,12 +2,20 @@
 
 #include "frontend/debug/EditHex.h"
 #include "frontend/dialogs/HexNumberText.h"
+#include "project/ProjectCmdFile.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+namespace {
+
+// The load type's item data: -1 for "(absolute)", a memory name's index, or this.
+constexpr int kMissingData = -2;
+
+} // namespace
 
 CDlgSection::CDlgSection(QWidget* parent)
     : CDlgSaveBase(parent), m_stcHex(new QLabel(QStringLiteral("(hex)"), this)),
@@ -49,14 +57,23 @@ bool CDlgSection::OnInitDialog() {
     m_cbLoadType->addItem(QString::fromLatin1(kAbsolute), -1);
     for (std::size_t i = 0; i < m_aMemoryNames.size(); ++i)
         m_cbLoadType->addItem(QString::fromStdString(m_aMemoryNames[i]), int(i));
-    const int found = m_cbLoadType->findText(QString::fromStdString(m_strLoad),
-                                             Qt::MatchExactly | Qt::MatchCaseSensitive);
-    m_cbLoadType->setCurrentIndex(found >= 0 ? found : 0);
+    int found = m_cbLoadType->findText(QString::fromStdString(m_strLoad),
+                                       Qt::MatchExactly | Qt::MatchCaseSensitive);
     // As the linker reads a load: a number only when it starts with a digit,
     // so a range named DATA is not taken for the address 0xDA.
     std::uint32_t address = 0;
-    if (hexnumber::IsAddress(m_strLoad, address))
+    const bool isAddress = hexnumber::IsAddress(m_strLoad, address);
+    if (isAddress)
         hexnumber::Show(*m_editAddress, address);
+    // A range that the ranges lack is still the section's placement: shown
+    // as it stands, and kept by a Save, never taken for an address.
+    m_strMissingRange.clear();
+    if (found < 0 && !isAddress && !m_strLoad.empty()) {
+        m_strMissingRange = m_strLoad;
+        m_cbLoadType->addItem(QString::fromStdString(m_strLoad + kMissing), kMissingData);
+        found = m_cbLoadType->count() - 1;
+    }
+    m_cbLoadType->setCurrentIndex(found >= 0 ? found : 0);
     ShowAddressControls();
     SetLimitedText(*m_editName, m_strName, kMaxNameLength);
     return true;
@@ -64,6 +81,14 @@ bool CDlgSection::OnInitDialog() {
 
 bool CDlgSection::IsAbsoluteSelected() const {
     return m_cbLoadType->currentIndex() <= 0;
+}
+
+std::string CDlgSection::SelectedRange() const {
+    const int data = m_cbLoadType->currentData().toInt();
+    if (data == kMissingData)
+        return m_strMissingRange;
+    return data >= 0 && std::size_t(data) < m_aMemoryNames.size() ? m_aMemoryNames[data]
+                                                                   : std::string();
 }
 
 void CDlgSection::ShowAddressControls() {
@@ -79,10 +104,13 @@ void CDlgSection::OnSave() {
         return;
     // Refused here, while the user can still mend it: the command file is
     // written only after every dialog has closed.
-    if (!CheckItemName(*m_editName, name))
+    if (!CheckName(*m_editName, CProjectCmdFile::SectionNameRefusal(name)))
+        return;
+    const bool absolute = IsAbsoluteSelected();
+    const std::string load = absolute ? hexnumber::Text(*m_editAddress) : SelectedRange();
+    if (!absolute && !CheckName(*m_cbLoadType, CProjectCmdFile::LoadRangeRefusal(load)))
         return;
     m_strName = name;
-    m_strLoad = IsAbsoluteSelected() ? hexnumber::Text(*m_editAddress)
-                                     : m_cbLoadType->currentText().toStdString();
+    m_strLoad = load;
     done(QDialog::Accepted);
 }

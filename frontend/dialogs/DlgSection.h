@@ -19,6 +19,9 @@ public:
     static constexpr int kMaxNameLength = 8;
     // The load type's first entry, for a load at an address.
     static constexpr const char* kAbsolute = "(absolute)";
+    // Follows the name of a range that the load names but the MEMORY ranges
+    // lack (a processor change replaced them): the entry keeps that load.
+    static constexpr const char* kMissing = " (missing)";
 
     explicit CDlgSection(QWidget* parent = nullptr);
     ~CDlgSection() override;
@@ -45,6 +48,8 @@ private:
     void OnSave();
     void ShowAddressControls();
     bool IsAbsoluteSelected() const;
+    // The range the selected load type names.
+    std::string SelectedRange() const;
 
     QLabel* m_stcHex;
     QLabel* m_stcAddress;
@@ -52,6 +57,8 @@ private:
     CEditHex* m_editAddress;
     QLineEdit* m_editName;
     std::vector<std::string> m_aMemoryNames;
+    // The range of a load that names none of the memory names; empty when none.
+    std::string m_strMissingRange;
     std::uint32_t m_dwAddress = 0;
     std::string m_strName;
     std::string m_strLoad;

@@ -8,6 +8,9 @@
 #include "linker/ArrayMemoryRange.h"
 #include "linker/CommandToken.h"
 #include "linker/LinkerMessages.h"
+#include "platform/CommandWord.h"
+#include "project/ConfigSegment.h"
+#include "project/ProjectCmdFile.h"
 #include "tests/support/RunProgram.h"
 
 namespace {
@@ -228,6 +231,106 @@ TEST_F(CommandFileTest, ReadingStopsAtTheErrorLimit) {
     EXPECT_EQ(GetErrorCount(), kLinkerErrorLimit);
     // The tokens of the lines before the thirtieth were handed out.
     EXPECT_EQ(result.tokens.size(), 29u * 3u);
+}
+
+// Names as a user may type them into the environment's dialogs: words of
+// every kind, and texts that hold what ends a word or begin with a digit.
+const std::string kTypedNames[] = {
+    "RAM", ".text", "Int_Vect", "n_1.x", "\xC3\xA9t\xC3\xA9", "a/*b", "[x", "x\"y", "MEMORY",
+    "load", "o", std::string(1023, 'n'), "1RAM", "0FFE0h", "MY RAM", "", " a", "a ", "a(b",
+    "a)b", "a,b", "a:b", "a=b", "a{b", "a}b", "a\tb", "a\rb", std::string(1024, 'n')};
+
+std::string Shown(const std::string& name) {
+    return "name '" + name.substr(0, 20) + "' of " + std::to_string(name.size()) + " characters";
+}
+
+// The reader read one range of that name, one section of that name, or one
+// section loaded into the range of that name.
+bool ReadRange(const ReadResult& result, const std::string& name) {
+    return result.err.empty() && result.ranges->GetSize() == 1 &&
+           result.ranges->GetAt(0)->GetName() == name;
+}
+bool ReadSection(const ReadResult& result, const std::string& name) {
+    return result.err.empty() && result.entries->GetSize() == 1 &&
+           result.entries->GetAt(0)->GetName() == name;
+}
+bool ReadLoadRange(const ReadResult& result, const std::string& name) {
+    return result.err.empty() && result.entries->GetSize() == 1 &&
+           result.entries->GetAt(0)->IsLoadDefined() && !result.entries->GetAt(0)->IsFixed() &&
+           result.entries->GetAt(0)->GetLoad() == name;
+}
+
+// The word rule that the environment checks its names by is the reader's:
+// a name it takes is read back as that one name, and every other is not.
+TEST_F(CommandFileTest, TheSharedWordRuleTakesExactlyTheNamesTheReaderReadsBack) {
+    for (const std::string& name : kTypedNames) {
+        SCOPED_TRACE(Shown(name));
+        const bool word = platform::CommandWordProblem(name).empty();
+        const bool loadName = platform::CommandLoadNameProblem(name).empty();
+        InitGlobals();
+        EXPECT_EQ(ReadRange(Read("MEMORY\n{\n" + name + "(RW): origin=0200h length=0100h\n}\n"),
+                            name),
+                  word);
+        InitGlobals();
+        EXPECT_EQ(ReadSection(Read("SECTIONS\n{\n" + name + ": load=RAM\n}\n"), name), word);
+        InitGlobals();
+        EXPECT_EQ(ReadLoadRange(Read("SECTIONS\n{\n.text: load=" + name + "\n}\n"), name),
+                  loadName);
+    }
+}
+
+// What the environment's dialogs take, its command-file writer writes and
+// this reader reads back as written.
+TEST_F(CommandFileTest, NamesTheEnvironmentTakesAreReadBackAsWritten) {
+    int taken = 0;
+    for (const std::string& name : kTypedNames) {
+        SCOPED_TRACE(Shown(name));
+        const bool range = CProjectCmdFile::RangeNameRefusal(name, "RW").empty();
+        const bool section = CProjectCmdFile::SectionNameRefusal(name).empty();
+        const bool load = CProjectCmdFile::LoadRangeRefusal(name).empty();
+        // The linker's rule comes first: what it refuses, the dialogs refuse.
+        EXPECT_FALSE(range && !platform::CommandLoadNameProblem(name).empty());
+        EXPECT_FALSE(section && !platform::CommandWordProblem(name).empty());
+        CConfigSegment segment;
+        std::unique_ptr<CConfigBlock> memory = segment.CreateBlock("MEMORY");
+        std::unique_ptr<CConfigBlock> sections = segment.CreateBlock("SECTIONS");
+        auto add = [](CConfigBlock& block, const std::string& itemName, const char* key,
+                      const std::string& value) {
+            std::unique_ptr<CConfigItem> item = block.CreateItem();
+            item->SetName(itemName);
+            item->SetAttribute(key, value);
+            block.AddItem(std::move(item));
+        };
+        if (range)
+            add(*memory, CProjectCmdFile::MemoryItemName(name, "RW"), "origin", "00200h");
+        if (section)
+            add(*sections, name, "load", "RAM");
+        if (load)
+            add(*sections, "vectors", "load", name);
+        segment.GetBlocks().Add(std::move(memory));
+        segment.GetBlocks().Add(std::move(sections));
+        ASSERT_TRUE(segment.Save(folder.File("written.cmd"))) << segment.GetError();
+        std::string text;
+        ASSERT_TRUE(testsupport::ReadWholeFile(folder.File("written.cmd"), text));
+        InitGlobals();
+        const ReadResult result = Read(text);
+        EXPECT_EQ(result.err, "");
+        if (range) {
+            ASSERT_EQ(result.ranges->GetSize(), 1u);
+            EXPECT_EQ(result.ranges->GetAt(0)->GetName(), name);
+        }
+        const std::size_t entries = (section ? 1 : 0) + (load ? 1 : 0);
+        ASSERT_EQ(result.entries->GetSize(), entries);
+        if (section) {
+            EXPECT_EQ(result.entries->GetAt(0)->GetName(), name);
+        }
+        if (load) {
+            EXPECT_FALSE(result.entries->GetAt(entries - 1)->IsFixed());
+            EXPECT_EQ(result.entries->GetAt(entries - 1)->GetLoad(), name);
+        }
+        taken += range + section + load;
+    }
+    EXPECT_GT(taken, 20);
 }
 
 TEST_F(CommandFileTest, OpenFailuresAndBackslashNames) {

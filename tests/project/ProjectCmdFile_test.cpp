@@ -274,3 +274,46 @@ TEST_F(ProjectCmdFileTest, WithoutTheSettingsObjectTheDefinitionsCannotBeFound) 
 }
 
 } // namespace
+
+namespace {
+
+// Each name a dialog would write into a command file, refused with the
+// reason the linker or the configuration reader would not read it back.
+TEST(CommandFileNames, RefusalsSayWhyTheNameWouldNotBeReadBack) {
+    using Refusal = std::string (*)(std::string_view);
+    const Refusal range = [](std::string_view name) {
+        return CProjectCmdFile::RangeNameRefusal(name, "RW");
+    };
+    const Refusal section = &CProjectCmdFile::SectionNameRefusal;
+    const Refusal load = &CProjectCmdFile::LoadRangeRefusal;
+    const struct {
+        Refusal refusal;
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {range, "TBL", ""},
+        {range, "MY RAM",
+         "The linker cannot read the MEMORY range name 'MY RAM': a name must not hold a blank"},
+        {range, "", "The linker cannot read the MEMORY range name '': a name must not be empty"},
+        {range, "RAM(", "The linker cannot read the MEMORY range name 'RAM(': a name must not hold '('"},
+        {range, "1RAM", "The linker cannot read the MEMORY range name '1RAM': a section's load= "
+                        "reads a name that begins with a digit as an address"},
+        {range, "a/*b", "Unable to write item a/*b(RW): its name holds a comment mark"},
+        {section, ".text", ""},
+        {section, "1st", ""}, // a section's name is no load value
+        {section, "", "The linker cannot read the section name '': a name must not be empty"},
+        {section, "a\tb", "The linker cannot read the section name 'a\tb': a name must not hold a tab"},
+        {section, "a=b", "The linker cannot read the section name 'a=b': a name must not hold '='"},
+        {section, "[x", "Unable to write item [x: its name begins with '['"},
+        {load, "TBL", ""},
+        {load, "0FFE0h", "The linker cannot read the MEMORY range name '0FFE0h': a section's load= "
+                         "reads a name that begins with a digit as an address"},
+        {load, "a*/b",
+         "The command file cannot hold the MEMORY range name 'a*/b': it holds a comment mark"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.refusal(c.name), c.message) << c.name;
+    EXPECT_EQ(CProjectCmdFile::MemoryItemName("TBL", "R"), "TBL(R)");
+}
+
+} // namespace

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using Script = ModalScript;
@@ -255,9 +257,10 @@ TEST_F(DialogTest, RangeRowsAreRepairedRemovedAndKeptWholeAndSectionsFollowTheLi
     EXPECT_EQ(MessageTexts(),
               std::vector<std::string>{"Garbled MEMORY directive 'ROM(RX', attempting repair"});
     EXPECT_EQ(lengthShown, "10000"); // every digit, not four of them
-    EXPECT_EQ(sectionLoadTypes, std::vector<std::string>{"(absolute)"}); // not "(None)"
-    // FFE0h starts with a letter: the linker reads it as a range name, not an address.
-    EXPECT_EQ(loadTypeOfFFE0h, "(absolute)");
+    // Not "(None)"; and FFE0h starts with a letter: the linker reads it as a
+    // range name, not an address, and there is no range of that name.
+    EXPECT_EQ(sectionLoadTypes, (std::vector<std::string>{"(absolute)", "FFE0h (missing)"}));
+    EXPECT_EQ(loadTypeOfFFE0h, "FFE0h (missing)");
     EXPECT_EQ(memory->GetItems().GetSize(), 0);
     EXPECT_EQ(sections->GetItems().GetSize(), 2);
 }
@@ -304,12 +307,15 @@ TEST_F(DialogTest, TheMemorySegmentAndSectionDialogsReadCommandFileNumbers) {
     EXPECT_EQ(dialog.GetLength(), "00100h");
 }
 
-// A name the command-file writer refuses is refused at the dialog's Save,
-// with the writer's own message, while the user can still mend it: the
-// command file is written only after every dialog has closed, and a refusal
-// then would lose every edit.
-TEST_F(DialogTest, TheMemorySegmentAndSectionDialogsRefuseWhatTheWriterRefuses) {
-    const char* const refused[] = {"a:b", "a}b", " ab", "a/*b", "a*/b", "[ab"};
+// A name that the linker or the command-file writer would not read back as
+// that one name is refused at the dialog's Save, with the reason, while the
+// user can still mend it: the command file is written only after every
+// dialog has closed, and a refusal then would lose every edit.
+TEST_F(DialogTest, TheMemorySegmentAndSectionDialogsRefuseWhatWouldNotBeReadBack) {
+    // The linker's word rule: what ends a name there, and an empty one.
+    const char* const refusedByTheLinker[] = {"MY RAM", "", "a:b", "a}b", " ab", "ROM ", "a(b"};
+    // The writer's: what its own reader would take for a comment or a section.
+    const char* const refusedByTheWriter[] = {"a/*b", "a*/b", "[ab"};
     // What the writer says of an item of that name.
     auto writerRefusal = [this](const std::string& name) {
         CConfigItem item;
@@ -333,12 +339,11 @@ TEST_F(DialogTest, TheMemorySegmentAndSectionDialogsRefuseWhatTheWriterRefuses) 
             Script::Click(dialog, "cancel");
         };
     };
-    for (const std::string name : refused) {
-        SCOPED_TRACE(name);
-        std::string shown;
+    // What each dialog showed for the name.
+    auto refusals = [&](const std::string& name, std::string& forSection, std::string& forRange) {
         {
             Script script;
-            script.Then(kSection, refuseName(name, shown));
+            script.Then(kSection, refuseName(name, forSection));
             CDlgSection dialog;
             dialog.SetName("NoName");
             dialog.SetLoad("00200h");
@@ -346,39 +351,148 @@ TEST_F(DialogTest, TheMemorySegmentAndSectionDialogsRefuseWhatTheWriterRefuses) 
             EXPECT_EQ(dialog.DoModal(), QDialog::Rejected);
             EXPECT_EQ(dialog.GetName(), "NoName");
         }
-        EXPECT_EQ(shown, writerRefusal(name));
-        shown.clear();
         {
             Script script;
-            script.Then(kMemorySegment, refuseName(name, shown));
+            script.Then(kMemorySegment, refuseName(name, forRange));
             CDlgMemorySegment dialog;
             FillRomSegment(dialog);
             EXPECT_EQ(dialog.DoModal(), QDialog::Rejected);
             EXPECT_EQ(dialog.GetName(), "NoName");
         }
-        EXPECT_EQ(shown, writerRefusal(name + "(RX)"));
+    };
+    for (const std::string name : refusedByTheLinker) {
+        SCOPED_TRACE(name);
+        std::string forSection, forRange;
+        refusals(name, forSection, forRange);
+        EXPECT_EQ(forSection.rfind("The linker cannot read the section name '" + name + "': ", 0),
+                  0u)
+            << forSection;
+        EXPECT_EQ(forRange.rfind("The linker cannot read the MEMORY range name '" + name + "': ", 0),
+                  0u)
+            << forRange;
     }
+    for (const std::string name : refusedByTheWriter) {
+        SCOPED_TRACE(name);
+        std::string forSection, forRange;
+        refusals(name, forSection, forRange);
+        EXPECT_EQ(forSection, writerRefusal(name));
+        EXPECT_EQ(forRange, writerRefusal(name + "(RX)"));
+    }
+    std::string forSection, forRange;
+    refusals("MY RAM", forSection, forRange);
+    EXPECT_EQ(forRange,
+              "The linker cannot read the MEMORY range name 'MY RAM': a name must not hold a blank");
+    refusals("", forSection, forRange);
+    EXPECT_EQ(forSection, "The linker cannot read the section name '': a name must not be empty");
 
-    // A blank at the end of a range's name stands inside its item name, which
-    // the writer takes; at the end of a section's name it is refused.
-    std::string shown;
+    // A range whose name begins with a digit could never be loaded into: a
+    // section's load= reads that name as an address. A section's name may.
+    forRange.clear();
     {
         Script script;
-        script.Then(kMemorySegment, [](QWidget& dialog) {
-            Retype(Script::Child<QLineEdit>(dialog, "name"), "ROM ");
-            Script::Click(dialog, "save");
-        });
+        script.Then(kMemorySegment, refuseName("1RAM", forRange));
         CDlgMemorySegment dialog;
         FillRomSegment(dialog);
-        ASSERT_EQ(dialog.DoModal(), QDialog::Accepted);
-        EXPECT_EQ(CDlgMemorySegment::ItemName(dialog.GetName(), dialog.GetFlags()), "ROM (RX)");
-    }
-    {
-        Script script;
-        script.Then(kSection, refuseName("text ", shown));
-        CDlgSection dialog;
-        dialog.SetLoad("00200h");
         EXPECT_EQ(dialog.DoModal(), QDialog::Rejected);
     }
-    EXPECT_EQ(shown, "Unable to write item text : its name begins or ends with white space");
+    EXPECT_EQ(forRange, "The linker cannot read the MEMORY range name '1RAM': a section's load= "
+                        "reads a name that begins with a digit as an address");
+    {
+        Script script;
+        script.Then(kSection, [](QWidget& dialog) {
+            Retype(Script::Child<QLineEdit>(dialog, "name"), "1st");
+            Script::Click(dialog, "save");
+        });
+        CDlgSection dialog;
+        dialog.SetLoad("00200h");
+        ASSERT_EQ(dialog.DoModal(), QDialog::Accepted);
+        EXPECT_EQ(dialog.GetName(), "1st");
+    }
+    // Such a range from a file is refused as a section's load.
+    std::string forLoad;
+    {
+        Script script;
+        script.Then(kSection, [&](QWidget& dialog) {
+            auto* load = Script::Child<QComboBox>(dialog, "loadType");
+            QTest::keyClick(load, Qt::Key_End);
+            EXPECT_EQ(load->currentText(), "2ND");
+            Script::Click(dialog, "save");
+            EXPECT_TRUE(dialog.isVisible());
+            if (!MessageTexts().empty())
+                forLoad = MessageTexts().back();
+            Script::Click(dialog, "cancel");
+        });
+        CDlgSection dialog;
+        dialog.SetName("data");
+        dialog.SetLoad("RAM");
+        dialog.AddMemoryName("RAM");
+        dialog.AddMemoryName("2ND");
+        EXPECT_EQ(dialog.DoModal(), QDialog::Rejected);
+    }
+    EXPECT_EQ(forLoad, "The linker cannot read the MEMORY range name '2ND': a section's load= "
+                       "reads a name that begins with a digit as an address");
+}
+
+// A section placed into a range that the MEMORY rows lack, as after a
+// processor change replaced the ranges, shows that range and that it is
+// missing, never "(absolute)" at an address the section does not have; a
+// Save keeps the load.
+TEST_F(DialogTest, EditSectionShowsARangeThatAProcessorChangeTookAway) {
+    const std::string path = CopyBlinkProject();
+    m_folder.WriteFile("proj/blink.cmd", "MEMORY\n{\n"
+                                         "RAM(RW): origin=00200h length=00800h\n"
+                                         "TBL(R): origin=01000h length=00100h\n"
+                                         "ROM(RX): origin=01100h length=0EF00h\n}\n"
+                                         "SECTIONS\n{\n"
+                                         ".text: load=ROM\n"
+                                         ".tbl: load=TBL\n}\n");
+    std::unique_ptr<CProjectMSP430> project = CProjectMSP430::OpenProject(path);
+    ASSERT_NE(project, nullptr) << ProjectError();
+    std::vector<std::string> loadTypes;
+    std::string shown;
+    bool addressShown = true;
+
+    Script script;
+    script
+        .Then("MSP430 Project Settings",
+              [](QWidget& dialog) {
+                  QTest::keyClick(Script::Child<QComboBox>(dialog, "processor"), Qt::Key_Down);
+                  Script::Click(dialog, "linkerOptions");
+              })
+        .Then(kLinkerOptions,
+              [](QWidget& dialog) {
+                  for (const std::string& row : RowTexts(List(dialog, "memoryList")))
+                      EXPECT_EQ(row.find("TBL"), std::string::npos) << row;
+                  CReportList& sections = List(dialog, "sectionsList");
+                  EXPECT_EQ(RowTexts(sections)[1], ".tbl TBL");
+                  DoubleClickRow(sections, 1);
+              })
+        .Then(kSection,
+              [&](QWidget& dialog) {
+                  auto* load = Script::Child<QComboBox>(dialog, "loadType");
+                  loadTypes = Entries(*load);
+                  shown = load->currentText().toStdString();
+                  addressShown = Script::Child<CEditHex>(dialog, "address")->isVisible();
+                  Retype(Script::Child<QLineEdit>(dialog, "name"), "table");
+                  Script::Click(dialog, "save");
+              })
+        .Then(kLinkerOptions,
+              [](QWidget& dialog) {
+                  EXPECT_EQ(RowTexts(List(dialog, "sectionsList"))[1], "table TBL");
+                  Script::Click(dialog, "save");
+              })
+        .Then("MSP430 Project Settings", [](QWidget& dialog) { Script::Click(dialog, "save"); });
+    bool changed = false;
+    ASSERT_TRUE(project->EditSettings(m_dialogs, changed)) << ProjectError();
+    EXPECT_EQ(script.StepsRun(), 5u);
+    EXPECT_EQ(shown, "TBL (missing)");
+    EXPECT_FALSE(addressShown);
+    ASSERT_GE(loadTypes.size(), 3u);
+    EXPECT_EQ(loadTypes.front(), "(absolute)");
+    EXPECT_EQ(loadTypes.back(), "TBL (missing)");
+    EXPECT_EQ(std::count(loadTypes.begin(), loadTypes.end(), "TBL"), 0);
+    EXPECT_NE(m_folder.ReadFile("proj/blink.cmd").find("       table:     load=TBL     \n"),
+              std::string::npos)
+        << m_folder.ReadFile("proj/blink.cmd");
+    EXPECT_TRUE(MessageTexts().empty());
 }

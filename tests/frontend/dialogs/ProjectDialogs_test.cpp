@@ -10,6 +10,8 @@
 #include "tests/frontend/DialogFixture.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -511,4 +513,91 @@ TEST_F(DialogTest, TheFileDialogHonoursEachCallersFlags) {
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{m_folder.File("none/x.prj") +
                                                        "\nThe folder does not exist."});
     EXPECT_EQ(m_environment.GetInitialDirectory(), m_folder.File("proj"));
+}
+
+TEST(ChooseFile, TheDefaultSuffixIsTheFirstPatternsOwn) {
+    EXPECT_EQ(CDlgChooseFile::DefaultSuffix(kProjectFilter), "prj");
+    EXPECT_EQ(CDlgChooseFile::DefaultSuffix("Sources|*.asm;*.h||"), "asm");
+    for (const char* filter : {"All Files (*.*)|*.*||", "Any|*||", "Some|*.a?m||", "|*.prj||"})
+        EXPECT_EQ(CDlgChooseFile::DefaultSuffix(filter), "") << filter;
+}
+
+namespace {
+
+// The text of a file dialog's accepting button, without its mnemonic.
+std::string AcceptButtonText(QWidget& dialog) {
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    EXPECT_NE(buttons, nullptr);
+    for (QAbstractButton* button : buttons != nullptr ? buttons->buttons() : QList<QAbstractButton*>())
+        if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
+            return button->text().remove(QLatin1Char('&')).toStdString();
+    return std::string();
+}
+
+// Types a bare name into a file dialog opened on the folder and accepts it.
+ModalScript::Action TypeName(const std::string& folder, const std::string& name,
+                             std::string* button = nullptr) {
+    return [folder, name, button](QWidget& window) {
+        static_cast<QFileDialog&>(window).setDirectory(QString::fromStdString(folder));
+        if (button != nullptr)
+            *button = AcceptButtonText(window);
+        ModalScript::ChooseFile(name)(window);
+    };
+}
+
+} // namespace
+
+// "calc" typed in New Project makes calc.prj and calc.cmd, which Open
+// Project then lists; the dialogs that read a file still take a name that
+// names one as it stands.
+TEST_F(DialogTest, AFileDialogWithAFilterGivesATypedNameItsSuffix) {
+    m_folder.WriteFile("proj/notes", "not a project");
+    const std::string proj = m_folder.File("proj");
+    std::string newButton, openButton, path;
+    m_boxes.ScriptAnswers({Answer::Yes}); // create calc.prj? yes
+    {
+        Script script;
+        script.Then("New Project", TypeName(proj, "calc", &newButton));
+        ASSERT_TRUE(m_environment.BrowseForFile(path, "New Project", kProjectFilter,
+                                                CProjectDialogs::kOverwritePrompt |
+                                                    CProjectDialogs::kHideReadOnly |
+                                                    CProjectDialogs::kCreatePrompt,
+                                                m_dialogs));
+    }
+    EXPECT_EQ(newButton, "Save"); // it names a file to be written
+    EXPECT_EQ(path, m_folder.File("proj/calc.prj"));
+    EXPECT_EQ(QuestionTexts(),
+              std::vector<std::string>{m_folder.File("proj/calc.prj") +
+                                       "\nThis file does not exist.\nDo you want to create it?"});
+    {
+        Script script;
+        script.Then(kNewProject, [](QWidget& dialog) { Script::Click(dialog, "create"); })
+            .Then(kSettings, [](QWidget& dialog) { Script::Click(dialog, "cancel"); });
+        ASSERT_NE(CProjectMSP430::NewProject(path, m_dialogs), nullptr) << ProjectError();
+    }
+    EXPECT_TRUE(m_folder.Exists("proj/calc.prj"));
+    EXPECT_TRUE(m_folder.Exists("proj/calc.cmd"));
+    EXPECT_FALSE(m_folder.Exists("proj/calc"));
+
+    const auto open = [&](const char* title, const char* filter, std::uint32_t flags,
+                          const std::string& typed, std::string* button = nullptr) {
+        Script script;
+        script.Then(title, TypeName(proj, typed, button));
+        std::string chosen;
+        EXPECT_TRUE(m_environment.BrowseForFile(chosen, title, filter, flags, m_dialogs));
+        return chosen;
+    };
+    const std::uint32_t openFlags = CProjectDialogs::kHideReadOnly | CProjectDialogs::kPathMustExist;
+    EXPECT_EQ(open("Open Project", kProjectFilter, openFlags, "calc", &openButton),
+              m_folder.File("proj/calc.prj"));
+    EXPECT_EQ(openButton, "Open");
+    EXPECT_EQ(open("Open Project", kProjectFilter, openFlags, "notes"), m_folder.File("proj/notes"));
+    m_folder.WriteFile("proj/timer.asm", "");
+    EXPECT_EQ(open("Add Source File", "Source files (*.asm)|*.asm|All Files (*.*)|*.*||",
+                   CProjectDialogs::kFileMustExist | CProjectDialogs::kPathMustExist |
+                       CProjectDialogs::kHideReadOnly,
+                   "timer"),
+              m_folder.File("proj/timer.asm"));
+    EXPECT_EQ(QuestionTexts().size(), 1u);
+    EXPECT_TRUE(MessageTexts().empty());
 }
