@@ -4,6 +4,7 @@
 #include "platform/Format.h"
 #include "platform/Path.h"
 #include "platform/PathConversion.h"
+#include "platform/PrintableText.h"
 #include "platform/Scan.h"
 #include "platform/TextFile.h"
 #include "platform/TimeFormat.h"
@@ -87,14 +88,16 @@ bool CDebugInfo::ReadFileLines() {
     m_fileLines.clear();
     platform::TextFileReader reader;
     if (!reader.Open(m_debugPath))
-        return Fail(platform::Format("Cannot open %s: %s", m_debugPath.c_str(),
+        return Fail(platform::Format("Cannot open %s: %s",
+                                     platform::InsertedText(m_debugPath).c_str(),
                                      reader.Error().substr(0, kMaxSystemErrorText).c_str()));
     std::string line;
     while (reader.ReadLine(line))
         m_fileLines.push_back(line);
     if (reader.Failed()) {
         m_fileLines.clear();
-        return Fail(platform::Format("Error reading %s: %s", m_debugPath.c_str(),
+        return Fail(platform::Format("Error reading %s: %s",
+                                     platform::InsertedText(m_debugPath).c_str(),
                                      reader.Error().substr(0, kMaxSystemErrorText).c_str()));
     }
     return true;
@@ -107,20 +110,20 @@ bool CDebugInfo::FindSection(const char* header, std::size_t& next) {
             return true;
         }
     }
-    return Fail(
-        platform::Format("Did not find section header %s in %s", header, m_debugPath.c_str()));
+    return Fail(platform::Format("Did not find section header %s in %s", header,
+                                 platform::InsertedText(m_debugPath).c_str()));
 }
 
 bool CDebugInfo::ReadKey(const char* section, const char* key, std::size_t& next,
                          std::string& value) {
     if (next >= m_fileLines.size())
         return Fail(platform::Format("Unexpected EOF while scanning section %s in %s", section,
-                                     m_debugPath.c_str()));
+                                     platform::InsertedText(m_debugPath).c_str()));
     const std::string& line = m_fileLines[next++];
     const std::size_t equals = line.find('=');
     if (equals == std::string::npos || line.compare(0, equals, key) != 0)
         return Fail(platform::Format("Could not find %s flag in section %s in %s", key, section,
-                                     m_debugPath.c_str()));
+                                     platform::InsertedText(m_debugPath).c_str()));
     value = line.substr(equals + 1);
     return true;
 }
@@ -135,13 +138,14 @@ bool CDebugInfo::ReadTextFileSection() {
     // an empty image.
     if (name.empty())
         return Fail(platform::Format("No text file named in section %s in %s", kTextFileHeader,
-                                     m_debugPath.c_str()));
+                                     platform::InsertedText(m_debugPath).c_str()));
     std::string fullPath;
     if (!MakeFullPath(name, fullPath))
         return false;
     if (NamesFolderLexically(name) || platform::GetFileStatus(fullPath).directory)
         return Fail(platform::Format("Text file %s named in section %s in %s is a folder",
-                                     fullPath.c_str(), kTextFileHeader, m_debugPath.c_str()));
+                                     platform::InsertedText(fullPath).c_str(), kTextFileHeader,
+                                     platform::InsertedText(m_debugPath).c_str()));
     m_imagePath = fullPath;
     return true;
 }
@@ -155,7 +159,8 @@ bool CDebugInfo::ReadSourceFilesSection() {
     int count = 0;
     if (platform::ScanDecimal(countText, count) == 0)
         return Fail(platform::Format("Could not parse file count %s in section %s in %s",
-                                     "FileCount", kSourceFilesHeader, m_debugPath.c_str()));
+                                     "FileCount", kSourceFilesHeader,
+                                     platform::InsertedText(m_debugPath).c_str()));
     // Numbers from an earlier build mean nothing now: a file this build does
     // not name must not keep pointing at another file's rows.
     if (m_paSourceFiles != nullptr)
@@ -196,7 +201,8 @@ bool CDebugInfo::ReadTypedLabelsSection() {
     for (const std::string& row : SectionRows(next)) {
         auto label = std::make_unique<CTypedLabel>();
         if (!label->Parse(row))
-            return Fail(platform::Format("Error parsing typed label %s", row.c_str()));
+            return Fail(platform::Format("Error parsing typed label %s",
+                                         platform::InsertedText(row).c_str()));
         // File numbers count from 1; no other number may match a project
         // file that the debug information does not name.
         const CProjectSourceFile* file = (m_paSourceFiles != nullptr && label->GetFileIndex() >= 1)
@@ -219,7 +225,8 @@ bool CDebugInfo::ReadLineNumbersSection() {
     for (const std::string& row : SectionRows(next)) {
         auto entry = std::make_unique<CDebugLineNumber>();
         if (!entry->Parse(row))
-            return Fail(platform::Format("Error parsing line number entry %s", row.c_str()));
+            return Fail(platform::Format("Error parsing line number entry %s",
+                                         platform::InsertedText(row).c_str()));
         m_lines->Add(std::move(entry));
     }
     m_lines->Sort(0);
@@ -249,11 +256,12 @@ bool CDebugInfo::FindAddress(std::uint16_t& address, const std::string& fullPath
     const CProjectSourceFile* file =
         m_paSourceFiles != nullptr ? m_paSourceFiles->FindByFullPath(path) : nullptr;
     if (file == nullptr)
-        return Fail(platform::Format("Could not find debugging info for file %s", path.c_str()));
+        return Fail(platform::Format("Could not find debugging info for file %s",
+                                     platform::InsertedText(path).c_str()));
     if (!m_lines || file->GetDebugIndex() < 1 ||
         !m_lines->FindLine(file->GetDebugIndex(), address, line))
-        return Fail(
-            platform::Format("Could not find debug info for line %d in %s", line, path.c_str()));
+        return Fail(platform::Format("Could not find debug info for line %d in %s", line,
+                                     platform::InsertedText(path).c_str()));
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/DebugInfo.h"
 #include "platform/Format.h"
 #include "platform/MessageHook.h"
+#include "platform/PrintableText.h"
 #include "platform/TextFile.h"
 #include "platform/TextHexFile.h"
 
@@ -363,8 +364,8 @@ bool CMSP430::LoadHexImage(const std::string& path) {
         // alone: the message names the file, as the tools' messages do.
         platform::TextFileReader probe;
         if (!probe.Open(path)) {
-            m_error.Set(
-                platform::Format("Cannot open %s: %s", path.c_str(), probe.Error().c_str()));
+            m_error.Set(platform::Format("Cannot open %s: %s", platform::InsertedText(path).c_str(),
+                                         probe.Error().c_str()));
             return false;
         }
         return platform::RelayError(m_error, file);
@@ -374,7 +375,8 @@ bool CMSP430::LoadHexImage(const std::string& path) {
     for (int index = 0; index < count; ++index) {
         CHexBlock* block = file.GetBlock(index);
         if (!block->Merge(m_image.data(), 0, static_cast<uint32_t>(kMemorySize))) {
-            m_error.Set(platform::Format("Error loading hex blocks from %s:  %s", path.c_str(),
+            m_error.Set(platform::Format("Error loading hex blocks from %s:  %s",
+                                         platform::InsertedText(path).c_str(),
                                          block->GetError().c_str()));
             file.Close();
             return false;

@@ -37,6 +37,16 @@ std::size_t Utf8SequenceLength(std::string_view text) {
     return length;
 }
 
+// Offset of the character with index count in printable text (ASCII, tabs
+// and valid UTF-8 sequences only): continuation bytes are skipped.
+std::size_t OffsetOfCharacter(std::string_view text, std::size_t count) {
+    std::size_t at = 0;
+    for (; at < text.size(); ++at)
+        if ((static_cast<std::uint8_t>(text[at]) & 0xC0) != 0x80 && count-- == 0)
+            break;
+    return at;
+}
+
 void AppendEscaped(std::string& out, std::uint8_t byte) {
     static constexpr char kDigits[] = "0123456789abcdef";
     out += "\\x";
@@ -67,6 +77,22 @@ std::string PrintableText(std::string_view text) {
         }
     }
     return out;
+}
+
+std::string InsertedText(std::string_view text) {
+    const std::string shown = PrintableText(text);
+    std::size_t characters = 0;
+    for (const char byte : shown)
+        characters += (static_cast<std::uint8_t>(byte) & 0xC0) != 0x80 ? 1 : 0;
+    if (characters <= kMaxInsertedText)
+        return shown;
+    // The end of a path names the file: it gets the larger half.
+    static constexpr std::string_view kGap = "...";
+    const std::size_t head = (kMaxInsertedText - kGap.size()) / 2;
+    const std::size_t tail = kMaxInsertedText - kGap.size() - head;
+    const std::size_t headEnd = OffsetOfCharacter(shown, head);
+    const std::size_t tailStart = OffsetOfCharacter(shown, characters - tail);
+    return shown.substr(0, headEnd) + std::string(kGap) + shown.substr(tailStart);
 }
 
 } // namespace platform

@@ -10,7 +10,7 @@ bool CConfigBlock::AddLine(std::string_view line, bool* closed) {
         return true;
     if (!m_braceSeen) {
         if (line.front() != '{') {
-            m_error.Set("Missing expected '{' in " + std::string(line));
+            m_error.Set("Missing expected '{' in " + platform::InsertedText(line));
             return false;
         }
         m_braceSeen = true;
@@ -22,7 +22,7 @@ bool CConfigBlock::AddLine(std::string_view line, bool* closed) {
     if (brace != std::string_view::npos) {
         *closed = true;
         if (brace + 1 != line.size()) {
-            m_error.Set("Unexpected characters following '}' in " + std::string(line));
+            m_error.Set("Unexpected characters following '}' in " + platform::InsertedText(line));
             return false;
         }
         kept = line.substr(0, brace);

@@ -99,7 +99,7 @@ bool CConfigItem::Parse(std::string_view text) {
     }
     const auto colon = text.find(':');
     if (colon == std::string_view::npos) {
-        m_error.Set("Missing ':' in item definition " + std::string(text));
+        m_error.Set("Missing ':' in item definition " + platform::InsertedText(text));
         return false;
     }
     m_name = Trim(text.substr(0, colon));

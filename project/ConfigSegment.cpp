@@ -1,5 +1,6 @@
 #include "project/ConfigSegment.h"
 
+#include "platform/PrintableText.h"
 #include "platform/TextFileReader.h"
 #include "platform/TextFileWriter.h"
 #include "platform/Trim.h"
@@ -9,7 +10,7 @@ namespace {
 using platform::Trim;
 
 std::string FileFailure(const std::string& path, const std::string& reason) {
-    return path + ": " + reason;
+    return platform::InsertedText(path) + ": " + reason;
 }
 
 } // namespace
@@ -21,7 +22,8 @@ bool CConfigSegment::Load(const std::string& path, const std::string& section) {
         return false;
     }
     if (m_openBlock) {
-        SetError("Lingering block " + m_openBlock->GetName() + " while loading " + path);
+        SetError("Lingering block " + platform::InsertedText(m_openBlock->GetName()) +
+                 " while loading " + platform::InsertedText(path));
         return false;
     }
     const std::string header = "[" + section + "]";
@@ -38,7 +40,7 @@ bool CConfigSegment::Load(const std::string& path, const std::string& section) {
         if (line.front() == '[')
             break;
         if (!ParseLine(line)) {
-            SetError(m_error.Get() + " in file " + path);
+            SetError(m_error.Get() + " in file " + platform::InsertedText(path));
             return false;
         }
     }
@@ -47,7 +49,7 @@ bool CConfigSegment::Load(const std::string& path, const std::string& section) {
         return false;
     }
     if (m_openBlock) {
-        SetError("Malformed file structure in " + path);
+        SetError("Malformed file structure in " + platform::InsertedText(path));
         return false;
     }
     return true;
@@ -66,7 +68,7 @@ bool CConfigSegment::ParseLine(std::string_view line) {
             break;
         }
         if (open == std::string_view::npos || close == std::string_view::npos || close < open) {
-            SetError("Mismatched comment set in line '" + std::string(line) + "'");
+            SetError("Mismatched comment set in line '" + platform::InsertedText(line) + "'");
             return false;
         }
         kept += line.substr(position, open - position);
@@ -146,9 +148,10 @@ CConfigBlock* CConfigSegment::FindBlock(const std::string& path, const std::stri
         return nullptr;
     if (CConfigBlock* block = m_blocks.FindByName(name))
         return block;
-    std::string error = "Could not find block " + std::string(name) + " in " + path;
+    std::string error = "Could not find block " + platform::InsertedText(name) + " in " +
+                        platform::InsertedText(path);
     if (!section.empty())
-        error += " under [" + section + "]";
+        error += " under [" + platform::InsertedText(section) + "]";
     SetError(error);
     return nullptr;
 }

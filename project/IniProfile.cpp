@@ -2,6 +2,7 @@
 
 #include "platform/AsciiCase.h"
 #include "platform/Path.h"
+#include "platform/PrintableText.h"
 #include "platform/SystemError.h"
 #include "platform/TextFileReader.h"
 #include "platform/TextFileWriter.h"
@@ -64,7 +65,7 @@ bool CIniProfile::Load(const std::string& path) {
     std::string error;
     if (!platform::ReadTextFileLines(path, m_lines, error)) {
         m_lines.clear();
-        m_error.Set(path + ": " + error);
+        m_error.Set(platform::InsertedText(path) + ": " + error);
         return false;
     }
     return true;
@@ -74,7 +75,7 @@ bool CIniProfile::Save(const std::string& path) {
     std::string error;
     if (!MakeFolders(platform::PathDirectory(path, platform::Backslash::Character), error) ||
         !platform::WriteTextFileLines(path, m_lines, platform::LineEnd::LF, error)) {
-        m_error.Set(path + ": " + error);
+        m_error.Set(platform::InsertedText(path) + ": " + error);
         return false;
     }
     return true;

@@ -198,7 +198,7 @@ bool CProjectMSP430::Load(const std::string& path) {
     std::vector<std::string> lines;
     std::string error;
     if (!platform::ReadTextFileLines(m_projectFile, lines, error)) {
-        SetError(SystemText(m_projectFile + ": " + error));
+        SetError(platform::InsertedText(m_projectFile) + ": " + SystemText(error));
         return false;
     }
     m_name = UpToFirstDot(platform::PathFileName(m_projectFile, kSystem));
@@ -227,7 +227,7 @@ bool CProjectMSP430::ReadProjectFile(const std::vector<std::string>& lines) {
         // Nothing downstream keeps a NUL byte: a value holding one would be
         // cut short at the next save, so the file is refused as it stands.
         if (raw.find('\0') != std::string::npos) {
-            SetError("Unable to read project line " + platform::PrintableText(Trim(raw)) +
+            SetError("Unable to read project line " + platform::InsertedText(Trim(raw)) +
                      ": it holds a NUL byte");
             return false;
         }
@@ -252,7 +252,8 @@ bool CProjectMSP430::ReadProjectFile(const std::vector<std::string>& lines) {
     auto required = [&](const char* key, std::string& field) {
         const auto found = keys.find(key);
         if (found == keys.end()) {
-            SetError(platform::Format("Unable to find %s key in %s", key, fileName.c_str()));
+            SetError(platform::Format("Unable to find %s key in %s", key,
+                                      platform::InsertedText(fileName).c_str()));
             return false;
         }
         field = found->second;
@@ -439,13 +440,15 @@ int CProjectMSP430::GetMemorySegments(std::vector<MemorySegment>& segments, int 
         range.name = item->GetName().substr(0, item->GetName().find('('));
         std::string origin, length;
         if (!item->GetAttribute("origin", origin) || !ScanHex(origin, range.origin)) {
-            SetError("Unable to parse command file origin value '" + origin + "' in segment " +
-                     item->GetName());
+            SetError("Unable to parse command file origin value '" +
+                     platform::InsertedText(origin) + "' in segment " +
+                     platform::InsertedText(item->GetName()));
             return -1;
         }
         if (!item->GetAttribute("length", length) || !ScanHex(length, range.length)) {
-            SetError("Unable to parse command file length value '" + length + "' in segment " +
-                     item->GetName());
+            SetError("Unable to parse command file length value '" +
+                     platform::InsertedText(length) + "' in segment " +
+                     platform::InsertedText(item->GetName()));
             return -1;
         }
         segments.push_back(range);

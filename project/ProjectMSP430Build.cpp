@@ -56,7 +56,8 @@ bool CProjectMSP430::WriteFilesCmd(const std::string& path) {
         if (const char* reason = UnlistableReason(object)) {
             SetError(platform::Format(
                 "Unable to list %s in %s: the linker cannot read a name holding %s",
-                platform::PrintableText(object).c_str(), path.c_str(), reason));
+                platform::InsertedText(object).c_str(), platform::InsertedText(path).c_str(),
+                reason));
             return false;
         }
     }
@@ -67,7 +68,8 @@ bool CProjectMSP430::WriteFilesCmd(const std::string& path) {
         ok = writer.WriteLine("\"" + m_sourceFiles->GetAt(i)->GetObjName() + "\"");
     ok = ok && writer.Commit();
     if (!ok)
-        SetError((path + ": " + writer.Error()).substr(0, kMaxOpenFailureText));
+        SetError(platform::InsertedText(path) + ": " +
+                 writer.Error().substr(0, kMaxOpenFailureText));
     return ok;
 }
 
@@ -104,7 +106,9 @@ bool CProjectMSP430::Assemble(const std::string& fullPath, platform::PostTarget 
     CProjectSourceFile* file =
         m_sourceFiles ? m_sourceFiles->FindByFullPath(platform::NormalizePath(fullPath)) : nullptr;
     if (file == nullptr) {
-        SetError(platform::Format("%s not part of project %s", fullPath.c_str(), m_title.c_str()));
+        SetError(platform::Format("%s not part of project %s",
+                                  platform::InsertedText(fullPath).c_str(),
+                                  platform::InsertedText(m_title).c_str()));
         return false;
     }
     m_rebuildRequired = true;

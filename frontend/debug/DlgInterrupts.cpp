@@ -83,7 +83,7 @@ bool CDlgInterrupts::LoadInterruptFile(const std::string& path) {
     platform::TextFileReader file;
     if (!file.Open(path)) {
         platform::ShowMessageBox(kCaption, platform::Format("%s could not be opened:  %s",
-                                                            platform::PrintableText(path).c_str(),
+                                                            platform::InsertedText(path).c_str(),
                                                             file.Error().c_str()));
         return false;
     }
@@ -97,14 +97,14 @@ bool CDlgInterrupts::LoadInterruptFile(const std::string& path) {
         if (equals == std::string::npos) {
             platform::ShowMessageBox(
                 kCaption, platform::Format("Could not find name-value pair in interrupt line %s",
-                                           platform::PrintableText(trimmed).c_str()));
+                                           platform::InsertedText(trimmed).c_str()));
             return false;
         }
         values[Trimmed(trimmed.substr(0, equals))] = Trimmed(trimmed.substr(equals + 1));
     }
     if (file.Failed()) {
         platform::ShowMessageBox(kCaption, platform::Format("%s could not be read:  %s",
-                                                            platform::PrintableText(path).c_str(),
+                                                            platform::InsertedText(path).c_str(),
                                                             file.Error().c_str()));
         return false;
     }

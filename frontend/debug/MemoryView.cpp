@@ -24,12 +24,22 @@ bool IsHexDigit(char c) {
     return platform::ScanHexDigit(c) >= 0;
 }
 
+// The one-character text of a cell's character, made once for all of them.
+const QString& CellText(char character) {
+    static const std::array<QString, 128> texts = [] {
+        std::array<QString, 128> all;
+        for (std::size_t c = 0; c < all.size(); ++c)
+            all[c] = QString(QLatin1Char(char(c)));
+        return all;
+    }();
+    return texts[static_cast<unsigned char>(character) & 0x7F];
+}
+
 } // namespace
 
 CMemoryView::CMemoryView(CMemoryDoc& document, QWidget* parent)
     : CLineScrollView(parent), m_document(&document) {
     m_editText.fill(0);
-    m_rowText.reserve(kMaxCells);
     connect(&document, &CMemoryDoc::Updated, this, &CMemoryView::OnUpdate);
 }
 
@@ -126,12 +136,24 @@ int CMemoryView::BuildRowGlyphs(int line) {
             m_cells[std::size_t(first + k)].character = m_editText[std::size_t(k)];
     }
     const QFontMetrics metrics(m_font);
+    int left = kRowLeft;
     for (int i = 0; i < count; ++i) {
         RowCell& cell = m_cells[std::size_t(i)];
+        cell.left = left;
         cell.width = metrics.horizontalAdvance(QLatin1Char(cell.character));
+        left += cell.width;
     }
     m_cellCount = count;
     return count;
+}
+
+int CMemoryView::CellLeft(int column) const {
+    if (column <= 0 || m_cellCount == 0)
+        return kRowLeft;
+    if (column < m_cellCount)
+        return m_cells[std::size_t(column)].left;
+    const RowCell& last = m_cells[std::size_t(m_cellCount - 1)];
+    return last.left + last.width;
 }
 
 QString CMemoryView::GetRowText(int line) {
@@ -143,11 +165,8 @@ QString CMemoryView::GetRowText(int line) {
 }
 
 QPoint CMemoryView::GlyphToText(int line, int column) {
-    const int count = BuildRowGlyphs(line);
-    int x = 2;
-    for (int i = 0; i < std::min(column, count); ++i)
-        x += m_cells[std::size_t(i)].width;
-    return QPoint(x, LineToY(line));
+    BuildRowGlyphs(line);
+    return QPoint(CellLeft(column), LineToY(line));
 }
 
 bool CMemoryView::GlyphToClient(int line, int column, QPoint& point) {
@@ -171,12 +190,11 @@ void CMemoryView::ScreenToGlyph(const QPoint& point, int& line, int& column, int
         hitLine = GetLineCount() - 1;
     line = std::max(0, hitLine);
     const int count = BuildRowGlyphs(line);
-    int sum = 2;
     for (int i = 0; i < count; ++i) {
-        sum += m_cells[std::size_t(i)].width;
-        if (x < sum - 1) {
+        const RowCell& cell = m_cells[std::size_t(i)];
+        if (x < cell.left + cell.width - 1) {
             column = i;
-            colourClass = m_cells[std::size_t(i)].colourClass;
+            colourClass = cell.colourClass;
             return;
         }
     }
@@ -197,13 +215,17 @@ void CMemoryView::DrawTextLine(QPainter& painter, const QRect& rect, int line) {
     if (line < 0 || line >= GetLineCount())
         return;
     const int count = BuildRowGlyphs(line);
-    m_rowText.resize(count);
-    for (int i = 0; i < count; ++i)
-        m_rowText[i] = QLatin1Char(m_cells[std::size_t(i)].character);
-    // Black on white, on paper as on the screen.
+    // Black on white, on paper as on the screen. One character at a time at
+    // its cell's left edge: a row drawn in one piece advances by the font's
+    // fractional widths and drifts from the cells that clicks and the caret
+    // use.
     painter.setFont(m_font);
     painter.setPen(Qt::black);
-    painter.drawText(QPoint(2, m_ascent), m_rowText);
+    for (int i = 0; i < count; ++i) {
+        const RowCell& cell = m_cells[std::size_t(i)];
+        if (cell.character != ' ')
+            painter.drawText(QPoint(cell.left, m_ascent), CellText(cell.character));
+    }
 }
 
 void CMemoryView::DrawGutterLine(QPainter& painter, const QRect& rect, int line) {

@@ -83,16 +83,24 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    // One character of a row, laid out for drawing and hit tests.
+    // Text-area x of a row's first cell.
+    static constexpr int kRowLeft = 2;
+
+    // One character of a row, laid out for drawing, the caret and hit
+    // tests alike: each cell is drawn at its own left edge.
     struct RowCell {
         char character = ' ';
         int line = 0;
         int column = 0;
         int colourClass = 0; // 0 separator, 1 digit
+        int left = 0;        // text-area x
         int width = 0;       // pixels
     };
 
     int BuildRowGlyphs(int line);
+    // Text-area x of a column of the row laid out last: its cell's left
+    // edge, the end of the row for a column past it.
+    int CellLeft(int column) const;
     QPoint GlyphToText(int line, int column);
     bool GlyphToClient(int line, int column, QPoint& point);
     void ScreenToGlyph(const QPoint& point, int& line, int& column, int& colourClass);
@@ -136,5 +144,4 @@ private:
     QString m_title;
     std::array<RowCell, kMaxCells> m_cells{};
     int m_cellCount = 0;
-    QString m_rowText; // reused for every row
 };

@@ -195,6 +195,17 @@ QPoint CSourceView::GetGlyphPoint(const CSourceGlyph& pos) const {
 }
 
 void CSourceView::ScrollToLine(int line) {
+    // A marked line's bar is shown whole: a line not wholly in view, one cut
+    // by the bottom edge included (after Run to Cursor to a line there, say),
+    // comes to the middle.
+    const int lineHeight = m_metrics->lineHeight;
+    const QRect view = VisibleRect();
+    const int top = line * lineHeight;
+    if (top < view.top() || top + lineHeight > view.top() + view.height()) {
+        QPoint position = view.topLeft();
+        position.setY(top - (view.height() - lineHeight) / 2);
+        ScrollTo(position);
+    }
     ScrollToGlyph(CSourceGlyph(line, 0));
 }
 
@@ -568,24 +579,33 @@ void CSourceView::keyPressEvent(QKeyEvent* event) {
         break;
     }
     m_goalColumn = -1;
-    // What the key types: a tab (Shift+Tab types one too) or a printable
-    // character of the C locale. Ctrl or Alt alone types nothing (Ctrl and Alt
-    // together are AltGr).
+    // Ctrl or Alt alone types nothing (Ctrl and Alt together are AltGr).
     const bool control = (event->modifiers() & Qt::ControlModifier) != 0;
     const bool alt = (event->modifiers() & Qt::AltModifier) != 0;
-    char typed = 0;
-    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
-        typed = '\t';
-    } else if (event->text().size() == 1 && event->text()[0].unicode() >= 32 &&
-               event->text()[0].unicode() <= 126) {
-        typed = static_cast<char>(event->text()[0].unicode());
-    }
-    if (typed != 0 && control == alt) {
+    const std::string typed = TypedText(*event);
+    if (!typed.empty() && control == alt) {
         OnChar(typed);
         event->accept();
         return;
     }
     QAbstractScrollArea::keyPressEvent(event);
+}
+
+std::string CSourceView::TypedText(const QKeyEvent& event) {
+    if (event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab)
+        return "\t"; // Shift+Tab types one too
+    // A printable character of the C locale, or any character beyond ASCII
+    // that prints (é, ü, €): sources are UTF-8, so it goes in as paste puts
+    // it. Control and format characters type nothing.
+    const QList<uint> characters = event.text().toUcs4();
+    if (characters.isEmpty())
+        return std::string();
+    for (const uint c : characters) {
+        const bool ascii = c >= 32 && c <= 126;
+        if (!ascii && (c < 0xA0 || !QChar::isPrint(char32_t(c))))
+            return std::string();
+    }
+    return event.text().toStdString();
 }
 
 bool CSourceView::focusNextPrevChild(bool) {
@@ -665,12 +685,10 @@ void CSourceView::AfterEdit() {
     m_goalColumn = -1;
 }
 
-void CSourceView::OnChar(char ch) {
-    if (!HasSelection()) {
-        m_document->InsertChar(m_caret, ch);
-        m_document->MoveRight(m_caret);
-    }
-    ReplaceSelection(std::string_view(&ch, 1));
+void CSourceView::OnChar(std::string_view typed) {
+    if (!HasSelection())
+        InsertText(typed);
+    ReplaceSelection(typed);
     EnsureCaretVisible();
     m_document->UpdateAllViews();
 }

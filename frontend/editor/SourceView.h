@@ -107,6 +107,7 @@ public:
     int64_t SendToMainFrame(uint32_t message, uint64_t wParam, int64_t lParam);
 
     // Scrolling and geometry, in the document's pixels (origin at the top left of line 0).
+    // Brings a marked line wholly into view (the caret only needs its top).
     void ScrollToLine(int line);
     void EnsureCaretVisible();
     void ScrollToGlyph(const CSourceGlyph& pos);
@@ -157,7 +158,9 @@ private:
     void OnEnter();
     void OnBackspace();
     void OnDelete();
-    void OnChar(char ch);
+    // Types one key's text: the UTF-8 of one or more characters (a tab
+    // included); a selection is replaced by it.
+    void OnChar(std::string_view typed);
     void AfterEdit();
     void ScrollTo(QPoint position);
     QRect VisibleRect() const;
@@ -166,6 +169,8 @@ private:
     void ShowCaret(bool shown);
     void SelectWordAt(const CSourceGlyph& pos);
     static bool IsAcceleratorKey(const QKeyEvent& event);
+    // The UTF-8 of what a key types; empty when it types nothing.
+    static std::string TypedText(const QKeyEvent& event);
     void CopySelection();
     // The shared printer, else a new one kept in own.
     QPrinter& PrinterToUse(std::unique_ptr<QPrinter>& own) const;

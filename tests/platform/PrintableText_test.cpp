@@ -24,3 +24,26 @@ TEST(PrintableText, ControlBytesAndBrokenUtf8AreEscapedValidTextStays) {
     for (const Case& c : cases)
         EXPECT_EQ(PrintableText(c.in), c.out) << c.out;
 }
+
+TEST(InsertedText, ALongTextIsShortenedInItsMiddleToTheBound) {
+    using platform::InsertedText;
+    using platform::kMaxInsertedText;
+    const std::string bound(kMaxInsertedText, 'p');
+    EXPECT_EQ(InsertedText(bound), bound);
+    EXPECT_EQ(InsertedText(std::string("a\x1b") + "b"), "a\\x1bb") << "printable as ever";
+
+    const std::string path = "/home/user/" + std::string(300, 'd') + "/main.asm";
+    const std::string shown = InsertedText(path);
+    EXPECT_EQ(shown.size(), kMaxInsertedText);
+    EXPECT_EQ(shown.substr(0, 11), "/home/user/");
+    EXPECT_NE(shown.find("d...d"), std::string::npos);
+    EXPECT_EQ(shown.substr(shown.size() - 9), "/main.asm");
+
+    // Characters are counted and kept whole, not bytes.
+    std::string accents;
+    for (int i = 0; i < 100; ++i)
+        accents += "\xc3\xa9"; // é
+    const std::string cut = InsertedText(accents);
+    EXPECT_EQ(cut.size(), 2 * (kMaxInsertedText - 3) + 3);
+    EXPECT_EQ(PrintableText(cut), cut) << "no sequence was split";
+}

@@ -2,6 +2,7 @@
 // and what pressing a button does to a real processor.
 #include "engine/MSP430.h"
 #include "frontend/debug/DlgInterrupts.h"
+#include "frontend/shell/QtMessageHook.h"
 #include "platform/MessageHook.h"
 #include "tests/support/RunProgram.h"
 
@@ -102,6 +103,22 @@ TEST(InterruptDialog, AFileThatCannotBeReadLeavesEveryVectorUsable) {
     ASSERT_EQ(hook.Messages().size(), 1u);
     EXPECT_NE(hook.Messages()[0].text.find("missing.int"), std::string::npos);
     EXPECT_FALSE(dialog.LoadInterruptFile(folder.Path())); // a folder is no title file
+}
+
+// The box cuts long lines: a long path is shortened in the message so that
+// the reason after it is still shown.
+TEST(InterruptDialog, AMissingFileOfALongPathIsReportedWithItsReason) {
+    testsupport::TemporaryFolder folder;
+    const std::string path = folder.File(std::string(240, 'x') + "/MSP430F149.int");
+    CDlgInterrupts dialog(nullptr);
+    platform::RecordingMessageHook hook;
+    platform::ScopedMessageHook scope(hook);
+    EXPECT_FALSE(dialog.LoadInterruptFile(path));
+    ASSERT_EQ(hook.Messages().size(), 1u);
+    const std::string shown = CQtMessageHook::BoxText(hook.Messages()[0].text).toStdString();
+    EXPECT_NE(shown.find("/MSP430F149.int could not be opened:  No such file or directory"),
+              std::string::npos)
+        << shown;
 }
 
 TEST(InterruptDialog, AVectorButtonTakesTheInterruptAtOnceAndCloses) {

@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -184,6 +185,54 @@ TEST_F(MemoryViewTest, ClicksPlaceTheCaretOnADigitAndTheCornerNamesItsByte) {
     QTest::keyClick(view.get(), Qt::Key_PageUp);
     EXPECT_EQ(hook.Beeps(), 1);
     EXPECT_EQ(Word(0x0200), 0x1FFF);
+}
+
+// The glyphs of a text row as the grab shows them: the left and right pixel
+// columns of each run of ink, in client coordinates.
+std::vector<std::pair<int, int>> GlyphColumns(const QImage& image, const QRect& band) {
+    std::vector<std::pair<int, int>> glyphs;
+    int start = -1;
+    for (int x = band.left(); x <= band.right() + 1; ++x) {
+        bool ink = false;
+        for (int y = band.top(); x <= band.right() && y <= band.bottom() && !ink; ++y)
+            ink = image.pixelColor(x, y).lightness() < 160;
+        if (ink && start < 0)
+            start = x;
+        if (!ink && start >= 0) {
+            glyphs.emplace_back(start, x - 1);
+            start = -1;
+        }
+    }
+    return glyphs;
+}
+
+// A click on a glyph found in the picture edits that very digit, and the
+// caret stands under it, at both ends of a row of 8 words.
+TEST_F(MemoryViewTest, TheDigitClickedInThePictureIsTheOneEdited) {
+    ASSERT_EQ(view->GetWordsPerRow(), 8);
+    for (uint16_t address = 0x0200; address < 0x0210; address += 2)
+        ASSERT_TRUE(cpu.WriteWord(address, 0x0000));
+    const QImage image = view->viewport()->grab().toImage();
+    const QRect text = view->GetTextRect();
+    // The band of row 0 above the caret's base line, where only digits are drawn.
+    const QRect band(text.left(), text.top(), text.width(),
+                     view->GetCaret().GetRect().top() - text.top());
+    const auto glyphs = GlyphColumns(image, band);
+    ASSERT_EQ(glyphs.size(), 32u) << "8 words of 4 digits";
+    const int middle = band.top() + band.height() / 2;
+    for (const int word : {0, 7}) {
+        const auto [left, right] = glyphs[std::size_t(word * 4)];
+        Click(QPoint((left + right) / 2, middle));
+        (void)view->viewport()->grab(); // the caret is placed as the view paints
+        const QRect caret = view->GetCaret().GetRect();
+        EXPECT_LE(caret.left(), right) << "word " << word;
+        EXPECT_GE(caret.right(), left) << "word " << word;
+        QTest::keyClicks(view.get(), "5");
+        Click(Cell(3, 0)); // commits
+        EXPECT_EQ(Word(uint16_t(0x0200 + 2 * word)), 0x5000) << "word " << word;
+    }
+    for (uint16_t address = 0x0202; address < 0x020E; address += 2)
+        EXPECT_EQ(Word(address), 0x0000) << std::hex << address;
 }
 
 TEST_F(MemoryViewTest, EditsOutsideTheRangeAreRefused) {

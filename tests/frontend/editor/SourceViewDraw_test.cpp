@@ -215,3 +215,32 @@ TEST(SourceViewDrawing, MarksScrollIntoViewAndAnEditRemovesThem) {
     view.ScrollToGlyph(CSourceGlyph(rows - 1, 0));
     EXPECT_EQ(view.GetScrollPosition().y(), 0) << "a line inside stays where it is";
 }
+
+// Run to Cursor to a line cut by the bottom edge: the PC bar is scrolled
+// wholly into view, not left cut at the edge.
+TEST(SourceViewDrawing, ThePCBarIsShownWholeAtTheBottomEdge) {
+    std::vector<std::string> lines(100, "text");
+    ViewFixture f(MakeDocument(lines));
+    CSourceView& view = *f.view;
+    const int lineHeight = view.Metrics().lineHeight;
+    const int rows = 8;
+    const int height = rows * lineHeight + lineHeight / 2;
+    for (int pass = 0; pass < 4 && view.viewport()->height() != height; ++pass)
+        f.host.resize(f.host.width(), f.host.height() + height - view.viewport()->height());
+    ASSERT_EQ(view.viewport()->height(), height);
+    view.SetPCLine(rows + 1); // its top is in view, its lower half is not
+    const int top = rows * lineHeight - view.GetScrollPosition().y();
+    EXPECT_GE(top, 0);
+    EXPECT_LE(top + lineHeight, height);
+    const QImage image = Grab(view);
+    const int x = view.viewport()->width() - 4;
+    int navy = 0;
+    for (int y = 0; y < image.height(); ++y)
+        navy += image.pixelColor(x, y) == QColor(0, 0, 128) ? 1 : 0;
+    EXPECT_EQ(navy, lineHeight) << "the whole bar shows";
+
+    // A marked line wholly in view stays where it is.
+    const int scroll = view.GetScrollPosition().y();
+    view.SetPCLine(rows + 2);
+    EXPECT_EQ(view.GetScrollPosition().y(), scroll);
+}

@@ -137,8 +137,6 @@ TEST(SourceViewKeys, TypingInsertsPrintableCharactersAndTabsOnly) {
     f.Key(Qt::Key_A, Qt::ControlModifier); // control character
     f.Key(Qt::Key_B, Qt::AltModifier);
     QTest::keyClick(f.view, Qt::Key_E, Qt::NoModifier); // 'e'
-    QKeyEvent accented(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(0xE9)));
-    QApplication::sendEvent(f.view, &accented); // outside the C locale's printable set
     EXPECT_EQ(f.view->GetDocument()->GetLineText(0), "ax ~\t\teb");
     EXPECT_TRUE(f.view->hasFocus()) << "Tab stays in the view";
 
@@ -148,6 +146,46 @@ TEST(SourceViewKeys, TypingInsertsPrintableCharactersAndTabsOnly) {
     f.Type("Z"); // replaces the selection
     EXPECT_EQ(f.view->GetDocument()->GetLineText(0), "Z ~\t\teb");
     EXPECT_TRUE(At(f.view->GetCaret(), 0, 1));
+}
+
+namespace {
+
+// A key press as the keyboard delivers a character beyond ASCII: no key code
+// of its own, only the text.
+void TypeCharacter(QWidget* view, char32_t character,
+                   Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, 0, modifiers, QString::fromUcs4(&character, 1));
+    QApplication::sendEvent(view, &press);
+}
+
+} // namespace
+
+TEST(SourceViewKeys, CharactersBeyondAsciiTypeTheirUtf8AsPasteInsertsIt) {
+    const std::string e = "\xC3\xA9", u = "\xC3\xBC", euro = "\xE2\x82\xAC";
+    const std::string grin = "\xF0\x9F\x98\x80";
+    auto doc = MakeDocument({"ab"});
+    ViewFixture f(doc);
+    f.view->MoveCaretTo(0, 1);
+    for (const char32_t c : {U'\u00E9', U'\u00FC', U'\u20AC', U'\U0001F600'})
+        TypeCharacter(f.view, c);
+    EXPECT_EQ(doc->GetLineText(0), "a" + e + u + euro + grin + "b");
+    EXPECT_TRUE(At(f.view->GetCaret(), 0, 5)) << "one column per character";
+    EXPECT_TRUE(doc->IsModified());
+
+    // Characters that print nothing type nothing, nor does Ctrl with a key.
+    for (const char32_t c : {U'\u0085', U'\u200B', U'\u00AD'})
+        TypeCharacter(f.view, c);
+    TypeCharacter(f.view, U'\u00E9', Qt::ControlModifier);
+    EXPECT_EQ(doc->GetLineText(0), "a" + e + u + euro + grin + "b");
+
+    // With a selection the character replaces it, and Backspace takes it whole.
+    f.Key(Qt::Key_Left, Qt::ShiftModifier);
+    f.Key(Qt::Key_Left, Qt::ShiftModifier);
+    TypeCharacter(f.view, U'\u00FC');
+    EXPECT_EQ(doc->GetLineText(0), "a" + e + u + u + "b");
+    EXPECT_TRUE(At(f.view->GetCaret(), 0, 4));
+    f.Key(Qt::Key_Backspace);
+    EXPECT_EQ(doc->GetLineText(0), "a" + e + u + "b");
 }
 
 TEST(SourceViewKeys, BackspaceAndDeleteJoinLinesAndMarkTheDocument) {
