@@ -353,7 +353,7 @@ Flow CMacroExpander::CloseLocalBlock(const std::string& fileName, int lineNumber
     if (m_assembler == nullptr || m_assembler->CloseLocalBlock())
         return Flow::GoOn;
     const std::string message = m_assembler->GetError();
-    if (GetErrorCount() >= GetErrorLimit())
+    if (ErrorLimitReached())
         return Flow::Stop;
     return ReportError(1007, fileName, lineNumber, message);
 }
@@ -530,6 +530,11 @@ Flow CMacroExpander::BeginMacro(CSourceLine& line) {
 bool CMacroExpander::ResolveReferences() {
     if (m_assembler->ResolveReferences())
         return true;
+    // Every reference that cannot be completed is reported at the line that
+    // made it; resolving stops only when one of those reports reached the
+    // error limit, which ends the run as the limit does anywhere else.
+    if (ErrorLimitReached())
+        return false;
     return CommandLineError(m_assembler->GetError());
 }
 

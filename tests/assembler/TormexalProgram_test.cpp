@@ -243,6 +243,33 @@ TEST_F(Tormexal, ErrorLimitStopsTheRunWithExitCode4) {
     EXPECT_FALSE(dir.Exists("main.obj"));
 }
 
+// References completed at the end of the source are reported there: the
+// limit reached among them ends the run as it does anywhere else, with the
+// last message said once.
+TEST_F(Tormexal, ErrorLimitReachedAtTheEndOfTheSourceIsExitCode4) {
+    std::string source;
+    std::string expected;
+    for (int n = 1; n <= 31; ++n) {
+        source += "\tmov #undefined" + std::to_string(n) + ",R5\n";
+        if (n <= 30)
+            expected += ErrorLine(1212, "main.asm", n,
+                                  "Label undefined" + std::to_string(n) +
+                                      " not defined in expression 'undefined" +
+                                      std::to_string(n) + "'");
+    }
+    Write("main.asm", source);
+    ProgramResult result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 4);
+    EXPECT_EQ(result.err, expected + Summary(30, 0));
+
+    const std::size_t second = expected.find("Error", 1);
+    const std::size_t third = expected.find("Error", second + 1);
+    result = Run({"-c2", "main.asm"});
+    EXPECT_EQ(result.exitCode, 4);
+    EXPECT_EQ(result.err, expected.substr(0, third) + Summary(2, 0));
+    EXPECT_FALSE(dir.Exists("main.obj"));
+}
+
 TEST_F(Tormexal, DefaultNamesReplaceOnlyTheLastComponentsExtension) {
     Write("a.b/src", "\t.word 7\n");
     ProgramResult result = Run({"-l", "a.b/src"});
