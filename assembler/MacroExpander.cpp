@@ -47,6 +47,8 @@ bool SameFile(const std::string& first, const std::string& second) {
 
 enum ConditionalKind { kIf, kIfDef, kIfNDef };
 
+constexpr int kIncludeError = 1002;
+
 } // namespace
 
 CMacroExpander::CMacroExpander() = default;
@@ -358,15 +360,25 @@ Flow CMacroExpander::CloseLocalBlock(const std::string& fileName, int lineNumber
     return ReportError(1007, fileName, lineNumber, message);
 }
 
-CSourceFile* CMacroExpander::OpenSourceFile(const std::string& name) {
+CSourceFile* CMacroExpander::OpenSourceFile(const std::string& name, CSourceLine* includer) {
     if (ShouldStop(CloseLocalBlock(name, 1)))
         return nullptr;
     CSourceFile* file = m_sourceFiles->OpenFile(name);
-    if (file == nullptr) {
-        KeepPreviousListing();
-        CommandLineError(m_sourceFiles->GetError());
+    if (file != nullptr)
+        return file;
+    KeepPreviousListing();
+    const std::string message = m_sourceFiles->GetError();
+    if (includer == nullptr) {
+        CommandLineError(message);
+        return nullptr;
     }
-    return file;
+    // Located like every message about a line, so that the user (and the
+    // environment's output pane) finds the .include; the run still ends as
+    // for a source that cannot be read.
+    m_error.Set(message);
+    static_cast<void>(includer->Error(kIncludeError, message));
+    SetExitCode(kExitCommandLine);
+    return nullptr;
 }
 
 // A run that could not read its whole source has no listing of it to give:
@@ -468,11 +480,11 @@ Flow CMacroExpander::IncludeFile(CSourceLine& line) {
     std::string name;
     bool quoted = false;
     if (!CAsmSyntax::SplitQuoted(name, line.GetOperands(), quoted) || !quoted)
-        return line.Error(1002, "Syntax error in include/copy statement");
+        return line.Error(kIncludeError, "Syntax error in include/copy statement");
     if (m_sourceFiles->GetSize() > CArraySourceFile::kMaxIncludeDepth)
-        return line.Error(1002, platform::Format("Include files nested deeper than %d levels",
+        return line.Error(kIncludeError, platform::Format("Include files nested deeper than %d levels",
                                                  CArraySourceFile::kMaxIncludeDepth));
-    CSourceFile* file = OpenSourceFile(name);
+    CSourceFile* file = OpenSourceFile(name, &line);
     if (file == nullptr)
         return Flow::Stop;
     m_assembler->AddDependency(file->GetPath());

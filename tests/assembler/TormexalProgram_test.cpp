@@ -169,7 +169,8 @@ TEST_F(Tormexal, MissingOrDirectoryInputEndsWithExitCode3) {
     Write("main.asm", "\t.include \"pipe.inc\"\n");
     result = Run({"main.asm"});
     EXPECT_EQ(result.exitCode, 3);
-    EXPECT_EQ(result.err, CommandLineError("Unable to open file 'pipe.inc': Not a regular file") +
+    EXPECT_EQ(result.err, ErrorLine(1002, "main.asm", 1,
+                                    "Unable to open file 'pipe.inc': Not a regular file") +
                               Summary(1, 0));
 }
 
@@ -403,7 +404,7 @@ TEST_F(Tormexal, IncludeNamesReadBackslashesAndLetterCase) {
     Write("sub/DEFS.inc", "\t.word 6\n");
     Write("main.asm", "\t.include \"sub/Defs.inc\"\n");
     EXPECT_EQ(Run({"main.asm"}).err,
-              CommandLineError("Unable to find file 'sub/Defs.inc'") + Summary(1, 0));
+              ErrorLine(1002, "main.asm", 1, "Unable to find file 'sub/Defs.inc'") + Summary(1, 0));
 }
 
 TEST_F(Tormexal, FileOnTheIncludeStackIsRefusedUnderAnyName) {
@@ -414,7 +415,8 @@ TEST_F(Tormexal, FileOnTheIncludeStackIsRefusedUnderAnyName) {
     const ProgramResult result = Run({"main.asm"});
     EXPECT_EQ(result.exitCode, 3);
     EXPECT_EQ(result.err,
-              CommandLineError("File 'link.inc' already on include stack") + Summary(1, 0));
+              ErrorLine(1002, "b.inc", 1, "File 'link.inc' already on include stack") +
+                  Summary(1, 0));
     EXPECT_FALSE(dir.Exists("main.obj"));
 }
 
@@ -437,11 +439,17 @@ TEST_F(Tormexal, IncludeSyntaxErrorGoesOnAndMessagesNameTheIncludedFile) {
                   "Errors prevent writing object file\n" + Summary(5, 0));
 }
 
-TEST_F(Tormexal, MissingIncludeEndsTheAssembly) {
-    Write("main.asm", "\t.include \"none.inc\"\n\t.word\n");
+// The file is missing, not the command line wrong: the message stands at the
+// .include, the run ends there with the exit code of a source that cannot
+// be read.
+TEST_F(Tormexal, MissingIncludeEndsTheAssemblyAtItsLine) {
+    Write("main.asm", "\tnop\n\t.include \"in.inc\"\n\t.word\n");
+    Write("in.inc", "\tnop\n\n\t.copy \"none.inc\"\n\t.word\n");
     const ProgramResult result = Run({"main.asm"});
     EXPECT_EQ(result.exitCode, 3);
-    EXPECT_EQ(result.err, CommandLineError("Unable to find file 'none.inc'") + Summary(1, 0));
+    EXPECT_EQ(result.err,
+              ErrorLine(1002, "in.inc", 3, "Unable to find file 'none.inc'") + Summary(1, 0));
+    EXPECT_FALSE(dir.Exists("main.obj"));
 }
 
 TEST_F(Tormexal, IncludeChainsEndAt64LevelsAtTheIncludeLine) {
