@@ -370,17 +370,26 @@ bool CAsm430::EmitFailed() {
     return platform::RelayError(m_error, *m_currentSection);
 }
 
-// The value of an operand is cut to its field: a word, and for the immediate
-// of a byte instruction a byte (which may also be written as a word's
-// negative value, as the templates of inv.b and not.b are).
+// The value of an operand is cut to its field: a word. The immediate of a
+// byte instruction is a word as well (an extension word, or the constant
+// generator's value), of which the instruction uses the low byte; it may be
+// written as a byte or as a word's negative value, as the templates of inv.b
+// and not.b are.
 void CAsm430::WarnIfOperandTruncated(const CAsmOperand& operand) {
     if (!operand.IsValueKnown() || operand.GetExpression().empty())
         return;
     const uint32_t value = operand.GetFullValue();
+    const ExactValue& exact = operand.GetExact();
     const bool byteImmediate = operand.IsImmediate() && (m_instructionWord & kByteOperation) != 0;
-    if (byteImmediate && (FitsInBits(value, 8) || (value >= 0xFF80 && value <= 0xFFFF)))
+    if (!byteImmediate) {
+        WarnIfTruncated(operand.GetExpression(), value, exact, 16);
         return;
-    WarnIfTruncated(operand.GetExpression(), value, byteImmediate ? 8 : 16);
+    }
+    if (FitsIn32Bits(exact) && (FitsInBits(value, 8) || (value >= 0xFF80 && value <= 0xFFFF)))
+        return;
+    if (CSourceLine* line = GetCurrentLine())
+        line->Warning(kTruncatedValueWarning,
+                      ByteImmediateMessage(operand.GetExpression(), value, exact));
 }
 
 bool CAsm430::EncodeSingleOperand() {
@@ -644,8 +653,10 @@ bool CAsm430::ApplyAddress(CAsmSection& section, const std::string& address) {
 }
 
 bool CAsm430::EvaluateAddress(const std::string& text, uint32_t& value) {
-    if (!m_context->EvaluateConstant(text, value))
+    ExactValue exact;
+    if (!m_context->EvaluateConstant(text, value, &exact))
         return platform::RelayError(m_error, *m_context);
+    WarnIfTruncated(text, value, exact, 32);
     return true;
 }
 

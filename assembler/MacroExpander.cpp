@@ -15,6 +15,7 @@
 #include "assembler/MacroFilter.h"
 #include "assembler/SourceFile.h"
 #include "assembler/SourceLine.h"
+#include "assembler/ValueFit.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
 #include "platform/Scan.h"
@@ -470,8 +471,11 @@ Flow CMacroExpander::DefineConstant(CSourceLine& line) {
     if (!line.HasLabel())
         return line.Error(1100, "No label defined");
     CAsmContext* context = m_assembler->GetContext();
-    if (!context->DefineConstant(line.GetLabel(), line.GetOperands()))
+    std::string cut;
+    if (!context->DefineConstant(line.GetLabel(), line.GetOperands(), &cut))
         return line.Error(1100, context->GetError());
+    if (!cut.empty())
+        line.Warning(kTruncatedValueWarning, cut);
     return Flow::GoOn;
 }
 
@@ -500,10 +504,14 @@ Flow CMacroExpander::PushConditional(CSourceLine& line, int kind) {
                                                  CArraySourceFilter::kMaxDepth));
     auto filter = std::make_unique<CIfFilter>(m_assembler->GetContext(), line);
     switch (kind) {
-    case kIf:
-        if (!filter->SetCondition(line.GetOperands()))
+    case kIf: {
+        std::string cut;
+        if (!filter->SetCondition(line.GetOperands(), &cut))
             return line.Error(1008, filter->GetError());
+        if (!cut.empty())
+            line.Warning(kTruncatedValueWarning, cut);
         break;
+    }
     case kIfDef:
         filter->SetDefined(line.GetOperands());
         break;

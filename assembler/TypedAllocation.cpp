@@ -1,5 +1,7 @@
 #include "assembler/TypedAllocation.h"
 
+#include "assembler/ValueFit.h"
+
 #include "assembler/AsmContext.h"
 #include "platform/Format.h"
 
@@ -52,8 +54,10 @@ bool CTypedAllocation::Parse(std::string_view argument, std::string& typeText, u
 
 bool CTypedAllocation::ParseByteCount(std::string_view argument) {
     uint32_t count = 0;
-    if (!m_context->EvaluateConstant(std::string(argument), count))
+    ExactValue exact;
+    if (!m_context->EvaluateConstant(std::string(argument), count, &exact))
         return platform::RelayError(m_error, *m_context);
+    WarnIfTruncated(argument, count, exact, 32);
     switch (count) {
     case 1:
         m_typeText = "b";
@@ -201,8 +205,10 @@ bool CTypedAllocation::ArrayLetter() {
 
 bool CTypedAllocation::CloseArrayCount() {
     uint32_t count = 0;
-    if (!m_context->EvaluateConstant(m_countText, count))
+    ExactValue exact;
+    if (!m_context->EvaluateConstant(m_countText, count, &exact))
         return StepError(m_context->GetError());
+    WarnIfTruncated(m_countText, count, exact, 32);
     if (m_pointerLevels == 0)
         Multiply(count);
     m_typeText.append(platform::Format("%lu]", static_cast<unsigned long>(count)));

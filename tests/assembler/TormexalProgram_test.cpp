@@ -306,7 +306,9 @@ TEST_F(Tormexal, ValuesThatDoNotFitTheirFieldAreWarnedAndCut) {
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(
         result.err,
-        WarningLine(2007, "main.asm", 1, "Value '1234' (4D2h) does not fit in 8 bits, cut to D2h") +
+        WarningLine(2007, "main.asm", 1,
+                    "Value '1234' (4D2h) does not fit in 8 bits, the byte operation uses D2h of "
+                    "04D2h") +
             WarningLine(2007, "main.asm", 2,
                         "Value '300' (12Ch) does not fit in 8 bits, cut to 2Ch") +
             WarningLine(2007, "main.asm", 4,
@@ -319,6 +321,53 @@ TEST_F(Tormexal, ValuesThatDoNotFitTheirFieldAreWarnedAndCut) {
     // The bytes are what they were before the warnings: the low bits.
     EXPECT_EQ(SectionBytes("main.obj"), "75 40 D2 04 2C FF 05 43 70 11 01 00 FF FF 80 FF "
                                         "75 43 75 E3 FF FF 00 80 FF FF B2 40 FE FF FE FF");
+}
+
+// 32-bit arithmetic wraps what lies beyond it: a number or a result that
+// does not fit in 32 bits is told like any other cut value, with the value
+// the user wrote, and the bytes are what the warning says. The immediate of
+// a byte instruction stays a word, of which the instruction uses the low
+// byte.
+TEST_F(Tormexal, ValuesBeyond32BitsAreWarnedWithTheValueWritten) {
+    Write("main.asm", "\tmov #4294967296,R6\n\t.word 4294967296\n\tmov #99999999999,R5\n"
+                      "\tmov.b #256,R5\n\tmov.b #4294967297,R5\n\t.byte 100000001h\n\t.even\n"
+                      "BIG\t.equ 65536*65536+2\n\t.if 4294967296\n\t.word 1\n\t.endif\n"
+                      "\t.word BIG,later+4294967296\n"
+                      // Negative values and results that fit stay silent.
+                      "M\t.equ -1\n\t.word M*2,-1*2,~0,(0FFFFFFFFh+1)-1\nlater:\n");
+    const ProgramResult result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err,
+              WarningLine(2007, "main.asm", 1,
+                          "Value '4294967296' (100000000h) does not fit in 16 bits, cut to 0000h") +
+                  WarningLine(2007, "main.asm", 2,
+                              "Value '4294967296' (100000000h) does not fit in 16 bits, cut to "
+                              "0000h") +
+                  WarningLine(2007, "main.asm", 3,
+                              "Value '99999999999' (174876E7FFh) does not fit in 16 bits, cut to "
+                              "E7FFh") +
+                  WarningLine(2007, "main.asm", 4,
+                              "Value '256' (100h) does not fit in 8 bits, the byte operation uses "
+                              "00h of 0100h") +
+                  WarningLine(2007, "main.asm", 5,
+                              "Value '4294967297' (100000001h) does not fit in 8 bits, the byte "
+                              "operation uses 01h of 0001h") +
+                  WarningLine(2007, "main.asm", 6,
+                              "Value '100000001h' (100000001h) does not fit in 8 bits, cut to 01h") +
+                  WarningLine(2007, "main.asm", 8,
+                              "Value '65536*65536+2' (100000002h) does not fit in 32 bits, cut to "
+                              "00000002h") +
+                  WarningLine(2007, "main.asm", 9,
+                              "Value '4294967296' (100000000h) does not fit in 32 bits, cut to "
+                              "00000000h") +
+                  WarningLine(2007, "main.asm", 12,
+                              "Value 'later+4294967296' (10000001Ch) does not fit in 32 bits, cut "
+                              "to 0000001Ch") +
+                  Summary(0, 9));
+    // mov #0 and mov.b #1 come from the constant generator; the .if was
+    // false; the label's word is its address.
+    EXPECT_EQ(SectionBytes("main.obj"), "06 43 00 00 35 40 FF E7 75 40 00 01 55 43 01 FF "
+                                        "02 00 1C 00 FE FF FE FF FF FF FF FF");
 }
 
 TEST_F(Tormexal, ControlBytesOfTheSourceAreShownEscaped) {
