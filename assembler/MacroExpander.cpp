@@ -565,6 +565,11 @@ bool CMacroExpander::WriteOutputs(const std::string& objectPath) {
         if (m_assembler->WriteObjectFile(objectPath, m_symbolClass))
             return true;
         message = m_assembler->GetError();
+        // Only a clean source is written: an error now was found on the way
+        // and reported at its line, and when it reached the limit the run
+        // ends as the limit ends it anywhere.
+        if (GetErrorCount() != 0 && ErrorLimitReached())
+            return false;
     }
     m_error.Set(message);
     static_cast<void>(ReportCommandLineError(message, kCommandLineErrorPlain));

@@ -1154,6 +1154,29 @@ TEST_F(Tormexal, CodePastLine65535IsWrittenWithoutItsLineNumbers) {
 
 // Sections named again continue where they stopped; the object keeps them
 // in the order of their first naming.
+// A relocation names its symbol in 16 bits. A label's word names its
+// section's symbol, numbered behind every label: past 65535 symbols that
+// one is out of reach, and the first reference to it is the error.
+TEST_F(Tormexal, ReferenceToASymbolBeyondTheIndexLimitIsAnErrorAtItsLine) {
+    std::string source = "\tmov #L0,R5\n";
+    for (int n = 0; n < 65540; ++n)
+        source += "L" + std::to_string(n) + ":\n";
+    source += "\t.word L1\n";
+    Write("main.asm", source);
+    Write("main.obj", "old");
+    ProgramResult result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 5);
+    const std::string error = ErrorLine(1212, "main.asm", 1,
+                                        "Reference L0 needs symbol .text, whose index 65542 "
+                                        "exceeds the object format's limit of 65535");
+    EXPECT_EQ(result.err, error + "Errors prevent writing object file\n" + Summary(2, 0));
+    EXPECT_EQ(dir.ReadFile("main.obj"), "old");
+
+    result = Run({"-c1", "main.asm"});
+    EXPECT_EQ(result.exitCode, 4);
+    EXPECT_EQ(result.err, error + Summary(1, 0));
+}
+
 TEST_F(Tormexal, SectionsKeepTheOrderOfTheirFirstNaming) {
     Write("main.asm", "\t.sect \"zeta\"\n\t.word 1\n\t.sect \"alpha\"\n\t.word 2\n"
                       "\t.sect \"zeta\"\n\t.word 3\nv\t.usect \"mid\",4\n\t.sect \"alpha\"\n"
