@@ -1,5 +1,6 @@
 #include "assembler/Asm430.h"
 
+#include <array>
 #include <utility>
 
 #include "assembler/ArrayAsmOpcode.h"
@@ -15,6 +16,7 @@
 #include "assembler/SourceLine.h"
 #include "assembler/TypedAllocation.h"
 #include "assembler/ValueFit.h"
+#include "platform/AsciiCase.h"
 #include "platform/Format.h"
 
 namespace {
@@ -32,6 +34,7 @@ constexpr int kUsectError = 1210;
 // Warning numbers.
 constexpr int kIgnoredWarning = 2001;
 constexpr int kAddressIgnoredWarning = 2004;
+constexpr int kMisplacedMnemonicWarning = 2011;
 
 constexpr uint16_t kSingleOperandLimit = 0x1281;
 constexpr uint16_t kReti = 0x1300;
@@ -228,6 +231,8 @@ Flow CAsm430::AssembleLine(CSourceLine& line) {
     }
     if (!DefineLineLabel(line) && ShouldStop(line.Error(kInstructionError, m_error.Take())))
         return Flow::Stop;
+    if (!line.HasMnemonic() && line.HasLabel())
+        WarnIfMnemonicAsLabel(line);
     if (!AssembleInstruction(line))
         return line.Error(kInstructionError, m_error.Take());
     WriteListingLine(line);
@@ -263,6 +268,26 @@ bool CAsm430::DefineLineLabel(CSourceLine& line) {
     if (!m_currentSection->DefineLabel(line.GetLabel()))
         return platform::RelayError(m_error, *m_currentSection);
     return true;
+}
+
+// "ret" alone in the first column, as other assemblers take it, is a label
+// here that assembles nothing: the rule stays, and the line says so. A label
+// written with its colon is taken as meant. (A directive there begins with
+// '.' and breaks the label rules, which says as much.)
+void CAsm430::WarnIfMnemonicAsLabel(CSourceLine& line) {
+    const std::string& label = line.GetLabel();
+    const std::string& text = line.GetText();
+    std::array<char, 16> folded{};
+    if (label.size() > folded.size() || (text.size() > label.size() && text[label.size()] == ':'))
+        return;
+    for (std::size_t i = 0; i < label.size(); ++i)
+        folded[i] = platform::AsciiLower(label[i]);
+    if (m_opcodes->FindByName(std::string_view(folded.data(), label.size())) == nullptr)
+        return;
+    line.Warning(kMisplacedMnemonicWarning,
+                 platform::Format("Label %s has the name of an instruction and nothing follows it",
+                                  label.c_str()),
+                 kFirstColumnHint);
 }
 
 bool CAsm430::AddCommandLineDefine(std::string_view defineText) {

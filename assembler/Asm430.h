@@ -77,6 +77,7 @@ private:
     void WriteListingLine(CSourceLine& line);
     void DiscardLineListing();
     [[nodiscard]] bool DefineLineLabel(CSourceLine& line);
+    void WarnIfMnemonicAsLabel(CSourceLine& line);
     [[nodiscard]] bool AssembleInstruction(CSourceLine& line);
     [[nodiscard]] bool SplitOperands(std::string_view text);
     [[nodiscard]] bool SplitLineOperands(CSourceLine& line);

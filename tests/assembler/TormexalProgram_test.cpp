@@ -1177,6 +1177,26 @@ TEST_F(Tormexal, ReferenceToASymbolBeyondTheIndexLimitIsAnErrorAtItsLine) {
     EXPECT_EQ(result.err, error + Summary(1, 0));
 }
 
+// Sources ported from other assemblers put directives and instructions in
+// the first column. The word there stays a label; the messages say why.
+TEST_F(Tormexal, DirectivesAndInstructionsInTheFirstColumnAreNamed) {
+    const std::string hint = "\tHint:  A word in the first column is a label: indent directives "
+                             "and instructions by a blank or a tab\n";
+    Write("main.asm", ".text\nret\nNOP ; comment\nret2\nloop\n\tjmp loop\nnop:\ncall\tnop\n");
+    const ProgramResult result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 5);
+    const std::string instruction = " has the name of an instruction and nothing follows it";
+    EXPECT_EQ(result.err,
+              ErrorLine(1001, "main.asm", 1, "Labels must start with A-Z, a-z, $, or _") + hint +
+                  WarningLine(2011, "main.asm", 2, "Label ret" + instruction) + hint +
+                  WarningLine(2011, "main.asm", 3, "Label NOP" + instruction) + hint +
+                  "Errors prevent writing object file\n" + Summary(2, 2));
+
+    // Without the error, what is left: the labels assemble nothing.
+    Write("main.asm", "ret\n\tnop\nret2:\tnop\n");
+    EXPECT_EQ(TextOf(dir.ReadFile("main.asm")), "03 43 03 43");
+}
+
 TEST_F(Tormexal, SectionsKeepTheOrderOfTheirFirstNaming) {
     Write("main.asm", "\t.sect \"zeta\"\n\t.word 1\n\t.sect \"alpha\"\n\t.word 2\n"
                       "\t.sect \"zeta\"\n\t.word 3\nv\t.usect \"mid\",4\n\t.sect \"alpha\"\n"
