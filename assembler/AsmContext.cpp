@@ -89,6 +89,10 @@ bool CAsmContext::DefineConstant(std::string_view name, std::string_view valueTe
                                  std::string* cutMessage) {
     if (m_constants->Find(name) != nullptr)
         return Fail(Named("Symbol %s already defined", name));
+    // A constant would hide a label (or a declaration) of the name from every
+    // later use: refused as the label is refused after the constant.
+    if (const CAsmSymbol* label = m_labels->Find(name))
+        return Fail(ExistingNameMessage(*label, name));
     if (const CAsmSymbol* reg = m_registers->Find(valueText))
         return DefineRegister(name, reg->GetValue(), false);
     uint32_t value = 0;

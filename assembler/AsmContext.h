@@ -33,8 +33,9 @@ public:
     // "Register %s is not defined".
     bool GetRegister(std::string_view name, uint32_t& number);
     // .equ and .set: a constant, or a register alias when valueText is
-    // exactly a register's name. Only the constants are searched for an
-    // earlier use of the name. A value beyond 32 bits is kept cut, and
+    // exactly a register's name. A name that is a constant, a label or a
+    // declaration (.def, .ref, .global) is refused; a register alias may
+    // take the name of a constant and the other way round. A value beyond 32 bits is kept cut, and
     // *cutMessage (when given) receives the text of warning 2007 for it.
     [[nodiscard]] bool DefineConstant(std::string_view name, std::string_view valueText,
                                       std::string* cutMessage = nullptr);

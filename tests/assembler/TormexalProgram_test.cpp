@@ -1023,6 +1023,14 @@ INSTANTIATE_TEST_SUITE_P(
                 ErrorLine(1212, "main.asm", 2, "Unrecognized character ' in expression ''A''") +
                 ErrorLine(1212, "main.asm", 3, "Unrecognized character x in expression '0x10'"),
             3},
+        // A constant would hide the label (or declaration) from every later
+        // use: refused at the .equ, as the label after the constant is.
+        MessageCase{"ConstantNamedLikeALabel",
+                    "B:\tnop\nB\t.equ 7\n\t.ref E\nE\t.set 1\nC\t.equ 1\nC:\tnop\n",
+                    ErrorLine(1100, "main.asm", 2, "Label B already defined") +
+                        ErrorLine(1100, "main.asm", 4, "Label E reserved as external reference") +
+                        ErrorLine(1200, "main.asm", 6, "Label C already defined as constant"),
+                    3},
         MessageCase{"JumpToAnExpressionOrAnAddress", "start\tnop\n\tjmp start+2\n\tjz 0F000h\n",
                     ErrorLine(1200, "main.asm", 2, "A jump takes a label name, not 'start+2'") +
                         ErrorLine(1200, "main.asm", 3, "A jump takes a label name, not '0F000h'"),
