@@ -34,6 +34,7 @@ constexpr int kUsectError = 1210;
 // Warning numbers.
 constexpr int kIgnoredWarning = 2001;
 constexpr int kAddressIgnoredWarning = 2004;
+constexpr int kMisalignedWarning = 2005;
 constexpr int kMisplacedMnemonicWarning = 2011;
 
 constexpr uint16_t kSingleOperandLimit = 0x1281;
@@ -569,6 +570,11 @@ bool CAsm430::DirectiveDeclare(CSourceLine& line) {
     WarnLabelIgnored(line);
     if (!SplitLineOperands(line))
         return false;
+    // Each operand is one name: "ticks x" or "t+1" declared as it stands
+    // would be a symbol no line can name, and the link would miss it.
+    for (int i = 0; i < m_operands.GetCount(); ++i)
+        if (!CheckDeclaredName(m_operands.GetOperand(i), Keyword(line)))
+            return false;
     const int directive = line.GetDirective();
     for (int i = 0; i < m_operands.GetCount(); ++i) {
         const std::string& name = m_operands.GetOperand(i);
@@ -692,6 +698,17 @@ bool CAsm430::ParseAllocation(const std::string* argument, std::string& typeText
     return true;
 }
 
+bool CAsm430::CheckDeclaredName(const std::string& name, const std::string& keyword) {
+    std::string label;
+    std::string error;
+    if (CAsmSyntax::ParseLabel(name, label, error))
+        return true;
+    const bool blank = name.find_first_of(" \t") != std::string::npos;
+    return Fail(platform::Format("Name '%s' in directive %s: %s%s", name.c_str(), keyword.c_str(),
+                                 error.c_str(),
+                                 blank ? "; separate the names with commas" : ""));
+}
+
 // The name a .bss line reserves becomes a symbol of the object: it must be
 // one that a label could be.
 bool CAsm430::CheckSymbolName(const std::string& name) {
@@ -725,10 +742,24 @@ bool CAsm430::DirectiveBss(CSourceLine& line) {
         return false;
     if (count == 3 && !ApplyAddress(*bss, m_operands.GetOperand(2)))
         return false;
+    WarnIfMisalignedReservation(*bss, name, typeText);
     if (!bss->Reserve(name, typeText, size))
         return platform::RelayError(m_error, *bss);
     m_listingSection = bss;
     return true;
+}
+
+// Storage that the program reads in words straddles two words at an odd
+// address, as a .word there would: it gets the .word's warning.
+void CAsm430::WarnIfMisalignedReservation(const CAsmSection& section, const std::string& name,
+                                          const std::string& typeText) {
+    if ((section.GetSPC() & 1) == 0 || !CTypedAllocation::IsWordAccessed(typeText))
+        return;
+    if (CSourceLine* line = GetCurrentLine())
+        line->Warning(kMisalignedWarning,
+                      platform::Format("Misaligned WORD storage %s (\"%s\") at SPC=%04X",
+                                       name.c_str(), typeText.c_str(), unsigned(section.GetSPC())),
+                      "Reserve word-sized storage before byte-sized storage in the section");
 }
 
 bool CAsm430::DirectiveUsect(CSourceLine& line) {
@@ -761,6 +792,7 @@ bool CAsm430::DirectiveUsect(CSourceLine& line) {
     uint32_t size = 0;
     if (!ParseAllocation(&m_operands.GetOperand(1), typeText, size))
         return false;
+    WarnIfMisalignedReservation(*section, line.GetLabel(), typeText);
     if (!section->Reserve(line.GetLabel(), typeText, size))
         return platform::RelayError(m_error, *section);
     m_listingSection = section;

@@ -52,6 +52,27 @@ bool CTypedAllocation::Parse(std::string_view argument, std::string& typeText, u
     return true;
 }
 
+bool CTypedAllocation::IsWordAccessed(std::string_view typeText) {
+    std::size_t at = 0;
+    while (at < typeText.size() && typeText[at] == 'a') {
+        const std::size_t close = typeText.find(']', at);
+        if (close == std::string_view::npos)
+            return false;
+        at = close + 1;
+    }
+    if (at >= typeText.size())
+        return false;
+    switch (typeText[at]) {
+    case 'b':
+    case 'c':
+    case 's':
+    case 'z':
+        return false;
+    default:
+        return true;
+    }
+}
+
 bool CTypedAllocation::ParseByteCount(std::string_view argument) {
     uint32_t count = 0;
     ExactValue exact;

@@ -1031,6 +1031,20 @@ INSTANTIATE_TEST_SUITE_P(
                         ErrorLine(1100, "main.asm", 4, "Label E reserved as external reference") +
                         ErrorLine(1200, "main.asm", 6, "Label C already defined as constant"),
                     3},
+        // Each operand of a declaration is one name; declared as written,
+        // the others would be symbols no line can name.
+        MessageCase{
+            "DeclarationOfWhatIsNoName",
+            "\t.def ticks x\n\t.ref 5x\n\t.global t+1\n\t.def a,b,c\n\t.ref d, e\n",
+            ErrorLine(1203, "main.asm", 1,
+                      "Name 'ticks x' in directive .def: Labels must contain 0-9, A-Z, a-z, $, "
+                      "or _; separate the names with commas") +
+                ErrorLine(1203, "main.asm", 2,
+                          "Name '5x' in directive .ref: Labels must start with A-Z, a-z, $, or _") +
+                ErrorLine(1203, "main.asm", 3,
+                          "Name 't+1' in directive .global: Labels must contain 0-9, A-Z, a-z, $, "
+                          "or _"),
+            3},
         MessageCase{"JumpToAnExpressionOrAnAddress", "start\tnop\n\tjmp start+2\n\tjz 0F000h\n",
                     ErrorLine(1200, "main.asm", 2, "A jump takes a label name, not 'start+2'") +
                         ErrorLine(1200, "main.asm", 3, "A jump takes a label name, not '0F000h'"),
@@ -1203,6 +1217,27 @@ TEST_F(Tormexal, DirectivesAndInstructionsInTheFirstColumnAreNamed) {
     // Without the error, what is left: the labels assemble nothing.
     Write("main.asm", "ret\n\tnop\nret2:\tnop\n");
     EXPECT_EQ(TextOf(dir.ReadFile("main.asm")), "03 43 03 43");
+}
+
+// Storage read in words straddles two words at an odd address, as a .word
+// there would.
+TEST_F(Tormexal, WordStorageAtAnOddAddressIsWarnedAsAWordIs) {
+    const std::string hint =
+        "\tHint:  Reserve word-sized storage before byte-sized storage in the section\n";
+    Write("main.asm", "\t.bss flag,1\n\t.bss argres,\"w\"\n\t.bss bytes,\"a[3]b\"\n"
+                      "\t.bss table,\"a[2]w\"\n\t.bss count,2\n\t.bss odd,1\n\t.bss pointer,\"pb\"\n"
+                      "u1\t.usect \"ud\",3\nu2\t.usect \"ud\",\"d\"\n");
+    const ProgramResult result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err,
+              WarningLine(2005, "main.asm", 2,
+                          "Misaligned WORD storage argres (\"w\") at SPC=0001") +
+                  hint +
+                  WarningLine(2005, "main.asm", 7,
+                              "Misaligned WORD storage pointer (\"pb\") at SPC=000D") +
+                  hint +
+                  WarningLine(2005, "main.asm", 9, "Misaligned WORD storage u2 (\"d\") at SPC=0003") +
+                  hint + Summary(0, 3));
 }
 
 TEST_F(Tormexal, SectionsKeepTheOrderOfTheirFirstNaming) {
