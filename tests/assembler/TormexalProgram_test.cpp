@@ -1345,7 +1345,11 @@ TEST_F(Tormexal, OverlongLineIsRefusedWithoutBeingHeld) {
                               ErrorLine(1208, "main.asm", 4,
                                         "Directive .word must have at least one value listed") +
                               "Errors prevent writing object file\n" + Summary(3, 0));
-    EXPECT_EQ(dir.ReadFile("main.lst").substr(0, 27), "     1 0000  4303         \t");
+    // The refused line stands in the listing as its number alone, as the
+    // manual says.
+    EXPECT_EQ(dir.ReadFile("main.lst"), "     1 0000  4303         \tnop\n"
+                                        "     2                    \n"
+                                        "     3 0002  4303         \tnop\n");
 }
 
 // Running out of memory ends the run with the assembler's own message and
