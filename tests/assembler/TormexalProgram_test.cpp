@@ -919,13 +919,14 @@ TEST_F(Tormexal, LabelInAMacroBodyIsDefinedAtEveryCall) {
 TEST_F(Tormexal, DirectivesInAMacroBodyTakeEffectAtEveryExpansion) {
     Write("main.asm", "m\t.macro\n\t.data\n\t.word 7\n\t.byte 8\n\t.even\n\t.text\n"
                       "\t.ifdef FLAG\n\t.word 1\n\t.else\n\t.word 2\n\t.endif\n"
-                      "K\t.equ 3\n\t.word K\n\t.endm\n"
+                      "K\t.equ 3\n\t.word K\n\t.include \"nine.inc\"\n\t.endm\n"
                       "\tm\nFLAG\t.equ 1\n\tm\n");
+    Write("nine.inc", "\t.word 9\n");
     const ProgramResult result = Run({"main.asm"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, Summary(0, 0));
     EXPECT_EQ(SectionBytes("main.obj", ".data"), "07 00 08 FF 07 00 08 FF");
-    EXPECT_EQ(SectionBytes("main.obj"), "02 00 03 00 02 00 03 00");
+    EXPECT_EQ(SectionBytes("main.obj"), "02 00 03 00 09 00 02 00 03 00 09 00");
 }
 
 // ---------------------------------------------------------------------------
