@@ -5,9 +5,10 @@
 set -u
 build=$1
 source=$2
+cmake=${3:-cmake}
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
-if ! cmake --install "$build" --prefix "$prefix" --component manuals >/dev/null; then
+if ! "$cmake" --install "$build" --prefix "$prefix" --component manuals >/dev/null; then
   echo "cmake --install of the manuals failed"
   exit 1
 fi
