@@ -220,9 +220,10 @@ bool CArrayExpressionToken::EndName() {
 bool CArrayExpressionToken::EndNumber() {
     CAsmSyntax syntax;
     uint32_t value = 0;
-    const bool parsed = syntax.ParseNumber(m_token, value);
+    ExactValue exact;
+    const bool parsed = syntax.ParseNumber(m_token, value, exact);
     AppendToken(kTokenNumber, m_token);
-    m_tokens.back().SetValue(value);
+    m_tokens.back().SetValue(value, exact);
     m_token.clear();
     m_state = State::Start;
     if (!parsed)
@@ -393,6 +394,63 @@ uint32_t CArrayExpressionToken::OperandValue(int index) const {
     return index == kNone ? 0 : m_tokens[std::size_t(index)].GetValue();
 }
 
+ExactValue CArrayExpressionToken::OperandExact(int index) const {
+    return index == kNone ? ExactValue() : m_tokens[std::size_t(index)].GetExact();
+}
+
+ExactValue CArrayExpressionToken::ComputeExact(int tokenClass, const ExactValue& left,
+                                               const ExactValue& right, uint32_t rightValue,
+                                               uint32_t result) {
+    ExactValue out;
+    const int64_t l = left.value;
+    const int64_t r = right.value;
+    bool overflow = false;
+    switch (tokenClass) {
+    case kTokenPlus:
+        overflow = __builtin_add_overflow(l, r, &out.value);
+        break;
+    case kTokenMinus:
+        overflow = __builtin_sub_overflow(l, r, &out.value);
+        break;
+    case kTokenNegate:
+        overflow = __builtin_sub_overflow(int64_t(0), r, &out.value);
+        break;
+    case kTokenMultiply:
+        overflow = __builtin_mul_overflow(l, r, &out.value);
+        break;
+    case kTokenShiftLeft:
+        // The count is taken modulo 32, as the 32-bit shift takes it.
+        overflow = __builtin_mul_overflow(l, int64_t(1) << (rightValue % 32), &out.value);
+        break;
+    case kTokenInvert:
+        out.value = ~r;
+        break;
+    case kTokenAnd:
+        out.value = l & r;
+        break;
+    case kTokenXor:
+        out.value = l ^ r;
+        break;
+    case kTokenOr:
+        out.value = l | r;
+        break;
+    default:
+        // Quotients, remainders, right shifts and comparisons work on the 32
+        // bits: they are what was written only while the operands are.
+        out.value = int64_t(result);
+        out.known = FitsIn32Bits(left) && FitsIn32Bits(right);
+        return out;
+    }
+    out.known = left.known && right.known && !overflow;
+    return out;
+}
+
+void CArrayExpressionToken::SetResult(CExpressionToken& node, uint32_t result) {
+    node.SetValue(result, ComputeExact(node.GetClass(), OperandExact(node.m_left),
+                                       OperandExact(node.m_right), OperandValue(node.m_right),
+                                       result));
+}
+
 bool CArrayExpressionToken::Compute(int tokenClass, uint32_t left, uint32_t right,
                                     uint32_t& result) {
     switch (tokenClass) {
@@ -459,8 +517,11 @@ bool CArrayExpressionToken::Compute(int tokenClass, uint32_t left, uint32_t righ
     return true;
 }
 
-bool CArrayExpressionToken::EvaluateConstant(const CArrayAsmSymbol* constants, uint32_t& value) {
+bool CArrayExpressionToken::EvaluateConstant(const CArrayAsmSymbol* constants, uint32_t& value,
+                                             ExactValue* exact) {
     value = 0;
+    if (exact != nullptr)
+        *exact = ExactValue();
     for (CExpressionToken& token : m_tokens) {
         if (token.GetClass() != kTokenName)
             continue;
@@ -470,7 +531,7 @@ bool CArrayExpressionToken::EvaluateConstant(const CArrayAsmSymbol* constants, u
             return Fail(platform::Format("Symbol %s not defined", token.GetText().c_str()));
         if (symbol->GetKind() != CAsmSymbol::kConstant)
             return Fail(platform::Format("Symbol %s is not constant", token.GetText().c_str()));
-        token.SetValue(symbol->GetValue());
+        token.SetValue(symbol->GetValue(), symbol->GetExactValue());
     }
     if (m_root == kNone)
         return Fail("Unrecognized null expression");
@@ -480,16 +541,18 @@ bool CArrayExpressionToken::EvaluateConstant(const CArrayAsmSymbol* constants, u
         if (node.GetRole() == kRoleOperand || node.GetClass() == kTokenClose)
             continue;
         if (node.GetClass() == kTokenOpen) {
-            node.SetValue(OperandValue(node.m_left));
+            node.SetValue(OperandValue(node.m_left), OperandExact(node.m_left));
             continue;
         }
         uint32_t result = 0;
         if (!Compute(node.GetClass(), OperandValue(node.m_left), OperandValue(node.m_right),
                      result))
             return Fail("Divide by zero");
-        node.SetValue(result);
+        SetResult(node, result);
     }
     value = m_tokens[std::size_t(m_root)].GetValue();
+    if (exact != nullptr)
+        *exact = m_tokens[std::size_t(m_root)].GetExact();
     return true;
 }
 
@@ -501,7 +564,7 @@ void CArrayExpressionToken::SubstituteConstants(const CArrayAsmSymbol* constants
             continue;
         const CAsmSymbol* symbol = constants->Find(token.GetText());
         if (symbol != nullptr && symbol->GetKind() == CAsmSymbol::kConstant)
-            token.MakeNumber(symbol->GetValue());
+            token.MakeNumber(symbol->GetValue(), symbol->GetExactValue());
     }
 }
 
@@ -533,7 +596,7 @@ bool CArrayExpressionToken::ReduceAdd(CExpressionToken& node) {
         return FailReduce(node, platform::Format("Unable to add symbol %s to symbol %s",
                                                  std::string(right.GetSymbol()->GetName()).c_str(),
                                                  std::string(left.GetSymbol()->GetName()).c_str()));
-    node.m_value = left.GetValue() + right.GetValue();
+    SetResult(node, left.GetValue() + right.GetValue());
     node.m_symbol = left.GetSymbol() != nullptr ? left.GetSymbol() : right.GetSymbol();
     return true;
 }
@@ -547,7 +610,7 @@ bool CArrayExpressionToken::ReduceSubtract(CExpressionToken& node) {
     const CExpressionToken& right = m_tokens[std::size_t(node.m_right)];
     CAsmSymbol* const leftSymbol = left.GetSymbol();
     CAsmSymbol* const rightSymbol = right.GetSymbol();
-    node.m_value = left.GetValue() - right.GetValue();
+    SetResult(node, left.GetValue() - right.GetValue());
     node.m_symbol = nullptr;
     if (leftSymbol != nullptr && rightSymbol != nullptr) {
         const auto usable = [](const CAsmSymbol& s) {
@@ -600,7 +663,7 @@ bool CArrayExpressionToken::ReduceNode(CExpressionToken& node) {
         if (node.m_left == kNone)
             return FailReduce(node, "Operator '(' must have a left operand");
         const CExpressionToken& inner = m_tokens[std::size_t(node.m_left)];
-        node.m_value = inner.GetValue();
+        node.SetValue(inner.GetValue(), inner.GetExact());
         node.m_symbol = inner.GetSymbol();
         node.m_role = kRoleOperand;
         return true;
@@ -624,15 +687,17 @@ bool CArrayExpressionToken::ReduceNode(CExpressionToken& node) {
     uint32_t result = 0;
     if (!Compute(node.GetClass(), OperandValue(node.m_left), OperandValue(node.m_right), result))
         return FailReduce(node, "Divide by zero");
-    node.m_value = result;
+    SetResult(node, result);
     node.m_symbol = nullptr;
     node.m_role = kRoleOperand;
     return true;
 }
 
-bool CArrayExpressionToken::Reduce(CAsmSymbol*& symbol, uint32_t& value) {
+bool CArrayExpressionToken::Reduce(CAsmSymbol*& symbol, uint32_t& value, ExactValue* exact) {
     symbol = nullptr;
     value = 0;
+    if (exact != nullptr)
+        *exact = ExactValue();
     if (m_root == kNone)
         return Fail(platform::Format("Unrecognized null expression in expression '%s'",
                                      m_expression.c_str()));
@@ -646,5 +711,7 @@ bool CArrayExpressionToken::Reduce(CAsmSymbol*& symbol, uint32_t& value) {
     const CExpressionToken& root = m_tokens[std::size_t(m_root)];
     symbol = root.GetSymbol();
     value = root.GetValue();
+    if (exact != nullptr)
+        *exact = root.GetExact();
     return true;
 }

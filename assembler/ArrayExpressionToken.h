@@ -35,7 +35,9 @@ public:
     [[nodiscard]] bool Tokenize(std::string_view text);
     // Every name must be a constant of the list; value is the tree's value.
     // Messages are returned as they are.
-    [[nodiscard]] bool EvaluateConstant(const CArrayAsmSymbol* constants, uint32_t& value);
+    // exact (when given) receives the value as written, beside its 32 bits.
+    [[nodiscard]] bool EvaluateConstant(const CArrayAsmSymbol* constants, uint32_t& value,
+                                        ExactValue* exact = nullptr);
     // Every name that is a constant becomes a number token.
     void SubstituteConstants(const CArrayAsmSymbol* constants);
     // Every remaining name must be a label-list symbol ("Label %s not
@@ -43,7 +45,7 @@ public:
     [[nodiscard]] bool BindLabels(const CArrayAsmSymbol* labels);
     // Reduces the tree to one operand by the symbol rules. Failures read
     // "%s in expression '%s'".
-    [[nodiscard]] bool Reduce(CAsmSymbol*& symbol, uint32_t& value);
+    [[nodiscard]] bool Reduce(CAsmSymbol*& symbol, uint32_t& value, ExactValue* exact = nullptr);
 
     // Copies the last-error text and empties it.
     [[nodiscard]] std::string GetError() { return m_error.Take(); }
@@ -78,7 +80,15 @@ private:
 
     [[nodiscard]] static bool Compute(int tokenClass, uint32_t left, uint32_t right,
                                       uint32_t& result);
+    // The exact value of an operation's result, from its operands' exact
+    // values and the 32-bit result.
+    [[nodiscard]] static ExactValue ComputeExact(int tokenClass, const ExactValue& left,
+                                                 const ExactValue& right, uint32_t rightValue,
+                                                 uint32_t result);
     uint32_t OperandValue(int index) const;
+    ExactValue OperandExact(int index) const;
+    // A node's result: its 32 bits and its exact value.
+    void SetResult(CExpressionToken& node, uint32_t result);
     [[nodiscard]] bool ReduceNode(CExpressionToken& node);
     [[nodiscard]] bool ReduceAdd(CExpressionToken& node);
     [[nodiscard]] bool ReduceSubtract(CExpressionToken& node);

@@ -1,5 +1,6 @@
 #include "assembler/Asm430.h"
 
+#include <array>
 #include <utility>
 
 #include "assembler/ArrayAsmOpcode.h"
@@ -15,6 +16,7 @@
 #include "assembler/SourceLine.h"
 #include "assembler/TypedAllocation.h"
 #include "assembler/ValueFit.h"
+#include "platform/AsciiCase.h"
 #include "platform/Format.h"
 
 namespace {
@@ -32,6 +34,8 @@ constexpr int kUsectError = 1210;
 // Warning numbers.
 constexpr int kIgnoredWarning = 2001;
 constexpr int kAddressIgnoredWarning = 2004;
+constexpr int kMisalignedWarning = 2005;
+constexpr int kMisplacedMnemonicWarning = 2011;
 
 constexpr uint16_t kSingleOperandLimit = 0x1281;
 constexpr uint16_t kReti = 0x1300;
@@ -228,6 +232,8 @@ Flow CAsm430::AssembleLine(CSourceLine& line) {
     }
     if (!DefineLineLabel(line) && ShouldStop(line.Error(kInstructionError, m_error.Take())))
         return Flow::Stop;
+    if (!line.HasMnemonic() && line.HasLabel())
+        WarnIfMnemonicAsLabel(line);
     if (!AssembleInstruction(line))
         return line.Error(kInstructionError, m_error.Take());
     WriteListingLine(line);
@@ -263,6 +269,26 @@ bool CAsm430::DefineLineLabel(CSourceLine& line) {
     if (!m_currentSection->DefineLabel(line.GetLabel()))
         return platform::RelayError(m_error, *m_currentSection);
     return true;
+}
+
+// "ret" alone in the first column, as other assemblers take it, is a label
+// here that assembles nothing: the rule stays, and the line says so. A label
+// written with its colon is taken as meant. (A directive there begins with
+// '.' and breaks the label rules, which says as much.)
+void CAsm430::WarnIfMnemonicAsLabel(CSourceLine& line) {
+    const std::string& label = line.GetLabel();
+    const std::string& text = line.GetText();
+    std::array<char, 16> folded{};
+    if (label.size() > folded.size() || (text.size() > label.size() && text[label.size()] == ':'))
+        return;
+    for (std::size_t i = 0; i < label.size(); ++i)
+        folded[i] = platform::AsciiLower(label[i]);
+    if (m_opcodes->FindByName(std::string_view(folded.data(), label.size())) == nullptr)
+        return;
+    line.Warning(kMisplacedMnemonicWarning,
+                 platform::Format("Label %s has the name of an instruction and nothing follows it",
+                                  label.c_str()),
+                 kFirstColumnHint);
 }
 
 bool CAsm430::AddCommandLineDefine(std::string_view defineText) {
@@ -370,17 +396,26 @@ bool CAsm430::EmitFailed() {
     return platform::RelayError(m_error, *m_currentSection);
 }
 
-// The value of an operand is cut to its field: a word, and for the immediate
-// of a byte instruction a byte (which may also be written as a word's
-// negative value, as the templates of inv.b and not.b are).
+// The value of an operand is cut to its field: a word. The immediate of a
+// byte instruction is a word as well (an extension word, or the constant
+// generator's value), of which the instruction uses the low byte; it may be
+// written as a byte or as a word's negative value, as the templates of inv.b
+// and not.b are.
 void CAsm430::WarnIfOperandTruncated(const CAsmOperand& operand) {
     if (!operand.IsValueKnown() || operand.GetExpression().empty())
         return;
     const uint32_t value = operand.GetFullValue();
+    const ExactValue& exact = operand.GetExact();
     const bool byteImmediate = operand.IsImmediate() && (m_instructionWord & kByteOperation) != 0;
-    if (byteImmediate && (FitsInBits(value, 8) || (value >= 0xFF80 && value <= 0xFFFF)))
+    if (!byteImmediate) {
+        WarnIfTruncated(operand.GetExpression(), value, exact, 16);
         return;
-    WarnIfTruncated(operand.GetExpression(), value, byteImmediate ? 8 : 16);
+    }
+    if (FitsIn32Bits(exact) && (FitsInBits(value, 8) || (value >= 0xFF80 && value <= 0xFFFF)))
+        return;
+    if (CSourceLine* line = GetCurrentLine())
+        line->Warning(kTruncatedValueWarning,
+                      ByteImmediateMessage(operand.GetExpression(), value, exact));
 }
 
 bool CAsm430::EncodeSingleOperand() {
@@ -535,6 +570,11 @@ bool CAsm430::DirectiveDeclare(CSourceLine& line) {
     WarnLabelIgnored(line);
     if (!SplitLineOperands(line))
         return false;
+    // Each operand is one name: "ticks x" or "t+1" declared as it stands
+    // would be a symbol no line can name, and the link would miss it.
+    for (int i = 0; i < m_operands.GetCount(); ++i)
+        if (!CheckDeclaredName(m_operands.GetOperand(i), Keyword(line)))
+            return false;
     const int directive = line.GetDirective();
     for (int i = 0; i < m_operands.GetCount(); ++i) {
         const std::string& name = m_operands.GetOperand(i);
@@ -644,8 +684,10 @@ bool CAsm430::ApplyAddress(CAsmSection& section, const std::string& address) {
 }
 
 bool CAsm430::EvaluateAddress(const std::string& text, uint32_t& value) {
-    if (!m_context->EvaluateConstant(text, value))
+    ExactValue exact;
+    if (!m_context->EvaluateConstant(text, value, &exact))
         return platform::RelayError(m_error, *m_context);
+    WarnIfTruncated(text, value, exact, 32);
     return true;
 }
 
@@ -654,6 +696,17 @@ bool CAsm430::ParseAllocation(const std::string* argument, std::string& typeText
     if (!allocation.Parse(argument, typeText, size))
         return platform::RelayError(m_error, allocation);
     return true;
+}
+
+bool CAsm430::CheckDeclaredName(const std::string& name, const std::string& keyword) {
+    std::string label;
+    std::string error;
+    if (CAsmSyntax::ParseLabel(name, label, error))
+        return true;
+    const bool blank = name.find_first_of(" \t") != std::string::npos;
+    return Fail(platform::Format("Name '%s' in directive %s: %s%s", name.c_str(), keyword.c_str(),
+                                 error.c_str(),
+                                 blank ? "; separate the names with commas" : ""));
 }
 
 // The name a .bss line reserves becomes a symbol of the object: it must be
@@ -689,10 +742,24 @@ bool CAsm430::DirectiveBss(CSourceLine& line) {
         return false;
     if (count == 3 && !ApplyAddress(*bss, m_operands.GetOperand(2)))
         return false;
+    WarnIfMisalignedReservation(*bss, name, typeText);
     if (!bss->Reserve(name, typeText, size))
         return platform::RelayError(m_error, *bss);
     m_listingSection = bss;
     return true;
+}
+
+// Storage that the program reads in words straddles two words at an odd
+// address, as a .word there would: it gets the .word's warning.
+void CAsm430::WarnIfMisalignedReservation(const CAsmSection& section, const std::string& name,
+                                          const std::string& typeText) {
+    if ((section.GetSPC() & 1) == 0 || !CTypedAllocation::IsWordAccessed(typeText))
+        return;
+    if (CSourceLine* line = GetCurrentLine())
+        line->Warning(kMisalignedWarning,
+                      platform::Format("Misaligned WORD storage %s (\"%s\") at SPC=%04X",
+                                       name.c_str(), typeText.c_str(), unsigned(section.GetSPC())),
+                      "Reserve word-sized storage before byte-sized storage in the section");
 }
 
 bool CAsm430::DirectiveUsect(CSourceLine& line) {
@@ -725,6 +792,7 @@ bool CAsm430::DirectiveUsect(CSourceLine& line) {
     uint32_t size = 0;
     if (!ParseAllocation(&m_operands.GetOperand(1), typeText, size))
         return false;
+    WarnIfMisalignedReservation(*section, line.GetLabel(), typeText);
     if (!section->Reserve(line.GetLabel(), typeText, size))
         return platform::RelayError(m_error, *section);
     m_listingSection = section;

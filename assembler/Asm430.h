@@ -77,6 +77,7 @@ private:
     void WriteListingLine(CSourceLine& line);
     void DiscardLineListing();
     [[nodiscard]] bool DefineLineLabel(CSourceLine& line);
+    void WarnIfMnemonicAsLabel(CSourceLine& line);
     [[nodiscard]] bool AssembleInstruction(CSourceLine& line);
     [[nodiscard]] bool SplitOperands(std::string_view text);
     [[nodiscard]] bool SplitLineOperands(CSourceLine& line);
@@ -98,11 +99,14 @@ private:
     [[nodiscard]] bool DirectiveSect(CSourceLine& line);
     [[nodiscard]] bool DirectiveBss(CSourceLine& line);
     [[nodiscard]] bool DirectiveUsect(CSourceLine& line);
+    void WarnIfMisalignedReservation(const CAsmSection& section, const std::string& name,
+                                     const std::string& typeText);
     [[nodiscard]] bool EmitByteList(CSourceLine& line);
     [[nodiscard]] bool EmitByteItem(const std::string& operand, const std::string& keyword);
     [[nodiscard]] bool DirectiveWord(CSourceLine& line);
     [[nodiscard]] bool DefineListLabel(CSourceLine& line);
     [[nodiscard]] bool CheckSymbolName(const std::string& name);
+    [[nodiscard]] bool CheckDeclaredName(const std::string& name, const std::string& keyword);
 
     [[nodiscard]] bool SwitchSection(const std::string& name, const std::string* address);
     [[nodiscard]] bool SelectSection(const std::string& name);

@@ -85,16 +85,28 @@ bool CAsmContext::GetRegister(std::string_view name, uint32_t& number) {
     return true;
 }
 
-bool CAsmContext::DefineConstant(std::string_view name, std::string_view valueText) {
+bool CAsmContext::DefineConstant(std::string_view name, std::string_view valueText,
+                                 std::string* cutMessage) {
     if (m_constants->Find(name) != nullptr)
         return Fail(Named("Symbol %s already defined", name));
+    // A constant would hide a label (or a declaration) of the name from every
+    // later use: refused as the label is refused after the constant.
+    if (const CAsmSymbol* label = m_labels->Find(name))
+        return Fail(ExistingNameMessage(*label, name));
     if (const CAsmSymbol* reg = m_registers->Find(valueText))
         return DefineRegister(name, reg->GetValue(), false);
     uint32_t value = 0;
-    if (!EvaluateConstant(valueText, value))
+    ExactValue exact;
+    if (!EvaluateConstant(valueText, value, &exact))
         return false;
     if (!m_constants->AddConstant(name, value))
         return platform::RelayError(m_error, *m_constants);
+    if (FitsIn32Bits(exact) && exact.value < 0) {
+        if (CAsmSymbol* constant = m_constants->Find(name))
+            constant->SetNegative(true);
+    }
+    if (cutMessage != nullptr)
+        *cutMessage = TruncationMessage(valueText, value, exact, 32);
     return true;
 }
 
@@ -197,14 +209,17 @@ bool CAsmContext::ConvertGlobals() {
     return true;
 }
 
-bool CAsmContext::EvaluateConstant(std::string_view text, uint32_t& value) {
+bool CAsmContext::EvaluateConstant(std::string_view text, uint32_t& value, ExactValue* exact) {
     value = 0;
     if (IsPlainDecimal(text)) {
         for (const char c : text)
             value = value * 10 + uint32_t(c - '0');
+        if (exact != nullptr)
+            *exact = ExactValue{int64_t(value), true};
         return true;
     }
-    if (!m_expression.Tokenize(text) || !m_expression.EvaluateConstant(m_constants.get(), value)) {
+    if (!m_expression.Tokenize(text) ||
+        !m_expression.EvaluateConstant(m_constants.get(), value, exact)) {
         value = 0;
         return platform::RelayError(m_error, m_expression);
     }
@@ -212,13 +227,17 @@ bool CAsmContext::EvaluateConstant(std::string_view text, uint32_t& value) {
 }
 
 bool CAsmContext::Evaluate(std::string_view text, CAsmSymbol*& symbol, uint32_t& constant,
-                           bool* malformed) {
+                           bool* malformed, ExactValue* exact) {
     symbol = nullptr;
     constant = 0;
     if (malformed != nullptr)
         *malformed = false;
+    if (exact != nullptr)
+        *exact = ExactValue();
     if (CAsmSymbol* label = m_labels->Find(text)) {
         symbol = label;
+        if (exact != nullptr)
+            *exact = label->GetExactValue();
         return true;
     }
     const auto inExpression = [&](const std::string& message) {
@@ -239,7 +258,7 @@ bool CAsmContext::Evaluate(std::string_view text, CAsmSymbol*& symbol, uint32_t&
     if (!m_expression.BindLabels(m_labels.get()))
         return inExpression(m_expression.GetError());
     uint32_t value = 0;
-    if (!m_expression.Reduce(symbol, value)) {
+    if (!m_expression.Reduce(symbol, value, exact)) {
         symbol = nullptr;
         return platform::RelayError(m_error, m_expression);
     }

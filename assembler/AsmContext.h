@@ -33,9 +33,12 @@ public:
     // "Register %s is not defined".
     bool GetRegister(std::string_view name, uint32_t& number);
     // .equ and .set: a constant, or a register alias when valueText is
-    // exactly a register's name. Only the constants are searched for an
-    // earlier use of the name.
-    [[nodiscard]] bool DefineConstant(std::string_view name, std::string_view valueText);
+    // exactly a register's name. A name that is a constant, a label or a
+    // declaration (.def, .ref, .global) is refused; a register alias may
+    // take the name of a constant and the other way round. A value beyond 32 bits is kept cut, and
+    // *cutMessage (when given) receives the text of warning 2007 for it.
+    [[nodiscard]] bool DefineConstant(std::string_view name, std::string_view valueText,
+                                      std::string* cutMessage = nullptr);
     // -d: refused when any symbol has the name.
     [[nodiscard]] bool DefineConstantValue(std::string_view name, uint32_t value);
     bool IsConstant(std::string_view name) const;
@@ -62,13 +65,17 @@ public:
     bool ConvertGlobals();
 
     // An expression whose names are all constants; value 0 on failure.
-    [[nodiscard]] bool EvaluateConstant(std::string_view text, uint32_t& value);
+    // exact (when given) receives the value as written, beside its 32 bits.
+    [[nodiscard]] bool EvaluateConstant(std::string_view text, uint32_t& value,
+                                        ExactValue* exact = nullptr);
     // A relocatable value: one label-list symbol (or none) and the constant
     // part (the value minus the symbol's value). On failure, *malformed
     // (when given) tells whether the text is no expression at all, as
     // against names that are not labels (yet) or cannot be combined.
+    // exact (when given) receives the whole value as written, the symbol's
+    // value included.
     [[nodiscard]] bool Evaluate(std::string_view text, CAsmSymbol*& symbol, uint32_t& constant,
-                                bool* malformed = nullptr);
+                                bool* malformed = nullptr, ExactValue* exact = nullptr);
 
     void AddDependency(std::string_view fileName);
     const std::vector<std::string>& GetDependencies() const { return m_dependencies; }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "assembler/ValueFit.h"
 #include "platform/ErrorText.h"
 
 class CAsmContext;
@@ -40,6 +41,8 @@ public:
     uint16_t GetValue() const { return m_value; }
     // The expression's whole 32-bit value, when it is known.
     uint32_t GetFullValue() const { return m_fullValue; }
+    // The expression's value as written, beside its 32 bits.
+    const ExactValue& GetExact() const { return m_exact; }
     bool IsImmediate() const { return m_immediate; }
     const std::string& GetExpression() const { return m_expression; }
     uint16_t GetRegister() const { return m_register; }
@@ -75,6 +78,7 @@ private:
     uint16_t m_register = 0;
     uint16_t m_value = 0;
     uint32_t m_fullValue = 0;
+    ExactValue m_exact;
     bool m_valueKnown = false;
     bool m_extensionWord = false;
     bool m_evaluationTried = false;

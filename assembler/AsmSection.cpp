@@ -200,11 +200,12 @@ std::string RelocatableByteMessage(std::string_view expression) {
 
 bool CAsmSection::EmitByte(std::string_view expression) {
     uint32_t value = 0;
-    if (!m_context->EvaluateConstant(expression, value)) {
+    ExactValue exact;
+    if (!m_context->EvaluateConstant(expression, value, &exact)) {
         const std::string reason = m_context->GetError();
         CAsmSymbol* symbol = nullptr;
         bool malformed = false;
-        const bool evaluated = m_context->Evaluate(expression, symbol, value, &malformed);
+        const bool evaluated = m_context->Evaluate(expression, symbol, value, &malformed, &exact);
         m_context->ClearError();
         if (malformed)
             return Fail(platform::Format("Byte value '%.*s' must be a constant (%s)",
@@ -218,7 +219,7 @@ bool CAsmSection::EmitByte(std::string_view expression) {
             return EmitByteValue(0);
         }
     }
-    WarnIfTruncated(expression, value, 8);
+    WarnIfTruncated(expression, value, exact, 8);
     return EmitByteValue(uint8_t(value));
 }
 
@@ -238,8 +239,9 @@ void CAsmSection::BeginWordList() {
 bool CAsmSection::EmitWord(std::string_view expression) {
     uint32_t value = 0;
     if (!CAsmOperand::IsNonConstantName(*m_context, expression)) {
-        if (m_context->EvaluateConstant(expression, value)) {
-            WarnIfTruncated(expression, value, 16);
+        ExactValue exact;
+        if (m_context->EvaluateConstant(expression, value, &exact)) {
+            WarnIfTruncated(expression, value, exact, 16);
             return EmitWordValue(uint16_t(value));
         }
         m_context->ClearError();
@@ -432,13 +434,25 @@ bool CAsmSection::ResolvePendingJumps() {
     return goOn;
 }
 
+// A value known only now: its line is no longer the current one.
+void CAsmSection::WarnAt(const CRelocationEntry& entry, const std::string& truncated) {
+    if (!truncated.empty())
+        static_cast<void>(ReportWarningAt(entry.GetMessageOrder(), kTruncatedValueWarning,
+                                          entry.GetSourceFile(), entry.GetSourceLine(), truncated));
+}
+
 bool CAsmSection::ResolveRelocation(CRelocationEntry& entry) {
     CAsmSymbol* symbol = nullptr;
     uint32_t constant = 0;
-    if (!m_context->Evaluate(entry.GetExpression(), symbol, constant))
+    ExactValue exact;
+    if (!m_context->Evaluate(entry.GetExpression(), symbol, constant, nullptr, &exact))
         return platform::RelayError(m_error, *m_context);
     uint32_t symbolValue = 0;
     if (symbol) {
+        // Where the symbol lies, the linker decides; only a value beyond 32
+        // bits is known to be cut already.
+        WarnAt(entry, TruncationMessage(entry.GetExpression(), constant + symbol->GetValue(),
+                                        exact, 32));
         if (symbol->GetKind() == CAsmSymbol::kInternalDeclaration)
             return Fail(platform::Format("Could not resolve expression, symbol %s undefined",
                                          std::string(symbol->GetName()).c_str()));
@@ -455,12 +469,7 @@ bool CAsmSection::ResolveRelocation(CRelocationEntry& entry) {
         entry.SetSymbol(symbol);
     } else {
         entry.SetAbsolute(true);
-        // A value known only now: its line is no longer the current one.
-        const std::string truncated = TruncationMessage(entry.GetExpression(), constant, 16);
-        if (!truncated.empty())
-            static_cast<void>(ReportWarningAt(entry.GetMessageOrder(), kTruncatedValueWarning,
-                                              entry.GetSourceFile(), entry.GetSourceLine(),
-                                              truncated));
+        WarnAt(entry, TruncationMessage(entry.GetExpression(), constant, exact, 16));
     }
     uint16_t placeholder = 0;
     if (!m_image->GetWord(entry.GetAddress(), placeholder))
@@ -483,14 +492,12 @@ bool CAsmSection::ResolveRelocations() {
 bool CAsmSection::ResolveByteFixup(const CRelocationEntry& entry) {
     CAsmSymbol* symbol = nullptr;
     uint32_t value = 0;
-    if (!m_context->Evaluate(entry.GetExpression(), symbol, value))
+    ExactValue exact;
+    if (!m_context->Evaluate(entry.GetExpression(), symbol, value, nullptr, &exact))
         return platform::RelayError(m_error, *m_context);
     if (symbol != nullptr)
         return Fail(RelocatableByteMessage(entry.GetExpression()));
-    const std::string truncated = TruncationMessage(entry.GetExpression(), value, 8);
-    if (!truncated.empty())
-        static_cast<void>(ReportWarningAt(entry.GetMessageOrder(), kTruncatedValueWarning,
-                                          entry.GetSourceFile(), entry.GetSourceLine(), truncated));
+    WarnAt(entry, TruncationMessage(entry.GetExpression(), value, exact, 8));
     if (!m_image->SetByte(entry.GetAddress(), uint8_t(value)))
         return Fail(CMemoryBlock::GetError());
     if (CListingFileReference* reference = entry.GetListingReference())

@@ -146,6 +146,8 @@ private:
                                 const std::string& message);
     [[nodiscard]] bool ResolveBlockJumps(int errorNumber);
     [[nodiscard]] bool ResolvePendingJumps();
+    // Warning 2007 (when truncated is not empty) at the entry's line.
+    static void WarnAt(const CRelocationEntry& entry, const std::string& truncated);
     [[nodiscard]] bool ResolveRelocations();
     [[nodiscard]] bool ResolveRelocation(CRelocationEntry& entry);
     [[nodiscard]] bool ResolveByteFixups();

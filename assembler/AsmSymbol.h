@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "assembler/ValueFit.h"
+
 class CSymbolCache;
 
 class CAsmSymbol {
@@ -39,6 +41,12 @@ public:
     uint32_t GetSize() const { return m_type ? m_type->size : 0; }
 
     void SetValue(uint32_t value) { m_value = value; }
+    // A constant defined by a negative value: in the wider arithmetic that
+    // follows expressions its 32 bits stand for that negative number.
+    void SetNegative(bool negative) { m_negative = negative; }
+    ExactValue GetExactValue() const {
+        return {m_negative ? int64_t(int32_t(m_value)) : int64_t(m_value), true};
+    }
     void SetKind(int kind) { m_kind = uint8_t(kind); }
     void SetSection(uint16_t section) { m_section = section; }
     void SetIndex(int index) { m_index = index; }
@@ -70,4 +78,5 @@ private:
     int m_index = -1;
     uint16_t m_section;
     uint8_t m_kind;
+    bool m_negative = false;
 };

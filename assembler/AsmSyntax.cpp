@@ -1,5 +1,6 @@
 #include "assembler/AsmSyntax.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "platform/ErrorText.h"
@@ -102,8 +103,14 @@ bool CAsmSyntax::ParseLabel(std::string_view text, std::string& label, std::stri
 }
 
 bool CAsmSyntax::ParseNumber(std::string_view text, uint32_t& value) {
+    ExactValue exact;
+    return ParseNumber(text, value, exact);
+}
+
+bool CAsmSyntax::ParseNumber(std::string_view text, uint32_t& value, ExactValue& exact) {
     ClassError().Clear();
     value = 0;
+    exact = ExactValue();
     m_number.assign(text);
     if (text.empty()) {
         SetError("Unable to parse numeric value from an empty string");
@@ -113,6 +120,8 @@ bool CAsmSyntax::ParseNumber(std::string_view text, uint32_t& value) {
     const NumberBase base = BaseOfSuffix(text.back(), hasSuffix);
     const std::string_view digits = hasSuffix ? text.substr(0, text.size() - 1) : text;
     uint32_t result = 0;
+    uint64_t wide = 0;
+    bool wideKnown = true;
     for (char c : digits) {
         const int digit = platform::ScanHexDigit(c);
         if (digit < 0 || uint32_t(digit) >= base.radix) {
@@ -121,8 +130,12 @@ bool CAsmSyntax::ParseNumber(std::string_view text, uint32_t& value) {
             return false;
         }
         result = result * base.radix + uint32_t(digit);
+        wideKnown = wideKnown && !__builtin_mul_overflow(wide, uint64_t(base.radix), &wide) &&
+                    !__builtin_add_overflow(wide, uint64_t(digit), &wide);
     }
     value = result;
+    exact.known = wideKnown && wide <= uint64_t(INT64_MAX);
+    exact.value = exact.known ? int64_t(wide) : int64_t(result);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "assembler/ValueFit.h"
 #include "platform/Scan.h"
 
 class CAsmSyntax {
@@ -81,6 +82,9 @@ public:
     // unsigned; an overflow wraps. value is 0 on failure, with the reason in
     // the class-wide text (which every reading empties first).
     [[nodiscard]] bool ParseNumber(std::string_view text, uint32_t& value);
+    // The same, with the number's exact value as well: it may lie beyond 32
+    // bits (not known beyond 63).
+    [[nodiscard]] bool ParseNumber(std::string_view text, uint32_t& value, ExactValue& exact);
 
     // A name that may be enclosed in double quotes; sets no error text.
     [[nodiscard]] static bool SplitQuoted(std::string& out, std::string_view text, bool& quoted);

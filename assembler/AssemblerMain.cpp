@@ -193,6 +193,9 @@ void SetErrorLimit(int limit) {
 int GetErrorLimit() {
     return State().errorLimit;
 }
+bool ErrorLimitReached() {
+    return State().errorCount >= State().errorLimit;
+}
 int GetExitCode() {
     return State().exitCode;
 }

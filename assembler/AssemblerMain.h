@@ -87,6 +87,9 @@ void PrintSummary();
 [[nodiscard]] int GetWarningCount();
 void SetErrorLimit(int limit);
 [[nodiscard]] int GetErrorLimit();
+// True once the error count has reached the limit: the report that reached
+// it answered stop, and the run ends without a further message.
+[[nodiscard]] bool ErrorLimitReached();
 [[nodiscard]] int GetExitCode();
 void SetExitCode(int code);
 

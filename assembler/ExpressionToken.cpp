@@ -8,11 +8,11 @@ CExpressionToken::CExpressionToken(int tokenClass, std::string_view text)
 void CExpressionToken::SetSymbol(CAsmSymbol* symbol) {
     m_symbol = symbol;
     if (symbol != nullptr)
-        m_value = symbol->GetValue();
+        SetValue(symbol->GetValue());
 }
 
-void CExpressionToken::MakeNumber(uint32_t value) {
-    m_value = value;
+void CExpressionToken::MakeNumber(uint32_t value, const ExactValue& exact) {
+    SetValue(value, exact);
     m_symbol = nullptr;
     Classify(kTokenNumber);
 }

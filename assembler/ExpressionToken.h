@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "assembler/ValueFit.h"
+
 class CAsmSymbol;
 
 // Token classes.
@@ -56,11 +58,19 @@ public:
     int GetRole() const { return m_role; }
     int GetPrecedence() const { return m_precedence; }
 
-    void SetValue(uint32_t value) { m_value = value; }
+    // The value as written, followed beside the 32 bits.
+    const ExactValue& GetExact() const { return m_exact; }
+
+    // A value that is what it says: its exact value is the same.
+    void SetValue(uint32_t value) { SetValue(value, ExactValue{int64_t(value), true}); }
+    void SetValue(uint32_t value, const ExactValue& exact) {
+        m_value = value;
+        m_exact = exact;
+    }
     // Sets the symbol and, when it is not null, the value to the symbol's.
     void SetSymbol(CAsmSymbol* symbol);
     // A name that turned out to be a constant becomes a number.
-    void MakeNumber(uint32_t value);
+    void MakeNumber(uint32_t value, const ExactValue& exact);
     // Role and precedence from the class.
     void Classify(int tokenClass);
 
@@ -83,6 +93,7 @@ private:
     std::string m_text;
     int m_class;
     uint32_t m_value = 0;
+    ExactValue m_exact;
     int m_role = kRoleOperand;
     int m_precedence = kPrecedenceOperand;
     CAsmSymbol* m_symbol = nullptr;

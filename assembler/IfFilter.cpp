@@ -2,6 +2,7 @@
 
 #include "assembler/AsmContext.h"
 #include "assembler/SourceLine.h"
+#include "assembler/ValueFit.h"
 
 namespace {
 
@@ -48,14 +49,17 @@ std::string CIfFilter::UnclosedMessage() const {
     return "Conditional block not closed: .endif missing";
 }
 
-bool CIfFilter::SetCondition(const std::string& text) {
+bool CIfFilter::SetCondition(const std::string& text, std::string* cutMessage) {
     uint32_t value = 0;
     if (m_context == nullptr) {
         m_error.Set("No assembly context");
         return false;
     }
-    if (!m_context->EvaluateConstant(text, value))
+    ExactValue exact;
+    if (!m_context->EvaluateConstant(text, value, &exact))
         return platform::RelayError(m_error, *m_context);
+    if (cutMessage != nullptr)
+        *cutMessage = TruncationMessage(text, value, exact, 32);
     m_skipping = value == 0;
     return true;
 }

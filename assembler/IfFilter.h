@@ -19,8 +19,9 @@ public:
     [[nodiscard]] std::string UnclosedMessage() const override;
 
     // .if: the operands as an absolute expression; false when it cannot be
-    // evaluated (the reason in GetError).
-    [[nodiscard]] bool SetCondition(const std::string& text);
+    // evaluated (the reason in GetError). A value beyond 32 bits is taken
+    // cut, and *cutMessage receives the text of warning 2007 for it.
+    [[nodiscard]] bool SetCondition(const std::string& text, std::string* cutMessage = nullptr);
     // .ifdef / .ifndef: whether a constant of that name exists.
     void SetDefined(const std::string& name);
     void SetNotDefined(const std::string& name);

@@ -15,6 +15,7 @@
 #include "assembler/MacroFilter.h"
 #include "assembler/SourceFile.h"
 #include "assembler/SourceLine.h"
+#include "assembler/ValueFit.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
 #include "platform/Scan.h"
@@ -46,6 +47,8 @@ bool SameFile(const std::string& first, const std::string& second) {
 }
 
 enum ConditionalKind { kIf, kIfDef, kIfNDef };
+
+constexpr int kIncludeError = 1002;
 
 } // namespace
 
@@ -353,20 +356,30 @@ Flow CMacroExpander::CloseLocalBlock(const std::string& fileName, int lineNumber
     if (m_assembler == nullptr || m_assembler->CloseLocalBlock())
         return Flow::GoOn;
     const std::string message = m_assembler->GetError();
-    if (GetErrorCount() >= GetErrorLimit())
+    if (ErrorLimitReached())
         return Flow::Stop;
     return ReportError(1007, fileName, lineNumber, message);
 }
 
-CSourceFile* CMacroExpander::OpenSourceFile(const std::string& name) {
+CSourceFile* CMacroExpander::OpenSourceFile(const std::string& name, CSourceLine* includer) {
     if (ShouldStop(CloseLocalBlock(name, 1)))
         return nullptr;
     CSourceFile* file = m_sourceFiles->OpenFile(name);
-    if (file == nullptr) {
-        KeepPreviousListing();
-        CommandLineError(m_sourceFiles->GetError());
+    if (file != nullptr)
+        return file;
+    KeepPreviousListing();
+    const std::string message = m_sourceFiles->GetError();
+    if (includer == nullptr) {
+        CommandLineError(message);
+        return nullptr;
     }
-    return file;
+    // Located like every message about a line, so that the user (and the
+    // environment's output pane) finds the .include; the run still ends as
+    // for a source that cannot be read.
+    m_error.Set(message);
+    static_cast<void>(includer->Error(kIncludeError, message));
+    SetExitCode(kExitCommandLine);
+    return nullptr;
 }
 
 // A run that could not read its whole source has no listing of it to give:
@@ -458,8 +471,11 @@ Flow CMacroExpander::DefineConstant(CSourceLine& line) {
     if (!line.HasLabel())
         return line.Error(1100, "No label defined");
     CAsmContext* context = m_assembler->GetContext();
-    if (!context->DefineConstant(line.GetLabel(), line.GetOperands()))
+    std::string cut;
+    if (!context->DefineConstant(line.GetLabel(), line.GetOperands(), &cut))
         return line.Error(1100, context->GetError());
+    if (!cut.empty())
+        line.Warning(kTruncatedValueWarning, cut);
     return Flow::GoOn;
 }
 
@@ -468,11 +484,11 @@ Flow CMacroExpander::IncludeFile(CSourceLine& line) {
     std::string name;
     bool quoted = false;
     if (!CAsmSyntax::SplitQuoted(name, line.GetOperands(), quoted) || !quoted)
-        return line.Error(1002, "Syntax error in include/copy statement");
+        return line.Error(kIncludeError, "Syntax error in include/copy statement");
     if (m_sourceFiles->GetSize() > CArraySourceFile::kMaxIncludeDepth)
-        return line.Error(1002, platform::Format("Include files nested deeper than %d levels",
+        return line.Error(kIncludeError, platform::Format("Include files nested deeper than %d levels",
                                                  CArraySourceFile::kMaxIncludeDepth));
-    CSourceFile* file = OpenSourceFile(name);
+    CSourceFile* file = OpenSourceFile(name, &line);
     if (file == nullptr)
         return Flow::Stop;
     m_assembler->AddDependency(file->GetPath());
@@ -488,10 +504,14 @@ Flow CMacroExpander::PushConditional(CSourceLine& line, int kind) {
                                                  CArraySourceFilter::kMaxDepth));
     auto filter = std::make_unique<CIfFilter>(m_assembler->GetContext(), line);
     switch (kind) {
-    case kIf:
-        if (!filter->SetCondition(line.GetOperands()))
+    case kIf: {
+        std::string cut;
+        if (!filter->SetCondition(line.GetOperands(), &cut))
             return line.Error(1008, filter->GetError());
+        if (!cut.empty())
+            line.Warning(kTruncatedValueWarning, cut);
         break;
+    }
     case kIfDef:
         filter->SetDefined(line.GetOperands());
         break;
@@ -530,6 +550,11 @@ Flow CMacroExpander::BeginMacro(CSourceLine& line) {
 bool CMacroExpander::ResolveReferences() {
     if (m_assembler->ResolveReferences())
         return true;
+    // Every reference that cannot be completed is reported at the line that
+    // made it; resolving stops only when one of those reports reached the
+    // error limit, which ends the run as the limit does anywhere else.
+    if (ErrorLimitReached())
+        return false;
     return CommandLineError(m_assembler->GetError());
 }
 
@@ -540,6 +565,11 @@ bool CMacroExpander::WriteOutputs(const std::string& objectPath) {
         if (m_assembler->WriteObjectFile(objectPath, m_symbolClass))
             return true;
         message = m_assembler->GetError();
+        // Only a clean source is written: an error now was found on the way
+        // and reported at its line, and when it reached the limit the run
+        // ends as the limit ends it anywhere.
+        if (GetErrorCount() != 0 && ErrorLimitReached())
+            return false;
     }
     m_error.Set(message);
     static_cast<void>(ReportCommandLineError(message, kCommandLineErrorPlain));

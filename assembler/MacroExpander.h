@@ -47,7 +47,10 @@ public:
     [[nodiscard]] bool RefuseOverlappingFiles();
     [[nodiscard]] bool CreateAssembler();
     void DeleteAssembler();
-    [[nodiscard]] CSourceFile* OpenSourceFile(const std::string& name);
+    // A file that cannot be opened ends the run with exit code 3; the
+    // failure of an included one is told at the line that includes it.
+    [[nodiscard]] CSourceFile* OpenSourceFile(const std::string& name,
+                                              CSourceLine* includer = nullptr);
     // Closes the file in any case; answers stop when closing its local-label
     // block reached the error limit. Once the run has stopped, the block is
     // dropped unresolved: its errors would come after the limit.

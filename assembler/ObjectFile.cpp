@@ -9,13 +9,22 @@
 #include "assembler/ArrayRelocationEntry.h"
 #include "assembler/AsmContext.h"
 #include "assembler/AsmSection.h"
+#include "assembler/AsmSymbol.h"
 #include "assembler/AssemblerMain.h"
+#include "assembler/RelocationEntry.h"
 #include "assembler/OutputPath.h"
 #include "assembler/SymbolCache.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/CoffFormat.h"
 #include "platform/Format.h"
 #include "platform/PathConversion.h"
+
+namespace {
+
+// The error of a reference completed at the end of the source.
+constexpr int kRelocationIndexError = 1212;
+
+} // namespace
 
 CObjectFile::CObjectFile() = default;
 
@@ -80,7 +89,7 @@ bool CObjectFile::Write(CAsmContext* context, CArrayAsmSection* sections, uint8_
         return Fail("Too many sections for the object format");
     if (!context->WriteSymbols(*m_symbolCache, dependencyClass))
         return platform::RelayError(m_error, *context);
-    if (!NumberSectionSymbols() || !PlaceSymbolTable())
+    if (!NumberSectionSymbols() || !CheckRelocationIndexes() || !PlaceSymbolTable())
         return false;
     platform::AtomicFileWriter file;
     if (!file.Open(m_name))
@@ -106,6 +115,28 @@ bool CObjectFile::NumberSectionSymbols() {
             if (reason.empty())
                 reason = m_symbolCache->GetError();
             return Fail(reason);
+        }
+    }
+    return true;
+}
+
+bool CObjectFile::CheckRelocationIndexes() {
+    for (const auto& section : *m_sections) {
+        for (const auto& entry : *section->GetRelocations()) {
+            const CAsmSymbol* symbol = entry->GetSymbol();
+            if (symbol == nullptr || symbol->GetIndex() <= CRelocationEntry::kMaxSymbolIndex)
+                continue;
+            // A label's word names the symbol of its section, which is
+            // numbered behind every label: that is the symbol out of reach.
+            static_cast<void>(ReportErrorAt(
+                entry->GetMessageOrder(), kRelocationIndexError, entry->GetSourceFile(),
+                entry->GetSourceLine(),
+                platform::Format("Reference %s needs symbol %s, whose index %d exceeds the "
+                                 "object format's limit of %d",
+                                 entry->GetExpression().c_str(),
+                                 std::string(symbol->GetName()).c_str(), symbol->GetIndex(),
+                                 CRelocationEntry::kMaxSymbolIndex)));
+            return Fail("Errors prevent writing object file");
         }
     }
     return true;

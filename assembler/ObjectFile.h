@@ -57,6 +57,10 @@ private:
     bool Fail(std::string message);
     bool FailWriting(const platform::AtomicFileWriter& file);
     [[nodiscard]] bool NumberSectionSymbols();
+    // Every relocation names its symbol by a 16-bit index: the first one
+    // whose symbol lies beyond is reported as an error at the line that
+    // made it, and nothing is written.
+    [[nodiscard]] bool CheckRelocationIndexes();
     [[nodiscard]] bool PlaceSymbolTable();
     [[nodiscard]] bool WriteHeaders(platform::AtomicFileWriter& file, uint16_t sectionCount);
     [[nodiscard]] bool WriteSectionData(platform::AtomicFileWriter& file);

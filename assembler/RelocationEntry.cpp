@@ -1,6 +1,5 @@
 #include "assembler/RelocationEntry.h"
 
-#include <limits>
 #include <utility>
 
 #include "assembler/AsmSymbol.h"
@@ -55,10 +54,10 @@ bool CRelocationEntry::Write(platform::ByteWriter& file) {
         return Fail(platform::Format("Missing symbolic reference %s", m_expression.c_str()));
     // The record has 16 bits for the index: a larger one would name another
     // symbol.
-    if (index > std::numeric_limits<uint16_t>::max())
+    if (index > kMaxSymbolIndex)
         return Fail(platform::Format(
-            "Symbol index %d of reference %s exceeds the object format's limit of 65535", index,
-            m_expression.c_str()));
+            "Symbol index %d of reference %s exceeds the object format's limit of %d", index,
+            m_expression.c_str(), kMaxSymbolIndex));
     m_symbolIndex = uint16_t(index);
     coff::RelocationRecord record;
     record.address = m_address;

@@ -19,6 +19,9 @@ class CListingFileReference;
 
 class CRelocationEntry {
 public:
+    // The record holds the symbol's index in 16 bits.
+    static constexpr int kMaxSymbolIndex = 0xFFFF;
+
     // Empties the class-wide last-error text.
     CRelocationEntry(uint32_t address, std::string_view expression);
 

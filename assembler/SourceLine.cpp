@@ -165,7 +165,9 @@ Flow CSourceLine::SplitLabel(std::size_t& position) {
     std::string error;
     if (!CAsmSyntax::ParseLabel(word, m_label, error)) {
         position = m_text.size();
-        return Error(1001, error);
+        // A directive written in the first column, as other assemblers
+        // allow: the rule stays, the message says what it met.
+        return Error(1001, error, m_text[0] == '.' ? kFirstColumnHint : nullptr);
     }
     return Flow::GoOn;
 }

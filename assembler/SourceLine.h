@@ -85,6 +85,12 @@ std::string_view Keyword(int index);
 int FindKeyword(std::string_view word);
 } // namespace Directive
 
+// The hint for a word in the first column that was meant as a directive or
+// an instruction.
+inline constexpr const char* kFirstColumnHint =
+    "A word in the first column is a label: indent directives and instructions by a blank or "
+    "a tab";
+
 class CSourceLine {
 public:
     // The label, mnemonic and operand fields hold at most this many characters.

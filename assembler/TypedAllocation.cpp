@@ -1,5 +1,7 @@
 #include "assembler/TypedAllocation.h"
 
+#include "assembler/ValueFit.h"
+
 #include "assembler/AsmContext.h"
 #include "platform/Format.h"
 
@@ -50,10 +52,33 @@ bool CTypedAllocation::Parse(std::string_view argument, std::string& typeText, u
     return true;
 }
 
+bool CTypedAllocation::IsWordAccessed(std::string_view typeText) {
+    std::size_t at = 0;
+    while (at < typeText.size() && typeText[at] == 'a') {
+        const std::size_t close = typeText.find(']', at);
+        if (close == std::string_view::npos)
+            return false;
+        at = close + 1;
+    }
+    if (at >= typeText.size())
+        return false;
+    switch (typeText[at]) {
+    case 'b':
+    case 'c':
+    case 's':
+    case 'z':
+        return false;
+    default:
+        return true;
+    }
+}
+
 bool CTypedAllocation::ParseByteCount(std::string_view argument) {
     uint32_t count = 0;
-    if (!m_context->EvaluateConstant(std::string(argument), count))
+    ExactValue exact;
+    if (!m_context->EvaluateConstant(std::string(argument), count, &exact))
         return platform::RelayError(m_error, *m_context);
+    WarnIfTruncated(argument, count, exact, 32);
     switch (count) {
     case 1:
         m_typeText = "b";
@@ -201,8 +226,10 @@ bool CTypedAllocation::ArrayLetter() {
 
 bool CTypedAllocation::CloseArrayCount() {
     uint32_t count = 0;
-    if (!m_context->EvaluateConstant(m_countText, count))
+    ExactValue exact;
+    if (!m_context->EvaluateConstant(m_countText, count, &exact))
         return StepError(m_context->GetError());
+    WarnIfTruncated(m_countText, count, exact, 32);
     if (m_pointerLevels == 0)
         Multiply(count);
     m_typeText.append(platform::Format("%lu]", static_cast<unsigned long>(count)));

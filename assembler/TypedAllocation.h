@@ -22,6 +22,11 @@ public:
     [[nodiscard]] bool Parse(const std::string* argument, std::string& typeText, uint32_t& size);
     [[nodiscard]] bool Parse(std::string_view argument, std::string& typeText, uint32_t& size);
 
+    // Whether what a type text describes is read in words (its elements,
+    // arrays aside, are pointers or of two bytes or more): on the device it
+    // belongs at an even address.
+    [[nodiscard]] static bool IsWordAccessed(std::string_view typeText);
+
     // Copies the last-error text out and empties it.
     [[nodiscard]] std::string GetError() { return m_error.Take(); }
 

@@ -3,9 +3,16 @@
 // that fits neither as an unsigned nor as a signed number of the field's
 // width is stored cut all the same, and the line gets a warning, so that
 // "#10000h" assembled as 0 does not pass unseen.
+//
+// Beside its 32 bits every value is followed in wider arithmetic (its
+// exact value), so that a number or a result beyond 32 bits, which the
+// 32-bit arithmetic wraps, is told as well: "#4294967296" is no 0 that the
+// user wrote.
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+class CSourceLine;
 
 inline constexpr int kTruncatedValueWarning = 2007;
 
@@ -14,9 +21,38 @@ inline constexpr int kTruncatedValueWarning = 2007;
     return value <= (0xFFFFFFFFu >> (32 - bits)) || value >= (0xFFFFFFFFu << (bits - 1));
 }
 
+// The value an expression stands for before the 32-bit arithmetic wraps it.
+// Not known once it went beyond 64 bits, or through a step that works on 32
+// bits only (a division, a comparison) with an operand beyond 32 bits.
+struct ExactValue {
+    int64_t value = 0;
+    bool known = true;
+};
+
+// Its 32 bits are the value itself: -2^31 to 2^32 - 1.
+[[nodiscard]] constexpr bool FitsIn32Bits(const ExactValue& exact) {
+    return exact.known && exact.value >= -0x80000000LL && exact.value <= 0xFFFFFFFFLL;
+}
+
+// A value (its 32 bits and its exact value) fits in bits (8, 16 or 32).
+[[nodiscard]] constexpr bool ValueFits(uint32_t value, const ExactValue& exact, int bits) {
+    return FitsIn32Bits(exact) && FitsInBits(value, bits);
+}
+
 // The text of warning 2007 for a value that does not fit in bits ("" when
-// it fits); expression is the value as written.
-[[nodiscard]] std::string TruncationMessage(std::string_view expression, uint32_t value, int bits);
+// it fits); expression is the value as written. The value is shown as it
+// was written, beyond 32 bits too, and as what is kept of it.
+[[nodiscard]] std::string TruncationMessage(std::string_view expression, uint32_t value,
+                                            const ExactValue& exact, int bits);
+// The text for the immediate of a byte instruction: its word (or the
+// constant generator's value) holds the low 16 bits, of which the
+// instruction uses the low byte ("" when it fits).
+[[nodiscard]] std::string ByteImmediateMessage(std::string_view expression, uint32_t value,
+                                               const ExactValue& exact);
 
 // Warning 2007 on the line being assembled (none when no line is current).
-void WarnIfTruncated(std::string_view expression, uint32_t value, int bits);
+void WarnIfTruncated(std::string_view expression, uint32_t value, const ExactValue& exact,
+                     int bits);
+// The same on a line that the driver handles itself (.equ, .if).
+void WarnIfTruncated(CSourceLine& line, std::string_view expression, uint32_t value,
+                     const ExactValue& exact, int bits);

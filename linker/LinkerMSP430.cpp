@@ -143,9 +143,11 @@ Flow CLinkerMSP430::ProcessOption(std::string_view token) {
     }
 }
 
+// A message names the file it concerns: the object or command file being
+// read while it is read, and no file for an argument of the command line.
 Flow CLinkerMSP430::AddObjectFile(std::string_view name) {
     m_inputFiles.push_back({StoredName(name), "object file"});
-    SetCurrentFile(m_inputFiles.back().name);
+    const ScopedCurrentFile current(m_inputFiles.back().name);
     auto object = std::make_unique<CObjectFile>(m_symbolClass);
     // The reader has reported its failure; the remaining arguments still count.
     if (object->Open(name))
@@ -155,8 +157,10 @@ Flow CLinkerMSP430::AddObjectFile(std::string_view name) {
 
 Flow CLinkerMSP430::ProcessCommandFile(std::string_view name) {
     m_inputFiles.push_back({StoredName(name), "command file"});
+    const ScopedCurrentFile current(m_inputFiles.back().name);
     try {
-        return ReadCommandFile(name);
+        // The name as it is shown, as an object's is.
+        return ReadCommandFile(m_inputFiles.back().name);
     } catch (const std::bad_alloc&) {
         return ReportError(LinkerCode::kCommandFile,
                            platform::Format("Not enough memory to read command file %s",

@@ -5,6 +5,7 @@
 #include "assembler/ArrayAsmSymbol.h"
 #include "assembler/ArrayExpressionToken.h"
 #include "assembler/AsmContext.h"
+#include "assembler/AsmSymbol.h"
 
 namespace {
 
@@ -107,6 +108,57 @@ TEST_F(ExpressionTest, ConstantEvaluationTable) {
     };
     for (const ConstantCase& c : cases)
         Check(c);
+}
+
+// Beside the 32-bit arithmetic the value as written is followed: a result
+// beyond 32 bits is known to be cut, a negative one that fits is not.
+TEST_F(ExpressionTest, ExactValueTellsResultsBeyond32Bits) {
+    CAsmSymbol* minusOne = nullptr;
+    ASSERT_TRUE(m_constants.AddConstant("MINUS", 0xFFFFFFFF));
+    minusOne = m_constants.Find("MINUS");
+    ASSERT_NE(minusOne, nullptr);
+    minusOne->SetNegative(true);
+    struct ExactCase {
+        const char* text;
+        bool fits;          // the 32 bits are the value written
+        long long exact;    // when known
+        bool known;
+    };
+    const ExactCase cases[] = {
+        {"4294967295", true, 4294967295LL, true},
+        {"4294967296", false, 4294967296LL, true},
+        {"100000000h", false, 0x100000000LL, true},
+        {"99999999999", false, 99999999999LL, true},
+        {"99999999999999999999999", false, 0, false},
+        {"-1", true, -1, true},
+        {"0-1", true, -1, true},
+        {"~0", true, -1, true},
+        {"-1*2", true, -2, true},
+        {"MINUS*2", true, -2, true},
+        {"65536*65536", false, 0x100000000LL, true},
+        {"0FFFFFFFFh+1", false, 0x100000000LL, true},
+        {"(0FFFFFFFFh+1)-1", true, 0xFFFFFFFFLL, true},
+        {"1<<31", true, 0x80000000LL, true},
+        {"3<<31", false, 0x180000000LL, true},
+        {"-80000000h", true, -0x80000000LL, true},
+        {"-80000001h", false, -0x80000001LL, true},
+        {"4294967296/2", false, 0, false}, // a 32-bit quotient of a cut value
+        {"4294967296&0FFFFh", true, 0, true},
+        {"10/3", true, 3, true},
+    };
+    for (const ExactCase& c : cases) {
+        uint32_t value = 0;
+        ExactValue exact;
+        ASSERT_TRUE(m_expression.Tokenize(c.text) &&
+                    m_expression.EvaluateConstant(&m_constants, value, &exact))
+            << c.text;
+        EXPECT_EQ(FitsIn32Bits(exact), c.fits) << c.text;
+        EXPECT_EQ(exact.known, c.known) << c.text;
+        if (c.known) {
+            EXPECT_EQ(exact.value, c.exact) << c.text;
+            EXPECT_EQ(value, uint32_t(c.exact)) << c.text; // the 32 bits are its low bits
+        }
+    }
 }
 
 TEST_F(ExpressionTest, TokensAtAndPastTheirLengthLimit) {

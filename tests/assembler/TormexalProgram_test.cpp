@@ -169,7 +169,8 @@ TEST_F(Tormexal, MissingOrDirectoryInputEndsWithExitCode3) {
     Write("main.asm", "\t.include \"pipe.inc\"\n");
     result = Run({"main.asm"});
     EXPECT_EQ(result.exitCode, 3);
-    EXPECT_EQ(result.err, CommandLineError("Unable to open file 'pipe.inc': Not a regular file") +
+    EXPECT_EQ(result.err, ErrorLine(1002, "main.asm", 1,
+                                    "Unable to open file 'pipe.inc': Not a regular file") +
                               Summary(1, 0));
 }
 
@@ -243,6 +244,33 @@ TEST_F(Tormexal, ErrorLimitStopsTheRunWithExitCode4) {
     EXPECT_FALSE(dir.Exists("main.obj"));
 }
 
+// References completed at the end of the source are reported there: the
+// limit reached among them ends the run as it does anywhere else, with the
+// last message said once.
+TEST_F(Tormexal, ErrorLimitReachedAtTheEndOfTheSourceIsExitCode4) {
+    std::string source;
+    std::string expected;
+    for (int n = 1; n <= 31; ++n) {
+        source += "\tmov #undefined" + std::to_string(n) + ",R5\n";
+        if (n <= 30)
+            expected += ErrorLine(1212, "main.asm", n,
+                                  "Label undefined" + std::to_string(n) +
+                                      " not defined in expression 'undefined" +
+                                      std::to_string(n) + "'");
+    }
+    Write("main.asm", source);
+    ProgramResult result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 4);
+    EXPECT_EQ(result.err, expected + Summary(30, 0));
+
+    const std::size_t second = expected.find("Error", 1);
+    const std::size_t third = expected.find("Error", second + 1);
+    result = Run({"-c2", "main.asm"});
+    EXPECT_EQ(result.exitCode, 4);
+    EXPECT_EQ(result.err, expected.substr(0, third) + Summary(2, 0));
+    EXPECT_FALSE(dir.Exists("main.obj"));
+}
+
 TEST_F(Tormexal, DefaultNamesReplaceOnlyTheLastComponentsExtension) {
     Write("a.b/src", "\t.word 7\n");
     ProgramResult result = Run({"-l", "a.b/src"});
@@ -278,7 +306,9 @@ TEST_F(Tormexal, ValuesThatDoNotFitTheirFieldAreWarnedAndCut) {
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(
         result.err,
-        WarningLine(2007, "main.asm", 1, "Value '1234' (4D2h) does not fit in 8 bits, cut to D2h") +
+        WarningLine(2007, "main.asm", 1,
+                    "Value '1234' (4D2h) does not fit in 8 bits, the byte operation uses D2h of "
+                    "04D2h") +
             WarningLine(2007, "main.asm", 2,
                         "Value '300' (12Ch) does not fit in 8 bits, cut to 2Ch") +
             WarningLine(2007, "main.asm", 4,
@@ -291,6 +321,53 @@ TEST_F(Tormexal, ValuesThatDoNotFitTheirFieldAreWarnedAndCut) {
     // The bytes are what they were before the warnings: the low bits.
     EXPECT_EQ(SectionBytes("main.obj"), "75 40 D2 04 2C FF 05 43 70 11 01 00 FF FF 80 FF "
                                         "75 43 75 E3 FF FF 00 80 FF FF B2 40 FE FF FE FF");
+}
+
+// 32-bit arithmetic wraps what lies beyond it: a number or a result that
+// does not fit in 32 bits is told like any other cut value, with the value
+// the user wrote, and the bytes are what the warning says. The immediate of
+// a byte instruction stays a word, of which the instruction uses the low
+// byte.
+TEST_F(Tormexal, ValuesBeyond32BitsAreWarnedWithTheValueWritten) {
+    Write("main.asm", "\tmov #4294967296,R6\n\t.word 4294967296\n\tmov #99999999999,R5\n"
+                      "\tmov.b #256,R5\n\tmov.b #4294967297,R5\n\t.byte 100000001h\n\t.even\n"
+                      "BIG\t.equ 65536*65536+2\n\t.if 4294967296\n\t.word 1\n\t.endif\n"
+                      "\t.word BIG,later+4294967296\n"
+                      // Negative values and results that fit stay silent.
+                      "M\t.equ -1\n\t.word M*2,-1*2,~0,(0FFFFFFFFh+1)-1\nlater:\n");
+    const ProgramResult result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err,
+              WarningLine(2007, "main.asm", 1,
+                          "Value '4294967296' (100000000h) does not fit in 16 bits, cut to 0000h") +
+                  WarningLine(2007, "main.asm", 2,
+                              "Value '4294967296' (100000000h) does not fit in 16 bits, cut to "
+                              "0000h") +
+                  WarningLine(2007, "main.asm", 3,
+                              "Value '99999999999' (174876E7FFh) does not fit in 16 bits, cut to "
+                              "E7FFh") +
+                  WarningLine(2007, "main.asm", 4,
+                              "Value '256' (100h) does not fit in 8 bits, the byte operation uses "
+                              "00h of 0100h") +
+                  WarningLine(2007, "main.asm", 5,
+                              "Value '4294967297' (100000001h) does not fit in 8 bits, the byte "
+                              "operation uses 01h of 0001h") +
+                  WarningLine(2007, "main.asm", 6,
+                              "Value '100000001h' (100000001h) does not fit in 8 bits, cut to 01h") +
+                  WarningLine(2007, "main.asm", 8,
+                              "Value '65536*65536+2' (100000002h) does not fit in 32 bits, cut to "
+                              "00000002h") +
+                  WarningLine(2007, "main.asm", 9,
+                              "Value '4294967296' (100000000h) does not fit in 32 bits, cut to "
+                              "00000000h") +
+                  WarningLine(2007, "main.asm", 12,
+                              "Value 'later+4294967296' (10000001Ch) does not fit in 32 bits, cut "
+                              "to 0000001Ch") +
+                  Summary(0, 9));
+    // mov #0 and mov.b #1 come from the constant generator; the .if was
+    // false; the label's word is its address.
+    EXPECT_EQ(SectionBytes("main.obj"), "06 43 00 00 35 40 FF E7 75 40 00 01 55 43 01 FF "
+                                        "02 00 1C 00 FE FF FE FF FF FF FF FF");
 }
 
 TEST_F(Tormexal, ControlBytesOfTheSourceAreShownEscaped) {
@@ -376,7 +453,7 @@ TEST_F(Tormexal, IncludeNamesReadBackslashesAndLetterCase) {
     Write("sub/DEFS.inc", "\t.word 6\n");
     Write("main.asm", "\t.include \"sub/Defs.inc\"\n");
     EXPECT_EQ(Run({"main.asm"}).err,
-              CommandLineError("Unable to find file 'sub/Defs.inc'") + Summary(1, 0));
+              ErrorLine(1002, "main.asm", 1, "Unable to find file 'sub/Defs.inc'") + Summary(1, 0));
 }
 
 TEST_F(Tormexal, FileOnTheIncludeStackIsRefusedUnderAnyName) {
@@ -387,7 +464,8 @@ TEST_F(Tormexal, FileOnTheIncludeStackIsRefusedUnderAnyName) {
     const ProgramResult result = Run({"main.asm"});
     EXPECT_EQ(result.exitCode, 3);
     EXPECT_EQ(result.err,
-              CommandLineError("File 'link.inc' already on include stack") + Summary(1, 0));
+              ErrorLine(1002, "b.inc", 1, "File 'link.inc' already on include stack") +
+                  Summary(1, 0));
     EXPECT_FALSE(dir.Exists("main.obj"));
 }
 
@@ -410,11 +488,17 @@ TEST_F(Tormexal, IncludeSyntaxErrorGoesOnAndMessagesNameTheIncludedFile) {
                   "Errors prevent writing object file\n" + Summary(5, 0));
 }
 
-TEST_F(Tormexal, MissingIncludeEndsTheAssembly) {
-    Write("main.asm", "\t.include \"none.inc\"\n\t.word\n");
+// The file is missing, not the command line wrong: the message stands at the
+// .include, the run ends there with the exit code of a source that cannot
+// be read.
+TEST_F(Tormexal, MissingIncludeEndsTheAssemblyAtItsLine) {
+    Write("main.asm", "\tnop\n\t.include \"in.inc\"\n\t.word\n");
+    Write("in.inc", "\tnop\n\n\t.copy \"none.inc\"\n\t.word\n");
     const ProgramResult result = Run({"main.asm"});
     EXPECT_EQ(result.exitCode, 3);
-    EXPECT_EQ(result.err, CommandLineError("Unable to find file 'none.inc'") + Summary(1, 0));
+    EXPECT_EQ(result.err,
+              ErrorLine(1002, "in.inc", 3, "Unable to find file 'none.inc'") + Summary(1, 0));
+    EXPECT_FALSE(dir.Exists("main.obj"));
 }
 
 TEST_F(Tormexal, IncludeChainsEndAt64LevelsAtTheIncludeLine) {
@@ -828,6 +912,23 @@ TEST_F(Tormexal, LabelInAMacroBodyIsDefinedAtEveryCall) {
     EXPECT_NE(first.find("Label here already defined"), std::string::npos) << result.err;
 }
 
+// What the manual says of directives in a body: those that lay out code and
+// data are part of it and act at every expansion, in the section current
+// there; those that steer the reading of the source act once, where the
+// definition is read.
+TEST_F(Tormexal, DirectivesInAMacroBodyTakeEffectAtEveryExpansion) {
+    Write("main.asm", "m\t.macro\n\t.data\n\t.word 7\n\t.byte 8\n\t.even\n\t.text\n"
+                      "\t.ifdef FLAG\n\t.word 1\n\t.else\n\t.word 2\n\t.endif\n"
+                      "K\t.equ 3\n\t.word K\n\t.include \"nine.inc\"\n\t.endm\n"
+                      "\tm\nFLAG\t.equ 1\n\tm\n");
+    Write("nine.inc", "\t.word 9\n");
+    const ProgramResult result = Run({"main.asm"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, Summary(0, 0));
+    EXPECT_EQ(SectionBytes("main.obj", ".data"), "07 00 08 FF 07 00 08 FF");
+    EXPECT_EQ(SectionBytes("main.obj"), "02 00 03 00 09 00 02 00 03 00 09 00");
+}
+
 // ---------------------------------------------------------------------------
 // Listing
 
@@ -938,6 +1039,28 @@ INSTANTIATE_TEST_SUITE_P(
             ErrorLine(1212, "main.asm", 1, "Unrecognized character G in expression '0FGh'") +
                 ErrorLine(1212, "main.asm", 2, "Unrecognized character ' in expression ''A''") +
                 ErrorLine(1212, "main.asm", 3, "Unrecognized character x in expression '0x10'"),
+            3},
+        // A constant would hide the label (or declaration) from every later
+        // use: refused at the .equ, as the label after the constant is.
+        MessageCase{"ConstantNamedLikeALabel",
+                    "B:\tnop\nB\t.equ 7\n\t.ref E\nE\t.set 1\nC\t.equ 1\nC:\tnop\n",
+                    ErrorLine(1100, "main.asm", 2, "Label B already defined") +
+                        ErrorLine(1100, "main.asm", 4, "Label E reserved as external reference") +
+                        ErrorLine(1200, "main.asm", 6, "Label C already defined as constant"),
+                    3},
+        // Each operand of a declaration is one name; declared as written,
+        // the others would be symbols no line can name.
+        MessageCase{
+            "DeclarationOfWhatIsNoName",
+            "\t.def ticks x\n\t.ref 5x\n\t.global t+1\n\t.def a,b,c\n\t.ref d, e\n",
+            ErrorLine(1203, "main.asm", 1,
+                      "Name 'ticks x' in directive .def: Labels must contain 0-9, A-Z, a-z, $, "
+                      "or _; separate the names with commas") +
+                ErrorLine(1203, "main.asm", 2,
+                          "Name '5x' in directive .ref: Labels must start with A-Z, a-z, $, or _") +
+                ErrorLine(1203, "main.asm", 3,
+                          "Name 't+1' in directive .global: Labels must contain 0-9, A-Z, a-z, $, "
+                          "or _"),
             3},
         MessageCase{"JumpToAnExpressionOrAnAddress", "start\tnop\n\tjmp start+2\n\tjz 0F000h\n",
                     ErrorLine(1200, "main.asm", 2, "A jump takes a label name, not 'start+2'") +
@@ -1070,6 +1193,70 @@ TEST_F(Tormexal, CodePastLine65535IsWrittenWithoutItsLineNumbers) {
 
 // Sections named again continue where they stopped; the object keeps them
 // in the order of their first naming.
+// A relocation names its symbol in 16 bits. A label's word names its
+// section's symbol, numbered behind every label: past 65535 symbols that
+// one is out of reach, and the first reference to it is the error.
+TEST_F(Tormexal, ReferenceToASymbolBeyondTheIndexLimitIsAnErrorAtItsLine) {
+    std::string source = "\tmov #L0,R5\n";
+    for (int n = 0; n < 65540; ++n)
+        source += "L" + std::to_string(n) + ":\n";
+    source += "\t.word L1\n";
+    Write("main.asm", source);
+    Write("main.obj", "old");
+    ProgramResult result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 5);
+    const std::string error = ErrorLine(1212, "main.asm", 1,
+                                        "Reference L0 needs symbol .text, whose index 65542 "
+                                        "exceeds the object format's limit of 65535");
+    EXPECT_EQ(result.err, error + "Errors prevent writing object file\n" + Summary(2, 0));
+    EXPECT_EQ(dir.ReadFile("main.obj"), "old");
+
+    result = Run({"-c1", "main.asm"});
+    EXPECT_EQ(result.exitCode, 4);
+    EXPECT_EQ(result.err, error + Summary(1, 0));
+}
+
+// Sources ported from other assemblers put directives and instructions in
+// the first column. The word there stays a label; the messages say why.
+TEST_F(Tormexal, DirectivesAndInstructionsInTheFirstColumnAreNamed) {
+    const std::string hint = "\tHint:  A word in the first column is a label: indent directives "
+                             "and instructions by a blank or a tab\n";
+    Write("main.asm", ".text\nret\nNOP ; comment\nret2\nloop\n\tjmp loop\nnop:\ncall\tnop\n");
+    const ProgramResult result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 5);
+    const std::string instruction = " has the name of an instruction and nothing follows it";
+    EXPECT_EQ(result.err,
+              ErrorLine(1001, "main.asm", 1, "Labels must start with A-Z, a-z, $, or _") + hint +
+                  WarningLine(2011, "main.asm", 2, "Label ret" + instruction) + hint +
+                  WarningLine(2011, "main.asm", 3, "Label NOP" + instruction) + hint +
+                  "Errors prevent writing object file\n" + Summary(2, 2));
+
+    // Without the error, what is left: the labels assemble nothing.
+    Write("main.asm", "ret\n\tnop\nret2:\tnop\n");
+    EXPECT_EQ(TextOf(dir.ReadFile("main.asm")), "03 43 03 43");
+}
+
+// Storage read in words straddles two words at an odd address, as a .word
+// there would.
+TEST_F(Tormexal, WordStorageAtAnOddAddressIsWarnedAsAWordIs) {
+    const std::string hint =
+        "\tHint:  Reserve word-sized storage before byte-sized storage in the section\n";
+    Write("main.asm", "\t.bss flag,1\n\t.bss argres,\"w\"\n\t.bss bytes,\"a[3]b\"\n"
+                      "\t.bss table,\"a[2]w\"\n\t.bss count,2\n\t.bss odd,1\n\t.bss pointer,\"pb\"\n"
+                      "u1\t.usect \"ud\",3\nu2\t.usect \"ud\",\"d\"\n");
+    const ProgramResult result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err,
+              WarningLine(2005, "main.asm", 2,
+                          "Misaligned WORD storage argres (\"w\") at SPC=0001") +
+                  hint +
+                  WarningLine(2005, "main.asm", 7,
+                              "Misaligned WORD storage pointer (\"pb\") at SPC=000D") +
+                  hint +
+                  WarningLine(2005, "main.asm", 9, "Misaligned WORD storage u2 (\"d\") at SPC=0003") +
+                  hint + Summary(0, 3));
+}
+
 TEST_F(Tormexal, SectionsKeepTheOrderOfTheirFirstNaming) {
     Write("main.asm", "\t.sect \"zeta\"\n\t.word 1\n\t.sect \"alpha\"\n\t.word 2\n"
                       "\t.sect \"zeta\"\n\t.word 3\nv\t.usect \"mid\",4\n\t.sect \"alpha\"\n"
@@ -1175,7 +1362,11 @@ TEST_F(Tormexal, OverlongLineIsRefusedWithoutBeingHeld) {
                               ErrorLine(1208, "main.asm", 4,
                                         "Directive .word must have at least one value listed") +
                               "Errors prevent writing object file\n" + Summary(3, 0));
-    EXPECT_EQ(dir.ReadFile("main.lst").substr(0, 27), "     1 0000  4303         \t");
+    // The refused line stands in the listing as its number alone, as the
+    // manual says.
+    EXPECT_EQ(dir.ReadFile("main.lst"), "     1 0000  4303         \tnop\n"
+                                        "     2                    \n"
+                                        "     3 0002  4303         \tnop\n");
 }
 
 // Running out of memory ends the run with the assembler's own message and

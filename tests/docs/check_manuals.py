@@ -22,6 +22,8 @@ followed by words of the form key=value (or a bare flag):
   rc=N         the expected exit code (default 0)
   file=FILE    (output-example) the file to compare; lines beginning with
                "Linked " (the map's time of linking) are not compared
+  exact        (output-example) blanks at the ends of lines are compared
+               too (only the line end, LF or CR LF, is not)
 
 All examples of one manual run in order in one temporary folder, so a later
 example can include or link what an earlier one wrote. An assembler example
@@ -82,8 +84,10 @@ def check_result(where, attributes, code, output, failures):
         failures.append(f"{where}: unexpected message\n{output}")
 
 
-def comparable(text):
-    return [line.rstrip() for line in text.rstrip("\n").split("\n") if not line.startswith("Linked ")]
+def comparable(text, exact=False):
+    lines = text.rstrip("\r\n").split("\n")
+    trimmed = [line.rstrip("\r") if exact else line.rstrip() for line in lines]
+    return [line for line in trimmed if not line.startswith("Linked ")]
 
 
 def check_examples(source_dir, bin_dir):
@@ -116,7 +120,8 @@ def check_examples(source_dir, bin_dir):
                         continue
                     with open(target, encoding="latin-1") as handle:
                         actual = handle.read()
-                    if comparable(actual) != comparable(body):
+                    exact = "exact" in attributes
+                    if comparable(actual, exact) != comparable(body, exact):
                         failures.append(f"{where}: {attributes['file']} differs:\n{actual}")
                     continue
                 with open(os.path.join(folder, name), "w", encoding="utf-8") as handle:

@@ -240,3 +240,32 @@ TEST_F(ExampleEndToEnd, TheIntelHexImageHoldsTheSameBytesAsTheTextImage) {
 }
 
 } // namespace
+
+namespace {
+
+// What the linker manual says of the debug file's names: a source's name is
+// the assembler's (relative to the folder it ran in), the text image's is
+// relative to the linker's folder, the included files' are full paths.
+TEST(DebugFileNames, ComeFromTheAssemblerAndTheLinker) {
+    const std::string tormexal = testsupport::StagedProgram("tormexal");
+    const std::string grisovan = testsupport::StagedProgram("grisovan");
+    testsupport::TemporaryFolder folder;
+    folder.MakeFolder("src");
+    folder.MakeFolder("out");
+    folder.WriteFile("src/main.asm", "\t.include \"defs.inc\"\n\tnop\n");
+    folder.WriteFile("src/defs.inc", "X\t.equ 1\n");
+    const auto assembled =
+        testsupport::RunProgram({tormexal, "-e93", "main.asm"}, folder.File("src"));
+    ASSERT_EQ(assembled.exitCode, 0) << assembled.err;
+    const auto linked = testsupport::RunProgram(
+        {grisovan, "-e93", "-g", "-t", "../src/main.obj", "-oprog.out"}, folder.File("out"));
+    ASSERT_EQ(linked.exitCode, 0) << linked.err;
+    const std::string include =
+        std::filesystem::canonical(folder.File("src/defs.inc")).string();
+    EXPECT_EQ(folder.ReadFile("out/prog.dbg"),
+              CrLf({"[TextFile]", "Text=./prog.txt", "[SourceFiles]", "FileCount=1",
+                    "File1=./main.asm", "[Registers]", "[TypedLabels]", "[Dependencies]",
+                    ("1," + include).c_str(), "[LineNumbers]", "F000,1,2"}));
+}
+
+} // namespace

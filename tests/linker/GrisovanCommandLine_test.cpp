@@ -104,12 +104,26 @@ TEST(GrisovanArguments, TheThirtiethErrorStopsBeforeAnyLinkStep) {
     EXPECT_EQ(result.exitCode, 4);
 }
 
-TEST(GrisovanArguments, ErrorsAfterAnObjectNameCarryItUntilTheLinkStarts) {
+// A message names the file it concerns, never the file read before it: an
+// argument of the command line names none, a command file that cannot be
+// opened names itself, a token of a command file names that file.
+TEST(GrisovanArguments, MessagesNameTheFileTheyConcern) {
     LinkerRun run;
     run.WriteObject("x.o", testcoff::ObjectBuilder("./x.asm"));
-    const auto result = run.Run({"x.o", "bad"});
-    EXPECT_EQ(result.err, "Error L3001, file x.o:  Invalid argument bad\n"
+    auto result = run.Run({"x.o", "bad", "-q"});
+    EXPECT_EQ(result.err, "Error L3001:  Invalid argument bad\n"
+                          "Warning L4000:  Unrecognized argument -q\n"
+                          "Error L3000:  Link halted\n2 errors, 1 warnings\n");
+
+    result = run.Run({"-t", "x.o", "X.CMD"});
+    EXPECT_EQ(result.err, "Error L3002, file X.CMD:  Cannot open X.CMD: No such file or directory\n"
                           "Error L3000:  Link halted\n2 errors, 0 warnings\n");
+
+    run.Write("list.cmd", "x.o foo.bin\n");
+    result = run.Run({"x.o", "list.cmd", "main.bin"});
+    EXPECT_EQ(result.err, "Error L3001, file list.cmd:  Invalid argument foo.bin\n"
+                          "Error L3001:  Invalid argument main.bin\n"
+                          "Error L3000:  Link halted\n3 errors, 0 warnings\n");
 }
 
 TEST(GrisovanArguments, AnUnreadableObjectHaltsTheLinkAndWritesNothing) {
@@ -130,19 +144,19 @@ TEST(GrisovanArguments, NamesAreClassifiedByWhatTheyContain) {
     // "-x.cmd" is a command file, not an option; ".O" anywhere makes an
     // object name, in any case.
     const auto result = run.Run({"-x.cmd", "MAIN.OBJ", "x.o"});
-    EXPECT_NE(result.err.find("Error L3002:  "), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("Error L3002, file -x.cmd:  "), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("Error L3003, file MAIN.OBJ:  "), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("Error L3003, file x.o:  "), std::string::npos) << result.err;
     EXPECT_EQ(result.err.find("Invalid argument"), std::string::npos) << result.err;
 }
 
-TEST(GrisovanArguments, ACommandFileInsideACommandFileIsNotRead) {
+TEST(GrisovanArguments, ACommandFileInsideACommandFileIsRefused) {
     LinkerRun run;
     run.Write("outer.cmd", "inner.cmd -m\n");
     run.Write("inner.cmd", "-x\n");
     const auto result = run.Run({"outer.cmd"});
-    EXPECT_EQ(result.err,
-              "Error L3001:  Invalid argument inner.cmd\n" + kHalted + "2 errors, 0 warnings\n");
+    EXPECT_EQ(result.err, "Error L3001, file outer.cmd:  Invalid argument inner.cmd\n" + kHalted +
+                              "2 errors, 0 warnings\n");
 }
 
 TEST(GrisovanArguments, EmptyLinkWritesEmptyImages) {

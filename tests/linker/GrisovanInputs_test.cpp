@@ -71,8 +71,15 @@ TEST(GrisovanNames, BackslashesAreShownAsSlashesInMessagesAndTheMap) {
     run.WriteObject("obj/a.obj", object);
     run.Write("x.cmd", "SECTIONS {\n.text: load=ROM\n.const: load=ROM\n}\n");
     auto result = run.Run({"obj\\a.obj", "bad", "x.cmd"});
-    EXPECT_EQ(result.err, "Error L3001, file obj/a.obj:  Invalid argument bad\n"
+    EXPECT_EQ(result.err, "Error L3001:  Invalid argument bad\n"
                           "Error L3000:  Link halted\n2 errors, 0 warnings\n");
+    run.Write("y.cmd", "obj\\a.obj\n");
+    result = run.Run({"y.cmd"});
+    EXPECT_EQ(result.err, "Error L3006:  No matching SECTIONS directive for section .const in "
+                          "file obj/a.obj\n1 errors, 0 warnings\n");
+    result = run.Run({"obj\\y.cmd"});
+    EXPECT_EQ(result.err, "Error L3002, file obj/y.cmd:  Cannot open obj/y.cmd: No such file or "
+                          "directory\nError L3000:  Link halted\n2 errors, 0 warnings\n");
     result = run.Run({"obj\\a.obj"});
     EXPECT_EQ(result.err, "Error L3006:  No matching SECTIONS directive for section .const in "
                           "file obj/a.obj\n1 errors, 0 warnings\n");
@@ -92,8 +99,8 @@ TEST(GrisovanMessages, ControlBytesFromFilesAreShownEscaped) {
     object.AddSection(".t\x1b[2J", 0, {0x03, 0x43});
     run.WriteObject("s.obj", object);
     auto result = run.Run({"x.cmd"});
-    EXPECT_EQ(result.err, "Error L3001:  Invalid argument a\\x01b\n"
-                          "Error L3001:  Invalid argument \\xff\\x87z\n"
+    EXPECT_EQ(result.err, "Error L3001, file x.cmd:  Invalid argument a\\x01b\n"
+                          "Error L3001, file x.cmd:  Invalid argument \\xff\\x87z\n"
                           "Error L3000:  Link halted\n3 errors, 0 warnings\n");
     result = run.Run({"s.obj"});
     EXPECT_EQ(result.err, "Error L3006:  No matching SECTIONS directive for section .t\\x1b[2J in "

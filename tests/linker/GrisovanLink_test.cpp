@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The failed entry is dropped, so the default entries place .text;
         // the error still halts the link.
         LinkErrorCase{"EntrySyntax", "SECTIONS { .text load=ROM }\n", ".text", 2,
-                      "Error L3005, file s.obj:  Syntax error on line 1: Expected ':'\n"
+                      "Error L3005, file x.cmd:  Syntax error on line 1: Expected ':'\n"
                       "Error L3000:  Link halted\n"
                       "2 errors, 0 warnings\n"}),
     [](const ::testing::TestParamInfo<LinkErrorCase>& info) {
