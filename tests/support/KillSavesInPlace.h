@@ -29,7 +29,9 @@ struct KillSavesInPlaceSetup {
     std::function<bool()> save;
     // The next open by a program of ours, in the test's process.
     std::function<bool()> open;
-    // At most this many kills, spread over the save; 0: one at every change.
+    // At most this many kills among the writes of the new content, and as
+    // many among the steps after them (the copy into the file among them),
+    // each spread evenly; 0: one at every change.
     int most = 0;
 };
 
@@ -59,6 +61,23 @@ inline bool SameFile(const std::string& first, const std::string& second) {
            one.st_dev == two.st_dev && one.st_ino == two.st_ino && one.st_nlink == 2;
 }
 
+// Kill points among the writes that make the new content and among the
+// steps after them.
+inline std::vector<int> SpreadOverPhases(const std::vector<long>& calls, int most) {
+    std::vector<int> writing;
+    std::vector<int> committing;
+    for (int i = 0; i < int(calls.size()); ++i)
+        (calls[std::size_t(i)] == SYS_write || calls[std::size_t(i)] == SYS_writev ? writing
+                                                                                  : committing)
+            .push_back(i);
+    std::vector<int> points;
+    for (const std::vector<int>* phase : {&writing, &committing})
+        for (const int index : KillPoints(int(phase->size()), most))
+            points.push_back((*phase)[std::size_t(index)]);
+    std::sort(points.begin(), points.end());
+    return points;
+}
+
 } // namespace detail
 
 inline KillSavesInPlaceResult KillSavesInPlace(const KillSavesInPlaceSetup& setup) {
@@ -76,16 +95,18 @@ inline KillSavesInPlaceResult KillSavesInPlace(const KillSavesInPlaceSetup& setu
         return result;
     }
     const std::vector<std::string> baseline = FolderEntries(setup.folder);
+    std::vector<int> points;
     {
         FileChangeTracer whole(work);
         result.changes = whole.CountToEnd();
+        points = detail::SpreadOverPhases(whole.Calls(), setup.most);
     }
     std::string bytes;
     if (result.changes <= 0 || !ReadWholeFile(other, bytes) || bytes != setup.newBytes) {
         result.faults.push_back("a whole save did not reach the second link");
         return result;
     }
-    for (const int point : KillPoints(result.changes, setup.most)) {
+    for (const int point : points) {
         const std::string round = "kill at change " + std::to_string(point) + ": ";
         if (!reset()) {
             result.faults.push_back(round + "the old version could not be written");
