@@ -16,7 +16,7 @@
 // build makes again (objects, listings, images, maps, debug-information
 // files, object lists): nothing is flushed, which a kill does not need.
 //
-// A file the user may not write, or a new file in a folder the user may not
+// A file the user may not write, or any save into a folder the user may not
 // write, is refused with the system's reason; for a privileged process,
 // which the system lets write anything, the mode bits of the file and of
 // the folder decide as they would for a user, so what is marked read-only
