@@ -91,18 +91,17 @@ bool SameContent(int first, int second) {
 
 // Taking the room first lets a full disk fail before the old content is
 // touched; the file is put back to its old size when it does.
-bool Reserve(int target, off_t oldSize, off_t newSize, int& reason) {
+CopyOutcome Reserve(int target, off_t oldSize, off_t newSize, int& reason) {
     if (ftruncate(target, newSize) != 0) {
         reason = errno;
-        return false;
+        return CopyOutcome::Untouched;
     }
     if (fallocate(target, 0, oldSize, newSize - oldSize) != 0 && errno != EOPNOTSUPP &&
         errno != ENOSYS) {
         reason = errno;
-        [[maybe_unused]] const int restored = ftruncate(target, oldSize);
-        return false;
+        return ftruncate(target, oldSize) == 0 ? CopyOutcome::Untouched : CopyOutcome::Torn;
     }
-    return true;
+    return CopyOutcome::Copied;
 }
 
 // A copy is the writer's own only where no one else could have made it so:
@@ -200,10 +199,13 @@ CopyOutcome CopyContentInto(int source, int target, bool flush, std::string& err
         error = SystemErrorText(errno);
         return CopyOutcome::Untouched;
     }
-    int reason = 0;
-    if (fresh.st_size > old.st_size && !Reserve(target, old.st_size, fresh.st_size, reason)) {
-        error = SystemErrorText(reason);
-        return CopyOutcome::Untouched;
+    if (fresh.st_size > old.st_size) {
+        int reason = 0;
+        const CopyOutcome reserved = Reserve(target, old.st_size, fresh.st_size, reason);
+        if (reserved != CopyOutcome::Copied) {
+            error = SystemErrorText(reason);
+            return reserved;
+        }
     }
     std::vector<char> buffer(kChunk);
     for (off_t offset = 0; offset < fresh.st_size;) {
