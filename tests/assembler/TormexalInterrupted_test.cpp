@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
@@ -147,6 +148,12 @@ TEST(TormexalInterrupted, AHardLinkedListingKilledAtItsWritesIsOldOrNewWhenOpene
         const int quiet = open("/dev/null", O_WRONLY);
         if (chdir(dir.Path().c_str()) != 0 || quiet < 0 || dup2(quiet, 1) < 0 || dup2(quiet, 2) < 0)
             return false;
+        // A leak check at exit stops the program's threads by tracing them,
+        // which a traced program cannot.
+        const char* options = std::getenv("ASAN_OPTIONS");
+        const std::string noLeakCheck =
+            (options != nullptr ? std::string(options) + ":" : std::string()) + "detect_leaks=0";
+        setenv("ASAN_OPTIONS", noLeakCheck.c_str(), 1);
         std::vector<char*> pointers;
         for (const std::string& argument : argv)
             pointers.push_back(const_cast<char*>(argument.c_str()));
