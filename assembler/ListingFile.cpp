@@ -38,7 +38,7 @@ bool CListingFile::Open(const std::string& name) {
     std::string reason;
     if (!CheckOutputPath(name, reason))
         return Fail(name, reason);
-    if (!m_file.Open(name))
+    if (!m_file.Open(name, platform::Durability::Rebuilt))
         return Fail(name, m_file.Error());
     m_fileName = name;
     m_open = true;

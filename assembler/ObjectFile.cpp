@@ -92,7 +92,7 @@ bool CObjectFile::Write(CAsmContext* context, CArrayAsmSection* sections, uint8_
     if (!NumberSectionSymbols() || !CheckRelocationIndexes() || !PlaceSymbolTable())
         return false;
     platform::AtomicFileWriter file;
-    if (!file.Open(m_name))
+    if (!file.Open(m_name, platform::Durability::Rebuilt))
         return FailWriting(file);
     if (!WriteHeaders(file, uint16_t(sections->GetSize())) || !WriteSectionData(file))
         return false;

@@ -55,7 +55,7 @@ bool CIntelHexFile::FormatImage(std::string& text) {
 
 bool CIntelHexFile::Write() {
     platform::TextFileWriter writer;
-    if (!writer.Open(GetPath(), platform::LineEnd::CRLF)) {
+    if (!writer.Open(GetPath(), platform::LineEnd::CRLF, platform::Durability::Rebuilt)) {
         SetError(writer.Error());
         return false;
     }

@@ -22,7 +22,7 @@ bool COutputFile::Open(const std::string& path, const std::string& name) {
     m_text.clear();
     m_finished = false;
     m_writeFailed = false;
-    return m_writer.Open(path) || Fail(m_writer.Error());
+    return m_writer.Open(path, platform::Durability::Rebuilt) || Fail(m_writer.Error());
 }
 
 void COutputFile::FlushIfFull() {

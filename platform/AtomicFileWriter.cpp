@@ -1,6 +1,7 @@
 #include "platform/AtomicFileWriter.h"
 
 #include "platform/Format.h"
+#include "platform/InterruptedSave.h"
 #include "platform/Path.h"
 #include "platform/SystemError.h"
 #include "platform/TextFileReader.h"
@@ -20,31 +21,9 @@ namespace platform {
 
 namespace {
 
-constexpr int kMaxLinkDepth = 40;
 // The target and the links' texts are the system's paths: a "\\" in them is
 // part of a file name.
 constexpr Backslash kSystem = Backslash::Character;
-
-// The file a path finally names, following symbolic links (also a dangling
-// one, whose target is then created). Lexical beyond the links themselves.
-std::string FollowLinks(const std::string& path) {
-    std::string current = path;
-    for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
-        struct stat info {};
-        if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-            return current;
-        std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1,
-                           '\0');
-        const ssize_t length = readlink(current.c_str(), target.data(), target.size());
-        if (length < 0)
-            return current;
-        target.resize(static_cast<std::size_t>(length));
-        current = IsAbsolutePath(target, kSystem)
-                      ? NormalizePath(target, kSystem)
-                      : JoinPath(PathDirectory(current, kSystem), target, kSystem);
-    }
-    return current;
-}
 
 // The process's umask, read without changing it (umask(2) can only be read
 // by setting it, which races with processes being started meanwhile).
@@ -80,21 +59,42 @@ bool IsHiddenNameOf(const std::string& entry, const std::string& fileName) {
 }
 
 // A writer holds an exclusive lock on its new file until the file has its
-// final name, so a hidden file nobody holds is the leftover of a writer
-// that was killed between naming and renaming it. The lock dies with its
-// process; the check of the name against the locked file keeps a name that
-// was reused meanwhile.
+// final name (or, for a save in place, until its complete copy is gone), so
+// a file of its naming that nobody holds is the leftover of a writer that
+// was killed.
 void RemoveIfAbandoned(const std::string& path) {
-    const int descriptor = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat status {};
+    const int descriptor = OpenUnheldFile(path, status);
     if (descriptor < 0)
         return;
-    struct stat held {};
-    struct stat named {};
-    if (fstat(descriptor, &held) == 0 && S_ISREG(held.st_mode) &&
-        flock(descriptor, LOCK_EX | LOCK_NB) == 0 && lstat(path.c_str(), &named) == 0 &&
-        named.st_dev == held.st_dev && named.st_ino == held.st_ino)
-        unlink(path.c_str());
+    unlink(path.c_str());
     close(descriptor);
+}
+
+// A complete copy serves the names of its file in this folder; once none is
+// left (the file was removed or replaced by another program), it serves
+// nothing.
+bool ServesAName(const std::string& folder, const std::string& copy, const struct stat& status,
+                 const std::vector<std::string>& names) {
+    return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+        const std::string file = JoinPath(folder, name, kSystem);
+        struct stat other {};
+        return lstat(file.c_str(), &other) == 0 &&
+               PathFileName(CompleteCopyPath(file, other), kSystem) == copy &&
+               CopyServes(status, file, other);
+    });
+}
+
+void RemoveOrphanedCompleteCopies(const std::string& folder,
+                                  const std::vector<std::string>& copies,
+                                  const std::vector<std::string>& names) {
+    for (const std::string& copy : copies) {
+        const std::string path = JoinPath(folder, copy, kSystem);
+        struct stat status {};
+        if (lstat(path.c_str(), &status) == 0 && status.st_uid == geteuid() &&
+            !ServesAName(folder, copy, status, names))
+            RemoveIfAbandoned(path);
+    }
 }
 
 void RemoveAbandonedCopies(const std::string& folder, const std::string& fileName) {
@@ -102,19 +102,28 @@ void RemoveAbandonedCopies(const std::string& folder, const std::string& fileNam
     if (directory == nullptr)
         return;
     std::vector<std::string> leftovers;
+    std::vector<std::string> completeCopies;
+    std::vector<std::string> others;
     while (const dirent* entry = readdir(directory)) {
-        if (IsHiddenNameOf(entry->d_name, fileName))
-            leftovers.emplace_back(entry->d_name);
+        const std::string name = entry->d_name;
+        if (IsHiddenNameOf(name, fileName))
+            leftovers.push_back(name);
+        else if (IsCompleteCopyName(name))
+            completeCopies.push_back(name);
+        else if (name != "." && name != "..")
+            others.push_back(name);
     }
     closedir(directory);
     for (const std::string& leftover : leftovers)
         RemoveIfAbandoned(JoinPath(folder, leftover, kSystem));
+    if (!completeCopies.empty())
+        RemoveOrphanedCompleteCopies(folder, completeCopies, others);
 }
 
-// A privileged process may write any file, so the mode bits stand in for
-// the system's answer: its own file needs the owner's write bit, as a user's
-// own file does; anyone else's at least one write bit. A file marked
-// read-only thereby stays protected.
+// A privileged process may write any file and into any folder, so the mode
+// bits stand in for the system's answer: its own file or folder needs the
+// owner's write bit, as a user's own does; anyone else's at least one
+// write bit. A file or folder marked read-only thereby stays protected.
 bool ModeMarksWritable(const struct stat& file) {
     if (geteuid() == file.st_uid)
         return (file.st_mode & S_IWUSR) != 0;
@@ -136,6 +145,31 @@ bool MayReplace(const std::string& path, const struct stat& file, std::string& r
     return true;
 }
 
+// A user is refused the new file by the system; a privileged process is
+// refused it here by the folder's mode bits.
+bool MayCreateIn(const std::string& folder, std::string& reason) {
+    struct stat status {};
+    if (geteuid() != 0 || stat(folder.c_str(), &status) != 0 || ModeMarksWritable(status))
+        return true;
+    reason = SystemErrorText(EACCES);
+    return false;
+}
+
+// The rename or the new name reaches the disk only with its folder.
+bool FlushFolder(const std::string& folder, std::string& reason) {
+    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) {
+        reason = SystemErrorText(errno);
+        return false;
+    }
+    // Some file systems cannot flush a folder; their names need no flush.
+    const bool flushed = fsync(descriptor) == 0 || errno == EINVAL;
+    if (!flushed)
+        reason = SystemErrorText(errno);
+    close(descriptor);
+    return flushed;
+}
+
 } // namespace
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -152,13 +186,14 @@ bool AtomicFileWriter::FailErrno() {
     return Fail(SystemErrorText(errno != 0 ? errno : EIO));
 }
 
-bool AtomicFileWriter::Open(const std::string& path) {
+bool AtomicFileWriter::Open(const std::string& path, Durability durability) {
     Discard();
     m_failed = false;
     m_finished = false;
     m_error.clear();
     m_target = path;
-    m_destination = FollowLinks(path);
+    m_durability = durability;
+    m_destination = FollowSymbolicLinks(path);
 
     struct stat existing {};
     const bool exists = stat(m_destination.c_str(), &existing) == 0;
@@ -167,8 +202,13 @@ bool AtomicFileWriter::Open(const std::string& path) {
     std::string refusal;
     if (exists && !MayReplace(m_destination, existing, refusal))
         return Fail(refusal);
-    const std::string parent = PathDirectory(m_destination, kSystem);
-    const std::string folder = parent.empty() ? std::string(".") : parent;
+    const std::string folder = DestinationFolder();
+    if (!MayCreateIn(folder, refusal))
+        return Fail(refusal);
+    // An interrupted save is completed first, so its copy can never be
+    // taken for newer than what this save writes.
+    if (exists && !CompleteInterruptedSave(m_destination, refusal))
+        return Fail(refusal);
     RemoveAbandonedCopies(folder, PathFileName(m_destination, kSystem));
 
     const unsigned mode = exists ? unsigned(existing.st_mode & 07777) : 0666u & ~CurrentUmask();
@@ -176,8 +216,9 @@ bool AtomicFileWriter::Open(const std::string& path) {
         return false;
     if (m_failed)
         return false;
-    // Held until the file has its final name (see RemoveIfAbandoned). Where
-    // the file system has no locks, no hidden file is taken for a leftover.
+    // Held until the file has its final name or, for a save in place, until
+    // its complete copy is removed (see RemoveIfAbandoned). Where the file
+    // system has no locks, no file is taken for a leftover.
     [[maybe_unused]] const int locked = flock(m_descriptor, LOCK_EX | LOCK_NB);
     if (fchmod(m_descriptor, mode) != 0) {
         const std::string reason = SystemErrorText(errno);
@@ -239,10 +280,11 @@ bool AtomicFileWriter::Write(std::string_view bytes) {
     return Write(bytes.data(), bytes.size());
 }
 
-// No fsync: the rename replaces the file as a whole, and a tool run that
-// synced every object and listing would spend most of its time waiting on
-// the disk. Closing a duplicate descriptor still reports the write errors
-// that some file systems only give at close.
+// The user's own files are flushed to disk before they take the target's
+// name; what a build makes again is not (a tool run that flushed every
+// object and listing would spend most of its time waiting on the disk).
+// Closing a duplicate descriptor still reports the write errors that some
+// file systems only give at close.
 bool AtomicFileWriter::Finish() {
     if (m_stream == nullptr)
         return Fail(m_error.empty() ? "File is not open" : m_error);
@@ -252,6 +294,8 @@ bool AtomicFileWriter::Finish() {
         return true;
     if (std::fflush(m_stream) != 0)
         return FailErrno();
+    if (Flushed() && fsync(m_descriptor) != 0)
+        return FailErrno();
     const int duplicate = fcntl(m_descriptor, F_DUPFD_CLOEXEC, 0);
     if (duplicate < 0 || close(duplicate) != 0)
         return FailErrno();
@@ -259,23 +303,35 @@ bool AtomicFileWriter::Finish() {
     return true;
 }
 
+std::string AtomicFileWriter::DestinationFolder() const {
+    const std::string folder = PathDirectory(m_destination, kSystem);
+    return folder.empty() ? std::string(".") : folder;
+}
+
+bool AtomicFileWriter::FlushDestinationFolder() {
+    std::string reason;
+    return !Flushed() || FlushFolder(DestinationFolder(), reason) || Fail(reason);
+}
+
+// Links the unnamed file under a name; EEXIST is left to the caller.
+bool AtomicFileWriter::LinkUnnamedFile(const std::string& name) {
+    const std::string procPath = Format("/proc/self/fd/%d", m_descriptor);
+    if (linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    // Without /proc the descriptor can still be linked where the process may.
+    return errno == ENOENT && linkat(m_descriptor, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
+}
+
 // An unnamed file gets a hidden name first, which the rename then moves
 // over the destination. A process killed between the two leaves that
 // hidden copy; the next write of the same file removes it.
 bool AtomicFileWriter::NameUnnamedFile(std::string& linked) {
-    const std::string folder = PathDirectory(m_destination, kSystem);
-    const std::string procPath = Format("/proc/self/fd/%d", m_descriptor);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        linked = HiddenNameIn(folder.empty() ? "." : folder, PathFileName(m_destination, kSystem));
-        if (linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, linked.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        linked = HiddenNameIn(DestinationFolder(), PathFileName(m_destination, kSystem));
+        if (LinkUnnamedFile(linked))
             return true;
-        if (errno == EEXIST)
-            continue;
-        // Without /proc the descriptor can still be linked where the process may.
-        if (errno == ENOENT &&
-            linkat(m_descriptor, "", AT_FDCWD, linked.c_str(), AT_EMPTY_PATH) == 0)
-            return true;
-        return FailErrno();
+        if (errno != EEXIST)
+            return FailErrno();
     }
     return Fail("Unable to name the new file");
 }
@@ -305,63 +361,79 @@ bool AtomicFileWriter::Commit() {
     std::fclose(m_stream);
     m_stream = nullptr;
     m_descriptor = -1;
-    return true;
+    return FlushDestinationFolder();
+}
+
+// Gives the finished file the complete copy's name, never over another
+// file: a copy already there belongs to a save of this file that was
+// interrupted since Open (it is completed first) or that is still running.
+bool AtomicFileWriter::NameCompleteCopy(const std::string& copy) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        bool named = false;
+        if (m_unnamed) {
+            named = LinkUnnamedFile(copy);
+        } else {
+            named = renameat2(AT_FDCWD, m_temporary.c_str(), AT_FDCWD, copy.c_str(),
+                              RENAME_NOREPLACE) == 0;
+            // Where the file system cannot refuse to replace, a link can.
+            if (!named && (errno == EINVAL || errno == ENOSYS) &&
+                link(m_temporary.c_str(), copy.c_str()) == 0) {
+                unlink(m_temporary.c_str());
+                named = true;
+            }
+            if (named)
+                m_temporary.clear();
+        }
+        if (named)
+            return true;
+        if (errno != EEXIST)
+            return FailErrno();
+        std::string reason;
+        if (!CompleteInterruptedSave(m_destination, reason))
+            return Fail(reason);
+    }
+    return Fail("The file is being saved by another program");
 }
 
 // A rename would give this name a new file and leave the other links on
-// the old one, so the finished bytes are copied into the file itself. The
-// room for them is taken first: a full disk then fails before the old
-// content is touched.
+// the old one, so the finished bytes are copied into the file itself. They
+// stand complete beside it first (see InterruptedSave.h): a process killed
+// during the copy leaves that copy, from which the next open completes the
+// file. The copy goes once the file holds it, or when the file was not
+// touched; a copy left by a failure in the middle completes it later.
 bool AtomicFileWriter::CommitInPlace() {
     const int target = open(m_destination.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (target < 0) {
+    struct stat status {};
+    if (target < 0 || fstat(target, &status) != 0) {
         const std::string reason = SystemErrorText(errno);
+        if (target >= 0)
+            close(target);
         Discard();
         return Fail(reason);
     }
-    bool copied = CopyInto(target);
-    if (close(target) != 0 && copied)
-        copied = FailErrno();
-    Discard();
-    return copied;
-}
-
-bool AtomicFileWriter::CopyInto(int target) {
-    struct stat old {};
-    struct stat fresh {};
-    if (fstat(target, &old) != 0 || fstat(m_descriptor, &fresh) != 0)
-        return FailErrno();
-    if (fresh.st_size > old.st_size && !Reserve(target, old.st_size, fresh.st_size))
+    const std::string copy = CompleteCopyPath(m_destination, status);
+    if (!NameCompleteCopy(copy)) {
+        close(target);
+        Discard();
         return false;
-    std::vector<char> buffer(64 * 1024);
-    for (off_t offset = 0; offset < fresh.st_size;) {
-        const ssize_t got = pread(m_descriptor, buffer.data(), buffer.size(), offset);
-        if (got <= 0)
-            return got == 0 ? Fail(SystemErrorText(EIO)) : FailErrno();
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = pwrite(target, buffer.data() + done, std::size_t(got - done),
-                                       offset + done);
-            if (put < 0)
-                return FailErrno();
-            done += put;
-        }
-        offset += got;
     }
-    if (fresh.st_size < old.st_size && ftruncate(target, fresh.st_size) != 0)
-        return FailErrno();
-    return true;
-}
-
-bool AtomicFileWriter::Reserve(int target, off_t oldSize, off_t newSize) {
-    if (ftruncate(target, newSize) != 0)
-        return FailErrno();
-    if (fallocate(target, 0, oldSize, newSize - oldSize) != 0 && errno != EOPNOTSUPP &&
-        errno != ENOSYS) {
-        const int reason = errno;
-        [[maybe_unused]] const int restored = ftruncate(target, oldSize);
-        return Fail(SystemErrorText(reason));
+    if (!FlushDestinationFolder()) {
+        unlink(copy.c_str());
+        close(target);
+        Discard();
+        return false;
     }
-    return true;
+    std::string reason;
+    CopyOutcome outcome = CopyContentInto(m_descriptor, target, Flushed(), reason);
+    if (close(target) != 0 && outcome == CopyOutcome::Copied) {
+        reason = SystemErrorText(errno);
+        outcome = CopyOutcome::Torn;
+    }
+    // Removed while still held, so no other process takes it meanwhile.
+    if (outcome != CopyOutcome::Torn)
+        unlink(copy.c_str());
+    Discard();
+    return outcome == CopyOutcome::Copied || Fail(reason);
 }
 
 bool AtomicFileWriter::Overwrite(std::uint64_t offset, const void* data, std::size_t size) {

@@ -8,17 +8,30 @@
 // by a killed process is removed by the next write of the same file, so no
 // stray file stays behind.
 //
-// A file the user may not write is refused with the system's reason; for a
-// privileged process, which the system lets write anything, the mode bits
-// decide as they would for a user, so a file marked read-only stays.
+// Flushing: a file written with Durability::Flushed (the default: the
+// user's own files, that is sources, project files, the command files the
+// dialogs write and the settings profile) is flushed to disk before it
+// takes the target's name, and the folder after, so a power cut leaves the
+// old or the new file, not an empty one. Durability::Rebuilt is for what a
+// build makes again (objects, listings, images, maps, debug-information
+// files, object lists): nothing is flushed, which a kill does not need.
+//
+// A file the user may not write, or any save into a folder the user may not
+// write, is refused with the system's reason; for a privileged process,
+// which the system lets write anything, the mode bits of the file and of
+// the folder decide as they would for a user, so what is marked read-only
+// stays.
 //
 // A target that is a symbolic link is written through: its final target is
 // replaced and the link stays. A target with more than one hard link is
-// written in place once all the new bytes are safely in the new file (and
-// their room on the disk taken), so every link shows them; a process killed
-// during that copy can leave the file part old, part new. An existing target
-// keeps its mode (and, where the process may set them, its owner and
-// group); a new file gets 0666 less the process's umask. Every descriptor is
+// written in place, so every link shows the new bytes: they first stand
+// complete beside it (and, when flushed, on the disk) under a name of the
+// writer's own, and the room for them in the target is taken before its
+// first byte changes; a process killed during the copy leaves that complete
+// copy, from which the next open or write of the target by any of our
+// programs completes it (InterruptedSave.h). An existing target keeps its
+// mode (and, where the process may set them, its owner and group); a new
+// file gets 0666 less the process's umask. Every descriptor is
 // close-on-exec, so a file being written never leaks into a tool process
 // started meanwhile.
 #include <cstddef>
@@ -30,6 +43,9 @@
 
 namespace platform {
 
+// Whether a file must survive a power cut once saved (see above).
+enum class Durability { Flushed, Rebuilt };
+
 class AtomicFileWriter {
 public:
     AtomicFileWriter() = default;
@@ -37,15 +53,17 @@ public:
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-    [[nodiscard]] bool Open(const std::string& path);
+    // Completes an interrupted save of the target first (InterruptedSave.h).
+    [[nodiscard]] bool Open(const std::string& path, Durability durability = Durability::Flushed);
     [[nodiscard]] bool Write(std::string_view bytes);
     [[nodiscard]] bool Write(const void* data, std::size_t size);
     // Flushes and closes the bytes without naming them yet, so that several
     // files can all be finished before any of them replaces its target.
     // False on any write, flush or close failure.
     [[nodiscard]] bool Finish();
-    // Finishes if needed, then gives the file the target's name. False
-    // (target untouched) on any failure.
+    // Finishes if needed, then gives the file the target's name. False on
+    // any failure, the target untouched; only a save in place that failed
+    // while copying leaves the target to be completed at its next open.
     [[nodiscard]] bool Commit();
     // Drops the new bytes; the target stays as it was.
     void Discard();
@@ -62,16 +80,20 @@ private:
     bool FailErrno();
     bool CreateUnnamed(const std::string& folder, unsigned mode);
     bool CreateNamed(const std::string& folder, unsigned mode);
+    bool Flushed() const { return m_durability == Durability::Flushed; }
+    std::string DestinationFolder() const;
+    bool FlushDestinationFolder();
+    bool LinkUnnamedFile(const std::string& name);
     bool NameUnnamedFile(std::string& linked);
+    bool NameCompleteCopy(const std::string& copy);
     bool CommitInPlace();
-    bool CopyInto(int target);
-    bool Reserve(int target, off_t oldSize, off_t newSize);
 
     int m_descriptor = -1;
     std::FILE* m_stream = nullptr;
     bool m_unnamed = false;
     bool m_finished = false;
     bool m_failed = false;
+    Durability m_durability = Durability::Flushed;
     std::string m_target;      // as given
     std::string m_destination; // the file actually replaced (links followed)
     std::string m_temporary;   // the named stand-in, when one was needed

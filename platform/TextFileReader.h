@@ -18,7 +18,8 @@ public:
     TextFileReader& operator=(const TextFileReader&) = delete;
 
     // False with Error() set when the file is missing, unreadable or not a
-    // regular file. The descriptor is close-on-exec.
+    // regular file. The descriptor is close-on-exec. An interrupted save of
+    // the file is completed first (InterruptedSave.h).
     [[nodiscard]] bool Open(const std::string& path);
     // Next line without its line end. False at the end of the file or on a
     // read error; Failed() tells the two apart.

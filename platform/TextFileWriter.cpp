@@ -2,9 +2,9 @@
 
 namespace platform {
 
-bool TextFileWriter::Open(const std::string& path, LineEnd lineEnd) {
+bool TextFileWriter::Open(const std::string& path, LineEnd lineEnd, Durability durability) {
     m_lineEnd = lineEnd;
-    return m_writer.Open(path);
+    return m_writer.Open(path, durability);
 }
 
 bool TextFileWriter::WriteLine(std::string_view text) {

@@ -1,7 +1,7 @@
 #pragma once
 // Writing a text file as a whole: the lines go to an unnamed file beside the
-// target that replaces it only when every write and the close succeeded
-// (AtomicFileWriter), so a failure leaves the old file intact.
+// target that replaces it only when every write, the flush and the close
+// succeeded (AtomicFileWriter), so a failure leaves the old file intact.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +14,9 @@ enum class LineEnd { LF, CRLF };
 
 class TextFileWriter {
 public:
-    [[nodiscard]] bool Open(const std::string& path, LineEnd lineEnd = LineEnd::LF);
+    // durability: whether the file is flushed to disk (AtomicFileWriter.h).
+    [[nodiscard]] bool Open(const std::string& path, LineEnd lineEnd = LineEnd::LF,
+                            Durability durability = Durability::Flushed);
     // The text followed by the chosen line end.
     [[nodiscard]] bool WriteLine(std::string_view text);
     // Text as it stands; any "\n" in it becomes the chosen line end.

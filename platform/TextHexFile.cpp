@@ -142,7 +142,7 @@ bool CTextHexFile::Read() {
 
 bool CTextHexFile::Write() {
     platform::TextFileWriter writer;
-    if (!writer.Open(GetPath(), platform::LineEnd::CRLF)) {
+    if (!writer.Open(GetPath(), platform::LineEnd::CRLF, platform::Durability::Rebuilt)) {
         SetError(LimitedSystemText(writer.Error()));
         return false;
     }

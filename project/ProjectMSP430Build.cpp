@@ -62,7 +62,7 @@ bool CProjectMSP430::WriteFilesCmd(const std::string& path) {
         }
     }
     platform::TextFileWriter writer;
-    bool ok = writer.Open(path);
+    bool ok = writer.Open(path, platform::LineEnd::LF, platform::Durability::Rebuilt);
     const int count = m_sourceFiles ? m_sourceFiles->GetSize() : 0;
     for (int i = 0; ok && i < count; ++i)
         ok = writer.WriteLine("\"" + m_sourceFiles->GetAt(i)->GetObjName() + "\"");

@@ -103,7 +103,8 @@ bool CSourceDoc::OnNewDocument() {
 
 void CSourceDoc::ProgressBegin(const char* label) {
     m_progressPos = -1;
-    if (m_progress != nullptr)
+    m_progressShown = m_progress != nullptr;
+    if (m_progressShown)
         m_progress->Begin(label, kProgressSize, kProgressHighest);
 }
 
@@ -115,11 +116,13 @@ void CSourceDoc::ProgressSet(int position) {
 }
 
 void CSourceDoc::ProgressEnd() {
-    if (m_progress != nullptr)
+    if (m_progressShown && m_progress != nullptr)
         m_progress->End();
+    m_progressShown = false;
 }
 
 bool CSourceDoc::ReportFileError(const std::string& path, const std::string& reason) {
+    ProgressEnd();
     m_error.Set(platform::Format("%s: %s", platform::PrintableText(path).c_str(), reason.c_str()));
     platform::ShowMessageBox(kCaption, m_error.Get());
     return false;

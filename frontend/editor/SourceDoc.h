@@ -148,9 +148,11 @@ public:
 
 private:
     void NotifyModified();
+    // Ends the progress first: the operation is over once its failure is shown.
     bool ReportFileError(const std::string& path, const std::string& reason);
     void ProgressBegin(const char* label);
     void ProgressSet(int position);
+    // Ends the progress once, however often it is called.
     void ProgressEnd();
 
     CArraySourceLine m_lines;
@@ -162,6 +164,7 @@ private:
     Progress* m_progress = nullptr;
     CRecentFileList* m_recentFiles = nullptr;
     int m_progressPos = -1;
+    bool m_progressShown = false;
     std::vector<CSourceView*> m_views;
     platform::ErrorText m_error;
 };

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
@@ -14,8 +15,12 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
+#include "platform/BinaryIO.h"
+#include "tests/support/FileChangeTracer.h"
+#include "tests/support/KillSavesInPlace.h"
 #include "tests/support/RunProgram.h"
 
 extern char** environ;
@@ -113,6 +118,60 @@ TEST(TormexalInterrupted, AKilledRunLeavesNoPartialOrHiddenFile) {
             EXPECT_EQ(dir.ReadFile("main.obj").size(), object.size()) << "run " << run;
         }
     }
+}
+
+// A listing with a second link is written into the file itself; a kill at
+// any of its writes leaves both names with the old or the new listing once
+// a program of ours opens it again, and nothing beside them.
+TEST(TormexalInterrupted, AHardLinkedListingKilledAtItsWritesIsOldOrNewWhenOpenedAgain) {
+    if (!testsupport::FileChangeTracer::Supported())
+        GTEST_SKIP() << "the system-call numbers are read for x86-64 only";
+    testsupport::TemporaryFolder dir;
+    std::string source;
+    for (int line = 0; line < 30000; ++line) // at most 64 KB of words in .text
+        source += "\t.word " + std::to_string(line) + " ; constant " + std::to_string(line) + "\n";
+    dir.WriteFile("main.asm", source);
+    dir.MakeFolder("obj");
+    const std::vector<std::string> argv = {testsupport::StagedProgram("tormexal"), "-l",
+                                           "main.asm", "obj/main.obj", "main.lst"};
+    const testsupport::ProgramResult first = testsupport::RunProgram(argv, dir.Path());
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+
+    testsupport::KillSavesInPlaceSetup setup;
+    setup.folder = dir.Path();
+    setup.name = "main.lst";
+    setup.otherName = "mirror.lst";
+    setup.newBytes = dir.ReadFile("main.lst");
+    setup.oldBytes = "an older listing\n";
+    setup.most = 12;
+    setup.save = [&] {
+        const int quiet = open("/dev/null", O_WRONLY);
+        if (chdir(dir.Path().c_str()) != 0 || quiet < 0 || dup2(quiet, 1) < 0 || dup2(quiet, 2) < 0)
+            return false;
+        // A leak check at exit stops the program's threads by tracing them,
+        // which a traced program cannot.
+        const char* options = std::getenv("ASAN_OPTIONS");
+        const std::string noLeakCheck =
+            (options != nullptr ? std::string(options) + ":" : std::string()) + "detect_leaks=0";
+        setenv("ASAN_OPTIONS", noLeakCheck.c_str(), 1);
+        std::vector<char*> pointers;
+        for (const std::string& argument : argv)
+            pointers.push_back(const_cast<char*>(argument.c_str()));
+        pointers.push_back(nullptr);
+        execv(pointers[0], pointers.data());
+        return false;
+    };
+    setup.open = [&] {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        return platform::ReadBinaryFile(dir.File("main.lst"), bytes, error);
+    };
+    const testsupport::KillSavesInPlaceResult result = testsupport::KillSavesInPlace(setup);
+    EXPECT_EQ(result.faults, std::vector<std::string>());
+    EXPECT_GE(result.kills, 20);
+    EXPECT_GE(result.tornUntilOpened, 8);
+    RecordProperty("FileChanges", result.changes);
+    RecordProperty("TornUntilOpened", result.tornUntilOpened);
 }
 
 } // namespace

@@ -2,9 +2,12 @@
 // objects too large to hold or to read, names written the Windows way, and
 // bytes that must not reach the console as they are.
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "platform/InterruptedSave.h"
 #include "tests/linker/LinkerTestSupport.h"
 
 namespace {
@@ -105,6 +108,29 @@ TEST(GrisovanMessages, ControlBytesFromFilesAreShownEscaped) {
     result = run.Run({"s.obj"});
     EXPECT_EQ(result.err, "Error L3006:  No matching SECTIONS directive for section .t\\x1b[2J in "
                           "file s.obj\n1 errors, 0 warnings\n");
+}
+
+// The assembler writes an object with a second link into the file itself,
+// its complete new content beside it first; an object whose copy a kill
+// interrupted is completed before the linker reads it.
+TEST(GrisovanInterruptedObjects, AnObjectLeftTornByAKilledSaveIsCompletedBeforeItIsRead) {
+    LinkerRun run;
+    ObjectBuilder object("./a.asm");
+    object.AddSection(".text", 0, {0x03, 0x43, 0x30, 0x41});
+    const std::string complete = object.BuildText();
+    run.WriteObject("a.obj", object);
+    ASSERT_EQ(link(run.Folder().File("a.obj").c_str(), run.Folder().File("b.obj").c_str()), 0);
+    struct stat status {};
+    ASSERT_EQ(stat(run.Folder().File("a.obj").c_str(), &status), 0);
+    const std::string copy = platform::CompleteCopyPath(run.Folder().File("a.obj"), status);
+    run.Write(copy.substr(copy.rfind('/') + 1), complete);
+    ASSERT_EQ(truncate(run.Folder().File("a.obj").c_str(), off_t(complete.size() / 2)), 0);
+
+    const auto result = run.Run({"-t", "b.obj"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(run.Read("a.obj"), complete);
+    EXPECT_EQ(run.Read("a.txt"), "@F000\r\n03 43 30 41 \r\nq\r\n");
+    EXPECT_FALSE(std::filesystem::exists(copy));
 }
 
 } // namespace

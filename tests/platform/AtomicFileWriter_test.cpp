@@ -1,7 +1,12 @@
-// Replacing a file: files the user may not write, a process killed in the
-// last step of a save, and files with more than one hard link.
+// Replacing a file: files and folders the user may not write, a process
+// killed in the last step of a save, files with more than one hard link and
+// saves of them killed at any step, and what is flushed to disk.
 #include "platform/AtomicFileWriter.h"
+#include "platform/BinaryIO.h"
+#include "platform/InterruptedSave.h"
+#include "tests/support/FileChangeTracer.h"
 #include "tests/support/FolderEntries.h"
+#include "tests/support/KillSavesInPlace.h"
 #include "tests/support/RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -254,4 +259,204 @@ TEST(AtomicFileWriter, AHardLinkedFileTheUserMayNotWriteIsRefused) {
     EXPECT_FALSE(WriteWhole(folder.File("b.prj"), "new\n", error));
     EXPECT_EQ(error, "Permission denied");
     EXPECT_EQ(folder.ReadFile("a.prj"), "old\n");
+}
+
+namespace {
+
+std::string Pattern(std::size_t size, char seed) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = char(seed + char(i % 23));
+    return bytes;
+}
+
+bool ReadThroughOurReader(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    return platform::ReadBinaryFile(path, bytes, error);
+}
+
+} // namespace
+
+// Every step of a save in place, and every write of its copy into the file,
+// can be where the process dies: the next open of the file by a program of
+// ours finds each name with the old or the new content, and nothing beside.
+TEST(AtomicFileWriter, ASaveInPlaceKilledAtAnyStepIsOldOrNewAfterTheNextOpen) {
+    if (!testsupport::FileChangeTracer::Supported())
+        GTEST_SKIP() << "the system-call numbers are read for x86-64 only";
+    struct Case {
+        const char* what;
+        std::size_t oldSize;
+        std::size_t newSize;
+        platform::Durability durability;
+    };
+    const Case cases[] = {
+        {"growing, flushed", 150000, 330000, platform::Durability::Flushed},
+        {"shrinking, flushed", 330000, 70000, platform::Durability::Flushed},
+        {"growing, rebuilt", 100000, 200000, platform::Durability::Rebuilt},
+    };
+    for (const Case& c : cases) {
+        TemporaryFolder folder;
+        testsupport::KillSavesInPlaceSetup setup;
+        setup.folder = folder.Path();
+        setup.name = "main.asm";
+        setup.otherName = "link.asm";
+        setup.oldBytes = Pattern(c.oldSize, 'a');
+        setup.newBytes = Pattern(c.newSize, 'A');
+        setup.save = [&] {
+            AtomicFileWriter writer;
+            return writer.Open(folder.File("main.asm"), c.durability) &&
+                   writer.Write(setup.newBytes) && writer.Commit();
+        };
+        setup.open = [&] { return ReadThroughOurReader(folder.File("main.asm")); };
+        const testsupport::KillSavesInPlaceResult result = testsupport::KillSavesInPlace(setup);
+        EXPECT_EQ(result.faults, std::vector<std::string>()) << c.what;
+        EXPECT_EQ(result.kills, result.changes) << c.what;
+        // The kills inside the copy tore the file until it was opened.
+        EXPECT_GE(result.tornUntilOpened, 2) << c.what;
+        EXPECT_GT(result.leftOld, 0) << c.what;
+        EXPECT_GT(result.leftNew, 0) << c.what;
+        RecordProperty(std::string("Kills ") + c.what, result.kills);
+        RecordProperty(std::string("TornUntilOpened ") + c.what, result.tornUntilOpened);
+    }
+}
+
+// The promise of the header: the user's own files are flushed before they
+// take the target's name (in place: before the file's first byte changes)
+// and the folder after; what a build makes again is never flushed.
+TEST(AtomicFileWriter, TheUsersFilesAreFlushedBeforeTheyTakeTheNameAndTheFolderAfter) {
+    if (!testsupport::FileChangeTracer::Supported())
+        GTEST_SKIP() << "the system-call numbers are read for x86-64 only";
+    const auto calls = [](const std::string& path, platform::Durability durability) {
+        testsupport::FileChangeTracer traced([&] {
+            AtomicFileWriter writer;
+            return writer.Open(path, durability) && writer.Write("new\n") && writer.Commit() ? 0
+                                                                                             : 3;
+        });
+        EXPECT_GT(traced.CountToEnd(), 0);
+        std::string names;
+        for (const long call : traced.Calls()) {
+            switch (call) {
+            case SYS_fsync:
+            case SYS_fdatasync:
+                names += "flush ";
+                break;
+            case SYS_rename:
+            case SYS_renameat:
+            case SYS_renameat2:
+                names += "rename ";
+                break;
+            case SYS_link:
+            case SYS_linkat:
+                names += "link ";
+                break;
+            case SYS_unlink:
+            case SYS_unlinkat:
+                names += "remove ";
+                break;
+            case SYS_pwrite64:
+                names += "copy ";
+                break;
+            default:
+                names += "write ";
+                break;
+            }
+        }
+        return names;
+    };
+    TemporaryFolder folder;
+    folder.WriteFile("one.prj", "old\n");
+    EXPECT_EQ(calls(folder.File("one.prj"), platform::Durability::Flushed),
+              "write flush link rename flush ");
+    EXPECT_EQ(calls(folder.File("one.prj"), platform::Durability::Rebuilt), "write link rename ");
+    ASSERT_EQ(link(folder.File("one.prj").c_str(), folder.File("two.prj").c_str()), 0);
+    // Written, flushed, named complete, the name flushed; copied in and
+    // flushed; the copy removed.
+    EXPECT_EQ(calls(folder.File("one.prj"), platform::Durability::Flushed),
+              "write flush link flush copy flush remove ");
+    EXPECT_EQ(calls(folder.File("one.prj"), platform::Durability::Rebuilt),
+              "write link copy remove ");
+    EXPECT_EQ(folder.ReadFile("two.prj"), "new\n");
+    EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"one.prj", "two.prj"}));
+}
+
+// The system lets a privileged process create files in any folder: the
+// folder's mode bits then decide as they would for a user (here the tests
+// usually run as root; as a user, the system itself refuses the same).
+TEST(AtomicFileWriter, ASaveIntoAFolderTheUserMayNotWriteIsRefused) {
+    RecordProperty("RunAsRoot", geteuid() == 0 ? "yes" : "no");
+    struct Case {
+        mode_t folderMode;
+        bool saved;
+    };
+    for (const Case& c : {Case{0555, false}, Case{0500, false}, Case{0755, true}}) {
+        for (const bool existing : {false, true}) {
+            for (const bool linked : {false, true}) {
+                if (linked && !existing)
+                    continue;
+                TemporaryFolder top;
+                top.MakeFolder("ro");
+                if (existing)
+                    top.WriteFile("ro/a.asm", "old\n");
+                if (linked) {
+                    ASSERT_EQ(link(top.File("ro/a.asm").c_str(), top.File("ro/b.asm").c_str()), 0);
+                }
+                const std::vector<std::string> before = FolderEntries(top.File("ro"));
+                ASSERT_EQ(chmod(top.File("ro").c_str(), c.folderMode), 0);
+                std::string error;
+                const bool saved = WriteWhole(top.File("ro/a.asm"), "new\n", error);
+                ASSERT_EQ(chmod(top.File("ro").c_str(), 0755), 0);
+                const std::string what = std::to_string(c.folderMode) +
+                                         (existing ? " existing" : " new") +
+                                         (linked ? " linked" : "");
+                EXPECT_EQ(saved, c.saved) << what;
+                if (c.saved)
+                    continue;
+                EXPECT_EQ(error, "Permission denied") << what;
+                EXPECT_EQ(FolderEntries(top.File("ro")), before) << what;
+                if (existing) {
+                    EXPECT_EQ(top.ReadFile("ro/a.asm"), "old\n") << what;
+                }
+            }
+        }
+    }
+}
+
+// A save still running holds its complete copy: neither an open nor another
+// save takes it, and the running save ends as it would alone.
+TEST(AtomicFileWriter, ACopyHeldByASaveStillRunningIsLeftToIt) {
+    if (!testsupport::FileChangeTracer::Supported())
+        GTEST_SKIP() << "the system-call numbers are read for x86-64 only";
+    TemporaryFolder folder;
+    const std::string oldBytes = Pattern(200000, 'a');
+    const std::string newBytes = Pattern(300000, 'A');
+    folder.WriteFile("a.lst", oldBytes);
+    ASSERT_EQ(link(folder.File("a.lst").c_str(), folder.File("b.lst").c_str()), 0);
+    testsupport::FileChangeTracer running([&] {
+        AtomicFileWriter writer;
+        return writer.Open(folder.File("a.lst")) && writer.Write(newBytes) && writer.Commit() ? 0
+                                                                                            : 3;
+    });
+    // Stopped in the middle of its copy into the file.
+    std::string torn;
+    for (int change = 0;; ++change) {
+        ASSERT_TRUE(running.RunToChange(change));
+        if (running.Calls().back() == SYS_pwrite64 && folder.ReadFile("a.lst") != oldBytes)
+            break;
+    }
+    const std::vector<std::string> during = FolderEntries(folder.Path());
+    ASSERT_EQ(during.size(), 3u);
+    EXPECT_TRUE(platform::IsCompleteCopyName(during[0])) << during[0];
+
+    EXPECT_TRUE(ReadThroughOurReader(folder.File("b.lst")));
+    EXPECT_EQ(FolderEntries(folder.Path()), during);
+    std::string error;
+    EXPECT_FALSE(WriteWhole(folder.File("a.lst"), "mine\n", error));
+    EXPECT_EQ(error, "The file is being saved by another program");
+    EXPECT_EQ(FolderEntries(folder.Path()), during);
+
+    EXPECT_EQ(running.Finish(), 0);
+    EXPECT_EQ(folder.ReadFile("a.lst"), newBytes);
+    EXPECT_EQ(folder.ReadFile("b.lst"), newBytes);
+    EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"a.lst", "b.lst"}));
 }

@@ -6,7 +6,9 @@
 #include "project/ProjectCmdFile.h"
 #include "tests/project/FakeProjectDialogs.h"
 #include "tests/project/ProfileFixture.h"
+#include "tests/support/FileChangeTracer.h"
 #include "tests/support/KillDuringSaves.h"
+#include "tests/support/KillSavesInPlace.h"
 #include "tests/support/RunProgram.h"
 
 #include "platform/TextFile.h"
@@ -657,6 +659,27 @@ TEST_F(ProjectTest, SavesKilledAtRandomLeaveTheOldOrTheNewFileAndNothingElse) {
     EXPECT_EQ(result.kills, 50);
     EXPECT_EQ(result.faults, std::vector<std::string>());
     RecordProperty("CopiesLeftByAKill", result.copiesLeftByAKill);
+}
+
+TEST_F(ProjectTest, AHardLinkedProjectSaveKilledAtAnyStepIsOldOrNewWhenOpenedAgain) {
+    if (!testsupport::FileChangeTracer::Supported())
+        GTEST_SKIP() << "the system-call numbers are read for x86-64 only";
+    WriteBlinkProject();
+    auto project = CProjectMSP430::OpenProject(Proj("blink.prj"));
+    ASSERT_NE(project, nullptr) << ProjectError();
+    ASSERT_TRUE(project->Save()) << ProjectError();
+    testsupport::KillSavesInPlaceSetup setup;
+    setup.folder = m_folder.File("proj");
+    setup.name = "blink.prj";
+    setup.otherName = "shared.prj";
+    setup.newBytes = ReadProj("blink.prj");
+    setup.oldBytes = std::string(5000, '\n') + setup.newBytes; // read as the same project
+    setup.save = [&] { return project->Save(); };
+    setup.open = [&] { return CProjectMSP430::OpenProject(Proj("blink.prj")) != nullptr; };
+    const testsupport::KillSavesInPlaceResult result = testsupport::KillSavesInPlace(setup);
+    EXPECT_EQ(result.faults, std::vector<std::string>());
+    EXPECT_EQ(result.kills, result.changes);
+    EXPECT_GE(result.tornUntilOpened, 1);
 }
 
 TEST_F(ProjectTest, WithoutTheSettingsObjectTheInterruptFileCannotBeFound) {

@@ -8,7 +8,9 @@
 #include "frontend/editor/SourceFrame.h"
 #include "platform/BinaryIO.h"
 #include "platform/MessageHook.h"
+#include "tests/support/FileChangeTracer.h"
 #include "tests/support/KillDuringSaves.h"
+#include "tests/support/KillSavesInPlace.h"
 #include "tests/support/RunProgram.h"
 
 #include <QMdiArea>
@@ -304,6 +306,42 @@ TEST(SourceDoc, SavesKilledAtRandomLeaveTheOldOrTheNewFileAndNothingElse) {
     EXPECT_EQ(result.kills, 50);
     EXPECT_EQ(result.faults, std::vector<std::string>());
     RecordProperty("CopiesLeftByAKill", result.copiesLeftByAKill);
+}
+
+// A save of a source with a second link copies into the file itself; a kill
+// at any of its writes leaves both names with the old or the new text once
+// the source is opened again.
+TEST(SourceDoc, AHardLinkedSourceSaveKilledAtItsWritesIsOldOrNewWhenOpenedAgain) {
+    if (!testsupport::FileChangeTracer::Supported())
+        GTEST_SKIP() << "the system-call numbers are read for x86-64 only";
+    testsupport::TemporaryFolder folder;
+    std::string oldBytes;
+    std::string newBytes;
+    for (int line = 0; line < 60000; ++line) {
+        oldBytes += "\tMOV R5,R6 ; " + std::to_string(line) + "\n";
+        newBytes += "\t.word " + std::to_string(line * 7) + "\r\n";
+    }
+    folder.WriteFile("main.asm", newBytes);
+    CSourceDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(folder.File("main.asm")));
+    testsupport::KillSavesInPlaceSetup setup;
+    setup.folder = folder.Path();
+    setup.name = "main.asm";
+    setup.otherName = "copy.asm";
+    setup.oldBytes = oldBytes;
+    setup.newBytes = newBytes;
+    setup.most = 12;
+    setup.save = [&] { return doc.OnSaveDocument(folder.File("main.asm")); };
+    setup.open = [&] {
+        CSourceDoc next;
+        return next.OnOpenDocument(folder.File("copy.asm"));
+    };
+    const testsupport::KillSavesInPlaceResult result = testsupport::KillSavesInPlace(setup);
+    EXPECT_EQ(result.faults, std::vector<std::string>());
+    EXPECT_GE(result.kills, 24);
+    EXPECT_GE(result.tornUntilOpened, 2);
+    RecordProperty("FileChanges", result.changes);
+    RecordProperty("TornUntilOpened", result.tornUntilOpened);
 }
 
 // On Linux "\\" is a character of a file name: the document must save to

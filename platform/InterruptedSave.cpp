@@ -1,0 +1,261 @@
+#include "platform/InterruptedSave.h"
+
+#include "platform/Format.h"
+#include "platform/Path.h"
+#include "platform/SystemError.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+constexpr int kMaxLinkDepth = 40;
+// The paths here are the system's: a "\\" in them is part of a file name.
+constexpr Backslash kSystem = Backslash::Character;
+constexpr const char* kCopyPrefix = ".save-";
+constexpr const char* kCopySuffix = ".complete";
+constexpr std::size_t kChunk = 64 * 1024;
+
+bool IsUpperHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+}
+
+// A descriptor closed with its scope.
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) : m_descriptor(descriptor) {}
+    ~Descriptor() {
+        if (m_descriptor >= 0)
+            close(m_descriptor);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return m_descriptor; }
+
+private:
+    int m_descriptor;
+};
+
+// Reads up to size bytes at offset, across short reads; -1 on an error.
+ssize_t ReadAt(int descriptor, char* buffer, std::size_t size, off_t offset) {
+    std::size_t have = 0;
+    while (have < size) {
+        const ssize_t got = pread(descriptor, buffer + have, size - have, offset + off_t(have));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break;
+        have += std::size_t(got);
+    }
+    return ssize_t(have);
+}
+
+bool WriteAt(int descriptor, const char* bytes, std::size_t size, off_t offset) {
+    while (size > 0) {
+        const ssize_t put = pwrite(descriptor, bytes, size, offset);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put < 0)
+            return false;
+        bytes += put;
+        size -= std::size_t(put);
+        offset += put;
+    }
+    return true;
+}
+
+bool SameContent(int first, int second) {
+    struct stat one {};
+    struct stat two {};
+    if (fstat(first, &one) != 0 || fstat(second, &two) != 0 || one.st_size != two.st_size)
+        return false;
+    std::vector<char> a(kChunk);
+    std::vector<char> b(kChunk);
+    for (off_t offset = 0; offset < one.st_size;) {
+        const ssize_t gotA = ReadAt(first, a.data(), a.size(), offset);
+        const ssize_t gotB = ReadAt(second, b.data(), b.size(), offset);
+        if (gotA <= 0 || gotA != gotB || std::memcmp(a.data(), b.data(), std::size_t(gotA)) != 0)
+            return false;
+        offset += gotA;
+    }
+    return true;
+}
+
+// Taking the room first lets a full disk fail before the old content is
+// touched; the file is put back to its old size when it does.
+CopyOutcome Reserve(int target, off_t oldSize, off_t newSize, int& reason) {
+    if (ftruncate(target, newSize) != 0) {
+        reason = errno;
+        return CopyOutcome::Untouched;
+    }
+    if (fallocate(target, 0, oldSize, newSize - oldSize) != 0 && errno != EOPNOTSUPP &&
+        errno != ENOSYS) {
+        reason = errno;
+        return ftruncate(target, oldSize) == 0 ? CopyOutcome::Untouched : CopyOutcome::Torn;
+    }
+    return CopyOutcome::Copied;
+}
+
+// A copy is the writer's own only where no one else could have made it so:
+// a single link (not a second name of some other file), the file's device,
+// and this process's user or the file's owner (a privileged writer gives
+// its files the owner of the file it replaces).
+bool IsOwnCopyOf(const struct stat& copy, const struct stat& file) {
+    return copy.st_nlink == 1 && copy.st_dev == file.st_dev &&
+           (copy.st_uid == geteuid() || copy.st_uid == file.st_uid);
+}
+
+bool NotLater(const struct statx_timestamp& first, const struct timespec& second) {
+    return first.tv_sec < second.tv_sec ||
+           (first.tv_sec == second.tv_sec && long(first.tv_nsec) <= second.tv_nsec);
+}
+
+// The file for reading and, where the process may, for writing: a copy that
+// equals it needs no writing.
+int OpenCurrentFile(const std::string& file, int& writeRefusal) {
+    const int descriptor = open(file.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    writeRefusal = descriptor < 0 ? errno : 0;
+    return descriptor >= 0 ? descriptor : open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
+} // namespace
+
+std::string FollowSymbolicLinks(const std::string& path) {
+    std::string current = path;
+    for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
+        struct stat info {};
+        if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return current;
+        std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1,
+                           '\0');
+        const ssize_t length = readlink(current.c_str(), target.data(), target.size());
+        if (length < 0)
+            return current;
+        target.resize(static_cast<std::size_t>(length));
+        current = IsAbsolutePath(target, kSystem)
+                      ? NormalizePath(target, kSystem)
+                      : JoinPath(PathDirectory(current, kSystem), target, kSystem);
+    }
+    return current;
+}
+
+std::string CompleteCopyPath(const std::string& file, const struct stat& status) {
+    const std::string folder = PathDirectory(file, kSystem);
+    return JoinPath(folder.empty() ? "." : folder,
+                    Format("%s%llX%s", kCopyPrefix, static_cast<unsigned long long>(status.st_ino),
+                           kCopySuffix),
+                    kSystem);
+}
+
+bool IsCompleteCopyName(const std::string& entry) {
+    const std::size_t prefix = std::strlen(kCopyPrefix);
+    const std::size_t suffix = std::strlen(kCopySuffix);
+    if (entry.size() <= prefix + suffix || entry.compare(0, prefix, kCopyPrefix) != 0 ||
+        entry.compare(entry.size() - suffix, suffix, kCopySuffix) != 0)
+        return false;
+    for (std::size_t i = prefix; i < entry.size() - suffix; ++i)
+        if (!IsUpperHexDigit(entry[i]))
+            return false;
+    return true;
+}
+
+bool CopyServes(const struct stat& copy, const std::string& file, const struct stat& status) {
+    if (status.st_dev != copy.st_dev || !S_ISREG(status.st_mode))
+        return false;
+    struct statx born {};
+    if (statx(AT_FDCWD, file.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &born) != 0 ||
+        (born.stx_mask & STATX_BTIME) == 0)
+        return true;
+    return born.stx_ino == status.st_ino && NotLater(born.stx_btime, copy.st_mtim);
+}
+
+int OpenUnheldFile(const std::string& path, struct stat& status) {
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return -1;
+    struct stat named {};
+    // The name is checked again once the lock is held: the save that held
+    // it may have removed the file, and the name been given to another.
+    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+        flock(descriptor, LOCK_EX | LOCK_NB) == 0 && lstat(path.c_str(), &named) == 0 &&
+        named.st_dev == status.st_dev && named.st_ino == status.st_ino)
+        return descriptor;
+    close(descriptor);
+    return -1;
+}
+
+CopyOutcome CopyContentInto(int source, int target, bool flush, std::string& error) {
+    struct stat old {};
+    struct stat fresh {};
+    if (fstat(target, &old) != 0 || fstat(source, &fresh) != 0) {
+        error = SystemErrorText(errno);
+        return CopyOutcome::Untouched;
+    }
+    if (fresh.st_size > old.st_size) {
+        int reason = 0;
+        const CopyOutcome reserved = Reserve(target, old.st_size, fresh.st_size, reason);
+        if (reserved != CopyOutcome::Copied) {
+            error = SystemErrorText(reason);
+            return reserved;
+        }
+    }
+    std::vector<char> buffer(kChunk);
+    for (off_t offset = 0; offset < fresh.st_size;) {
+        const ssize_t got = ReadAt(source, buffer.data(), buffer.size(), offset);
+        if (got <= 0) {
+            error = SystemErrorText(got == 0 ? EIO : errno);
+            return CopyOutcome::Torn;
+        }
+        if (!WriteAt(target, buffer.data(), std::size_t(got), offset)) {
+            error = SystemErrorText(errno);
+            return CopyOutcome::Torn;
+        }
+        offset += got;
+    }
+    if ((fresh.st_size < old.st_size && ftruncate(target, fresh.st_size) != 0) ||
+        (flush && fsync(target) != 0)) {
+        error = SystemErrorText(errno);
+        return CopyOutcome::Torn;
+    }
+    return CopyOutcome::Copied;
+}
+
+bool CompleteInterruptedSave(const std::string& path, std::string& error) {
+    const std::string file = FollowSymbolicLinks(path);
+    struct stat status {};
+    if (stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return true;
+    const std::string copyPath = CompleteCopyPath(file, status);
+    struct stat copyStatus {};
+    const Descriptor copy(OpenUnheldFile(copyPath, copyStatus));
+    if (copy.Get() < 0 || !IsOwnCopyOf(copyStatus, status) ||
+        !CopyServes(copyStatus, file, status))
+        return true;
+    int writeRefusal = 0;
+    const Descriptor current(OpenCurrentFile(file, writeRefusal));
+    struct stat opened {};
+    if (current.Get() < 0 || fstat(current.Get(), &opened) != 0 ||
+        opened.st_dev != status.st_dev || opened.st_ino != status.st_ino)
+        return true; // gone or replaced meanwhile: the copy is not for this name now
+    if (!SameContent(copy.Get(), current.Get())) {
+        if (writeRefusal != 0) {
+            error = SystemErrorText(writeRefusal);
+            return false;
+        }
+        if (CopyContentInto(copy.Get(), current.Get(), true, error) != CopyOutcome::Copied)
+            return false;
+    }
+    // Removed while still held, so no other process takes it meanwhile.
+    unlink(copyPath.c_str());
+    return true;
+}
+
+} // namespace platform
