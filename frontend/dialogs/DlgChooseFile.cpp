@@ -87,7 +87,7 @@ void CDlgChooseFile::accept() {
         QFileDialog::accept();
         return;
     }
-    const std::string path = platform::PrintableText(info.filePath().toStdString());
+    const std::string path = platform::InsertedText(info.filePath().toStdString());
     const std::string title = windowTitle().toStdString();
     if ((m_flags & CProjectDialogs::kPathMustExist) != 0 && !info.absoluteDir().exists()) {
         dialogmessages::Show(path + "\nThe folder does not exist.");

@@ -106,7 +106,7 @@ void CDlgLinkerOptions::SplitRangeName(const std::string& text, std::string& nam
         name = text.substr(0, open);
         flags = text.substr(open + 1, close - open - 1);
     } else {
-        ShowError("Garbled MEMORY directive '" + platform::PrintableText(text) +
+        ShowError("Garbled MEMORY directive '" + platform::InsertedText(text) +
                   "', attempting repair");
         name = text.substr(0, std::min(open, close));
         flags = kAllAccess;

@@ -238,7 +238,7 @@ void CDlgProjectSettings::OnNewSourceFile() {
         // A file that exists already is added as it is.
         std::string error;
         if (!CreateEmptyFile(full, error)) {
-            ShowError("Unable to create file:\n" + platform::PrintableText(full) + "\n" + error);
+            ShowError("Unable to create file:\n" + platform::InsertedText(full) + "\n" + error);
             return;
         }
     }

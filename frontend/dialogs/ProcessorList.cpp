@@ -26,7 +26,7 @@ bool CProcessorList::Read(const std::string& path, std::vector<std::string>& nam
     platform::TextFileReader file;
     if (!file.Open(path)) {
         m_error.Set(platform::Format("%s could not be opened:  %s",
-                                     platform::PrintableText(path).c_str(), file.Error().c_str()));
+                                     platform::InsertedText(path).c_str(), file.Error().c_str()));
         return false;
     }
     std::string line;
@@ -38,7 +38,7 @@ bool CProcessorList::Read(const std::string& path, std::vector<std::string>& nam
             m_error.Set(platform::Format(
                 "Unable to load processors from configuration file %s: line %d is not "
                 "printable text",
-                platform::PrintableText(path).c_str(), number));
+                platform::InsertedText(path).c_str(), number));
             return false;
         }
         const QString name = QString::fromStdString(line).trimmed();
@@ -47,7 +47,7 @@ bool CProcessorList::Read(const std::string& path, std::vector<std::string>& nam
     }
     if (file.Failed()) {
         m_error.Set(platform::Format("%s could not be read:  %s",
-                                     platform::PrintableText(path).c_str(), file.Error().c_str()));
+                                     platform::InsertedText(path).c_str(), file.Error().c_str()));
         return false;
     }
     if (names.empty()) {

@@ -123,7 +123,7 @@ void CSourceDoc::ProgressEnd() {
 
 bool CSourceDoc::ReportFileError(const std::string& path, const std::string& reason) {
     ProgressEnd();
-    m_error.Set(platform::Format("%s: %s", platform::PrintableText(path).c_str(), reason.c_str()));
+    m_error.Set(platform::Format("%s: %s", platform::InsertedText(path).c_str(), reason.c_str()));
     platform::ShowMessageBox(kCaption, m_error.Get());
     return false;
 }

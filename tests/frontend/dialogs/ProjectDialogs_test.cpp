@@ -4,6 +4,7 @@
 // them is then built with the real tools.
 #include "frontend/dialogs/DlgChooseFile.h"
 #include "frontend/dialogs/DlgNewProject.h"
+#include "frontend/shell/QtMessageHook.h"
 #include "platform/PostTarget.h"
 #include "platform/WindowMessages.h"
 #include "project/ProjectMSP430.h"
@@ -144,6 +145,17 @@ TEST_F(DialogTest, TheProcessorListTakesTrimmedNamesSortedAndPresetsIgnoringCase
     ASSERT_EQ(m_boxes.Messages().size(), 1u);
     EXPECT_EQ(m_boxes.Messages()[0].text, m_folder.File("nowhere/BIN/ProcessorList.cfg") +
                                               " could not be opened:  No such file or directory");
+
+    // The box cuts long lines: a long installation path is shortened in the
+    // message so that the reason after it still shows.
+    UseInstallation(m_folder.File(std::string(240, 'x')));
+    CDlgNewProject far;
+    EXPECT_EQ(far.DoModal(), QDialog::Rejected);
+    ASSERT_EQ(m_boxes.Messages().size(), 2u);
+    const std::string shown = CQtMessageHook::BoxText(m_boxes.Messages()[1].text).toStdString();
+    EXPECT_NE(shown.find("/BIN/ProcessorList.cfg could not be opened:  No such file or directory"),
+              std::string::npos)
+        << shown;
 }
 
 TEST_F(DialogTest, CreateAndEnterBothInsistOnATitleAndAListedProcessor) {
