@@ -58,11 +58,30 @@ std::string_view CSourceReader::PeekLeadingName() const {
 }
 
 bool CSourceReader::ReadLine(std::string& line, std::size_t limit, bool& cut) {
-    line.clear();
     cut = false;
-    if (m_descriptor < 0 || m_failed)
+    if (m_descriptor < 0 || m_failed) {
+        line.clear();
         return false;
+    }
+    // Most lines lie whole in the block read already.
+    const char* const start = m_buffer.get() + m_begin;
+    if (const void* const found = std::memchr(start, '\n', m_end - m_begin)) {
+        std::size_t length = std::size_t(static_cast<const char*>(found) - start);
+        m_begin += length + 1;
+        if (length > 0 && start[length - 1] == '\r')
+            --length; // the CR of a CR LF belongs to the line end
+        cut = length > limit;
+        line.assign(start, cut ? limit : length);
+        return true;
+    }
+    return ReadLineAcrossBlocks(line, limit, cut);
+}
+
+bool CSourceReader::ReadLineAcrossBlocks(std::string& line, std::size_t limit, bool& cut) {
+    line.clear();
     bool any = false;
+    std::size_t beyond = 0; // bytes of the line past the limit, not kept
+    char last = '\0';       // the line's last byte, kept or not
     for (;;) {
         if (m_begin == m_end && !Fill())
             break;
@@ -71,10 +90,12 @@ bool CSourceReader::ReadLine(std::string& line, std::size_t limit, bool& cut) {
         const std::size_t available = m_end - m_begin;
         const char* const end = static_cast<const char*>(std::memchr(start, '\n', available));
         const std::size_t length = end != nullptr ? std::size_t(end - start) : available;
+        if (length > 0)
+            last = start[length - 1];
         const std::size_t room = limit - line.size();
-        if (length > room)
-            cut = true;
-        line.append(start, length < room ? length : room);
+        const std::size_t kept = length < room ? length : room;
+        line.append(start, kept);
+        beyond += length - kept;
         m_begin += length;
         if (end != nullptr) {
             ++m_begin;
@@ -83,7 +104,15 @@ bool CSourceReader::ReadLine(std::string& line, std::size_t limit, bool& cut) {
     }
     if (m_failed || !any)
         return false;
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
+    // The CR of a CR LF (or of a last line that ends in one) belongs to the
+    // line end: also when it is the one byte past the limit, or the last
+    // byte of a block whose LF opens the next.
+    if (last == '\r') {
+        if (beyond > 0)
+            --beyond;
+        else
+            line.pop_back();
+    }
+    cut = beyond > 0;
     return true;
 }

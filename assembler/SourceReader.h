@@ -1,9 +1,9 @@
 #pragma once
 // Reads a source file line by line for the assembler: LF and CR LF both end
-// a line (one trailing CR is dropped), a read error is an error rather than
-// the end of the file, and only regular files are opened. The file is read
-// in large blocks and each line found in the block with one search, since
-// every source line of a run passes through here.
+// a line (the CR of a CR LF is no part of the line), a read error is an
+// error rather than the end of the file, and only regular files are opened.
+// The file is read in large blocks and each line found in the block with one
+// search, since every source line of a run passes through here.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -11,6 +11,9 @@
 
 class CSourceReader {
 public:
+    // The file is read this many bytes at a time.
+    static constexpr std::size_t kBlockSize = 64 * 1024;
+
     CSourceReader() = default;
     ~CSourceReader() { Close(); }
     CSourceReader(const CSourceReader&) = delete;
@@ -33,11 +36,12 @@ public:
     const std::string& Error() const { return m_error; }
 
 private:
-    static constexpr std::size_t kBlockSize = 64 * 1024;
-
     // The next block into the buffer; false at the end of the file or on a
     // read error.
     bool Fill();
+    // The rest of ReadLine, for a line that the block read so far does not
+    // hold to its end.
+    bool ReadLineAcrossBlocks(std::string& line, std::size_t limit, bool& cut);
 
     int m_descriptor = -1;
     std::unique_ptr<char[]> m_buffer;
