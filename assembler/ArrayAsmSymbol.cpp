@@ -160,6 +160,27 @@ void CArrayAsmSymbol::ReportDuplicate(const CAsmSymbol& symbol) {
         platform::Format("Symbol %s already defined", std::string(symbol.GetName()).c_str()));
 }
 
+void CArrayAsmSymbol::ReleaseIndex() {
+    m_index.Clear();
+    m_indexReleased = true;
+}
+
+void CArrayAsmSymbol::RestoreIndex() {
+    m_indexReleased = false;
+    const uint32_t count = m_pool.GetCount();
+    m_index.Reserve(count);
+    for (uint32_t number = 0; number < count; ++number)
+        static_cast<void>(m_index.Insert(number));
+}
+
+CAsmSymbol* CArrayAsmSymbol::FindOrdered(std::string_view name) const {
+    Order();
+    const auto found = std::lower_bound(
+        m_symbols.begin(), m_symbols.end(), name,
+        [](const CAsmSymbol* symbol, std::string_view key) { return symbol->GetName() < key; });
+    return found != m_symbols.end() && (*found)->GetName() == name ? *found : nullptr;
+}
+
 CAsmSymbol* CArrayAsmSymbol::FileLast(CAsmSymbol& symbol, uint32_t hash, CAsmSymbol*& existing) {
     existing = m_index.Insert(m_pool.GetCount() - 1, symbol.GetName(), hash);
     if (existing == nullptr)
@@ -170,6 +191,8 @@ CAsmSymbol* CArrayAsmSymbol::FileLast(CAsmSymbol& symbol, uint32_t hash, CAsmSym
 }
 
 int CArrayAsmSymbol::Add(std::unique_ptr<CAsmSymbol> symbol) {
+    if (m_indexReleased)
+        RestoreIndex();
     if (m_index.Find(symbol->GetName()) != nullptr) {
         ReportDuplicate(*symbol);
         return -1;
@@ -186,13 +209,21 @@ int CArrayAsmSymbol::Add(std::unique_ptr<CAsmSymbol> symbol) {
 }
 
 bool CArrayAsmSymbol::Insert(std::unique_ptr<CAsmSymbol> symbol) {
+    if (m_indexReleased)
+        RestoreIndex();
     CAsmSymbol& adopted = m_pool.Adopt(std::move(*symbol));
     CAsmSymbol* existing = nullptr;
     return FileLast(adopted, CSymbolIndex::Hash(adopted.GetName()), existing) != nullptr;
 }
 
+void CArrayAsmSymbol::Reserve(std::size_t count) {
+    if (!m_indexReleased)
+        m_index.Reserve(m_index.GetSize() + count);
+    m_pool.Reserve(count);
+}
+
 CAsmSymbol* CArrayAsmSymbol::Find(std::string_view name) const {
-    return m_index.Find(name);
+    return m_indexReleased ? FindOrdered(name) : m_index.Find(name);
 }
 
 CAsmSymbol* CArrayAsmSymbol::GetAt(int index) const {
@@ -212,6 +243,7 @@ std::vector<CAsmSymbol*>::const_iterator CArrayAsmSymbol::end() const {
 
 void CArrayAsmSymbol::RemoveAll() {
     m_index.Clear();
+    m_indexReleased = false;
     m_pool.Clear();
     m_symbols.clear();
     m_ordered = 0;
@@ -224,6 +256,8 @@ CAsmSymbol* CArrayAsmSymbol::Create(std::string_view name, int kind, uint16_t se
 
 CAsmSymbol* CArrayAsmSymbol::Create(std::string_view name, uint32_t hash, int kind,
                                     uint16_t section, CAsmSymbol*& existing) {
+    if (m_indexReleased)
+        RestoreIndex();
     return FileLast(m_pool.Make(name, kind, section), hash, existing);
 }
 

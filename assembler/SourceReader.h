@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class CSourceReader {
 public:
@@ -32,6 +33,11 @@ public:
     // The name characters the next line begins with, as far as they are
     // read already: a hint of the label that line may define.
     [[nodiscard]] std::string_view PeekLeadingName() const;
+    // The count of the file's lines that begin with a name other than a
+    // local one ("$..."), so at most the labels the file defines: counted
+    // when the file is opened, handed out once (0 afterwards), so that the
+    // symbol tables can be sized for them before the first line.
+    [[nodiscard]] std::size_t TakeLabelLineCount() { return std::exchange(m_labelLines, 0); }
     bool Failed() const { return m_failed; }
     const std::string& Error() const { return m_error; }
 
@@ -42,11 +48,15 @@ private:
     // The rest of ReadLine, for a line that the block read so far does not
     // hold to its end.
     bool ReadLineAcrossBlocks(std::string& line, std::size_t limit, bool& cut);
+    // Reads the whole file once, through the buffer, without moving the
+    // place the lines are read from.
+    std::size_t CountLabelLines();
 
     int m_descriptor = -1;
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_begin = 0; // first byte not yet handed out
     std::size_t m_end = 0;   // end of the bytes read
+    std::size_t m_labelLines = 0;
     bool m_failed = false;
     std::string m_error;
 };

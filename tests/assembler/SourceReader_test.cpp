@@ -173,4 +173,62 @@ TEST(SourceReader, TheLimitLeavesTheCrOfALineEndOut) {
     }
 }
 
+// The lines that may define a label (they begin with a name that is not a
+// local "$" one) are counted when the file is opened, wherever they fall,
+// and handed out once.
+TEST(SourceReader, CountsTheLinesThatMayDefineALabelOnce) {
+    const std::string kinds = "lab\tnop\n"     // counted
+                              "\tnop\n"        // a blank first
+                              "$1\tnop\n"      // a local label
+                              "; comment\n"    //
+                              "* comment\n"    //
+                              ".text\n"        // not a name
+                              "_x: .word 1\r\n" // counted
+                              "Z\n"             // counted
+                              "\n"              //
+                              "9lives nop\n";   // not a name
+    testsupport::TemporaryFolder folder;
+    const struct {
+        const char* name;
+        std::string text;
+        std::size_t count;
+    } cases[] = {
+        {"Kinds", kinds, 3},
+        {"FirstByteOfTheFile", "a", 1},
+        {"Empty", "", 0},
+        // A label line that opens the second block, one whose first byte is
+        // the second block's last, one after an LF that ends the third, and
+        // a local one.
+        {"AtTheSeams",
+         Filler(kBlock) + "lab nop\n" + Filler(kBlock - 9) + "L\n" + Filler(kBlock - 1) + "x\n$2 nop\n",
+         3},
+        {"ManyBlocks", [] {
+             std::string text;
+             for (int i = 0; i < 50000; ++i)
+                 text += i % 3 == 0 ? "L" + std::to_string(i) + "\tnop\r\n" : std::string("\tret\n");
+             return text;
+         }(),
+         16667},
+    };
+    for (const auto& countCase : cases) {
+        SCOPED_TRACE(countCase.name);
+        folder.WriteFile("a.asm", countCase.text);
+        CSourceReader reader;
+        ASSERT_TRUE(reader.Open(folder.File("a.asm")));
+        EXPECT_EQ(reader.TakeLabelLineCount(), countCase.count);
+        EXPECT_EQ(reader.TakeLabelLineCount(), 0u);
+        // Counting moved nothing: the lines are read from the first.
+        std::string line;
+        bool cut = false;
+        const std::vector<std::string> expected = LinesOf(countCase.text);
+        std::size_t lines = 0;
+        while (reader.ReadLine(line, kNoLimit, cut)) {
+            ASSERT_LT(lines, expected.size());
+            EXPECT_EQ(line, expected[lines]);
+            ++lines;
+        }
+        EXPECT_EQ(lines, expected.size());
+    }
+}
+
 } // namespace
