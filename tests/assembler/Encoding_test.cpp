@@ -377,6 +377,10 @@ struct FitCase {
     bool warns;
 };
 
+void PrintTo(const FitCase& fit, std::ostream* out) {
+    *out << fit.line;
+}
+
 class ImmediateFitTest : public testing::TestWithParam<FitCase> {};
 
 TEST_P(ImmediateFitTest, WarnsExactlyBeyondTheField) {
