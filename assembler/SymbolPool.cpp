@@ -67,7 +67,9 @@ std::string_view CSymbolPool::KeepName(std::string_view name) {
         const std::size_t grown =
             m_text.empty() ? kFirstText : std::min(2 * m_text.back().room, kLastText);
         const std::size_t room = std::max(grown, need);
-        m_text.push_back({std::make_unique_for_overwrite<char[]>(room), room});
+        auto text = std::make_unique_for_overwrite<char[]>(room + kReadable);
+        std::memset(text.get() + room, 0, kReadable);
+        m_text.push_back({std::move(text), room});
         m_textUsed = 0;
     }
     char* const kept = m_text.back().text.get() + m_textUsed;

@@ -14,6 +14,11 @@
 
 class CSymbolPool {
 public:
+    // Bytes that can be read from the start of every name kept, whatever
+    // its length (its NUL and zeros follow a short one): the first eight of
+    // a name are had in one load.
+    static constexpr std::size_t kReadable = 8;
+
     CSymbolPool() = default;
     CSymbolPool(const CSymbolPool&) = delete;
     CSymbolPool& operator=(const CSymbolPool&) = delete;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,31 @@ TEST(ArrayAsmSymbolTest, ALargeListInShuffledOrderFindsRefusesAndOrdersEveryName
             }
             EXPECT_EQ(NamesOf(list), names);
         }
+    }
+}
+
+// The walk's order is the byte order of the names whatever they share:
+// random names of 1 to 12 bytes over a few letters, bytes above 127
+// included, so that every prefix byte varies somewhere and some parts share
+// all eight, in lists large enough for every way the sort splits them.
+TEST(ArrayAsmSymbolTest, RandomNamesWalkInByteOrder) {
+    const std::string alphabet = "ab_$Z9\x80\xff";
+    std::mt19937 random(2024);
+    for (const std::size_t size : {std::size_t(50), std::size_t(3000), std::size_t(40000)}) {
+        std::vector<std::string> names;
+        std::set<std::string> seen;
+        while (names.size() < size) {
+            std::string name(1 + random() % 12, 'a');
+            for (char& c : name)
+                c = alphabet[random() % alphabet.size()];
+            if (seen.insert(name).second)
+                names.push_back(name);
+        }
+        CArrayAsmSymbol list;
+        for (const std::string& name : names)
+            ASSERT_NE(list.AddLabel(name, 0, 1), nullptr);
+        std::vector<std::string> sorted(seen.begin(), seen.end());
+        EXPECT_EQ(NamesOf(list), sorted) << size;
     }
 }
 
