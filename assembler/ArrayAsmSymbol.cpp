@@ -25,13 +25,22 @@ struct SortKey {
     CAsmSymbol* symbol;
 };
 
+// The pool keeps readable bytes behind every name (CSymbolPool::kReadable):
+// the first eight are had in one load, the bytes past a short name masked
+// off, rather than copied a piece at a time and then read back whole.
 uint64_t PrefixOf(std::string_view name) {
-    uint64_t prefix = 0;
-    std::memcpy(&prefix, name.data(), name.size() < 8 ? name.size() : 8);
-    if constexpr (std::endian::native == std::endian::little)
-        return __builtin_bswap64(prefix);
-    else
-        return prefix;
+    static_assert(CSymbolPool::kReadable >= 8);
+    uint64_t word;
+    std::memcpy(&word, name.data(), sizeof word);
+    if constexpr (std::endian::native == std::endian::little) {
+        if (name.size() < 8)
+            word &= (uint64_t(1) << (8 * name.size())) - 1;
+        return __builtin_bswap64(word);
+    } else {
+        if (name.size() < 8)
+            word &= ~(~uint64_t(0) >> (8 * name.size()));
+        return word;
+    }
 }
 
 bool KeyBefore(const SortKey& a, const SortKey& b) {
@@ -50,20 +59,47 @@ unsigned ByteOf(uint64_t prefix, unsigned byte) {
     return unsigned(prefix >> (56 - 8 * byte)) & 0xFFu;
 }
 
+// The prefix bytes in which the keys differ, a bit each (bit 0 the most
+// significant byte): found in one pass, so that the bytes all keys share
+// (the letter most labels begin with, the padding of short names) are
+// neither counted nor sorted by.
+unsigned VaryingBytes(const SortKey* keys, std::size_t count) {
+    uint64_t all = ~uint64_t(0);
+    uint64_t any = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        all &= keys[i].prefix;
+        any |= keys[i].prefix;
+    }
+    const uint64_t differing = all ^ any;
+    unsigned varying = 0;
+    for (unsigned byte = 0; byte < 8; ++byte)
+        if (ByteOf(differing, byte) != 0)
+            varying |= 1u << byte;
+    return varying;
+}
+
 // Sorts keys by their prefix bytes from byte on (0 the most significant),
-// the last byte first, each byte that all keys share skipped (the letter
-// most labels begin with, the padding of short names).
+// the last byte first, the bytes all keys share skipped.
 void SortLeastFirst(SortKey* keys, SortKey* spare, std::size_t count, unsigned byte) {
-    std::array<std::array<uint32_t, 256>, 8> counts{};
+    const unsigned varying = VaryingBytes(keys, count) >> byte << byte;
+    if (varying == 0)
+        return; // one prefix: the names sort beyond it
+    // Keys side by side often share a byte: two tables, one for the keys at
+    // even places and one for those at odd places, so that one count need
+    // not wait for the one before it.
+    std::array<std::array<std::array<uint32_t, 256>, 8>, 2> counts{};
     for (std::size_t i = 0; i < count; ++i)
         for (unsigned b = byte; b < 8; ++b)
-            ++counts[b][ByteOf(keys[i].prefix, b)];
+            if ((varying >> b & 1u) != 0)
+                ++counts[i & 1][b][ByteOf(keys[i].prefix, b)];
     SortKey* from = keys;
     SortKey* to = spare;
     for (unsigned b = 8; b-- > byte;) {
-        std::array<uint32_t, 256>& bucket = counts[b];
-        if (bucket[ByteOf(from[0].prefix, b)] == count)
+        if ((varying >> b & 1u) == 0)
             continue;
+        std::array<uint32_t, 256>& bucket = counts[0][b];
+        for (std::size_t value = 0; value < 256; ++value)
+            bucket[value] += counts[1][b][value];
         uint32_t position = 0;
         for (uint32_t& start : bucket)
             position += std::exchange(start, position);
@@ -87,15 +123,16 @@ void SortByPrefix(SortKey* keys, SortKey* spare, std::size_t count, unsigned byt
         SortLeastFirst(keys, spare, count, byte);
         return;
     }
-    std::array<uint32_t, 257> starts{};
+    const unsigned varying = VaryingBytes(keys, count) >> byte << byte;
+    if (varying == 0)
+        return; // one prefix: the names sort beyond it
+    byte = unsigned(std::countr_zero(varying));
+    std::array<std::array<uint32_t, 257>, 2> counted{};
     for (std::size_t i = 0; i < count; ++i)
-        ++starts[ByteOf(keys[i].prefix, byte) + 1];
-    if (starts[ByteOf(keys[0].prefix, byte) + 1] == count) {
-        SortByPrefix(keys, spare, count, byte + 1);
-        return;
-    }
+        ++counted[i & 1][ByteOf(keys[i].prefix, byte) + 1];
+    std::array<uint32_t, 257>& starts = counted[0];
     for (std::size_t b = 0; b < 256; ++b)
-        starts[b + 1] += starts[b];
+        starts[b + 1] += starts[b] + counted[1][b + 1];
     // Each key is moved straight to the next free place of its part, the
     // key found there taken on in its stead.
     std::array<uint32_t, 256> next{};
@@ -160,6 +197,27 @@ void CArrayAsmSymbol::ReportDuplicate(const CAsmSymbol& symbol) {
         platform::Format("Symbol %s already defined", std::string(symbol.GetName()).c_str()));
 }
 
+void CArrayAsmSymbol::ReleaseIndex() {
+    m_index.Clear();
+    m_indexReleased = true;
+}
+
+void CArrayAsmSymbol::RestoreIndex() {
+    m_indexReleased = false;
+    const uint32_t count = m_pool.GetCount();
+    m_index.Reserve(count);
+    for (uint32_t number = 0; number < count; ++number)
+        static_cast<void>(m_index.Insert(number));
+}
+
+CAsmSymbol* CArrayAsmSymbol::FindOrdered(std::string_view name) const {
+    Order();
+    const auto found = std::lower_bound(
+        m_symbols.begin(), m_symbols.end(), name,
+        [](const CAsmSymbol* symbol, std::string_view key) { return symbol->GetName() < key; });
+    return found != m_symbols.end() && (*found)->GetName() == name ? *found : nullptr;
+}
+
 CAsmSymbol* CArrayAsmSymbol::FileLast(CAsmSymbol& symbol, uint32_t hash, CAsmSymbol*& existing) {
     existing = m_index.Insert(m_pool.GetCount() - 1, symbol.GetName(), hash);
     if (existing == nullptr)
@@ -170,6 +228,8 @@ CAsmSymbol* CArrayAsmSymbol::FileLast(CAsmSymbol& symbol, uint32_t hash, CAsmSym
 }
 
 int CArrayAsmSymbol::Add(std::unique_ptr<CAsmSymbol> symbol) {
+    if (m_indexReleased)
+        RestoreIndex();
     if (m_index.Find(symbol->GetName()) != nullptr) {
         ReportDuplicate(*symbol);
         return -1;
@@ -186,13 +246,21 @@ int CArrayAsmSymbol::Add(std::unique_ptr<CAsmSymbol> symbol) {
 }
 
 bool CArrayAsmSymbol::Insert(std::unique_ptr<CAsmSymbol> symbol) {
+    if (m_indexReleased)
+        RestoreIndex();
     CAsmSymbol& adopted = m_pool.Adopt(std::move(*symbol));
     CAsmSymbol* existing = nullptr;
     return FileLast(adopted, CSymbolIndex::Hash(adopted.GetName()), existing) != nullptr;
 }
 
+void CArrayAsmSymbol::Reserve(std::size_t count) {
+    if (!m_indexReleased)
+        m_index.Reserve(m_index.GetSize() + count);
+    m_pool.Reserve(count);
+}
+
 CAsmSymbol* CArrayAsmSymbol::Find(std::string_view name) const {
-    return m_index.Find(name);
+    return m_indexReleased ? FindOrdered(name) : m_index.Find(name);
 }
 
 CAsmSymbol* CArrayAsmSymbol::GetAt(int index) const {
@@ -212,6 +280,7 @@ std::vector<CAsmSymbol*>::const_iterator CArrayAsmSymbol::end() const {
 
 void CArrayAsmSymbol::RemoveAll() {
     m_index.Clear();
+    m_indexReleased = false;
     m_pool.Clear();
     m_symbols.clear();
     m_ordered = 0;
@@ -224,6 +293,8 @@ CAsmSymbol* CArrayAsmSymbol::Create(std::string_view name, int kind, uint16_t se
 
 CAsmSymbol* CArrayAsmSymbol::Create(std::string_view name, uint32_t hash, int kind,
                                     uint16_t section, CAsmSymbol*& existing) {
+    if (m_indexReleased)
+        RestoreIndex();
     return FileLast(m_pool.Make(name, kind, section), hash, existing);
 }
 

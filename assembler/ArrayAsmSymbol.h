@@ -39,10 +39,18 @@ public:
     // name, taken once for several lists.
     [[nodiscard]] CAsmSymbol* Find(std::string_view name) const;
     [[nodiscard]] CAsmSymbol* Find(std::string_view name, uint32_t hash) const {
-        return m_index.Find(name, hash);
+        return m_indexReleased ? FindOrdered(name) : m_index.Find(name, hash);
     }
     // Has the place of name in the index fetched from memory: a hint.
     void Prefetch(std::string_view name) const { m_index.Prefetch(name); }
+    // Room for this many symbols more, in the index and the pool, made at
+    // once rather than as they come.
+    void Reserve(std::size_t count);
+    // The names are seldom looked up from now on (the list is being
+    // written): the index gives its memory back for what follows (the sort,
+    // the symbol records), and look-ups bisect the ordered list until a
+    // symbol is added, which files every name anew.
+    void ReleaseIndex();
 
     // A new symbol of that kind (value 0) inserted; null with "Symbol %s
     // already defined" on a duplicate, existing then being the symbol that
@@ -85,6 +93,9 @@ public:
 
 private:
     void ReportDuplicate(const CAsmSymbol& symbol);
+    [[nodiscard]] CAsmSymbol* FindOrdered(std::string_view name) const;
+    // Files every symbol of the pool again after ReleaseIndex.
+    void RestoreIndex();
 
     // The pool's last symbol filed; null after dropping it on a duplicate.
     [[nodiscard]] CAsmSymbol* FileLast(CAsmSymbol& symbol, uint32_t hash, CAsmSymbol*& existing);
@@ -95,5 +106,6 @@ private:
     mutable std::vector<CAsmSymbol*> m_symbols;
     mutable uint32_t m_ordered = 0;
     CSymbolIndex m_index;
+    bool m_indexReleased = false;
     platform::ErrorText m_error;
 };

@@ -253,6 +253,11 @@ void CAsm430::AnticipateLabel(std::string_view name) const {
         m_context->PrefetchLabel(name);
 }
 
+void CAsm430::AnticipateLabels(std::size_t count) {
+    if (m_context)
+        m_context->ReserveLabels(count);
+}
+
 void CAsm430::WriteListingLine(CSourceLine& line) {
     if (!m_listing || !m_listing->IsOpen() || !line.IsMainFile())
         return;

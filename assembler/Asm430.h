@@ -45,6 +45,9 @@ public:
     // A line to come may define a label of this name: its place among the
     // labels is fetched from memory meanwhile.
     void AnticipateLabel(std::string_view name) const;
+    // This many labels more may be defined: the label tables make room for
+    // them at once.
+    void AnticipateLabels(std::size_t count);
 
     // A -d define: "name" (value 0) or "name=value".
     [[nodiscard]] bool AddCommandLineDefine(std::string_view defineText);

@@ -272,7 +272,9 @@ void CAsmContext::AddDependency(std::string_view fileName) {
 
 bool CAsmContext::WriteSymbols(CSymbolCache& cache, uint8_t dependencyClass) {
     // The labels are put in order before the records' room is taken, so
-    // that the room the sort needed for a while can serve the records.
+    // that the room the sort needed for a while can serve the records; the
+    // index of the labels, of no more use, lends its room to the sort first.
+    m_labels->ReleaseIndex();
     m_labels->Order();
     m_registers->Order();
     cache.Reserve(std::size_t(m_labels->GetSize() + m_registers->GetSize()) +

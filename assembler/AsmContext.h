@@ -47,6 +47,8 @@ public:
     [[nodiscard]] CAsmSymbol* FindLabel(std::string_view name) const;
     // Has the place of name in the label list fetched from memory: a hint.
     void PrefetchLabel(std::string_view name) const { m_labels->Prefetch(name); }
+    // Room for this many labels more, made at once.
+    void ReserveLabels(std::size_t count) { m_labels->Reserve(count); }
     // Constants first, then registers, then labels.
     [[nodiscard]] CAsmSymbol* FindSymbol(std::string_view name) const;
 

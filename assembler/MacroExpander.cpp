@@ -460,6 +460,11 @@ void CMacroExpander::AnticipateLabel(std::string_view name) {
         m_assembler->AnticipateLabel(name);
 }
 
+void CMacroExpander::AnticipateLabels(std::size_t count) {
+    if (m_assembler != nullptr)
+        m_assembler->AnticipateLabels(count);
+}
+
 void CMacroExpander::ListLine(CSourceLine& line) {
     if (m_assembler != nullptr)
         m_assembler->ListLine(line);

@@ -64,6 +64,7 @@ public:
     Flow AssembleLine(CSourceLine& line) override;
     void ListLine(CSourceLine& line) override;
     void AnticipateLabel(std::string_view name) override;
+    void AnticipateLabels(std::size_t count) override;
     Flow DefineConstant(CSourceLine& line);
     Flow IncludeFile(CSourceLine& line);
     Flow BeginIf(CSourceLine& line);

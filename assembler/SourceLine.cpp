@@ -73,8 +73,11 @@ Flow CSourceLine::Read(CSourceReader& file, int lineNumber, bool& endOfFile) {
         endOfFile = true;
         return Flow::GoOn;
     }
-    if (m_owner)
+    if (m_owner) {
+        if (const std::size_t labels = file.TakeLabelLineCount())
+            m_owner->AnticipateLabels(labels);
         m_owner->AnticipateLabel(file.PeekLeadingName());
+    }
     if (cut) {
         m_text.clear();
         ClearFields();

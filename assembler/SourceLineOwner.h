@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string_view>
 
 #include "platform/ErrorText.h"
@@ -17,4 +18,8 @@ public:
     // the label needs fetched from memory while the line before it is
     // assembled.
     virtual void AnticipateLabel(std::string_view /*name*/) {}
+    // The file being read has this many lines more that may define a
+    // label: a hint, read before its first line, for sizing the labels'
+    // tables once.
+    virtual void AnticipateLabels(std::size_t /*count*/) {}
 };

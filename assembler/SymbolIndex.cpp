@@ -1,9 +1,11 @@
 #include "assembler/SymbolIndex.h"
 
 #include <cstring>
+#include <new>
 
 #include "assembler/AsmSymbol.h"
 #include "assembler/SymbolPool.h"
+#include "platform/MemoryPages.h"
 
 namespace {
 
@@ -69,7 +71,7 @@ CAsmSymbol& CSymbolIndex::SymbolOf(const Slot& slot) const {
 }
 
 CAsmSymbol* CSymbolIndex::Probe(std::string_view name, uint32_t hash) const {
-    const std::size_t mask = m_slots.size() - 1;
+    const std::size_t mask = m_size - 1;
     for (std::size_t index = hash & mask;; index = (index + 1) & mask) {
         const Slot& slot = m_slots[index];
         if (slot.number == kEmpty)
@@ -83,8 +85,8 @@ CAsmSymbol* CSymbolIndex::Probe(std::string_view name, uint32_t hash) const {
 }
 
 void CSymbolIndex::Prefetch(std::string_view name) const {
-    if (m_slots.size() >= kPrefetchFrom)
-        __builtin_prefetch(&m_slots[Hash(name) & (m_slots.size() - 1)]);
+    if (m_size >= kPrefetchFrom)
+        __builtin_prefetch(&m_slots[Hash(name) & (m_size - 1)]);
 }
 
 CAsmSymbol* CSymbolIndex::Insert(uint32_t number) {
@@ -95,7 +97,7 @@ CAsmSymbol* CSymbolIndex::Insert(uint32_t number) {
 CAsmSymbol* CSymbolIndex::Insert(uint32_t number, std::string_view name, uint32_t hash) {
     if (Full(m_count + 1))
         Grow();
-    const std::size_t mask = m_slots.size() - 1;
+    const std::size_t mask = m_size - 1;
     for (std::size_t index = hash & mask;; index = (index + 1) & mask) {
         Slot& slot = m_slots[index];
         if (slot.number == kEmpty) {
@@ -114,26 +116,46 @@ CAsmSymbol* CSymbolIndex::Insert(uint32_t number, std::string_view name, uint32_
 }
 
 void CSymbolIndex::Grow() {
-    std::vector<Slot> old;
-    old.swap(m_slots);
-    const std::size_t size = old.empty() ? 16 : 2 * old.size();
-    m_slots.resize(size);
+    Resize(m_size == 0 ? kFirstSize : 2 * m_size);
+}
+
+void CSymbolIndex::Reserve(std::size_t names) {
+    if (!Full(names))
+        return;
+    std::size_t size = m_size == 0 ? kFirstSize : m_size;
+    while (2 * names > size)
+        size *= 2;
+    Resize(size);
+}
+
+void CSymbolIndex::Resize(std::size_t size) {
+    std::unique_ptr<Slot[], FreeTable> table(static_cast<Slot*>(std::calloc(size, sizeof(Slot))));
+    if (!table)
+        throw std::bad_alloc();
+    // Names land all over the table: every page of a large one is written
+    // soon.
+    if (size >= kPrefetchFrom)
+        platform::MapForWriting(table.get(), size * sizeof(Slot));
     const std::size_t mask = size - 1;
-    for (const Slot& slot : old) {
+    for (std::size_t old = 0; old < m_size; ++old) {
+        const Slot& slot = m_slots[old];
         if (slot.number == kEmpty)
             continue;
         std::size_t index = slot.hash & mask;
-        while (m_slots[index].number != kEmpty)
+        while (table[index].number != kEmpty)
             index = (index + 1) & mask;
-        m_slots[index] = slot;
+        table[index] = slot;
     }
+    m_slots = std::move(table);
+    m_size = size;
 }
 
 void CSymbolIndex::Clear() {
     // A list emptied often (the labels of a local block) stays small.
     if (m_count == 0)
         return;
-    m_slots.clear();
+    m_slots.reset();
+    m_size = 0;
     m_count = 0;
     m_longest = 0;
 }

@@ -14,6 +14,11 @@
 
 class CSymbolPool {
 public:
+    // Bytes that can be read from the start of every name kept, whatever
+    // its length (its NUL and zeros follow a short one): the first eight of
+    // a name are had in one load.
+    static constexpr std::size_t kReadable = 8;
+
     CSymbolPool() = default;
     CSymbolPool(const CSymbolPool&) = delete;
     CSymbolPool& operator=(const CSymbolPool&) = delete;
@@ -25,6 +30,10 @@ public:
     void DropLast();
     // Drops every symbol; the blocks stay for the next ones.
     void Clear();
+    // Symbols to come: before the pool's first block of full size is made,
+    // those blocks are sized to hold them (up to a limit), so that a
+    // source's labels take a few blocks rather than hundreds.
+    void Reserve(std::size_t count);
 
     uint32_t GetCount() const { return m_count; }
     CAsmSymbol& At(uint32_t number) const;
@@ -37,16 +46,26 @@ private:
         return NextRoom();
     }
     std::vector<CAsmSymbol>& NextRoom();
+    struct Place {
+        uint32_t block;
+        uint32_t offset;
+    };
+    Place PlaceOf(uint32_t number) const;
+    uint32_t CapacityOf(std::size_t block) const;
     // A copy of name in the text area, which never moves.
     std::string_view KeepName(std::string_view name);
     // Gives back the text of the name kept last, when it is that name.
     void ForgetName(std::string_view name);
 
-    // Block b holds 16 << b symbols up to 1024, then 1024 each: the
-    // registers and a block's local labels take little room, a source's
-    // hundred thousand labels few blocks.
+    // Block b holds 16 << b symbols up to 1024, then 1 << m_fullShift each
+    // (1024 unless a reservation made it more): the registers and a block's
+    // local labels take little room, a source's hundred thousand labels few
+    // blocks.
     mutable std::vector<std::vector<CAsmSymbol>> m_blocks;
     uint32_t m_count = 0;
+    uint32_t m_fullShift = 10;
+    // The count of symbols the reservations made so far expect.
+    std::size_t m_expected = 0;
     // The block the next symbol goes to while it has room; null after Clear.
     std::vector<CAsmSymbol>* m_filling = nullptr;
     // The symbols' names, one after another (each with a NUL) in chunks of

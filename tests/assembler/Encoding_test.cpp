@@ -367,4 +367,39 @@ TEST(SymbolicMode, WarnsWithTheHintAndAssemblesAsAbsolute) {
         << messages;
 }
 
+// Where an immediate stops fitting its field and warning A2007 begins: a
+// byte instruction's immediate fits as a byte, or as a word's negative byte
+// (0FF80h to 0FFFFh, as the templates of inv.b write it), a word's as 16
+// bits either way. Only whether the warning comes is checked here: its text
+// and what is stored are the warning's own tests.
+struct FitCase {
+    const char* line;
+    bool warns;
+};
+
+void PrintTo(const FitCase& fit, std::ostream* out) {
+    *out << fit.line;
+}
+
+class ImmediateFitTest : public testing::TestWithParam<FitCase> {};
+
+TEST_P(ImmediateFitTest, WarnsExactlyBeyondTheField) {
+    std::string messages;
+    AssembleOne(GetParam().line, &messages);
+    EXPECT_EQ(messages.find("Warning A2007") != std::string::npos, GetParam().warns)
+        << GetParam().line << "\n"
+        << messages;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boundaries, ImmediateFitTest,
+    testing::Values(FitCase{"mov.b #0FF7Fh,R5", true}, FitCase{"mov.b #0FF80h,R5", false},
+                    FitCase{"mov.b #0FFFFh,R5", false}, FitCase{"mov.b #10000h,R5", true},
+                    FitCase{"mov.b #0FFh,R5", false}, FitCase{"mov.b #100h,R5", true},
+                    FitCase{"mov.b #-128,R5", false}, FitCase{"mov.b #-129,R5", true},
+                    FitCase{"add.b #0FF7Fh,0(R5)", true}, FitCase{"push.b #0FF80h", false},
+                    FitCase{"push.b #0FF7Fh", true}, FitCase{"mov #0FFFFh,R5", false},
+                    FitCase{"mov #10000h,R5", true}, FitCase{"mov #-32768,R5", false},
+                    FitCase{"mov #-32769,R5", true}));
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,10 +60,11 @@ TEST(ArrayAsmSymbolTest, BisectionFindsEveryPresentNameAndNoAbsentOne) {
 }
 
 // A large list grows its index many times and keeps its symbols in many
-// blocks: every name must still be found, every absent one not, every
-// duplicate refused (the one just filed and one filed long ago, each refusal
-// dropping the symbol just made), and the walk stay in byte order, also after
-// the list was emptied and filled again.
+// blocks, or has room made for them all (or for a part) beforehand: every
+// name must still be found, every absent one not, every duplicate refused
+// (the one just filed and one filed long ago, each refusal dropping the
+// symbol just made), and the walk stay in byte order, also after the list
+// was emptied and filled again.
 TEST(ArrayAsmSymbolTest, ALargeListInShuffledOrderFindsRefusesAndOrdersEveryName) {
     std::vector<std::string> names;
     for (int i = 0; i < 60000; ++i)
@@ -70,30 +72,91 @@ TEST(ArrayAsmSymbolTest, ALargeListInShuffledOrderFindsRefusesAndOrdersEveryName
     std::vector<std::string> shuffled = names;
     std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(99));
     std::sort(names.begin(), names.end());
-    CArrayAsmSymbol list;
-    for (int round = 0; round < 2; ++round) {
-        list.RemoveAll();
-        for (std::size_t i = 0; i < shuffled.size(); ++i) {
-            const CAsmSymbol* label = list.AddLabel(shuffled[i], uint32_t(i), 1);
-            ASSERT_NE(label, nullptr) << shuffled[i];
-            // The name just added and one added long ago.
-            ASSERT_EQ(list.AddLabel(shuffled[i], 0, 1), nullptr);
-            ASSERT_EQ(list.GetError(), "Symbol " + shuffled[i] + " already defined");
-            CAsmSymbol* existing = nullptr;
-            ASSERT_EQ(list.AddLabel(shuffled[i / 2], 0, 1, existing), nullptr);
-            ASSERT_NE(existing, nullptr);
-            EXPECT_EQ(existing->GetName(), shuffled[i / 2]);
-            list.ClearError();
+    for (const std::size_t reserved : {std::size_t(0), names.size(), names.size() / 3}) {
+        SCOPED_TRACE("room made for " + std::to_string(reserved));
+        CArrayAsmSymbol list;
+        for (int round = 0; round < 2; ++round) {
+            list.RemoveAll();
+            list.Reserve(reserved);
+            for (std::size_t i = 0; i < shuffled.size(); ++i) {
+                const CAsmSymbol* label = list.AddLabel(shuffled[i], uint32_t(i), 1);
+                ASSERT_NE(label, nullptr) << shuffled[i];
+                // The name just added and one added long ago.
+                ASSERT_EQ(list.AddLabel(shuffled[i], 0, 1), nullptr);
+                ASSERT_EQ(list.GetError(), "Symbol " + shuffled[i] + " already defined");
+                CAsmSymbol* existing = nullptr;
+                ASSERT_EQ(list.AddLabel(shuffled[i / 2], 0, 1, existing), nullptr);
+                ASSERT_NE(existing, nullptr);
+                EXPECT_EQ(existing->GetName(), shuffled[i / 2]);
+                list.ClearError();
+            }
+            ASSERT_EQ(list.GetSize(), int(names.size()));
+            for (std::size_t i = 0; i < shuffled.size(); ++i) {
+                const CAsmSymbol* found = list.Find(shuffled[i]);
+                ASSERT_NE(found, nullptr) << shuffled[i];
+                EXPECT_EQ(found->GetValue(), uint32_t(i));
+                EXPECT_EQ(list.Find(shuffled[i] + "x"), nullptr);
+            }
+            EXPECT_EQ(NamesOf(list), names);
         }
-        ASSERT_EQ(list.GetSize(), int(names.size()));
-        for (std::size_t i = 0; i < shuffled.size(); ++i) {
-            const CAsmSymbol* found = list.Find(shuffled[i]);
-            ASSERT_NE(found, nullptr) << shuffled[i];
-            EXPECT_EQ(found->GetValue(), uint32_t(i));
-            EXPECT_EQ(list.Find(shuffled[i] + "x"), nullptr);
-        }
-        EXPECT_EQ(NamesOf(list), names);
     }
+}
+
+// The walk's order is the byte order of the names whatever they share:
+// random names of 1 to 12 bytes over a few letters, bytes above 127
+// included, so that every prefix byte varies somewhere and some parts share
+// all eight, in lists large enough for every way the sort splits them.
+TEST(ArrayAsmSymbolTest, RandomNamesWalkInByteOrder) {
+    const std::string alphabet = "ab_$Z9\x80\xff";
+    std::mt19937 random(2024);
+    for (const std::size_t size : {std::size_t(50), std::size_t(3000), std::size_t(40000)}) {
+        std::vector<std::string> names;
+        std::set<std::string> seen;
+        while (names.size() < size) {
+            std::string name(1 + random() % 12, 'a');
+            for (char& c : name)
+                c = alphabet[random() % alphabet.size()];
+            if (seen.insert(name).second)
+                names.push_back(name);
+        }
+        CArrayAsmSymbol list;
+        for (const std::string& name : names)
+            ASSERT_NE(list.AddLabel(name, 0, 1), nullptr);
+        std::vector<std::string> sorted(seen.begin(), seen.end());
+        EXPECT_EQ(NamesOf(list), sorted) << size;
+    }
+}
+
+// Once the list is being written its index is let go: every name is still
+// found (in the ordered list) and no absent one, and a symbol added after
+// that files every name again, duplicates refused as before.
+TEST(ArrayAsmSymbolTest, AReleasedIndexStillFindsEveryNameAndFilesAgainOnAnAddition) {
+    CArrayAsmSymbol list;
+    std::vector<std::string> names;
+    for (int i = 0; i < 3000; ++i)
+        names.push_back("n" + std::to_string(i * 7 % 3000));
+    for (const std::string& name : names)
+        ASSERT_NE(list.AddLabel(name, uint32_t(name.size()), 1), nullptr);
+    list.ReleaseIndex();
+    for (const std::string& name : names) {
+        const CAsmSymbol* found = list.Find(name);
+        ASSERT_NE(found, nullptr) << name;
+        EXPECT_EQ(found->GetName(), name);
+        EXPECT_EQ(list.Find(name, CSymbolIndex::Hash(name)), found);
+        EXPECT_EQ(list.Find(name + "_"), nullptr);
+    }
+    EXPECT_EQ(list.Find(""), nullptr);
+    EXPECT_EQ(list.Find("zzz"), nullptr);
+    EXPECT_EQ(list.AddLabel("n17", 0, 1), nullptr);
+    EXPECT_EQ(list.GetError(), "Symbol n17 already defined");
+    ASSERT_NE(list.AddLabel("late", 5, 1), nullptr);
+    EXPECT_EQ(list.Find("late")->GetValue(), 5u);
+    EXPECT_EQ(list.Find("n2999")->GetName(), "n2999");
+    EXPECT_EQ(list.GetSize(), 3001);
+    list.ReleaseIndex();
+    EXPECT_EQ(list.Add(std::make_unique<CAsmSymbol>("a", CAsmSymbol::kLabel, 0)), 0);
+    EXPECT_EQ(list.Add(std::make_unique<CAsmSymbol>("late", CAsmSymbol::kLabel, 0)), -1);
+    EXPECT_EQ(list.Find("a")->GetName(), "a");
 }
 
 TEST(ArrayAsmSymbolTest, ConstantValues) {

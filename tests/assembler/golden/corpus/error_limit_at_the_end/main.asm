@@ -1,0 +1,5 @@
+; The error limit reached by references found undefined at the end.
+	.text
+	jmp	one
+	mov	#two,R5
+	.word	three

@@ -1,0 +1,3 @@
+	.text
+	nop
+	.include "a.inc"

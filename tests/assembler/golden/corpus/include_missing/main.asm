@@ -1,0 +1,5 @@
+; An include file that is not there ends the run.
+	.text
+	nop
+	.include	"nothere.h"
+	nop

@@ -1,0 +1,45 @@
+; The single-operand instructions with their modes and sizes.
+	.text
+	rrc	R5
+	rrc	2(R5)
+	rrc	&0200h
+	rrc	@R5
+	rrc	@R5+
+	rrc.b	R5
+	rrc.w	@R5
+	rra	R5
+	rra	2(R5)
+	rra	&0200h
+	rra	@R5
+	rra	@R5+
+	rra.b	R5
+	rra.w	@R5
+	swpb	R5
+	swpb	2(R5)
+	swpb	&0200h
+	swpb	@R5
+	swpb	@R5+
+	sxt	R5
+	sxt	2(R5)
+	sxt	&0200h
+	sxt	@R5
+	sxt	@R5+
+	push	R5
+	push	2(R5)
+	push	&0200h
+	push	@R5
+	push	@R5+
+	push.b	R5
+	push	#5
+	push	#1
+	push	#sub
+	push.b	#12h
+	call	R5
+	call	2(R5)
+	call	&0200h
+	call	@R5
+	call	@R5+
+	call	#sub
+	call	#0F000h
+	reti
+sub	ret
