@@ -12,6 +12,7 @@
 #include "linker/OutputFile.h"
 #include "linker/StoredName.h"
 #include "platform/CoffFormat.h"
+#include "platform/FileDescriptor.h"
 #include "platform/Format.h"
 #include "platform/InterruptedSave.h"
 #include "platform/Path.h"
@@ -22,37 +23,6 @@ namespace {
 // Every offset and size in the format is 32 bits wide: a longer file holds
 // bytes that no object can reach.
 constexpr std::uint64_t kLargestObjectFile = 0xFFFFFFFFu;
-
-// Reads up to size bytes at offset; the count read, or -1 on a read error.
-long long ReadAt(int descriptor, std::uint8_t* data, std::size_t size, std::uint64_t offset) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t got = pread(descriptor, data + done, size - done, off_t(offset + done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return -1;
-        if (got == 0)
-            break;
-        done += std::size_t(got);
-    }
-    return static_cast<long long>(done);
-}
-
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) : m_descriptor(descriptor) {}
-    ~Descriptor() {
-        if (m_descriptor >= 0)
-            close(m_descriptor);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return m_descriptor; }
-
-private:
-    int m_descriptor;
-};
 
 } // namespace
 
@@ -86,7 +56,7 @@ bool CObjectFile::ReadWholeFile(std::vector<std::uint8_t>& bytes) {
     };
     std::string unfinished; // an object whose save cannot be completed is read as it stands
     (void)platform::CompleteInterruptedSave(m_fileName, unfinished);
-    const Descriptor file(open(m_fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const platform::FileDescriptor file(open(m_fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.Get() < 0)
         return failure(platform::SystemErrorText(errno));
     struct stat info {};
@@ -100,7 +70,7 @@ bool CObjectFile::ReadWholeFile(std::vector<std::uint8_t>& bytes) {
     // format can hold, is refused before its body is read.
     const std::uint64_t size = std::uint64_t(info.st_size);
     coff::FileHeaderBytes header{};
-    const long long got = ReadAt(file.Get(), header.data(), header.size(), 0);
+    const ssize_t got = platform::ReadAt(file.Get(), header.data(), header.size(), 0);
     if (got < 0)
         return Fail(platform::Format("Error reading %s: %s", m_fileName.c_str(),
                                      platform::SystemErrorText(errno).c_str()));
@@ -119,7 +89,7 @@ bool CObjectFile::ReadWholeFile(std::vector<std::uint8_t>& bytes) {
         return Fail(
             platform::Format("Not enough memory to read object file %s", m_fileName.c_str()));
     }
-    const long long read = ReadAt(file.Get(), bytes.data(), bytes.size(), 0);
+    const ssize_t read = platform::ReadAt(file.Get(), bytes.data(), bytes.size(), 0);
     if (read < 0) {
         const int reason = errno;
         bytes.clear();

@@ -1,5 +1,6 @@
 #include "platform/InterruptedSave.h"
 
+#include "platform/FileDescriptor.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
 #include "platform/SystemError.h"
@@ -24,38 +25,6 @@ constexpr std::size_t kChunk = 64 * 1024;
 
 bool IsUpperHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
-}
-
-// A descriptor closed with its scope.
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) : m_descriptor(descriptor) {}
-    ~Descriptor() {
-        if (m_descriptor >= 0)
-            close(m_descriptor);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return m_descriptor; }
-
-private:
-    int m_descriptor;
-};
-
-// Reads up to size bytes at offset, across short reads; -1 on an error.
-ssize_t ReadAt(int descriptor, char* buffer, std::size_t size, off_t offset) {
-    std::size_t have = 0;
-    while (have < size) {
-        const ssize_t got = pread(descriptor, buffer + have, size - have, offset + off_t(have));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return -1;
-        if (got == 0)
-            break;
-        have += std::size_t(got);
-    }
-    return ssize_t(have);
 }
 
 bool WriteAt(int descriptor, const char* bytes, std::size_t size, off_t offset) {
@@ -235,12 +204,12 @@ bool CompleteInterruptedSave(const std::string& path, std::string& error) {
         return true;
     const std::string copyPath = CompleteCopyPath(file, status);
     struct stat copyStatus {};
-    const Descriptor copy(OpenUnheldFile(copyPath, copyStatus));
+    const FileDescriptor copy(OpenUnheldFile(copyPath, copyStatus));
     if (copy.Get() < 0 || !IsOwnCopyOf(copyStatus, status) ||
         !CopyServes(copyStatus, file, status))
         return true;
     int writeRefusal = 0;
-    const Descriptor current(OpenCurrentFile(file, writeRefusal));
+    const FileDescriptor current(OpenCurrentFile(file, writeRefusal));
     struct stat opened {};
     if (current.Get() < 0 || fstat(current.Get(), &opened) != 0 ||
         opened.st_dev != status.st_dev || opened.st_ino != status.st_ino)
