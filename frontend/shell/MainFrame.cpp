@@ -311,7 +311,7 @@ void CMainFrame::OnWindowMessage(uint32_t message, uint64_t wParam, int64_t lPar
         break;
     case msg::WM_BUILD_OUTPUT:
     case msg::WM_BUILD_ERROR:
-        OnBuildOutput(text);
+        OnBuildOutput(wParam, text);
         break;
     case msg::WM_MEMORY_USED:
         OnMemoryUsed(msg::LowWord(wParam), msg::HighWord(uint64_t(lParam)));
@@ -366,8 +366,27 @@ void CMainFrame::OnOutputLineActivated(uint64_t wParam) {
     int line = -1;
     std::string message, file, kind;
     m_pOutput->ParseErrorLine(int(wParam), line, message, file, kind);
-    if (line != -1)
-        OpenSourceAtLine(SourceOfDiagnostic(file, int(wParam)), line);
+    if (line == -1)
+        return;
+    // A line of a build names the file the tool meant; when the build could
+    // not tell which file that is, it says so, rather than another opening.
+    const BuildLine named = m_pOutput->GetBuildLine(int(wParam));
+    switch (named.file) {
+    case BuildLine::File::Found:
+        OpenSourceAtLine(named.detail, line);
+        return;
+    case BuildLine::File::NotFound:
+        m_error.Set(named.detail);
+        ShowError();
+        return;
+    case BuildLine::File::None:
+        break;
+    }
+    std::string path;
+    if (SourceOfDiagnostic(file, path))
+        OpenSourceAtLine(path, line);
+    else
+        ShowError();
 }
 
 void CMainFrame::OnDocumentModified(const std::string* path) {

@@ -139,11 +139,11 @@ public:
     // Virtual so that tests can watch the requests.
     virtual bool OpenSourceAtLine(const std::string& path, int line);
     static bool FileExists(const std::string& path);
-    // The file that a diagnostic on the output pane's line lineIndex names:
-    // a bare name is a project source's last component, the source that the
-    // build was assembling there when two sources share it (else the first
-    // in project order); any other name stands as it is.
-    std::string SourceOfDiagnostic(const std::string& file, int lineIndex) const;
+    // The file that a diagnostic names when no build said which (a line
+    // that came from elsewhere): a bare name is the project source of that
+    // last component; any other name stands as it is. False, with the last
+    // error set, when several sources of the project have that name.
+    bool SourceOfDiagnostic(const std::string& file, std::string& path);
     // Asks to save a modified source window (Save, Don't Save, Cancel);
     // false when the user cancelled or the save failed (which is shown).
     bool SaveModified(CSourceWindow& window);
@@ -277,7 +277,7 @@ private:
     void OnWindowMessage(uint32_t message, uint64_t wParam, int64_t lParam, const std::string* text,
                          const FrameArgument& argument);
     void OnBuildActionMessage(uint64_t wParam, int64_t lParam);
-    void OnBuildOutput(const std::string* text);
+    void OnBuildOutput(uint64_t wParam, const std::string* text);
     void OnRegisterChanged(uint64_t wParam, int64_t lParam);
     void OnProjectRequest(uint64_t wParam, const std::string* path);
     void OnOutputLineActivated(uint64_t wParam);
