@@ -224,7 +224,7 @@ void CMainFrame::UpdateTitle() {
 
 void CMainFrame::SetLineColumn(int line, int column) {
     m_lineColumnPane->setText(
-        QString::fromStdString(platform::Format("Ln %d, Col %d", line, column)));
+        QString::fromStdString(platform::Format(kLineColumnFormat, line, column)));
     m_lineColumnPane->setEnabled(true);
 }
 

@@ -72,6 +72,8 @@ public:
     static constexpr const char* kAppName = "VALDIREK";
     // The frame's title; " - " and the project's title follow with a project.
     static constexpr const char* kTitle = "MSP430 Simulator";
+    // What the line/column pane shows: the caret's line, then its column.
+    static constexpr const char* kLineColumnFormat = "Ln %d, Col %d";
     // Tabs of the output bar.
     static constexpr int kOutputTab = 0;
     static constexpr int kMemoryTab = 1;

@@ -11,10 +11,12 @@
 #include "tests/frontend/ShellFixture.h"
 #include "tests/project/FakeProjectDialogs.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTabWidget>
 
+#include <climits>
 #include <map>
 
 using namespace shelltest;
@@ -299,15 +301,56 @@ TEST_F(ShellTest, AModifiedProjectSourceMarksTheProjectByItsNormalisedPath) {
     }
 }
 
-TEST_F(ShellTest, LineAndColumnPaneFollowsTheCaretMessages) {
+namespace {
+
+// The first and last columns of a grab of the pane, inside its frame, that
+// hold text pixels (-1 when none).
+std::pair<int, int> TextColumns(QLabel& pane) {
+    QCoreApplication::processEvents();
+    const QImage image = pane.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect inside = pane.contentsRect();
+    int first = -1, last = -1;
+    for (int x = inside.left(); x <= inside.right(); ++x)
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            if (qGray(image.pixel(x, y)) < 128) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+} // namespace
+
+TEST_F(ShellTest, LineAndColumnPaneFollowsTheCaretMessagesAndShowsTheLargestWhole) {
     CMainFrame& frame = MakeFrame();
-    EXPECT_EQ(SendWindowMessage(&frame, msg::WM_SET_LINE_COLUMN, 5, 3), 0);
-    EXPECT_EQ(frame.GetLineColumnPane()->text(), "Ln 3, Col 5");
-    EXPECT_TRUE(frame.GetLineColumnPane()->isEnabled());
-    EXPECT_EQ(frame.GetLineColumnPane()->width(), 100);
+    QLabel& pane = *frame.GetLineColumnPane();
+    // The caret's line and column can each be as large as an int holds.
+    const struct {
+        int column;
+        int line;
+        const char* text;
+    } cases[] = {{5, 3, "Ln 3, Col 5"},
+                 {100005, 2, "Ln 2, Col 100005"},
+                 {INT_MAX, INT_MAX, "Ln 2147483647, Col 2147483647"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SendWindowMessage(&frame, msg::WM_SET_LINE_COLUMN, uint64_t(c.column), c.line),
+                  0);
+        EXPECT_EQ(pane.text(), c.text);
+        EXPECT_TRUE(pane.isEnabled());
+        EXPECT_GE(pane.width(), 100);
+        EXPECT_LE(pane.fontMetrics().horizontalAdvance(pane.text()), pane.contentsRect().width());
+        // Drawn whole: blank columns stay on both sides of the text.
+        const auto [first, last] = TextColumns(pane);
+        ASSERT_GE(first, 0);
+        EXPECT_GT(first, pane.contentsRect().left());
+        EXPECT_LT(last, pane.contentsRect().right());
+    }
     SendWindowMessage(&frame, msg::WM_CLEAR_LINE_COLUMN);
-    EXPECT_EQ(frame.GetLineColumnPane()->text(), "");
-    EXPECT_FALSE(frame.GetLineColumnPane()->isEnabled());
+    EXPECT_EQ(pane.text(), "");
+    EXPECT_FALSE(pane.isEnabled());
 }
 
 TEST_F(ShellTest, ViewCommandsShowAndHideTheBars) {
