@@ -195,7 +195,11 @@ bool CMainFrame::IsRunning() const {
 }
 
 bool CMainFrame::CanDebug() {
-    return !IsRunning() && m_pProject && !m_pProject->IsRebuildRequired();
+    // The processor's image is the open project's program only while it is
+    // loaded: after start-up and after a failed load there is none, and
+    // what the processor holds is nobody's program.
+    return !IsRunning() && m_pProject && !m_pProject->IsRebuildRequired() &&
+           m_Simulator.IsImageLoaded();
 }
 
 bool CMainFrame::CanBuild() {

@@ -94,7 +94,8 @@ public:
 
     // ---- state tests of the commands
     bool IsRunning() const;
-    // Not running, a project is open and it needs no rebuild.
+    // Not running, a project is open, it needs no rebuild and its program
+    // is loaded.
     bool CanDebug();
     // Not running, a project is open and no build is under way.
     bool CanBuild();
