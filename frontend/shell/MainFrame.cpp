@@ -2,6 +2,7 @@
 
 #include "engine/BreakpointManager.h"
 #include "engine/FrameListenerMSP430.h"
+#include "frontend/debug/DlgRegisters.h"
 #include "frontend/editor/ArraySourceViewReference.h"
 #include "frontend/kit/CommandIds.h"
 #include "frontend/shell/KeyLockState.h"
@@ -111,6 +112,9 @@ bool CMainFrame::Create() {
     UpdateTitle();
     UpdateCommandState();
     ApplyFirstSize();
+    // The keyboard starts in the frame, where its keys work, rather than in
+    // the first field of the register panel (which no one chose).
+    setFocus(Qt::OtherFocusReason);
     return true;
 }
 
@@ -469,12 +473,41 @@ bool CMainFrame::ShowPC(std::uint16_t pc) {
     }
     if (file == nullptr || line == 0)
         return true;
-    CSourceView* view = OpenSourceFile(file->GetName());
+    CSourceView* view = nullptr;
+    if (FocusIsInDebuggingWindow()) {
+        // The user may be typing a value there as the program stops: the
+        // source window is opened or raised, but no window of the MDI area
+        // can take the focus while the area is disabled.
+        m_mdiArea->setEnabled(false);
+        view = OpenSourceFile(file->GetName());
+        m_mdiArea->setEnabled(true);
+        if (view != nullptr)
+            RaiseSourceWindow(*view);
+    } else {
+        view = OpenSourceFile(file->GetName());
+    }
     if (view == nullptr)
         return false;
     MarkPCLine(*view, line);
     SetModuleWatchLabels(file->GetLabels());
     return true;
+}
+
+bool CMainFrame::FocusIsInDebuggingWindow() const {
+    // A floating bar is a window of its own; the frame's focus widget is
+    // the one that had the focus when the frame was active last.
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr)
+        focus = focusWidget();
+    if (focus == nullptr)
+        return false;
+    if (const auto* panel = dynamic_cast<const CDlgRegisters*>(m_pRegisterPanel.get());
+        panel != nullptr && panel->IsFieldFocus(focus))
+        return true;
+    for (const QWidget* page : {m_pMemorySplitter.get(), m_pWatchSplitter.get()})
+        if (page != nullptr && (page == focus || page->isAncestorOf(focus)))
+            return true;
+    return false;
 }
 
 // ---------------------------------------------------------------- source windows

@@ -131,7 +131,9 @@ public:
     bool LoadProgram();
     // Reads the debug information and the image again, then LoadProgram.
     void ReloadProgram();
-    // Shows the source line of the program counter.
+    // Shows and marks the source line of the program counter; the keyboard
+    // focus stays in the register panel, a memory or a watch window when it
+    // is there (the source window is raised without taking it).
     bool ShowPC(std::uint16_t pc);
 
     // ---- source windows
@@ -227,6 +229,8 @@ private:
     // project, in that order.
     void OnDestroy();
     void ShowError();
+    // The keyboard focus is in the register panel, a memory or a watch window.
+    bool FocusIsInDebuggingWindow() const;
 
     // ---- command routing and state
     QAction* AddCommand(const CommandInfo& info);
@@ -311,6 +315,8 @@ private:
     void RefreshSourceViews();
     // The view marks the 1-based line as the error line and scrolls to it.
     void MarkErrorLine(CSourceView& view, int line);
+    // The view's window comes to the top of the MDI area, not activated.
+    void RaiseSourceWindow(CSourceView& view);
     // The view marks the 1-based line as the execution line and scrolls to it.
     void MarkPCLine(CSourceView& view, int line);
     // File New: the New dialog over the two templates.

@@ -169,6 +169,12 @@ bool CMainFrame::SourceOfDiagnostic(const std::string& file, std::string& path) 
     return true;
 }
 
+void CMainFrame::RaiseSourceWindow(CSourceView& view) {
+    if (CSourceFrame* frame = view.GetParentFrame())
+        if (QMdiSubWindow* sub = frame->GetSubWindow())
+            sub->raise();
+}
+
 void CMainFrame::MarkPCLine(CSourceView& view, int line) {
     view.SetPCLine(line);
 }

@@ -5,6 +5,10 @@
 // rebuild and the save questions before a build and when the project's
 // windows close; the caret's pane; Split, New Window and the next pane; and
 // the Edit commands following the view.
+#include "frontend/debug/MemoryDoc.h"
+#include "frontend/debug/MemoryView.h"
+#include "frontend/debug/WatchDoc.h"
+#include "frontend/debug/WatchView.h"
 #include "frontend/editor/ArraySourceViewReference.h"
 #include "frontend/editor/SourceDocTemplate.h"
 #include "frontend/editor/SourceFrame.h"
@@ -22,6 +26,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPageSetupDialog>
@@ -876,6 +881,91 @@ TEST_F(ErrorLineTest, AnErrorLineOfAnIncludedFileOpensTheFileTheAssemblerRead) {
     QTest::mouseDClick(pane.viewport(), Qt::LeftButton, {}, PointOfLine(pane, errors[1]));
     EXPECT_EQ(MessageTexts(),
               std::vector<std::string>({m_folder.File("proj/inc/more.h") + " does not exist"}));
+}
+
+// Stepping or stopping a run shows the PC's line in its source window, but
+// the keyboard stays in the register field, memory window or watch window
+// that had it: what is typed there next goes there, not into the source.
+TEST_F(EditorFrameTest, AStopLeavesTheKeyboardInTheDebuggingWindowThatHadIt) {
+    CMainFrame& frame = FrameWithProject();
+    ASSERT_TRUE(frame.ExecuteCommand(ID_PROJECT_REBUILD_ALL));
+    ASSERT_TRUE(WaitForBeeps(1));
+    Settle();
+    ASSERT_TRUE(frame.GetSimulator().IsImageLoaded());
+    frame.GetOutputBar().SelectTab(CMainFrame::kMemoryTab);
+    auto memory = frame.GetOutputBar().findChildren<CMemoryView*>();
+    frame.GetOutputBar().SelectTab(CMainFrame::kWatchTab);
+    auto watch = frame.GetOutputBar().findChildren<CWatchView*>();
+    auto* r5 = frame.GetWorkspaceBar().findChild<QLineEdit*>(QStringLiteral("editR5"));
+    ASSERT_FALSE(memory.isEmpty());
+    ASSERT_FALSE(watch.isEmpty());
+    ASSERT_NE(r5, nullptr);
+    const struct {
+        const char* name;
+        QWidget* window;
+        int tab; // of the bar that holds it
+    } windows[] = {{"register field", r5, 0},
+                   {"memory window", memory.front(), CMainFrame::kMemoryTab},
+                   {"watch window", watch.front(), CMainFrame::kWatchTab}};
+    const struct {
+        const char* name;
+        bool closeSources; // the PC's window opens anew
+        std::function<void()> stop;
+    } stops[] = {
+        {"Step Into", false, [&] { ASSERT_TRUE(frame.ExecuteCommand(ID_DEBUG_STEP_INTO)); }},
+        {"Step Into, no source window", true,
+         [&] { ASSERT_TRUE(frame.ExecuteCommand(ID_DEBUG_STEP_INTO)); }},
+        {"Go, then Stop Debugging", false,
+         [&] {
+             ASSERT_TRUE(frame.ExecuteCommand(ID_DEBUG_GO));
+             ASSERT_TRUE(WaitFor([&] { return frame.IsCommandEnabled(ID_DEBUG_STOP); }));
+             ASSERT_TRUE(frame.ExecuteCommand(ID_DEBUG_STOP));
+             ASSERT_TRUE(WaitFor([&] { return !frame.IsRunning(); }));
+         }},
+    };
+    for (const auto& window : windows) {
+        for (const auto& stop : stops) {
+            SCOPED_TRACE(std::string(window.name) + ", " + stop.name);
+            if (stop.closeSources)
+                for (CSourceWindow* source : frame.GetSourceWindows())
+                    source->CloseWindow();
+            // Another source window on top, active.
+            ASSERT_NE(Open("timer.asm"), nullptr);
+            Settle();
+            (window.tab == 0 ? frame.GetWorkspaceBar() : frame.GetOutputBar())
+                .SelectTab(window.tab);
+            window.window->setFocus(Qt::MouseFocusReason);
+            ASSERT_TRUE(WaitFor([&] { return window.window->hasFocus(); }));
+            stop.stop();
+            Settle();
+            EXPECT_TRUE(window.window->hasFocus())
+                << "focus in " << (QApplication::focusWidget() != nullptr
+                                       ? QApplication::focusWidget()->metaObject()->className()
+                                       : "nothing");
+            // The PC's line is shown and marked in its window all the same.
+            CSourceView* shown = nullptr;
+            for (CSourceWindow* source : frame.GetSourceWindows())
+                if (auto* sourceFrame = dynamic_cast<CSourceFrame*>(source))
+                    if (sourceFrame->GetView(0)->GetPCLine() >= 0)
+                        shown = sourceFrame->GetView(0);
+            ASSERT_NE(shown, nullptr);
+            // The bar's first row: a line at the bottom edge may be cut.
+            const QImage image = Grab(*shown);
+            const int top = shown->GetGlyphPoint(CSourceGlyph(shown->GetPCLine(), 0)).y() -
+                            shown->GetScrollPosition().y();
+            ASSERT_LT(top + 1, image.height());
+            EXPECT_EQ(image.pixelColor(image.width() - 4, top + 1), QColor(0, 0, 128));
+            EXPECT_EQ(frame.GetMdiArea()->subWindowList(QMdiArea::StackingOrder).back(),
+                      shown->GetParentFrame()->GetSubWindow());
+            // What is typed next stays in the debugging window.
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            Settle();
+            EXPECT_FALSE(shown->GetDocument()->IsModified());
+            EXPECT_FALSE(frame.GetProject()->IsRebuildRequired());
+        }
+    }
+    EXPECT_TRUE(m_boxes.Messages().empty()) << MessageTexts().front();
 }
 
 TEST_F(EditorFrameTest, ThePCBarGoesWithTheProjectWhoseProgramItMarks) {
