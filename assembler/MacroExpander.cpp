@@ -15,6 +15,7 @@
 #include "assembler/MacroFilter.h"
 #include "assembler/SourceFile.h"
 #include "assembler/SourceLine.h"
+#include "assembler/StopRequest.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
 #include "platform/Scan.h"
@@ -386,6 +387,11 @@ Flow CMacroExpander::CloseSourceFile(CSourceFile* file, bool stopped) {
 bool CMacroExpander::ProcessFile(CSourceFile* file) {
     CSourceLine line(this, file->GetName());
     for (;;) {
+        // A stopped run lists nothing: the listing of an earlier run stays.
+        if (IsStopRequested()) {
+            KeepPreviousListing();
+            return false;
+        }
         bool endOfFile = false;
         if (ShouldStop(file->ReadLine(line, endOfFile))) {
             if (file->ReadFailed()) {
