@@ -27,9 +27,8 @@ struct IncludeSearchFolders {
 // only in letter case (ResolvePathIgnoringCase). Found: the file's path,
 // and foundIn the folder that becomes current. Not found: "" and foundIn
 // unchanged.
-[[nodiscard]] std::string FindIncludeFile(const std::string& name,
-                                          const IncludeSearchFolders& folders,
-                                          std::string& foundIn);
+[[nodiscard]] std::string
+FindIncludeFile(const std::string& name, const IncludeSearchFolders& folders, std::string& foundIn);
 
 // Resolves path component by component; a component missing under its exact
 // name is replaced by the one entry of its folder whose name differs only in

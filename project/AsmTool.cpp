@@ -200,7 +200,7 @@ CAsmTool::Diagnostic CAsmTool::ParseDiagnostic(std::string_view text) {
 
 bool CAsmTool::OnStart() {
     (void)CCmdLineTool::OnStart(); // always goes ahead
-    m_filesRead.reset(); // a new run reads the files as they are now
+    m_filesRead.reset();           // a new run reads the files as they are now
     PostOutput("Assembling " + GetSourceName());
     return true;
 }

@@ -244,7 +244,8 @@ void CCmdLineTool::PostOutput(std::string text) {
 }
 
 void CCmdLineTool::PostOutput(const BuildLine& line) {
-    PostNotify(msg::WM_BUILD_OUTPUT, line.PostParam(), std::make_unique<std::string>(line.PostText()));
+    PostNotify(msg::WM_BUILD_OUTPUT, line.PostParam(),
+               std::make_unique<std::string>(line.PostText()));
 }
 
 void CCmdLineTool::PostError(std::string text) {

@@ -7,11 +7,11 @@
 #include "frontend/kit/CommandIds.h"
 #include "frontend/kit/CommandKeys.h"
 #include "frontend/kit/CommandTarget.h"
-#include "frontend/shell/KeyLockState.h"
 #include "frontend/kit/RecentFileList.h"
+#include "frontend/kit/SourceWindow.h"
+#include "frontend/shell/KeyLockState.h"
 #include "frontend/shell/ShellImages.h"
 #include "frontend/shell/SimulatorApp.h"
-#include "frontend/kit/SourceWindow.h"
 #include "platform/AsciiCase.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
@@ -429,8 +429,8 @@ QString WidestLineColumnText(const QFontMetrics& metrics) {
     for (char digit = '1'; digit <= '9'; ++digit)
         if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widest))
             widest = QLatin1Char(digit);
-    QString text = QString::fromStdString(
-        platform::Format(CMainFrame::kLineColumnFormat, INT_MAX, INT_MAX));
+    QString text =
+        QString::fromStdString(platform::Format(CMainFrame::kLineColumnFormat, INT_MAX, INT_MAX));
     for (QChar& character : text)
         if (character.isDigit())
             character = widest;
@@ -453,8 +453,8 @@ void CMainFrame::CreateStatusBar() {
         label->setAlignment(Qt::AlignCenter);
         label->setProperty("statusPane", true);
         const QFontMetrics metrics = label->fontMetrics();
-        const int textWidth = metrics.horizontalAdvance(sizedFor(metrics)) +
-                              2 * label->frameWidth() + 8;
+        const int textWidth =
+            metrics.horizontalAdvance(sizedFor(metrics)) + 2 * label->frameWidth() + 8;
         label->setFixedWidth(std::max(width, textWidth));
         bar->addPermanentWidget(label);
         return label;

@@ -124,8 +124,8 @@ std::chrono::steady_clock::duration WriteSlowSource(const testsupport::Temporary
             source += "C" + std::to_string(line) + "\t.equ " + std::to_string(line) + "\n";
         dir.WriteFile("slow.asm", source);
         const auto begin = std::chrono::steady_clock::now();
-        const testsupport::ProgramResult complete =
-            testsupport::RunProgram({testsupport::StagedProgram("tormexal"), "slow.asm"}, dir.Path());
+        const testsupport::ProgramResult complete = testsupport::RunProgram(
+            {testsupport::StagedProgram("tormexal"), "slow.asm"}, dir.Path());
         const auto duration = std::chrono::steady_clock::now() - begin;
         EXPECT_EQ(complete.exitCode, 5) << complete.err; // errors: no object
         if (duration >= std::chrono::milliseconds(200) || lines >= 8000000)
@@ -161,9 +161,10 @@ TEST(TormexalInterrupted, SigtermStopsTheRunWithTheMessagesFoundSoFar) {
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
-    EXPECT_EQ(dir.ReadFile("stderr"), "Error A1200, file slow.asm, line 2:  Unrecognized opcode bogus\n"
-                                      "Error A1200, file slow.asm, line 3:  Unrecognized opcode bogus\n"
-                                      "2 errors, 0 warnings\n");
+    EXPECT_EQ(dir.ReadFile("stderr"),
+              "Error A1200, file slow.asm, line 2:  Unrecognized opcode bogus\n"
+              "Error A1200, file slow.asm, line 3:  Unrecognized opcode bogus\n"
+              "2 errors, 0 warnings\n");
     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>({"slow.asm", "stderr"}));
 }
 

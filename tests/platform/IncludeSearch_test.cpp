@@ -20,12 +20,8 @@ TEST(IncludeSearch, LooksInTheCurrentStartIncludeAndIncludingFoldersInThatOrder)
         const char* written; // "" writes nothing
         const char* found;   // "" for none
     } steps[] = {
-        {"", ""},
-        {"src/x.h", "src"},
-        {"i2/x.h", "i2"},
-        {"i1/x.h", "i1"},
-        {"start/x.h", "start"},
-        {"cur/x.h", "cur"},
+        {"", ""},         {"src/x.h", "src"},     {"i2/x.h", "i2"},
+        {"i1/x.h", "i1"}, {"start/x.h", "start"}, {"cur/x.h", "cur"},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.written);

@@ -18,8 +18,8 @@ struct Post {
 };
 
 inline std::ostream& operator<<(std::ostream& out, const Post& post) {
-    out << "{" << post.message - platform::WM_USER << "," << post.code << "," << post.flags
-        << ",\"" << post.text << "\"";
+    out << "{" << post.message - platform::WM_USER << "," << post.code << "," << post.flags << ",\""
+        << post.text << "\"";
     if (!post.detail.empty())
         out << ",\"" << post.detail << "\"";
     return out << "}";

@@ -158,12 +158,12 @@ TEST_F(BuildQueueTest, DiagnosticsGoOutWithTheFileTheAssemblerRead) {
                                   "        .include \"nothere.h\"\n");
     folder.WriteFile("libs/lib.h", "");
     folder.WriteFile("lib.h.not", "");
-    const std::string assembler = Stub(
-        "asm", kBanner + "; echo 'Error A1200, file a.asm, line 2:  x' >&2;"
-                         " echo 'Warning A2006, file lib.h, line 1:  y' >&2;"
-                         " printf '\\tHint:  z\\n' >&2;"
-                         " echo 'Error A1200, file gone.h, line 1:  z' >&2;"
-                         " echo '2 errors, 1 warnings' >&2");
+    const std::string assembler =
+        Stub("asm", kBanner + "; echo 'Error A1200, file a.asm, line 2:  x' >&2;"
+                              " echo 'Warning A2006, file lib.h, line 1:  y' >&2;"
+                              " printf '\\tHint:  z\\n' >&2;"
+                              " echo 'Error A1200, file gone.h, line 1:  z' >&2;"
+                              " echo '2 errors, 1 warnings' >&2");
     auto queue = NewQueue();
     auto tool = std::make_unique<CAsmTool>(queue.get());
     tool->SetExecutable(assembler);

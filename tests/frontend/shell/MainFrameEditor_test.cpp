@@ -852,8 +852,12 @@ TEST_F(ErrorLineTest, AnErrorLineOfAnIncludedFileOpensTheFileTheAssemblerRead) {
     const struct {
         const char* file; // "" when the frame must say it cannot tell
         int errorLine;
-    } expected[] = {{"proj/inc/bad.h", 1},      {"proj/inc/more.h", 2}, {"proj/src/inc/side.h", 0},
-                    {"proj/src/x.h", 1},        {"", 0},                {"", 0}};
+    } expected[] = {{"proj/inc/bad.h", 1},
+                    {"proj/inc/more.h", 2},
+                    {"proj/src/inc/side.h", 0},
+                    {"proj/src/x.h", 1},
+                    {"", 0},
+                    {"", 0}};
     for (std::size_t i = 0; i < errors.size(); ++i) {
         SCOPED_TRACE(pane.GetLine(errors[i]));
         m_boxes.Clear();
@@ -939,9 +943,10 @@ TEST_F(EditorFrameTest, AStopLeavesTheKeyboardInTheDebuggingWindowThatHadIt) {
             stop.stop();
             Settle();
             EXPECT_TRUE(window.window->hasFocus())
-                << "focus in " << (QApplication::focusWidget() != nullptr
-                                       ? QApplication::focusWidget()->metaObject()->className()
-                                       : "nothing");
+                << "focus in "
+                << (QApplication::focusWidget() != nullptr
+                        ? QApplication::focusWidget()->metaObject()->className()
+                        : "nothing");
             // The PC's line is shown and marked in its window all the same.
             CSourceView* shown = nullptr;
             for (CSourceWindow* source : frame.GetSourceWindows())

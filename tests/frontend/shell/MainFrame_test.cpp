@@ -146,9 +146,8 @@ TEST_F(ShellTest, TheLastProjectIsReopenedWithoutLoadingItsProgram) {
 
     // No program is loaded, so no debug command runs: Step Into (F11) right
     // after the start executes nothing.
-    EXPECT_EQ(EnabledCommands(frame),
-              Names({"ID_PROJECT_NEW", "ID_PROJECT_OPEN", "ID_PROJECT_EDIT", "ID_PROJECT_CLOSE",
-                     "ID_PROJECT_REBUILD_ALL"}));
+    EXPECT_EQ(EnabledCommands(frame), Names({"ID_PROJECT_NEW", "ID_PROJECT_OPEN", "ID_PROJECT_EDIT",
+                                             "ID_PROJECT_CLOSE", "ID_PROJECT_REBUILD_ALL"}));
     const uint16_t pc = frame.GetSimulator().GetPC();
     QTest::keyClick(&frame, Qt::Key_F11);
     QCoreApplication::processEvents();

@@ -193,14 +193,14 @@ TEST(OutputCtrl, ABuildLineKeepsItsFileThroughTheCap) {
     COutputCtrl pane;
     pane.AddLine("typed", true);
     for (int i = 0; i < 600; ++i) {
-        const std::string text = "Error A1200, file x.asm, line " + std::to_string(i + 1) +
-                                 ":  " + std::string(40, 'x');
+        const std::string text =
+            "Error A1200, file x.asm, line " + std::to_string(i + 1) + ":  " + std::string(40, 'x');
         if (i % 3 == 2)
             pane.QueueLine(text);
         else
-            pane.QueueLine(BuildLine{text, i % 3 == 0 ? BuildLine::File::Found
-                                                      : BuildLine::File::NotFound,
-                                     std::to_string(i + 1)});
+            pane.QueueLine(
+                BuildLine{text, i % 3 == 0 ? BuildLine::File::Found : BuildLine::File::NotFound,
+                          std::to_string(i + 1)});
         if (i % 100 == 99)
             QCoreApplication::processEvents(); // a batch at a time, as a build arrives
     }
