@@ -1,12 +1,11 @@
 #include "assembler/ArraySourceFile.h"
 
 #include <cerrno>
-#include <dirent.h>
 #include <unistd.h>
 #include <vector>
 
-#include "platform/AsciiCase.h"
 #include "platform/Format.h"
+#include "platform/IncludeSearch.h"
 #include "platform/Path.h"
 
 namespace {
@@ -24,57 +23,7 @@ bool ReadCurrentDirectory(std::string& folder) {
     return true;
 }
 
-bool Exists(const std::string& path) {
-    return platform::GetFileStatus(path).exists;
-}
-
-// The one entry of folder named like component apart from letter case.
-std::string FindEntryIgnoringCase(const std::string& folder, const std::string& component) {
-    DIR* directory = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (directory == nullptr)
-        return std::string();
-    std::string match;
-    int matches = 0;
-    while (const dirent* entry = ::readdir(directory)) {
-        if (platform::AsciiEqualNoCase(entry->d_name, component)) {
-            match = entry->d_name;
-            ++matches;
-        }
-    }
-    ::closedir(directory);
-    return matches == 1 ? match : std::string();
-}
-
 } // namespace
-
-std::string ResolvePathIgnoringCase(const std::string& path) {
-    if (Exists(path))
-        return path;
-    std::string resolved = path.starts_with('/') ? "/" : "";
-    std::string::size_type start = resolved.size();
-    while (start < path.size()) {
-        std::string::size_type end = path.find('/', start);
-        if (end == std::string::npos)
-            end = path.size();
-        const std::string component = path.substr(start, end - start);
-        start = end + 1;
-        if (component.empty())
-            continue;
-        std::string candidate = resolved.empty() || resolved.ends_with('/')
-                                    ? resolved + component
-                                    : resolved + "/" + component;
-        if (!Exists(candidate)) {
-            const std::string folder = resolved.empty() ? "." : resolved;
-            const std::string entry = FindEntryIgnoringCase(folder, component);
-            if (entry.empty())
-                return std::string();
-            candidate = resolved.empty() || resolved.ends_with('/') ? resolved + entry
-                                                                    : resolved + "/" + entry;
-        }
-        resolved = candidate;
-    }
-    return Exists(resolved) ? resolved : std::string();
-}
 
 CArraySourceFile::~CArraySourceFile() {
     RemoveAll();
@@ -96,42 +45,14 @@ void CArraySourceFile::AddIncludeFolder(const std::string& folder) {
     m_includeFolders.push_back(folder);
 }
 
-std::string CArraySourceFile::LookIn(const std::string& folder, const std::string& name) const {
-    const std::string path = platform::JoinPath(folder, name);
-    if (Exists(path))
-        return path;
-    return ResolvePathIgnoringCase(path);
-}
-
 bool CArraySourceFile::FindFile(const std::string& name, std::string& fullPath) {
     m_previousDirectory = m_currentDirectory;
-    fullPath = LookIn(m_currentDirectory, name);
-    if (!fullPath.empty())
-        return true;
-    fullPath = LookIn(m_startDirectory, name);
-    if (!fullPath.empty()) {
-        m_currentDirectory = m_startDirectory;
-        return true;
-    }
-    for (const std::string& folder : m_includeFolders) {
-        fullPath = LookIn(folder, name);
-        if (!fullPath.empty()) {
-            m_currentDirectory = folder;
-            return true;
-        }
-    }
-    // A file beside the one that includes it is found wherever the run
-    // started; it comes last, so a file found before is found where it was.
-    if (!IsEmpty()) {
-        const std::string folder = platform::PathDirectory(GetAt(GetSize() - 1)->GetPath());
-        fullPath = LookIn(folder, name);
-        if (!fullPath.empty()) {
-            m_currentDirectory = folder;
-            return true;
-        }
-    }
-    m_currentDirectory = m_previousDirectory;
-    return false;
+    const std::string including =
+        IsEmpty() ? std::string() : platform::PathDirectory(GetAt(GetSize() - 1)->GetPath());
+    fullPath = platform::FindIncludeFile(
+        name, {m_currentDirectory, m_startDirectory, m_includeFolders, including},
+        m_currentDirectory);
+    return !fullPath.empty();
 }
 
 CSourceFile* CArraySourceFile::OpenFile(const std::string& name) {

@@ -32,10 +32,10 @@ public:
     // An absolute folder, in -i order.
     void AddIncludeFolder(const std::string& folder);
 
-    // Looks for name in the current folder, the start-up folder, the include
-    // folders and, last, the folder of the file that includes it, in this
-    // order; the folder where it was found becomes current. Not found: the
-    // current folder is what it was and false.
+    // The include search (platform::FindIncludeFile) from this stack: its
+    // current folder, the start-up folder, the include folders and the
+    // folder of the file on top; the folder where name was found becomes
+    // current. Not found: the current folder is what it was and false.
     [[nodiscard]] bool FindFile(const std::string& name, std::string& fullPath);
     // Search, refuse a file already on the stack, open, push. Null with the
     // reason in the last-error text.
@@ -57,9 +57,6 @@ public:
     [[nodiscard]] std::string GetError() { return m_error.Take(); }
 
 private:
-    // The file that name leads to from folder, or "" when there is none.
-    [[nodiscard]] std::string LookIn(const std::string& folder, const std::string& name) const;
-
     platform::ErrorText m_error;
     // Every file opened in this run, with the path it was opened under.
     std::vector<std::pair<SourceFileIdentity, std::string>> m_readFiles;
@@ -68,9 +65,3 @@ private:
     std::string m_previousDirectory;
     std::string m_currentDirectory;
 };
-
-// Resolves path component by component; a component missing under its exact
-// name is replaced by the one entry of its folder whose name differs only in
-// letter case (sources written where names ignore case). "" when a component
-// is missing or ambiguous.
-[[nodiscard]] std::string ResolvePathIgnoringCase(const std::string& path);

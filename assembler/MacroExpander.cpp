@@ -15,6 +15,7 @@
 #include "assembler/MacroFilter.h"
 #include "assembler/SourceFile.h"
 #include "assembler/SourceLine.h"
+#include "assembler/StopRequest.h"
 #include "assembler/ValueFit.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
@@ -399,6 +400,11 @@ Flow CMacroExpander::CloseSourceFile(CSourceFile* file, bool stopped) {
 bool CMacroExpander::ProcessFile(CSourceFile* file) {
     CSourceLine line(this, file->GetName());
     for (;;) {
+        // A stopped run lists nothing: the listing of an earlier run stays.
+        if (IsStopRequested()) {
+            KeepPreviousListing();
+            return false;
+        }
         bool endOfFile = false;
         if (ShouldStop(file->ReadLine(line, endOfFile))) {
             if (file->ReadFailed()) {

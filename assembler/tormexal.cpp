@@ -2,6 +2,7 @@
 #include <malloc.h>
 
 #include "assembler/AssemblerProgram.h"
+#include "assembler/StopRequest.h"
 
 int main(int argc, char* argv[]) {
     // One run, then the process ends: memory freed on the way (a symbol
@@ -10,5 +11,8 @@ int main(int argc, char* argv[]) {
     // page. Blocks up to 32 MB come from the heap for that.
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
-    return AssemblerProgramMain(argc, argv);
+    InstallStopRequestHandler();
+    const int exitCode = AssemblerProgramMain(argc, argv);
+    EndIfStopRequested();
+    return exitCode;
 }

@@ -95,6 +95,30 @@ bool ScanSummary(std::string_view line, int& errors, int& warnings) {
 
 } // namespace
 
+std::string BuildLine::PostText() const {
+    if (file == File::None)
+        return text;
+    std::string packed = text;
+    packed += '\0';
+    packed += detail;
+    return packed;
+}
+
+BuildLine BuildLine::FromPost(uint64_t wParam, std::string text) {
+    BuildLine line;
+    const auto separator = text.rfind('\0');
+    if ((wParam != uint64_t(File::Found) && wParam != uint64_t(File::NotFound)) ||
+        separator == std::string::npos) {
+        line.text = std::move(text);
+        return line;
+    }
+    line.file = static_cast<File>(wParam);
+    line.detail = text.substr(separator + 1);
+    text.resize(separator);
+    line.text = std::move(text);
+    return line;
+}
+
 std::string CCmdLineTool::GetCommandLine() const {
     return platform::QuoteCommandLineArgument(m_executable) + " " + m_arguments;
 }
@@ -196,7 +220,12 @@ bool CCmdLineTool::HandleToolOutputLine(int lineNumber, std::unique_ptr<std::str
         m_sawSummary = true;
         return true;
     }
-    return CCmdLineTool::OnOutputLine(lineNumber, std::move(line));
+    PostToolLine(std::move(line));
+    return true;
+}
+
+void CCmdLineTool::PostToolLine(std::unique_ptr<std::string> line) {
+    PostNotify(msg::WM_BUILD_OUTPUT, 0, std::move(line));
 }
 
 void CCmdLineTool::PostToolStatus(uint16_t code) {
@@ -212,6 +241,11 @@ void CCmdLineTool::PostNotify(uint32_t message, uint64_t wParam,
 
 void CCmdLineTool::PostOutput(std::string text) {
     PostNotify(msg::WM_BUILD_OUTPUT, 0, std::make_unique<std::string>(std::move(text)));
+}
+
+void CCmdLineTool::PostOutput(const BuildLine& line) {
+    PostNotify(msg::WM_BUILD_OUTPUT, line.PostParam(),
+               std::make_unique<std::string>(line.PostText()));
 }
 
 void CCmdLineTool::PostError(std::string text) {

@@ -11,6 +11,25 @@
 
 class CBuildQueue;
 
+// A line of build output as WM_BUILD_OUTPUT carries it: the line, and for a
+// diagnostic of a tool run the file it names, as that run found it (or why
+// it found none). The post's wParam says which (0: nothing), and the text
+// holds the line, then a NUL and the path or the reason (a path holds no
+// NUL, nor do our reasons, so the last NUL ends the line).
+struct BuildLine {
+    enum class File : uint16_t { None = 0, Found = 1, NotFound = 2 };
+
+    std::string text;
+    File file = File::None;
+    std::string detail; // Found: the file's path; NotFound: why none was found
+
+    uint64_t PostParam() const { return static_cast<uint64_t>(file); }
+    std::string PostText() const;
+    // What a post made by PostParam and PostText carried; any other post's
+    // text is a plain line.
+    static BuildLine FromPost(uint64_t wParam, std::string text);
+};
+
 class CCmdLineTool {
 public:
     explicit CCmdLineTool(CBuildQueue* queue = nullptr) : m_queue(queue) {}
@@ -44,11 +63,15 @@ protected:
     void PostToolStatus(uint16_t code);
     void PostNotify(uint32_t message, uint64_t wParam, std::unique_ptr<std::string> text = nullptr);
     void PostOutput(std::string text);
+    void PostOutput(const BuildLine& line);
     void PostError(std::string text);
     CBuildQueue* GetQueue() const { return m_queue; }
     // The assembler's and linker's rule for their captured lines: the
-    // banner goes, the summary line gives the counts, the rest is posted.
+    // banner goes, the summary line gives the counts, the rest is posted
+    // (PostToolLine).
     bool HandleToolOutputLine(int lineNumber, std::unique_ptr<std::string> line);
+    // Posts one of the tool's own lines as build output.
+    virtual void PostToolLine(std::unique_ptr<std::string> line);
     // Whether this kind of run must print a summary line.
     virtual bool ReportsSummary() const { return false; }
 

@@ -258,6 +258,10 @@ void CDlgRegisters::OnFlagClicked(uint16_t flag, bool checked) {
     m_pSimulator->SetSR(m_pSimulator->GetSR());
 }
 
+bool CDlgRegisters::IsFieldFocus(const QWidget* focus) const {
+    return focus != nullptr && focus != m_staticFocus && isAncestorOf(focus);
+}
+
 void CDlgRegisters::MoveFocusAway() {
     m_staticFocus->setFocus(Qt::OtherFocusReason);
 }

@@ -34,6 +34,10 @@ public:
     // outlive it; the panel's destruction does it otherwise.
     void Detach();
 
+    // Whether focus is one of the panel's fields or boxes: the hidden
+    // control that takes the focus away from them does not count.
+    bool IsFieldFocus(const QWidget* focus) const;
+
     // "%9lluc, %7llui" of the two counts: at least that wide, and whole however long.
     static QString CounterText(MSP430Counter cycles, MSP430Counter instructions);
 

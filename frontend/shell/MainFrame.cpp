@@ -2,17 +2,18 @@
 
 #include "engine/BreakpointManager.h"
 #include "engine/FrameListenerMSP430.h"
+#include "frontend/debug/DlgRegisters.h"
+#include "frontend/dialogs/QtProjectDialogs.h"
 #include "frontend/editor/ArraySourceViewReference.h"
+#include "frontend/editor/SourceDocTemplate.h"
+#include "frontend/editor/StatusBarProgress.h"
 #include "frontend/kit/CommandIds.h"
+#include "frontend/kit/SourceWindow.h"
+#include "frontend/kit/WindowMessageEvent.h"
 #include "frontend/shell/KeyLockState.h"
 #include "frontend/shell/OutputCtrl.h"
 #include "frontend/shell/ProjectTreeCtrl.h"
-#include "frontend/dialogs/QtProjectDialogs.h"
 #include "frontend/shell/ShellImages.h"
-#include "frontend/editor/SourceDocTemplate.h"
-#include "frontend/kit/SourceWindow.h"
-#include "frontend/editor/StatusBarProgress.h"
-#include "frontend/kit/WindowMessageEvent.h"
 #include "platform/Format.h"
 #include "platform/MessageHook.h"
 #include "platform/Path.h"
@@ -111,6 +112,9 @@ bool CMainFrame::Create() {
     UpdateTitle();
     UpdateCommandState();
     ApplyFirstSize();
+    // The keyboard starts in the frame, where its keys work, rather than in
+    // the first field of the register panel (which no one chose).
+    setFocus(Qt::OtherFocusReason);
     return true;
 }
 
@@ -195,7 +199,11 @@ bool CMainFrame::IsRunning() const {
 }
 
 bool CMainFrame::CanDebug() {
-    return !IsRunning() && m_pProject && !m_pProject->IsRebuildRequired();
+    // The processor's image is the open project's program only while it is
+    // loaded: after start-up and after a failed load there is none, and
+    // what the processor holds is nobody's program.
+    return !IsRunning() && m_pProject && !m_pProject->IsRebuildRequired() &&
+           m_Simulator.IsImageLoaded();
 }
 
 bool CMainFrame::CanBuild() {
@@ -224,7 +232,7 @@ void CMainFrame::UpdateTitle() {
 
 void CMainFrame::SetLineColumn(int line, int column) {
     m_lineColumnPane->setText(
-        QString::fromStdString(platform::Format("Ln %d, Col %d", line, column)));
+        QString::fromStdString(platform::Format(kLineColumnFormat, line, column)));
     m_lineColumnPane->setEnabled(true);
 }
 
@@ -311,7 +319,7 @@ void CMainFrame::OnWindowMessage(uint32_t message, uint64_t wParam, int64_t lPar
         break;
     case msg::WM_BUILD_OUTPUT:
     case msg::WM_BUILD_ERROR:
-        OnBuildOutput(text);
+        OnBuildOutput(wParam, text);
         break;
     case msg::WM_MEMORY_USED:
         OnMemoryUsed(msg::LowWord(wParam), msg::HighWord(uint64_t(lParam)));
@@ -366,8 +374,27 @@ void CMainFrame::OnOutputLineActivated(uint64_t wParam) {
     int line = -1;
     std::string message, file, kind;
     m_pOutput->ParseErrorLine(int(wParam), line, message, file, kind);
-    if (line != -1)
-        OpenSourceAtLine(SourceOfDiagnostic(file, int(wParam)), line);
+    if (line == -1)
+        return;
+    // A line of a build names the file the tool meant; when the build could
+    // not tell which file that is, it says so, rather than another opening.
+    const BuildLine named = m_pOutput->GetBuildLine(int(wParam));
+    switch (named.file) {
+    case BuildLine::File::Found:
+        OpenSourceAtLine(named.detail, line);
+        return;
+    case BuildLine::File::NotFound:
+        m_error.Set(named.detail);
+        ShowError();
+        return;
+    case BuildLine::File::None:
+        break;
+    }
+    std::string path;
+    if (SourceOfDiagnostic(file, path))
+        OpenSourceAtLine(path, line);
+    else
+        ShowError();
 }
 
 void CMainFrame::OnDocumentModified(const std::string* path) {
@@ -446,12 +473,41 @@ bool CMainFrame::ShowPC(std::uint16_t pc) {
     }
     if (file == nullptr || line == 0)
         return true;
-    CSourceView* view = OpenSourceFile(file->GetName());
+    CSourceView* view = nullptr;
+    if (FocusIsInDebuggingWindow()) {
+        // The user may be typing a value there as the program stops: the
+        // source window is opened or raised, but no window of the MDI area
+        // can take the focus while the area is disabled.
+        m_mdiArea->setEnabled(false);
+        view = OpenSourceFile(file->GetName());
+        m_mdiArea->setEnabled(true);
+        if (view != nullptr)
+            RaiseSourceWindow(*view);
+    } else {
+        view = OpenSourceFile(file->GetName());
+    }
     if (view == nullptr)
         return false;
     MarkPCLine(*view, line);
     SetModuleWatchLabels(file->GetLabels());
     return true;
+}
+
+bool CMainFrame::FocusIsInDebuggingWindow() const {
+    // A floating bar is a window of its own; the frame's focus widget is
+    // the one that had the focus when the frame was active last.
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr)
+        focus = focusWidget();
+    if (focus == nullptr)
+        return false;
+    if (const auto* panel = dynamic_cast<const CDlgRegisters*>(m_pRegisterPanel.get());
+        panel != nullptr && panel->IsFieldFocus(focus))
+        return true;
+    for (const QWidget* page : {m_pMemorySplitter.get(), m_pWatchSplitter.get()})
+        if (page != nullptr && (page == focus || page->isAncestorOf(focus)))
+            return true;
+    return false;
 }
 
 // ---------------------------------------------------------------- source windows

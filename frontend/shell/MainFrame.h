@@ -72,6 +72,8 @@ public:
     static constexpr const char* kAppName = "VALDIREK";
     // The frame's title; " - " and the project's title follow with a project.
     static constexpr const char* kTitle = "MSP430 Simulator";
+    // What the line/column pane shows: the caret's line, then its column.
+    static constexpr const char* kLineColumnFormat = "Ln %d, Col %d";
     // Tabs of the output bar.
     static constexpr int kOutputTab = 0;
     static constexpr int kMemoryTab = 1;
@@ -92,7 +94,8 @@ public:
 
     // ---- state tests of the commands
     bool IsRunning() const;
-    // Not running, a project is open and it needs no rebuild.
+    // Not running, a project is open, it needs no rebuild and its program
+    // is loaded.
     bool CanDebug();
     // Not running, a project is open and no build is under way.
     bool CanBuild();
@@ -128,7 +131,9 @@ public:
     bool LoadProgram();
     // Reads the debug information and the image again, then LoadProgram.
     void ReloadProgram();
-    // Shows the source line of the program counter.
+    // Shows and marks the source line of the program counter; the keyboard
+    // focus stays in the register panel, a memory or a watch window when it
+    // is there (the source window is raised without taking it).
     bool ShowPC(std::uint16_t pc);
 
     // ---- source windows
@@ -139,11 +144,11 @@ public:
     // Virtual so that tests can watch the requests.
     virtual bool OpenSourceAtLine(const std::string& path, int line);
     static bool FileExists(const std::string& path);
-    // The file that a diagnostic on the output pane's line lineIndex names:
-    // a bare name is a project source's last component, the source that the
-    // build was assembling there when two sources share it (else the first
-    // in project order); any other name stands as it is.
-    std::string SourceOfDiagnostic(const std::string& file, int lineIndex) const;
+    // The file that a diagnostic names when no build said which (a line
+    // that came from elsewhere): a bare name is the project source of that
+    // last component; any other name stands as it is. False, with the last
+    // error set, when several sources of the project have that name.
+    bool SourceOfDiagnostic(const std::string& file, std::string& path);
     // Asks to save a modified source window (Save, Don't Save, Cancel);
     // false when the user cancelled or the save failed (which is shown).
     bool SaveModified(CSourceWindow& window);
@@ -224,6 +229,8 @@ private:
     // project, in that order.
     void OnDestroy();
     void ShowError();
+    // The keyboard focus is in the register panel, a memory or a watch window.
+    bool FocusIsInDebuggingWindow() const;
 
     // ---- command routing and state
     QAction* AddCommand(const CommandInfo& info);
@@ -277,7 +284,7 @@ private:
     void OnWindowMessage(uint32_t message, uint64_t wParam, int64_t lParam, const std::string* text,
                          const FrameArgument& argument);
     void OnBuildActionMessage(uint64_t wParam, int64_t lParam);
-    void OnBuildOutput(const std::string* text);
+    void OnBuildOutput(uint64_t wParam, const std::string* text);
     void OnRegisterChanged(uint64_t wParam, int64_t lParam);
     void OnProjectRequest(uint64_t wParam, const std::string* path);
     void OnOutputLineActivated(uint64_t wParam);
@@ -308,6 +315,8 @@ private:
     void RefreshSourceViews();
     // The view marks the 1-based line as the error line and scrolls to it.
     void MarkErrorLine(CSourceView& view, int line);
+    // The view's window comes to the top of the MDI area, not activated.
+    void RaiseSourceWindow(CSourceView& view);
     // The view marks the 1-based line as the execution line and scrolls to it.
     void MarkPCLine(CSourceView& view, int line);
     // File New: the New dialog over the two templates.

@@ -7,12 +7,13 @@
 #include "frontend/kit/CommandIds.h"
 #include "frontend/kit/CommandKeys.h"
 #include "frontend/kit/CommandTarget.h"
-#include "frontend/shell/KeyLockState.h"
 #include "frontend/kit/RecentFileList.h"
+#include "frontend/kit/SourceWindow.h"
+#include "frontend/shell/KeyLockState.h"
 #include "frontend/shell/ShellImages.h"
 #include "frontend/shell/SimulatorApp.h"
-#include "frontend/kit/SourceWindow.h"
 #include "platform/AsciiCase.h"
+#include "platform/Format.h"
 #include "platform/Path.h"
 
 #include <QAction>
@@ -27,6 +28,8 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <climits>
+#include <functional>
 #include <optional>
 
 using namespace cmd;
@@ -417,25 +420,52 @@ void CMainFrame::CreateToolBar() {
     }
 }
 
+namespace {
+
+// The widest text the line/column pane can show: both numbers at the
+// largest value they can have, in the widest digit of the pane's font.
+QString WidestLineColumnText(const QFontMetrics& metrics) {
+    QChar widest = QLatin1Char('0');
+    for (char digit = '1'; digit <= '9'; ++digit)
+        if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widest))
+            widest = QLatin1Char(digit);
+    QString text =
+        QString::fromStdString(platform::Format(CMainFrame::kLineColumnFormat, INT_MAX, INT_MAX));
+    for (QChar& character : text)
+        if (character.isDigit())
+            character = widest;
+    return text;
+}
+
+} // namespace
+
 void CMainFrame::CreateStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar"));
-    auto pane = [bar](const char* name, const QString& sizedFor, int width) {
+    // A pane at least width pixels wide, and wide enough for the text sizedFor
+    // gives in its font, with its frame on both sides and a little room.
+    auto pane = [bar](const char* name, const std::function<QString(const QFontMetrics&)>& sizedFor,
+                      int width) {
         auto* label = new QLabel(bar); // the status bar takes it over
         label->setObjectName(QString::fromUtf8(name));
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
         label->setAlignment(Qt::AlignCenter);
         label->setProperty("statusPane", true);
-        const int textWidth = label->fontMetrics().horizontalAdvance(sizedFor) + 8;
+        const QFontMetrics metrics = label->fontMetrics();
+        const int textWidth =
+            metrics.horizontalAdvance(sizedFor(metrics)) + 2 * label->frameWidth() + 8;
         label->setFixedWidth(std::max(width, textWidth));
         bar->addPermanentWidget(label);
         return label;
     };
-    m_lineColumnPane = pane("LineColumn", QStringLiteral("LineColumn"), 100);
-    m_capsPane = pane("CAP", QStringLiteral("CAP"), 0);
-    m_numPane = pane("NUM", QStringLiteral("NUM"), 0);
-    m_ovrPane = pane("OVR", QStringLiteral("OVR"), 0);
+    auto text = [](const char* shown) {
+        return [shown](const QFontMetrics&) { return QString::fromUtf8(shown); };
+    };
+    m_lineColumnPane = pane("LineColumn", WidestLineColumnText, 100);
+    m_capsPane = pane("CAP", text("CAP"), 0);
+    m_numPane = pane("NUM", text("NUM"), 0);
+    m_ovrPane = pane("OVR", text("OVR"), 0);
     bar->showMessage(QStringLiteral("Ready"));
 }
 

@@ -243,9 +243,9 @@ void CMainFrame::OnBuildActionMessage(uint64_t wParam, int64_t lParam) {
     platform::DefaultBeep();
 }
 
-void CMainFrame::OnBuildOutput(const std::string* text) {
+void CMainFrame::OnBuildOutput(uint64_t wParam, const std::string* text) {
     if (text != nullptr && m_pOutput)
-        m_pOutput->QueueLine(*text);
+        m_pOutput->QueueLine(BuildLine::FromPost(wParam, *text));
 }
 
 // ---------------------------------------------------------------- memory and watch pages

@@ -147,7 +147,7 @@ void CMainFrame::MarkErrorLine(CSourceView& view, int line) {
     view.UpdateLineColumn();
 }
 
-std::string CMainFrame::SourceOfDiagnostic(const std::string& file, int lineIndex) const {
+bool CMainFrame::SourceOfDiagnostic(const std::string& file, std::string& path) {
     // The assembler names a source by its last component only.
     std::vector<std::string> matching;
     const int count = m_pProject ? m_pProject->GetSourceFileCount() : 0;
@@ -156,20 +156,23 @@ std::string CMainFrame::SourceOfDiagnostic(const std::string& file, int lineInde
         if (platform::PathFileName(name) == file)
             matching.push_back(std::move(name));
     }
-    if (matching.empty())
-        return file;
-    // The nearest "Assembling" line above names the source being assembled.
-    constexpr std::string_view kAssembling = "Assembling ";
-    for (int i = lineIndex - 1; m_pOutput && i >= 0; --i) {
-        const std::string text = m_pOutput->GetLine(i);
-        if (text.rfind(kAssembling, 0) != 0)
-            continue;
-        const std::string assembled = text.substr(kAssembling.size());
-        if (std::find(matching.begin(), matching.end(), assembled) != matching.end())
-            return assembled;
-        break;
+    if (matching.size() > 1) {
+        std::string list;
+        for (const std::string& name : matching)
+            list += (list.empty() ? "" : ", ") + name;
+        m_error.Set(platform::Format(
+            "Cannot tell which file %s is: more than one source of the project has that name (%s)",
+            file.c_str(), list.c_str()));
+        return false;
     }
-    return matching.front();
+    path = matching.empty() ? file : matching.front();
+    return true;
+}
+
+void CMainFrame::RaiseSourceWindow(CSourceView& view) {
+    if (CSourceFrame* frame = view.GetParentFrame())
+        if (QMdiSubWindow* sub = frame->GetSubWindow())
+            sub->raise();
 }
 
 void CMainFrame::MarkPCLine(CSourceView& view, int line) {

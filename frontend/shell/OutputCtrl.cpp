@@ -3,7 +3,6 @@
 #include "frontend/kit/ShellFrameWindow.h"
 #include "frontend/kit/WindowMessageEvent.h"
 #include "platform/PrintableText.h"
-#include "platform/Scan.h"
 #include "platform/WindowMessages.h"
 
 #include <QFont>
@@ -27,35 +26,18 @@ const std::array<const char*, 4> kBanner = {
     "https://quennimar.example",
 };
 
-std::string_view Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
+// The file a build line names, kept with the line's block.
+class BuildLineData final : public QTextBlockUserData {
+public:
+    BuildLineData(BuildLine::File file, std::string detail)
+        : m_file(file), m_detail(std::move(detail)) {}
+    BuildLine::File File() const { return m_file; }
+    const std::string& Detail() const { return m_detail; }
 
-// " line %d" of the C library: white space, "line", white space, a number
-// above 0; nothing but white space may stand between the number and ':'.
-bool ScanLineNumber(std::string_view text, int& number) {
-    std::size_t at = 0;
-    auto skipSpace = [&] {
-        while (at < text.size() && platform::IsScanSpace(text[at]))
-            ++at;
-    };
-    skipSpace();
-    if (text.substr(at, 4) != "line")
-        return false;
-    at += 4;
-    skipSpace();
-    const std::size_t used =
-        platform::ScanDecimal(text.substr(at), number, platform::ScanOverflow::Saturate);
-    if (used == 0 || number <= 0)
-        return false;
-    at += used;
-    skipSpace();
-    return at == text.size();
-}
+private:
+    BuildLine::File m_file;
+    std::string m_detail;
+};
 
 } // namespace
 
@@ -126,6 +108,20 @@ std::string COutputCtrl::GetLine(int lineIndex) const {
     return block.isValid() ? block.text().toStdString() : std::string();
 }
 
+BuildLine COutputCtrl::GetBuildLine(int lineIndex) const {
+    AppendQueuedLines();
+    BuildLine line;
+    const QTextBlock block = document()->findBlockByNumber(lineIndex);
+    if (!block.isValid())
+        return line;
+    line.text = block.text().toStdString();
+    if (const auto* data = dynamic_cast<const BuildLineData*>(block.userData())) {
+        line.file = data->File();
+        line.detail = data->Detail();
+    }
+    return line;
+}
+
 void COutputCtrl::DropOldLines() {
     // The newest line stays even when fewer lines than the ten to drop
     // hold the whole limit (one very long line): the line after a final
@@ -163,25 +159,35 @@ public:
     PaneModel(const QTextDocument& document, int textLimit, int linesDropped)
         : m_limit(textLimit), m_linesDropped(linesDropped) {
         for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next())
-            m_lines.push_back({block.length() - 1, true, {}});
+            m_lines.push_back({block.length() - 1, true, {}, -1});
         m_shownLines = int(m_lines.size());
         m_length = document.characterCount() - 1 + (int(m_lines.size()) - 1);
     }
 
-    // What COutputCtrl::Append does to the pane, on the model.
-    void Append(const QString& text) {
+    // What COutputCtrl::Append does to the pane, on the model; text comes
+    // from the queued line entry.
+    void Append(const QString& text, int entry) {
         if (m_length >= m_limit)
             DropOldLines();
         if (text == QLatin1String("\n")) {
-            m_lines.push_back({0, false, {}});
+            m_lines.push_back({0, false, {}, -1});
             m_length += 2;
             return;
         }
         Line& last = m_lines.back();
         last.length += text.size();
         last.text += text;
+        if (!text.isEmpty())
+            last.entry = entry;
         m_length += int(text.size());
     }
+
+    // Once the text is in the pane, its lines are the model's, one for one;
+    // from this one on they may hold queued text.
+    int FirstChangedLine() const { return std::max(0, m_shownLines - m_droppedShown - 1); }
+    int LineCount() const { return int(m_lines.size()); }
+    // The queued entry that put the line's text there last, or -1.
+    int EntryOf(int line) const { return m_lines[std::size_t(line)].entry; }
 
     // Lines of the shown text that go from the top.
     int DroppedShownLines() const { return m_droppedShown; }
@@ -206,6 +212,7 @@ private:
         qsizetype length;
         bool shown; // already in the pane; text then holds only what is added to it
         QString text;
+        int entry;
     };
 
     void DropOldLines() {
@@ -233,7 +240,11 @@ private:
 } // namespace
 
 void COutputCtrl::QueueLine(std::string_view text) {
-    m_queued.emplace_back(text);
+    QueueLine(BuildLine{std::string(text), BuildLine::File::None, std::string()});
+}
+
+void COutputCtrl::QueueLine(const BuildLine& line) {
+    m_queued.push_back(line);
     if (!m_queueTimer.isActive())
         m_queueTimer.start();
 }
@@ -242,30 +253,30 @@ void COutputCtrl::AppendQueuedLines() {
     if (m_queued.empty())
         return;
     m_queueTimer.stop();
-    const std::vector<std::string> queued = std::move(m_queued);
+    const std::vector<BuildLine> queued = std::move(m_queued);
     m_queued.clear();
     PaneModel model(*document(), kTextLimit, kLinesDropped);
     const QString lineBreak = QStringLiteral("\n");
-    for (const std::string& line : queued) {
+    for (int entry = 0; entry < int(queued.size()); ++entry) {
         // AddLine(line, true): each piece before a line feed, then the break.
         // As AddText: control bytes escaped, the CR of a CR LF dropped.
-        auto appendShown = [&model](std::string_view piece) {
+        auto appendShown = [&model, entry](std::string_view piece) {
             const std::string shown = platform::PrintableText(piece);
-            model.Append(QString::fromUtf8(shown.data(), qsizetype(shown.size())));
+            model.Append(QString::fromUtf8(shown.data(), qsizetype(shown.size())), entry);
         };
-        std::string_view rest = line;
+        std::string_view rest = queued[std::size_t(entry)].text;
         for (auto lineFeed = rest.find('\n'); lineFeed != std::string_view::npos;
              lineFeed = rest.find('\n')) {
             std::string_view piece = rest.substr(0, lineFeed);
             if (!piece.empty() && piece.back() == '\r')
                 piece.remove_suffix(1);
             appendShown(piece);
-            model.Append(lineBreak);
+            model.Append(lineBreak, entry);
             rest.remove_prefix(lineFeed + 1);
         }
         if (!rest.empty())
             appendShown(rest);
-        model.Append(lineBreak);
+        model.Append(lineBreak, entry);
     }
     QTextCursor cursor(document());
     cursor.beginEditBlock();
@@ -281,6 +292,16 @@ void COutputCtrl::AppendQueuedLines() {
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(model.AddedText());
     cursor.endEditBlock();
+    // The lines of a build keep the file their diagnostic names.
+    QTextBlock block = document()->findBlockByNumber(model.FirstChangedLine());
+    for (int line = model.FirstChangedLine(); line < model.LineCount() && block.isValid();
+         ++line, block = block.next()) {
+        const int entry = model.EntryOf(line);
+        if (entry < 0 || queued[std::size_t(entry)].file == BuildLine::File::None)
+            continue;
+        const BuildLine& from = queued[std::size_t(entry)];
+        block.setUserData(new BuildLineData(from.file, from.detail)); // the block owns it
+    }
     setTextCursor(cursor);
     ensureCursorVisible();
 }
@@ -293,34 +314,7 @@ void COutputCtrl::Clear() {
 }
 
 COutputCtrl::Diagnostic COutputCtrl::ParseDiagnostic(std::string_view text) {
-    Diagnostic none;
-    const auto firstComma = text.find(',');
-    if (firstComma == std::string_view::npos)
-        return none;
-    const std::string_view kind = Trim(text.substr(0, firstComma));
-    const std::string_view rest = text.substr(firstComma + 1);
-    // The last ", line <n>:" of the rest ends the file name.
-    constexpr std::string_view kLine = ", line ";
-    for (auto at = rest.rfind(kLine); at != std::string_view::npos;
-         at = at == 0 ? std::string_view::npos : rest.rfind(kLine, at - 1)) {
-        const std::string_view head = rest.substr(0, at);
-        const auto colon = rest.find(':', at);
-        if (colon == std::string_view::npos)
-            continue;
-        int number = 0;
-        if (!ScanLineNumber(rest.substr(at + 1, colon - at - 1), number))
-            continue;
-        const auto file = head.find("file ");
-        if (file == std::string_view::npos)
-            return none;
-        Diagnostic found;
-        found.line = number;
-        found.kind = std::string(kind);
-        found.file = std::string(Trim(head.substr(file + 5)));
-        found.message = std::string(Trim(rest.substr(colon + 1)));
-        return found;
-    }
-    return none;
+    return CAsmTool::ParseDiagnostic(text);
 }
 
 void COutputCtrl::ParseErrorLine(int lineIndex, int& line, std::string& message, std::string& file,

@@ -2,7 +2,11 @@
 // The Output page: a read-only white pane of build output in the fixed font,
 // which keeps at most about 20,000 characters by dropping its oldest lines
 // and turns a double-clicked assembler diagnostic into a request to open its
-// source line.
+// source line. A line of a build keeps the file its diagnostic names, as the
+// build found it (BuildLine), for as long as the line stays in the pane.
+#include "project/AsmTool.h"
+#include "project/CmdLineTool.h"
+
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -19,12 +23,8 @@ public:
     // Lines an append drops at most.
     static constexpr int kLinesDropped = 10;
 
-    struct Diagnostic {
-        int line = -1; // -1: the text is not a diagnostic
-        std::string message;
-        std::string file;
-        std::string kind;
-    };
+    // line -1: the text is not a diagnostic.
+    using Diagnostic = CAsmTool::Diagnostic;
 
     explicit COutputCtrl(QWidget* parent = nullptr);
 
@@ -42,18 +42,21 @@ public:
     // once. Every read of the pane, and every other change of it, sees the
     // queued lines as appended.
     void QueueLine(std::string_view text);
+    // The same for a line of a build, with the file its diagnostic names.
+    void QueueLine(const BuildLine& line);
     void Clear();
 
     // The diagnostic on the zero-based line of the pane.
     void ParseErrorLine(int lineIndex, int& line, std::string& message, std::string& file,
                         std::string& kind) const;
-    // "<kind>, file <file>, line <n>:<message>" with n above 0; the file is
-    // what stands between "file " and the last ", line " followed by a line
-    // number and ":", so a file name may hold commas.
+    // The assembler's message form (CAsmTool::ParseDiagnostic).
     static Diagnostic ParseDiagnostic(std::string_view text);
 
     // The text of a zero-based line; empty outside the pane.
     std::string GetLine(int lineIndex) const;
+    // The line with the file that a build said its diagnostic names (none
+    // for a line that came from elsewhere).
+    BuildLine GetBuildLine(int lineIndex) const;
     int GetLineCount() const;
     // The pane's length with line breaks counted as CR LF.
     int GetTextLength() const;
@@ -68,6 +71,6 @@ private:
     // For the reads: the queued lines belong to the pane's text already.
     void AppendQueuedLines() const { const_cast<COutputCtrl*>(this)->AppendQueuedLines(); }
 
-    std::vector<std::string> m_queued;
+    std::vector<BuildLine> m_queued;
     QTimer m_queueTimer;
 };

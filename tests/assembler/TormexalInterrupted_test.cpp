@@ -174,4 +174,57 @@ TEST(TormexalInterrupted, AHardLinkedListingKilledAtItsWritesIsOldOrNewWhenOpene
     RecordProperty("TornUntilOpened", result.tornUntilOpened);
 }
 
+// A source with two errors at its top and then constant definitions enough
+// for a complete run to take at least a fifth of a second here; its run time.
+std::chrono::steady_clock::duration WriteSlowSource(const testsupport::TemporaryFolder& dir) {
+    for (int lines = 250000;; lines *= 2) {
+        std::string source = "\t.text\n\tbogus r5\n\tbogus r6\n";
+        for (int line = 0; line < lines; ++line)
+            source += "C" + std::to_string(line) + "\t.equ " + std::to_string(line) + "\n";
+        dir.WriteFile("slow.asm", source);
+        const auto begin = std::chrono::steady_clock::now();
+        const testsupport::ProgramResult complete = testsupport::RunProgram(
+            {testsupport::StagedProgram("tormexal"), "slow.asm"}, dir.Path());
+        const auto duration = std::chrono::steady_clock::now() - begin;
+        EXPECT_EQ(complete.exitCode, 5) << complete.err; // errors: no object
+        if (duration >= std::chrono::milliseconds(200) || lines >= 8000000)
+            return duration;
+    }
+}
+
+// The environment's Stop Build sends SIGTERM: the run stops, prints the
+// messages it had found (it holds them until its end to print them in
+// source order) and its summary, writes neither output, and ends by the
+// signal.
+TEST(TormexalInterrupted, SigtermStopsTheRunWithTheMessagesFoundSoFar) {
+    testsupport::TemporaryFolder dir;
+    const auto duration = WriteSlowSource(dir);
+    std::filesystem::remove(dir.File("slow.obj"));
+    std::vector<std::string> argv = {testsupport::StagedProgram("tormexal"), "-l", "slow.asm"};
+    std::vector<char*> pointers;
+    for (std::string& argument : argv)
+        pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, dir.File("stderr").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addchdir_np(&actions, dir.Path().c_str());
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, pointers[0], &actions, nullptr, pointers.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    std::this_thread::sleep_for(duration / 3);
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_EQ(dir.ReadFile("stderr"),
+              "Error A1200, file slow.asm, line 2:  Unrecognized opcode bogus\n"
+              "Error A1200, file slow.asm, line 3:  Unrecognized opcode bogus\n"
+              "2 errors, 0 warnings\n");
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>({"slow.asm", "stderr"}));
+}
+
 } // namespace

@@ -131,12 +131,13 @@ TEST_F(BuildQueueTest, AssemblerErrorsSkipTheLinker) {
     auto queue = NewQueue();
     AddTool<CAsmTool>(*queue, assembler, "a.asm");
     AddTool<CLinkTool>(*queue, linker);
+    const std::string source = folder.File("a.asm");
     const std::vector<Post> expected = {
         Action(msg::BUILD_STARTED),
         Tool(msg::TOOL_STARTED),
         Output("Assembling a.asm"),
-        Output("Error A1001, file a.asm, line 3:  bad"),
-        Output("Error A1002, file a.asm, line 4:  worse"),
+        Naming("Error A1001, file a.asm, line 3:  bad", BuildLine::File::Found, source),
+        Naming("Error A1002, file a.asm, line 4:  worse", BuildLine::File::Found, source),
         Tool(msg::TOOL_FINISHED, msg::BUILD_FLAG_ERRORS),
         Tool(msg::TOOL_STARTED),
         Output("Errors encountered, linker skipped"),
@@ -146,6 +147,45 @@ TEST_F(BuildQueueTest, AssemblerErrorsSkipTheLinker) {
     };
     EXPECT_EQ(RunBuild(std::move(queue)), expected);
     EXPECT_FALSE(folder.Exists("linked"));
+}
+
+// Each diagnostic goes out with the file it names, found as the assembler
+// found it: the source, a file it includes (here through an -i folder of the
+// run's arguments), or why none could be found. Other lines carry nothing.
+TEST_F(BuildQueueTest, DiagnosticsGoOutWithTheFileTheAssemblerRead) {
+    folder.WriteFile("src/a.asm", "; .include \"gone.h\" is a comment\n"
+                                  "start:  .include \"lib.h\" ; from libs\n"
+                                  "        .include \"nothere.h\"\n");
+    folder.WriteFile("libs/lib.h", "");
+    folder.WriteFile("lib.h.not", "");
+    const std::string assembler =
+        Stub("asm", kBanner + "; echo 'Error A1200, file a.asm, line 2:  x' >&2;"
+                              " echo 'Warning A2006, file lib.h, line 1:  y' >&2;"
+                              " printf '\\tHint:  z\\n' >&2;"
+                              " echo 'Error A1200, file gone.h, line 1:  z' >&2;"
+                              " echo '2 errors, 1 warnings' >&2");
+    auto queue = NewQueue();
+    auto tool = std::make_unique<CAsmTool>(queue.get());
+    tool->SetExecutable(assembler);
+    tool->SetArguments("\"src/a.asm\" -l -ilibs");
+    tool->SetSourceName("src/a.asm");
+    queue->AddTool(std::move(tool));
+    const std::vector<Post> expected = {
+        Action(msg::BUILD_STARTED),
+        Tool(msg::TOOL_STARTED),
+        Output("Assembling src/a.asm"),
+        Naming("Error A1200, file a.asm, line 2:  x", BuildLine::File::Found,
+               folder.File("src/a.asm")),
+        Naming("Warning A2006, file lib.h, line 1:  y", BuildLine::File::Found,
+               folder.File("libs/lib.h")),
+        Output("\tHint:  z"),
+        Naming("Error A1200, file gone.h, line 1:  z", BuildLine::File::NotFound,
+               "Cannot find gone.h: it is neither src/a.asm nor a file it includes"),
+        Tool(msg::TOOL_FINISHED, msg::BUILD_FLAG_ERRORS | msg::BUILD_FLAG_WARNINGS),
+        Output("2 errors, 1 warnings"),
+        Action(msg::BUILD_FINISHED, msg::BUILD_FLAG_ERRORS | msg::BUILD_FLAG_WARNINGS),
+    };
+    EXPECT_EQ(RunBuild(std::move(queue)), expected);
 }
 
 TEST_F(BuildQueueTest, AFailedAssemblerRunCountsAsAnErrorAndSkipsTheLinker) {

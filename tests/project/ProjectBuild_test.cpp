@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -248,6 +249,53 @@ TEST_F(ProjectBuildTest, ClosingTheProjectEndsAHangingTool) {
     EXPECT_EQ(posts[posts.size() - 3], Output("Build stopped"));
     EXPECT_EQ(posts.back(), Action(msg::BUILD_FINISHED, kStoppedFlags));
     EXPECT_TRUE(testsupport::ProcessIsGone(tool)) << testsupport::ProcessState(tool);
+    ExpectNoCaptureFiles();
+}
+
+// Stop Build ends the running assembler; what it had found by then is shown
+// before "Build stopped" (the assembler holds its messages until its end, to
+// print them in source order, and prints them when it is stopped).
+TEST_F(ProjectBuildTest, StopBuildShowsWhatTheStoppedAssemblerHadFound) {
+    // Two errors at the top, then enough constants for a run of at least a
+    // fifth of a second here.
+    const std::string source = m_folder.File("proj/timer.asm");
+    std::chrono::steady_clock::duration duration{};
+    std::vector<Post> complete;
+    Open();
+    for (int lines = 250000; duration < std::chrono::milliseconds(200) && lines <= 8000000;
+         lines *= 2) {
+        std::string text = "\t.text\n\tbogus r5\n\tbogus r6\n";
+        for (int line = 0; line < lines; ++line)
+            text += "C" + std::to_string(line) + "\t.equ " + std::to_string(line) + "\n";
+        m_folder.WriteFile("proj/timer.asm", text);
+        const auto begin = std::chrono::steady_clock::now();
+        ASSERT_TRUE(m_project->Assemble(source, m_window.Target(), 77)) << ProjectError();
+        complete = Collect();
+        duration = std::chrono::steady_clock::now() - begin;
+    }
+    const Post first = Naming("Error A1200, file timer.asm, line 2:  Unrecognized opcode bogus",
+                              BuildLine::File::Found, source);
+    const Post second = Naming("Error A1200, file timer.asm, line 3:  Unrecognized opcode bogus",
+                               BuildLine::File::Found, source);
+    ASSERT_EQ(complete.size(), 9u) << testing::PrintToString(complete);
+    EXPECT_EQ(complete[3], first);
+
+    ASSERT_TRUE(m_project->Assemble(source, m_window.Target(), 77)) << ProjectError();
+    std::this_thread::sleep_for(duration / 3);
+    EXPECT_TRUE(m_project->StopBuild());
+    const std::vector<Post> expected = {
+        Action(msg::BUILD_STARTED),
+        Tool(msg::TOOL_STARTED),
+        Output("Assembling timer.asm"),
+        first,
+        second,
+        Tool(msg::TOOL_FINISHED, msg::BUILD_FLAG_ERRORS),
+        Action(msg::BUILD_CANCELLED, kStoppedFlags),
+        Output("Build stopped"),
+        Output("2 errors, 0 warnings"),
+        Action(msg::BUILD_FINISHED, kStoppedFlags),
+    };
+    EXPECT_EQ(Collect(), expected);
     ExpectNoCaptureFiles();
 }
 

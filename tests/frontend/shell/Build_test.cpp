@@ -117,8 +117,9 @@ TEST_F(BuildTest, AnAssemblerErrorLineDoubleClickedAsksToOpenItsFileAtItsLine) {
     EXPECT_TRUE(frame.opened.empty());
     QTest::mouseDClick(pane.viewport(), Qt::LeftButton, {}, PointOfLine(pane, errorLine));
     ASSERT_EQ(frame.opened.size(), 1u);
-    EXPECT_EQ(frame.opened[0].first, diagnostic.file);
-    EXPECT_EQ(platform::PathFileName(diagnostic.file), "timer.asm");
+    // The line names the file by its last component; the build knew which.
+    EXPECT_EQ(diagnostic.file, "timer.asm");
+    EXPECT_EQ(frame.opened[0].first, m_folder.File("proj/timer.asm"));
     EXPECT_EQ(frame.opened[0].second, 3);
     EXPECT_TRUE(m_boxes.Messages().empty());
 }

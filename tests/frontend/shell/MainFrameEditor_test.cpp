@@ -5,6 +5,10 @@
 // rebuild and the save questions before a build and when the project's
 // windows close; the caret's pane; Split, New Window and the next pane; and
 // the Edit commands following the view.
+#include "frontend/debug/MemoryDoc.h"
+#include "frontend/debug/MemoryView.h"
+#include "frontend/debug/WatchDoc.h"
+#include "frontend/debug/WatchView.h"
 #include "frontend/editor/ArraySourceViewReference.h"
 #include "frontend/editor/SourceDocTemplate.h"
 #include "frontend/editor/SourceFrame.h"
@@ -22,6 +26,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPageSetupDialog>
@@ -678,14 +683,15 @@ namespace {
 
 // A project of sources in subfolders of the project folder, named as the
 // project stores them, with the blink example's command file.
-std::string SubfolderProject(const std::vector<std::string>& sources) {
+std::string SubfolderProject(const std::vector<std::string>& sources,
+                             const std::string& arguments = "-l -e93") {
     std::string text = "ProjectTitle=Sub\nDebugFile=sub.dbg\nProcessor=MSP430F149\n"
                        "IntFile=MSP430F149.int\nCmdFile=blink.cmd\nLinkArgs=-g -m -t -x -e93\n"
                        "AsmCount=" +
                        std::to_string(sources.size()) + "\n";
     for (std::size_t i = 0; i < sources.size(); ++i)
         text += "Asm" + std::to_string(i + 1) + "=" + sources[i] + "\nArgs" +
-                std::to_string(i + 1) + "=-l -e93\n";
+                std::to_string(i + 1) + "=" + arguments + "\n";
     return text + "LblCount=0\n";
 }
 
@@ -772,14 +778,198 @@ TEST_F(ErrorLineTest, ErrorLinesOfTwoSourcesOfOneBareNameOpenTheSourceAssembledT
         EXPECT_EQ(view->GetErrorLine(), click.errorLine);
         EXPECT_EQ(view->GetCaret().GetLine(), click.errorLine);
     }
-    // A line with no "Assembling" line above it takes the first source of
-    // that name in project order.
+    EXPECT_EQ(SubWindows(), 2);
+    EXPECT_TRUE(m_boxes.Messages().empty()) << MessageTexts().front();
+
+    // The same text on a line that no build gave names no source of its
+    // own: with two sources of that name the frame says so and opens none.
+    Active()->GetParentFrame()->CloseWindow();
     pane.Clear();
     pane.AddLine(firstError, true);
     QTest::mouseDClick(pane.viewport(), Qt::LeftButton, {}, PointOfLine(pane, 0));
+    EXPECT_EQ(MessageTexts(),
+              std::vector<std::string>({"Cannot tell which file main.asm is: more than one "
+                                        "source of the project has that name (./a/main.asm, "
+                                        "./b/main.asm)"}));
+    EXPECT_EQ(SubWindows(), 1);
+}
+
+// The output pane's cap drops the oldest lines, "Assembling" lines among
+// them: an error line still opens the source that was assembled there.
+TEST_F(ErrorLineTest, AnErrorLineWhoseAssemblingLineTheCapDroppedOpensItsOwnSource) {
+    m_folder.MakeFolder("proj/src/a");
+    m_folder.MakeFolder("proj/src/b");
+    m_folder.WriteFile("proj/src/a/util.asm", "            .text\n            bogus r5\n");
+    std::string many = "            .text\n";
+    for (int i = 0; i < 400; ++i)
+        many += "            bogus r6\n";
+    m_folder.WriteFile("proj/src/b/util.asm", many);
+    m_folder.WriteFile("proj/two.prj", SubfolderProject({"./src/a/util.asm", "./src/b/util.asm"},
+                                                        "-l -e93 -c1000"));
+    CMainFrame& frame = MakeFrame();
+    const std::vector<int> errors = RebuildForErrorLines("proj/two.prj");
+    COutputCtrl& pane = *frame.GetOutput();
+    ASSERT_FALSE(errors.empty());
+    ASSERT_TRUE(PaneLinesStartingWith(pane, "Assembling").empty())
+        << testing::PrintToString(PaneLines(pane));
+    const int last = errors.back();
+    ASSERT_EQ(COutputCtrl::ParseDiagnostic(pane.GetLine(last)).line, 401);
+    QTest::mouseDClick(pane.viewport(), Qt::LeftButton, {}, PointOfLine(pane, last));
+    EXPECT_TRUE(m_boxes.Messages().empty()) << MessageTexts().front();
     ASSERT_NE(Active(), nullptr);
-    EXPECT_EQ(Active()->GetDocument()->GetPathName(), m_folder.File("proj/a/main.asm"));
-    EXPECT_EQ(SubWindows(), 2);
+    EXPECT_EQ(Active()->GetDocument()->GetPathName(), m_folder.File("proj/src/b/util.asm"));
+    EXPECT_EQ(Active()->GetErrorLine(), 400);
+}
+
+// An error in an included file opens the file the assembler read: found
+// from the folder it was started in, beside the including file, or beside
+// an include found before; a name that stands for two files is said so.
+TEST_F(ErrorLineTest, AnErrorLineOfAnIncludedFileOpensTheFileTheAssemblerRead) {
+    m_folder.WriteFile("proj/src/main.asm", "            .text\n"
+                                            "            .include \"inc/bad.h\"\n"
+                                            "            .include \"inc/side.h\" ; beside main\n"
+                                            "            .include \"a/defs.h\"\n"
+                                            "            .include \"b/defs.h\"\n");
+    m_folder.WriteFile("proj/inc/bad.h", "            nop\n            bogus r5\n"
+                                         "            .copy \"more.h\"\n");
+    m_folder.WriteFile("proj/inc/more.h", "\n\n            bogus r6\n");
+    // side.h is found beside main.asm, whose folder becomes the search's
+    // current one while side.h is read: x.h is found there first.
+    m_folder.WriteFile("proj/src/inc/side.h", "            bogus r7\n"
+                                              "            .include \"x.h\"\n");
+    m_folder.WriteFile("proj/src/x.h", "\n            bogus r8\n");
+    m_folder.WriteFile("proj/src/a/defs.h", "            bogus r9\n");
+    m_folder.WriteFile("proj/src/b/defs.h", "            bogus r10\n");
+    // Files of those names in the project folder, which the assembler did
+    // not read.
+    m_folder.WriteFile("proj/bad.h", "\n\n\n");
+    m_folder.WriteFile("proj/x.h", "\n\n\n");
+    m_folder.WriteFile("proj/sub.prj", SubfolderProject({"./src/main.asm"}));
+    CMainFrame& frame = MakeFrame();
+    const std::vector<int> errors = RebuildForErrorLines("proj/sub.prj");
+    COutputCtrl& pane = *frame.GetOutput();
+    ASSERT_EQ(errors.size(), 6u) << testing::PrintToString(PaneLines(pane));
+    const struct {
+        const char* file; // "" when the frame must say it cannot tell
+        int errorLine;
+    } expected[] = {{"proj/inc/bad.h", 1},
+                    {"proj/inc/more.h", 2},
+                    {"proj/src/inc/side.h", 0},
+                    {"proj/src/x.h", 1},
+                    {"", 0},
+                    {"", 0}};
+    for (std::size_t i = 0; i < errors.size(); ++i) {
+        SCOPED_TRACE(pane.GetLine(errors[i]));
+        m_boxes.Clear();
+        QTest::mouseDClick(pane.viewport(), Qt::LeftButton, {}, PointOfLine(pane, errors[i]));
+        if (*expected[i].file == '\0') {
+            EXPECT_EQ(MessageTexts(),
+                      std::vector<std::string>(
+                          {"Cannot tell which file defs.h is: ./src/main.asm and the files it "
+                           "includes hold more than one of that name (" +
+                           m_folder.File("proj/src/a/defs.h") + ", " +
+                           m_folder.File("proj/src/b/defs.h") + ")"}));
+            EXPECT_EQ(SubWindows(), 4);
+            continue;
+        }
+        EXPECT_TRUE(m_boxes.Messages().empty()) << MessageTexts().front();
+        ASSERT_NE(Active(), nullptr);
+        EXPECT_EQ(Active()->GetDocument()->GetPathName(), m_folder.File(expected[i].file));
+        EXPECT_EQ(Active()->GetErrorLine(), expected[i].errorLine);
+    }
+
+    // A file gone since the build is not replaced by another of its name.
+    std::remove(m_folder.File("proj/inc/more.h").c_str());
+    Active()->GetParentFrame()->CloseWindow();
+    m_boxes.Clear();
+    QTest::mouseDClick(pane.viewport(), Qt::LeftButton, {}, PointOfLine(pane, errors[1]));
+    EXPECT_EQ(MessageTexts(),
+              std::vector<std::string>({m_folder.File("proj/inc/more.h") + " does not exist"}));
+}
+
+// Stepping or stopping a run shows the PC's line in its source window, but
+// the keyboard stays in the register field, memory window or watch window
+// that had it: what is typed there next goes there, not into the source.
+TEST_F(EditorFrameTest, AStopLeavesTheKeyboardInTheDebuggingWindowThatHadIt) {
+    CMainFrame& frame = FrameWithProject();
+    ASSERT_TRUE(frame.ExecuteCommand(ID_PROJECT_REBUILD_ALL));
+    ASSERT_TRUE(WaitForBeeps(1));
+    Settle();
+    ASSERT_TRUE(frame.GetSimulator().IsImageLoaded());
+    frame.GetOutputBar().SelectTab(CMainFrame::kMemoryTab);
+    auto memory = frame.GetOutputBar().findChildren<CMemoryView*>();
+    frame.GetOutputBar().SelectTab(CMainFrame::kWatchTab);
+    auto watch = frame.GetOutputBar().findChildren<CWatchView*>();
+    auto* r5 = frame.GetWorkspaceBar().findChild<QLineEdit*>(QStringLiteral("editR5"));
+    ASSERT_FALSE(memory.isEmpty());
+    ASSERT_FALSE(watch.isEmpty());
+    ASSERT_NE(r5, nullptr);
+    const struct {
+        const char* name;
+        QWidget* window;
+        int tab; // of the bar that holds it
+    } windows[] = {{"register field", r5, 0},
+                   {"memory window", memory.front(), CMainFrame::kMemoryTab},
+                   {"watch window", watch.front(), CMainFrame::kWatchTab}};
+    const struct {
+        const char* name;
+        bool closeSources; // the PC's window opens anew
+        std::function<void()> stop;
+    } stops[] = {
+        {"Step Into", false, [&] { ASSERT_TRUE(frame.ExecuteCommand(ID_DEBUG_STEP_INTO)); }},
+        {"Step Into, no source window", true,
+         [&] { ASSERT_TRUE(frame.ExecuteCommand(ID_DEBUG_STEP_INTO)); }},
+        {"Go, then Stop Debugging", false,
+         [&] {
+             ASSERT_TRUE(frame.ExecuteCommand(ID_DEBUG_GO));
+             ASSERT_TRUE(WaitFor([&] { return frame.IsCommandEnabled(ID_DEBUG_STOP); }));
+             ASSERT_TRUE(frame.ExecuteCommand(ID_DEBUG_STOP));
+             ASSERT_TRUE(WaitFor([&] { return !frame.IsRunning(); }));
+         }},
+    };
+    for (const auto& window : windows) {
+        for (const auto& stop : stops) {
+            SCOPED_TRACE(std::string(window.name) + ", " + stop.name);
+            if (stop.closeSources)
+                for (CSourceWindow* source : frame.GetSourceWindows())
+                    source->CloseWindow();
+            // Another source window on top, active.
+            ASSERT_NE(Open("timer.asm"), nullptr);
+            Settle();
+            (window.tab == 0 ? frame.GetWorkspaceBar() : frame.GetOutputBar())
+                .SelectTab(window.tab);
+            window.window->setFocus(Qt::MouseFocusReason);
+            ASSERT_TRUE(WaitFor([&] { return window.window->hasFocus(); }));
+            stop.stop();
+            Settle();
+            EXPECT_TRUE(window.window->hasFocus())
+                << "focus in "
+                << (QApplication::focusWidget() != nullptr
+                        ? QApplication::focusWidget()->metaObject()->className()
+                        : "nothing");
+            // The PC's line is shown and marked in its window all the same.
+            CSourceView* shown = nullptr;
+            for (CSourceWindow* source : frame.GetSourceWindows())
+                if (auto* sourceFrame = dynamic_cast<CSourceFrame*>(source))
+                    if (sourceFrame->GetView(0)->GetPCLine() >= 0)
+                        shown = sourceFrame->GetView(0);
+            ASSERT_NE(shown, nullptr);
+            // The bar's first row: a line at the bottom edge may be cut.
+            const QImage image = Grab(*shown);
+            const int top = shown->GetGlyphPoint(CSourceGlyph(shown->GetPCLine(), 0)).y() -
+                            shown->GetScrollPosition().y();
+            ASSERT_LT(top + 1, image.height());
+            EXPECT_EQ(image.pixelColor(image.width() - 4, top + 1), QColor(0, 0, 128));
+            EXPECT_EQ(frame.GetMdiArea()->subWindowList(QMdiArea::StackingOrder).back(),
+                      shown->GetParentFrame()->GetSubWindow());
+            // What is typed next stays in the debugging window.
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            Settle();
+            EXPECT_FALSE(shown->GetDocument()->IsModified());
+            EXPECT_FALSE(frame.GetProject()->IsRebuildRequired());
+        }
+    }
     EXPECT_TRUE(m_boxes.Messages().empty()) << MessageTexts().front();
 }
 

@@ -11,10 +11,12 @@
 #include "tests/frontend/ShellFixture.h"
 #include "tests/project/FakeProjectDialogs.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTabWidget>
 
+#include <climits>
 #include <map>
 
 using namespace shelltest;
@@ -142,14 +144,61 @@ TEST_F(ShellTest, TheLastProjectIsReopenedWithoutLoadingItsProgram) {
               msg::MakeLong(CProjectTreeCtrl::kSourceFile, 1));
     EXPECT_TRUE(root->isExpanded() && folder->isExpanded());
 
-    // The debug commands that need no source window are there before any
-    // program is loaded.
-    EXPECT_EQ(EnabledCommands(frame),
-              Names({"ID_PROJECT_NEW", "ID_PROJECT_OPEN", "ID_PROJECT_EDIT", "ID_PROJECT_CLOSE",
-                     "ID_PROJECT_REBUILD_ALL", "ID_DEBUG_RESET", "ID_DEBUG_STEP_INTO",
-                     "ID_DEBUG_STEP_OUT", "ID_DEBUG_STEP_OVER", "ID_DEBUG_GO", "ID_DEBUG_ADD_WATCH",
-                     "ID_DEBUG_INTERRUPT"}));
+    // No program is loaded, so no debug command runs: Step Into (F11) right
+    // after the start executes nothing.
+    EXPECT_EQ(EnabledCommands(frame), Names({"ID_PROJECT_NEW", "ID_PROJECT_OPEN", "ID_PROJECT_EDIT",
+                                             "ID_PROJECT_CLOSE", "ID_PROJECT_REBUILD_ALL"}));
+    const uint16_t pc = frame.GetSimulator().GetPC();
+    QTest::keyClick(&frame, Qt::Key_F11);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame.GetSimulator().GetPC(), pc);
+    EXPECT_EQ(frame.GetSimulator().GetInstructions(), 0u);
     EXPECT_TRUE(m_boxes.Messages().empty()) << MessageTexts().front();
+
+    // Project Open loads it; then they run.
+    auto dialogs = std::make_unique<CFakeProjectDialogs>();
+    dialogs->chosenPath = m_projectFile;
+    frame.SetProjectDialogs(std::move(dialogs));
+    ASSERT_TRUE(frame.ExecuteCommand(ID_PROJECT_OPEN));
+    ASSERT_TRUE(frame.GetSimulator().IsImageLoaded());
+    for (unsigned id : {ID_DEBUG_RESET, ID_DEBUG_STEP_INTO, ID_DEBUG_STEP_OUT, ID_DEBUG_STEP_OVER,
+                        ID_DEBUG_GO, ID_DEBUG_ADD_WATCH, ID_DEBUG_INTERRUPT})
+        EXPECT_TRUE(frame.IsCommandEnabled(id)) << id;
+    EXPECT_TRUE(m_boxes.Messages().empty()) << MessageTexts().front();
+}
+
+// A load that fails leaves no program loaded: the debug commands do not run
+// what the processor still holds of the program loaded before.
+TEST_F(ShellTest, AFailedLoadLeavesNoProgramToDebug) {
+    BuildWithTools(m_folder.File("proj"));
+    CMainFrame& frame = MakeFrame();
+    auto dialogs = std::make_unique<CFakeProjectDialogs>();
+    dialogs->chosenPath = m_projectFile;
+    frame.SetProjectDialogs(std::move(dialogs));
+    ASSERT_TRUE(frame.ExecuteCommand(ID_PROJECT_OPEN));
+    ASSERT_TRUE(frame.GetSimulator().IsImageLoaded());
+    QTest::keyClick(&frame, Qt::Key_F11);
+    EXPECT_EQ(frame.GetSimulator().GetInstructions(), 1u);
+
+    std::remove(m_folder.File("proj/blink.txt").c_str());
+    ASSERT_TRUE(frame.ExecuteCommand(ID_PROJECT_OPEN));
+    const std::vector<std::string> messages = MessageTexts();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("Cannot open ", 0), 0u) << messages[0];
+    EXPECT_NE(messages[0].find("blink.txt"), std::string::npos) << messages[0];
+    EXPECT_FALSE(frame.GetSimulator().IsImageLoaded());
+    for (unsigned id : {ID_DEBUG_RESET, ID_DEBUG_STEP_INTO, ID_DEBUG_STEP_OUT, ID_DEBUG_STEP_OVER,
+                        ID_DEBUG_GO, ID_DEBUG_ADD_WATCH, ID_DEBUG_INTERRUPT})
+        EXPECT_FALSE(frame.IsCommandEnabled(id)) << id;
+    const uint16_t pc = frame.GetSimulator().GetPC();
+    const uint64_t instructions = frame.GetSimulator().GetInstructions();
+    for (Qt::Key key : {Qt::Key_F11, Qt::Key_F10, Qt::Key_F5, Qt::Key_F8})
+        QTest::keyClick(&frame, key);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frame.IsRunning());
+    EXPECT_EQ(frame.GetSimulator().GetPC(), pc);
+    EXPECT_EQ(frame.GetSimulator().GetInstructions(), instructions);
+    EXPECT_EQ(MessageTexts().size(), 1u);
 }
 
 TEST_F(ShellTest, ALastProjectThatIsGoneIsReportedAndForgotten) {
@@ -180,7 +229,11 @@ TEST_F(ShellTest, CommandStateFollowsTheProjectAndTheActiveSourceWindow) {
         bool assemble;
         bool runToCursor;
     };
+    // Built since, and loaded.
+    BuildWithTools(m_folder.File("proj"));
     frame.GetProject()->SetRebuildRequired(false);
+    frame.ReloadProgram();
+    ASSERT_TRUE(frame.GetSimulator().IsImageLoaded());
     for (const Case& c : {Case{"blink.asm", 4, true, true}, Case{"TIMER.ASM", 4, true, true},
                           Case{"blink.asm", -1, true, false}, Case{"msp430.h", 4, false, false},
                           Case{"blink", 4, false, false}, Case{"blink.", 4, false, false}}) {
@@ -299,15 +352,56 @@ TEST_F(ShellTest, AModifiedProjectSourceMarksTheProjectByItsNormalisedPath) {
     }
 }
 
-TEST_F(ShellTest, LineAndColumnPaneFollowsTheCaretMessages) {
+namespace {
+
+// The first and last columns of a grab of the pane, inside its frame, that
+// hold text pixels (-1 when none).
+std::pair<int, int> TextColumns(QLabel& pane) {
+    QCoreApplication::processEvents();
+    const QImage image = pane.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect inside = pane.contentsRect();
+    int first = -1, last = -1;
+    for (int x = inside.left(); x <= inside.right(); ++x)
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            if (qGray(image.pixel(x, y)) < 128) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+} // namespace
+
+TEST_F(ShellTest, LineAndColumnPaneFollowsTheCaretMessagesAndShowsTheLargestWhole) {
     CMainFrame& frame = MakeFrame();
-    EXPECT_EQ(SendWindowMessage(&frame, msg::WM_SET_LINE_COLUMN, 5, 3), 0);
-    EXPECT_EQ(frame.GetLineColumnPane()->text(), "Ln 3, Col 5");
-    EXPECT_TRUE(frame.GetLineColumnPane()->isEnabled());
-    EXPECT_EQ(frame.GetLineColumnPane()->width(), 100);
+    QLabel& pane = *frame.GetLineColumnPane();
+    // The caret's line and column can each be as large as an int holds.
+    const struct {
+        int column;
+        int line;
+        const char* text;
+    } cases[] = {{5, 3, "Ln 3, Col 5"},
+                 {100005, 2, "Ln 2, Col 100005"},
+                 {INT_MAX, INT_MAX, "Ln 2147483647, Col 2147483647"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SendWindowMessage(&frame, msg::WM_SET_LINE_COLUMN, uint64_t(c.column), c.line),
+                  0);
+        EXPECT_EQ(pane.text(), c.text);
+        EXPECT_TRUE(pane.isEnabled());
+        EXPECT_GE(pane.width(), 100);
+        EXPECT_LE(pane.fontMetrics().horizontalAdvance(pane.text()), pane.contentsRect().width());
+        // Drawn whole: blank columns stay on both sides of the text.
+        const auto [first, last] = TextColumns(pane);
+        ASSERT_GE(first, 0);
+        EXPECT_GT(first, pane.contentsRect().left());
+        EXPECT_LT(last, pane.contentsRect().right());
+    }
     SendWindowMessage(&frame, msg::WM_CLEAR_LINE_COLUMN);
-    EXPECT_EQ(frame.GetLineColumnPane()->text(), "");
-    EXPECT_FALSE(frame.GetLineColumnPane()->isEnabled());
+    EXPECT_EQ(pane.text(), "");
+    EXPECT_FALSE(pane.isEnabled());
 }
 
 TEST_F(ShellTest, ViewCommandsShowAndHideTheBars) {

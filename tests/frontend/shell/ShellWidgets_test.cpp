@@ -160,6 +160,64 @@ TEST(OutputCtrl, TheCapDropsTheOldestLinesAndKeepsTheNewest) {
     single.AddText(huge);
     single.AddText(huge);
     EXPECT_EQ(sizes(single), Sizes({50000})); // the newest line grew on its own
+
+    // A partial line arriving at the cap: only the oldest complete line goes,
+    // the newest complete one stays; appended one by one, and queued (where
+    // the partial line then ends with its break).
+    const std::string first(9997, 'a');
+    const std::string second(9999, 'b');
+    for (const bool queued : {false, true}) {
+        SCOPED_TRACE(queued ? "queued" : "appended");
+        COutputCtrl pane;
+        pane.Clear();
+        if (queued) {
+            pane.QueueLine(first);
+            pane.QueueLine(second);
+            pane.QueueLine("partial");
+        } else {
+            pane.AddLine(first, true);
+            pane.AddLine(second, true);
+            EXPECT_EQ(pane.GetTextLength(), COutputCtrl::kTextLimit);
+            pane.AddText("partial");
+        }
+        const std::vector<std::string> expected =
+            queued ? std::vector<std::string>({second, "partial", ""})
+                   : std::vector<std::string>({second, "partial"});
+        EXPECT_EQ(Lines(pane), expected);
+    }
+}
+
+// A build's line keeps the file it names while it stays, however the cap
+// drops the lines around it; lines from elsewhere name none.
+TEST(OutputCtrl, ABuildLineKeepsItsFileThroughTheCap) {
+    COutputCtrl pane;
+    pane.AddLine("typed", true);
+    for (int i = 0; i < 600; ++i) {
+        const std::string text =
+            "Error A1200, file x.asm, line " + std::to_string(i + 1) + ":  " + std::string(40, 'x');
+        if (i % 3 == 2)
+            pane.QueueLine(text);
+        else
+            pane.QueueLine(
+                BuildLine{text, i % 3 == 0 ? BuildLine::File::Found : BuildLine::File::NotFound,
+                          std::to_string(i + 1)});
+        if (i % 100 == 99)
+            QCoreApplication::processEvents(); // a batch at a time, as a build arrives
+    }
+    ASSERT_LT(pane.GetLineCount(), 600);
+    EXPECT_NE(pane.GetLine(0), "typed");
+    for (int index = 0; index + 1 < pane.GetLineCount(); ++index) {
+        const BuildLine line = pane.GetBuildLine(index);
+        const int number = COutputCtrl::ParseDiagnostic(line.text).line;
+        ASSERT_GT(number, 0) << line.text;
+        const BuildLine::File file = number % 3 == 0   ? BuildLine::File::None
+                                     : number % 3 == 1 ? BuildLine::File::Found
+                                                       : BuildLine::File::NotFound;
+        EXPECT_EQ(line.file, file) << line.text;
+        EXPECT_EQ(line.detail, file == BuildLine::File::None ? "" : std::to_string(number));
+    }
+    pane.AddLine("typed after", true);
+    EXPECT_EQ(pane.GetBuildLine(pane.GetLineCount() - 2).file, BuildLine::File::None);
 }
 
 TEST(OutputCtrl, ADoubleClickSendsTheLineToTheMainWindow) {
