@@ -199,11 +199,15 @@ bool CMainFrame::IsRunning() const {
 }
 
 bool CMainFrame::CanDebug() {
+    return !IsRunning() && m_pProject && !m_pProject->IsRebuildRequired();
+}
+
+bool CMainFrame::CanRunProgram() {
     // The processor's image is the open project's program only while it is
     // loaded: after start-up and after a failed load there is none, and
-    // what the processor holds is nobody's program.
-    return !IsRunning() && m_pProject && !m_pProject->IsRebuildRequired() &&
-           m_Simulator.IsImageLoaded();
+    // what the processor holds is nobody's program. Reset, which loads it,
+    // needs only CanDebug.
+    return CanDebug() && m_Simulator.IsImageLoaded();
 }
 
 bool CMainFrame::CanBuild() {

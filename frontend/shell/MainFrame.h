@@ -94,9 +94,12 @@ public:
 
     // ---- state tests of the commands
     bool IsRunning() const;
-    // Not running, a project is open, it needs no rebuild and its program
-    // is loaded.
+    // Not running, a project is open and it needs no rebuild: Reset may
+    // load its program.
     bool CanDebug();
+    // CanDebug, and the project's program is loaded: the commands that
+    // execute, interrupt or watch it.
+    bool CanRunProgram();
     // Not running, a project is open and no build is under way.
     bool CanBuild();
     // Not running, a project is open and a build is under way (a build that

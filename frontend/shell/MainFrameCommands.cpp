@@ -527,7 +527,7 @@ bool CMainFrame::CanAssemble() {
 
 bool CMainFrame::CanRunToCursor() {
     const CSourceWindow* window = GetActiveSourceWindow();
-    return CanDebug() && window != nullptr && IsAssemblySource(window->GetPathName()) &&
+    return CanRunProgram() && window != nullptr && IsAssemblySource(window->GetPathName()) &&
            window->GetCaretLine() != -1;
 }
 
@@ -600,13 +600,15 @@ bool CMainFrame::FrameCommandState(unsigned id, bool& enabled, bool& checked) {
         enabled = IsBuilding();
         return true;
     case ID_DEBUG_RESET:
+        enabled = CanDebug();
+        return true;
     case ID_DEBUG_STEP_INTO:
     case ID_DEBUG_STEP_OUT:
     case ID_DEBUG_STEP_OVER:
     case ID_DEBUG_GO:
     case ID_DEBUG_ADD_WATCH:
     case ID_DEBUG_INTERRUPT:
-        enabled = CanDebug();
+        enabled = CanRunProgram();
         return true;
     case ID_DEBUG_RUN_TO_CURSOR:
         enabled = CanRunToCursor();

@@ -149,7 +149,7 @@ void CMainFrame::OnDebugGo() {
 void CMainFrame::OnDebugRunToCursor() {
     // The command's rule has checked the window's type; its caret is read afresh.
     CSourceWindow* window = GetActiveSourceWindow();
-    if (!CanDebug() || window == nullptr)
+    if (!CanRunProgram() || window == nullptr)
         return;
     const int line = window->GetCaretLine();
     if (line == -1) {
@@ -187,7 +187,7 @@ void CMainFrame::OnDebugInterrupt() {
 }
 
 void CMainFrame::OnDebugAddWatch() {
-    if (!CanDebug() || !m_pProject)
+    if (!CanRunProgram() || !m_pProject)
         return;
     bool changed = false;
     // Without debug information there is nothing to choose from; nothing is shown.

@@ -145,9 +145,10 @@ TEST_F(ShellTest, TheLastProjectIsReopenedWithoutLoadingItsProgram) {
     EXPECT_TRUE(root->isExpanded() && folder->isExpanded());
 
     // No program is loaded, so no debug command runs: Step Into (F11) right
-    // after the start executes nothing.
-    EXPECT_EQ(EnabledCommands(frame), Names({"ID_PROJECT_NEW", "ID_PROJECT_OPEN", "ID_PROJECT_EDIT",
-                                             "ID_PROJECT_CLOSE", "ID_PROJECT_REBUILD_ALL"}));
+    // after the start executes nothing. Reset loads the program.
+    EXPECT_EQ(EnabledCommands(frame),
+              Names({"ID_PROJECT_NEW", "ID_PROJECT_OPEN", "ID_PROJECT_EDIT", "ID_PROJECT_CLOSE",
+                     "ID_PROJECT_REBUILD_ALL", "ID_DEBUG_RESET"}));
     const uint16_t pc = frame.GetSimulator().GetPC();
     QTest::keyClick(&frame, Qt::Key_F11);
     QCoreApplication::processEvents();
@@ -155,11 +156,8 @@ TEST_F(ShellTest, TheLastProjectIsReopenedWithoutLoadingItsProgram) {
     EXPECT_EQ(frame.GetSimulator().GetInstructions(), 0u);
     EXPECT_TRUE(m_boxes.Messages().empty()) << MessageTexts().front();
 
-    // Project Open loads it; then they run.
-    auto dialogs = std::make_unique<CFakeProjectDialogs>();
-    dialogs->chosenPath = m_projectFile;
-    frame.SetProjectDialogs(std::move(dialogs));
-    ASSERT_TRUE(frame.ExecuteCommand(ID_PROJECT_OPEN));
+    // Reset (F8) loads it; then they run.
+    QTest::keyClick(&frame, Qt::Key_F8);
     ASSERT_TRUE(frame.GetSimulator().IsImageLoaded());
     for (unsigned id : {ID_DEBUG_RESET, ID_DEBUG_STEP_INTO, ID_DEBUG_STEP_OUT, ID_DEBUG_STEP_OVER,
                         ID_DEBUG_GO, ID_DEBUG_ADD_WATCH, ID_DEBUG_INTERRUPT})
@@ -187,18 +185,27 @@ TEST_F(ShellTest, AFailedLoadLeavesNoProgramToDebug) {
     EXPECT_EQ(messages[0].rfind("Cannot open ", 0), 0u) << messages[0];
     EXPECT_NE(messages[0].find("blink.txt"), std::string::npos) << messages[0];
     EXPECT_FALSE(frame.GetSimulator().IsImageLoaded());
-    for (unsigned id : {ID_DEBUG_RESET, ID_DEBUG_STEP_INTO, ID_DEBUG_STEP_OUT, ID_DEBUG_STEP_OVER,
-                        ID_DEBUG_GO, ID_DEBUG_ADD_WATCH, ID_DEBUG_INTERRUPT})
+    for (unsigned id : {ID_DEBUG_STEP_INTO, ID_DEBUG_STEP_OUT, ID_DEBUG_STEP_OVER, ID_DEBUG_GO,
+                        ID_DEBUG_ADD_WATCH, ID_DEBUG_INTERRUPT})
         EXPECT_FALSE(frame.IsCommandEnabled(id)) << id;
     const uint16_t pc = frame.GetSimulator().GetPC();
     const uint64_t instructions = frame.GetSimulator().GetInstructions();
-    for (Qt::Key key : {Qt::Key_F11, Qt::Key_F10, Qt::Key_F5, Qt::Key_F8})
+    for (Qt::Key key : {Qt::Key_F11, Qt::Key_F10, Qt::Key_F5})
         QTest::keyClick(&frame, key);
     QCoreApplication::processEvents();
     EXPECT_FALSE(frame.IsRunning());
     EXPECT_EQ(frame.GetSimulator().GetPC(), pc);
     EXPECT_EQ(frame.GetSimulator().GetInstructions(), instructions);
     EXPECT_EQ(MessageTexts().size(), 1u);
+
+    // Reset tries the load again: the same message, and still nothing to run.
+    ASSERT_TRUE(frame.IsCommandEnabled(ID_DEBUG_RESET));
+    QTest::keyClick(&frame, Qt::Key_F8);
+    ASSERT_EQ(MessageTexts().size(), 2u);
+    EXPECT_EQ(MessageTexts()[1], messages[0]);
+    EXPECT_FALSE(frame.GetSimulator().IsImageLoaded());
+    EXPECT_FALSE(frame.IsCommandEnabled(ID_DEBUG_STEP_INTO));
+    EXPECT_EQ(frame.GetSimulator().GetInstructions(), instructions);
 }
 
 TEST_F(ShellTest, ALastProjectThatIsGoneIsReportedAndForgotten) {
