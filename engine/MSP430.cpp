@@ -1,6 +1,6 @@
 #include "engine/MSP430.h"
 
-#include "engine/MSP430_Execution.h"
+#include "engine/MSP430_ThreadedRun.h"
 
 #include "engine/BreakpointManager.h"
 #include "engine/BreakpointSet.h"
@@ -246,7 +246,7 @@ template <bool Notify> bool CMSP430::StepWith() {
     return executed;
 }
 
-bool CMSP430::ExecuteUncommon(uint16_t opcode) {
+bool CMSP430::ExecuteByReference(uint16_t opcode) {
     typename Execution<false>::RegisterFile registers;
     Execution<false> step(*this, registers);
     const bool executed = step.ExecuteDecoded(opcode);
