@@ -22,7 +22,8 @@
 //   a register or an address (it may be PC), before the reference path runs,
 //   and by Save.
 // - run counters (m_runCounters): the cycles of the run in the high half,
-//   the instructions it has left in the low half.
+//   the instructions it has left in the low half; a run takes at most
+//   kMostInThreadedRun instructions, so neither half wraps.
 #include <cstdint>
 #include <iterator>
 #include <memory>
@@ -148,6 +149,8 @@ template <bool Notify> inline bool CMSP430::Execution<Notify>::ExecuteOutOfLine(
 // The entry table of a threaded run: for every opcode, its executor (from
 // the run's jump table) beside its form. Out of line: it is made once, and
 // the run keeps the machine's registers for the executors.
+namespace msp430_threaded_run {
+
 template <class Entry>
 [[gnu::cold, gnu::noinline]] std::unique_ptr<Entry[]> MakeEntries(const void* const* targets) {
     auto made = std::make_unique<Entry[]>(0x10000);
@@ -157,6 +160,8 @@ template <class Entry>
     }
     return made;
 }
+
+} // namespace msp430_threaded_run
 
 // Every executor ends in its own copy of the tests that follow an
 // instruction and of the dispatch of the next one, so that each has an
@@ -265,7 +270,7 @@ CMSP430::Execution<Notify>::RunThreaded(CMSP430& processor, uint32_t count,
     static_assert(std::size(kTargets) == kKinds, "an executor for every kind");
     // For every opcode, its executor beside its form: the dispatch is a
     // jump through the entry of the opcode.
-    static const std::unique_ptr<Entry[]> table = MakeEntries<Entry>(kTargets);
+    static const std::unique_ptr<Entry[]> table = msp430_threaded_run::MakeEntries<Entry>(kTargets);
     const Entry* const entries = table.get();
 
     if constexpr (Tests == BatchTests::OneRegister) {

@@ -5,16 +5,18 @@
 // counters must agree after each. So every opcode's way to its executor,
 // its form and its cycles are checked against Step's.
 //
-// The state keeps every address an instruction can reach below 0x0200:
-// registers and SP point at 0x0100 to 0x013F, SR holds only flags, the
-// opcode is at 0x0180 and its extension words (below 0x40) follow it, so
-// comparing that window compares the whole memory a correct instruction can
-// change. Half of the window's words are decimal, so that DADD also adds.
+// The state keeps every address a correct instruction can reach inside a
+// window of memory (0x0000 to 0x010F): the registers the opcode uses as
+// pointers, and SP, point at 0x0020 to 0x003F (the other registers hold any
+// value), SR holds only flags, the opcode is at 0x00C0 and its extension
+// words (below 0x20) follow it. Comparing the window then compares all the
+// memory such an instruction can change; a wrong address shows as a store
+// missing from the window or a value read from outside it. Half of the
+// window's words are decimal, so that DADD also adds.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <mutex>
 #include <random>
 #include <string>
@@ -29,14 +31,8 @@ namespace {
 
 using Reason = CMSP430::BatchEnd;
 
-constexpr uint16_t kWindowWords = 0x0100; // the words at 0x0000 to 0x01FF
-constexpr uint16_t kOpcodeAddress = 0x0180;
-
-struct State {
-    std::array<uint16_t, kWindowWords> memory;
-    std::array<uint16_t, 16> registers;
-    int callDepth;
-};
+constexpr uint16_t kWindowWords = 0x88; // the words at 0x0000 to 0x010F
+constexpr uint16_t kOpcodeAddress = 0x00C0;
 
 // A word whose four digits are decimal, or any word.
 uint16_t Data(std::mt19937& random) {
@@ -49,31 +45,41 @@ uint16_t Data(std::mt19937& random) {
     return word;
 }
 
+// Whether the opcode takes register reg as the address of an operand.
+bool UsesAsPointer(uint16_t opcode, unsigned reg) {
+    const unsigned mode = (opcode >> 4) & 3;
+    if (opcode >= 0x4000)
+        return (mode != 0 && ((opcode >> 8) & 0xF) == reg) ||
+               ((opcode & 0x0080) != 0 && (opcode & 0xF) == reg);
+    return opcode >= 0x1000 && opcode < 0x2000 && mode != 0 && (opcode & 0xF) == reg;
+}
+
+struct State {
+    std::array<uint16_t, 16> registers;
+    std::array<uint16_t, 2> extension;
+    int callDepth;
+};
+
 State MakeState(std::mt19937& random, uint16_t opcode) {
     State state{};
-    for (uint16_t& word : state.memory)
-        word = Data(random);
-    state.memory[kOpcodeAddress / 2] = opcode;
-    state.memory[kOpcodeAddress / 2 + 1] = static_cast<uint16_t>(random() % 0x40);
-    state.memory[kOpcodeAddress / 2 + 2] = static_cast<uint16_t>(random() % 0x40);
-    for (uint16_t& value : state.registers)
-        value = static_cast<uint16_t>(0x0100 + random() % 0x40);
+    for (unsigned reg = 0; reg < 16; ++reg)
+        state.registers[reg] = reg == 1 || UsesAsPointer(opcode, reg)
+                                   ? static_cast<uint16_t>(0x0020 + random() % 0x20)
+                                   : Data(random);
     state.registers[0] = kOpcodeAddress;
-    // SR: C, Z, N and V in any mix (as a pointer it stays in the window too).
+    // C, Z, N and V in any mix (as a pointer SR stays in the window too).
     const uint32_t flags = random();
     state.registers[2] = static_cast<uint16_t>((flags & 0x7) | (flags & 0x100));
+    for (uint16_t& word : state.extension)
+        word = static_cast<uint16_t>(random() % 0x20);
     state.callDepth = static_cast<int>(random() % 2);
     return state;
 }
 
-// Only the words that differ are written: most are as the last opcode left them.
-void Put(CMSP430& cpu, const State& state) {
-    for (uint16_t index = 0; index < kWindowWords; ++index) {
-        uint16_t word = 0;
-        cpu.ReadWord(static_cast<uint16_t>(2 * index), word);
-        if (word != state.memory[index])
-            cpu.WriteWord(static_cast<uint16_t>(2 * index), state.memory[index]);
-    }
+void Put(CMSP430& cpu, uint16_t opcode, const State& state) {
+    cpu.WriteWord(kOpcodeAddress, opcode);
+    cpu.WriteWord(kOpcodeAddress + 2, state.extension[0]);
+    cpu.WriteWord(kOpcodeAddress + 4, state.extension[1]);
     for (uint16_t index = 0; index < 16; ++index)
         cpu.SetRegister(index, state.registers[index]);
     while (cpu.GetCallDepth() > 0)
@@ -82,8 +88,24 @@ void Put(CMSP430& cpu, const State& state) {
         cpu.EnterCall();
 }
 
-// The first difference between the two processors, empty when none.
-std::string Difference(CMSP430& reference, CMSP430& batch) {
+// The first difference between the two processors, empty when none; the
+// window's words that either changed go back to memory's words on both.
+std::string Difference(CMSP430& reference, CMSP430& batch, const std::vector<uint16_t>& memory) {
+    std::string difference;
+    for (uint16_t index = 0; index < kWindowWords; ++index) {
+        const uint16_t address = static_cast<uint16_t>(2 * index);
+        uint16_t expected = 0;
+        uint16_t word = 0;
+        reference.ReadWord(address, expected);
+        batch.ReadWord(address, word);
+        if (word != expected && difference.empty())
+            difference = platform::Format("the word at %04X is %04X, Step left %04X", address, word,
+                                          expected);
+        if (word != memory[index] || expected != memory[index]) {
+            reference.WriteWord(address, memory[index]);
+            batch.WriteWord(address, memory[index]);
+        }
+    }
     for (uint16_t index = 0; index < 16; ++index)
         if (batch.GetRegister(index) != reference.GetRegister(index))
             return platform::Format("R%u is %04X, Step left %04X", index, batch.GetRegister(index),
@@ -97,17 +119,7 @@ std::string Difference(CMSP430& reference, CMSP430& batch) {
     if (batch.GetCallDepth() != reference.GetCallDepth())
         return platform::Format("call depth %d, Step left %d", batch.GetCallDepth(),
                                 reference.GetCallDepth());
-    for (uint16_t index = 0; index < kWindowWords; ++index) {
-        const uint16_t address = static_cast<uint16_t>(2 * index);
-        uint16_t expected = 0;
-        uint16_t word = 0;
-        reference.ReadWord(address, expected);
-        batch.ReadWord(address, word);
-        if (word != expected)
-            return platform::Format("the word at %04X is %04X, Step left %04X", address, word,
-                                    expected);
-    }
-    return std::string();
+    return difference;
 }
 
 TEST(EveryOpcode, StepAndABatchOfOneLeaveTheSameState) {
@@ -122,23 +134,29 @@ TEST(EveryOpcode, StepAndABatchOfOneLeaveTheSameState) {
     // register, two. The values are seldom reached; when one is, the batch
     // must stop there as run control's test after the Step does.
     CBreakpointRegister watched(4);
-    watched.SetValue(0x0101);
+    watched.SetValue(0x0000);
     CBreakpointRegister other(9);
-    other.SetValue(0x0000);
+    other.SetValue(0xFFFF);
     const std::vector<std::vector<CBreakpoint*>> runs = {{}, {&watched}, {&watched, &other}};
     std::vector<CBreakpointSet> sets(runs.size());
     for (std::size_t run = 0; run < runs.size(); ++run)
         sets[run].Rebuild(runs[run]);
 
     std::mt19937 random(20250117);
+    std::vector<uint16_t> memory(kWindowWords);
+    for (uint16_t index = 0; index < kWindowWords; ++index) {
+        memory[index] = Data(random);
+        reference.WriteWord(static_cast<uint16_t>(2 * index), memory[index]);
+        batch.WriteWord(static_cast<uint16_t>(2 * index), memory[index]);
+    }
     std::vector<std::string> failures;
     for (uint32_t opcode = 0; opcode < 0x10000 && failures.size() < 10; ++opcode) {
         const std::size_t run = opcode % runs.size();
         State state = MakeState(random, static_cast<uint16_t>(opcode));
         if (run != 0 && state.registers[4] == watched.GetValue())
             state.registers[4] ^= 2; // a run whose breakpoint holds at its start is another test
-        Put(reference, state);
-        Put(batch, state);
+        Put(reference, static_cast<uint16_t>(opcode), state);
+        Put(batch, static_cast<uint16_t>(opcode), state);
 
         const bool stepped = reference.Step();
         bool held = false;
@@ -147,7 +165,7 @@ TEST(EveryOpcode, StepAndABatchOfOneLeaveTheSameState) {
         const Reason expected = !stepped ? Reason::Failed : held ? Reason::Break : Reason::Limit;
         const Reason reason = batch.RunBatch(1, sets[run], -1);
 
-        std::string difference = Difference(reference, batch);
+        std::string difference = Difference(reference, batch, memory);
         if (difference.empty() && reason != expected)
             difference = platform::Format("the batch ended %d, Step's run %d",
                                           static_cast<int>(reason), static_cast<int>(expected));
