@@ -322,7 +322,8 @@ private:
         return true;
     }
 
-    // Shared by both paths: a jump, CALL's push and transfer, RETI's pops.
+    // Shared by both paths (InRun: the threaded run, as for WritePC): a
+    // jump, CALL's push and transfer, RETI's pops.
     template <unsigned Condition, bool InRun = false>
     [[gnu::always_inline]] bool ExecuteJump(uint16_t opcode) {
         if (msp430_arithmetic::JumpTaken<Condition>(m_sr)) {
