@@ -1,6 +1,6 @@
 #include "engine/MSP430.h"
 
-#include "engine/MSP430_Execution.h"
+#include "engine/MSP430_ThreadedRun.h"
 
 #include "engine/BreakpointManager.h"
 #include "engine/BreakpointSet.h"
@@ -10,6 +10,8 @@
 #include "platform/PrintableText.h"
 #include "platform/TextFile.h"
 #include "platform/TextHexFile.h"
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -247,7 +249,7 @@ template <bool Notify> bool CMSP430::StepWith() {
     return executed;
 }
 
-bool CMSP430::ExecuteUncommon(uint16_t opcode) {
+bool CMSP430::ExecuteByReference(uint16_t opcode) {
     typename Execution<false>::RegisterFile registers;
     Execution<false> step(*this, registers);
     const bool executed = step.ExecuteDecoded(opcode);
@@ -299,8 +301,18 @@ template <bool Notify, CMSP430::BatchTests Tests>
 CMSP430::BatchEnd CMSP430::RunBatchWith(uint32_t count, const CBreakpointSet& breakpoints,
                                         int targetDepth) {
     if constexpr (!Notify) {
-        return Execution<false>::template RunThreaded<Tests>(*this, count, breakpoints,
-                                                             targetDepth);
+        // A threaded run sums its cycles in 32 bits: a longer batch is run
+        // in parts short enough that the sum cannot wrap. A part that ends
+        // at its count stops where nothing holds (a breakpoint or the target
+        // depth would have ended it), so the next goes on as the same run.
+        for (;;) {
+            const uint32_t part = std::min(count, Execution<false>::kMostInThreadedRun);
+            const BatchEnd end = Execution<false>::template RunThreaded<Tests>(
+                *this, part, breakpoints, targetDepth);
+            count -= part;
+            if (end != BatchEnd::Limit || count == 0)
+                return end;
+        }
     } else {
         typename Execution<Notify>::RegisterFile registers;
         Execution<Notify> run(*this, registers);

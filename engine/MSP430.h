@@ -236,8 +236,8 @@ private:
     BatchEnd RunBatchWith(uint32_t count, const CBreakpointSet& breakpoints, int targetDepth);
     template <bool Notify> bool StepWith();
     // The rest of an instruction whose opcode a batch fetched, when no fast
-    // executor has its form.
-    [[gnu::noinline]] bool ExecuteUncommon(uint16_t opcode);
+    // executor has its form: by the reference path, as Step runs it.
+    [[gnu::noinline]] bool ExecuteByReference(uint16_t opcode);
 
     // Unlocked accessors for the public operations: the caller holds the lock.
     void StoreRegister(unsigned index, uint16_t value) {

@@ -10,39 +10,8 @@
 // machine's registers; it is inline because it runs for every instruction.
 #include <cstdint>
 
-namespace msp430_cycles {
-
-// Format I cycles by source mode (0 to 3), source register and destination
-// column (0 register, 1 PC, 2 memory).
-struct FormatOneTable {
-    uint8_t cycles[4][16][3];
-};
-
-constexpr FormatOneTable MakeFormatOneTable() {
-    FormatOneTable table{};
-    constexpr uint8_t kRegisterSource[3] = {1, 2, 4};
-    constexpr uint8_t kConstantOne[3] = {1, 1, 4};
-    constexpr uint8_t kIndexedSource[3] = {3, 3, 6};
-    constexpr uint8_t kConstant[3] = {1, 2, 4};
-    constexpr uint8_t kIndirectSource[3] = {2, 2, 5};
-    constexpr uint8_t kAutoIncrementSource[3] = {2, 3, 5};
-    for (int reg = 0; reg < 16; ++reg) {
-        const bool constantRegister = reg == 2 || reg == 3;
-        for (int column = 0; column < 3; ++column) {
-            table.cycles[0][reg][column] = kRegisterSource[column];
-            table.cycles[1][reg][column] = reg == 3 ? kConstantOne[column] : kIndexedSource[column];
-            table.cycles[2][reg][column] =
-                constantRegister ? kConstant[column] : kIndirectSource[column];
-            table.cycles[3][reg][column] =
-                constantRegister ? kConstant[column] : kAutoIncrementSource[column];
-        }
-    }
-    return table;
-}
-
-inline constexpr FormatOneTable kFormatOne = MakeFormatOneTable();
-
-} // namespace msp430_cycles
+#include "engine/MSP430_ConstantGenerator.h"
+#include "engine/MSP430_Cycles.h"
 
 template <class Execution> class CMSP430_DoubleOperand {
 public:
@@ -115,32 +84,23 @@ public:
 private:
     [[gnu::always_inline]] uint16_t DecodeSource(Execution& step) {
         const unsigned reg = m_sourceRegister;
+        const unsigned mode = m_sourceMode >> 4;
+        if (msp430_constants::IsGenerated(reg, mode))
+            return msp430_constants::Generated(reg, mode);
         switch (m_sourceMode) {
         case 0x00:
-            if (reg == 3)
-                return 0;
             return m_byteOperation ? (step.Reg(reg) & 0xFF) : step.Reg(reg);
         case 0x10: {
-            if (reg == 3)
-                return 1;
             // For PC the base is the address of the extension word (symbolic mode).
             const uint16_t base = reg == 2 ? 0 : step.Reg(reg);
             const uint16_t address = static_cast<uint16_t>(base + step.Fetch());
             return m_byteOperation ? step.LoadByte(address) : step.LoadWord(address);
         }
         case 0x20:
-            if (reg == 2)
-                return 4;
-            if (reg == 3)
-                return 2;
             return m_byteOperation ? step.LoadByte(step.Reg(reg)) : step.LoadWord(step.Reg(reg));
         default: {
             if (reg == 0)
                 return step.Fetch();
-            if (reg == 2)
-                return 8;
-            if (reg == 3)
-                return 0xFFFF;
             const uint16_t address = step.Reg(reg);
             // SP always moves by a word, keeping the stack aligned.
             const uint16_t increment = (m_byteOperation && reg != 1) ? 1 : 2;

@@ -5,6 +5,9 @@
 // works on the step's registers and memory.
 #include <cstdint>
 
+#include "engine/MSP430_ConstantGenerator.h"
+#include "engine/MSP430_Cycles.h"
+
 template <class Execution> class CMSP430_SingleOperand {
 public:
     enum StorageMode : int32_t {
@@ -29,11 +32,8 @@ public:
         m_address = 0;
         const unsigned reg = m_register;
 
-        if (reg == 3) {
-            // The constant generator: 0, 1, 2 and -1 in modes 0 to 3, nowhere to store.
-            static constexpr uint16_t kConstants[4] = {0, 1, 2, 0xFFFF};
-            return kConstants[m_mode >> 4];
-        }
+        if (reg == 3) // a constant, nowhere to store
+            return msp430_constants::Generated(3, m_mode >> 4);
         switch (m_mode) {
         case 0x00:
             m_storageMode = m_byteOperation ? kStoreRegisterByte : kStoreRegisterWord;
@@ -92,22 +92,14 @@ public:
     [[gnu::always_inline]] bool IsByte() const { return m_byteOperation; }
     // An immediate (@PC+) operand, which PUSH.B pushes as the whole word.
     [[gnu::always_inline]] bool IsImmediate() const { return m_mode == 0x30 && m_register == 0; }
-    [[gnu::always_inline]] int GetShiftCycles() const { return kShiftCycles[CycleRow()]; }
-    [[gnu::always_inline]] int GetPushCycles() const { return kPushCycles[CycleRow()]; }
-    [[gnu::always_inline]] int GetCallCycles() const { return kCallCycles[CycleRow()]; }
-    [[gnu::always_inline]] static int GetRetiCycles() { return 5; }
+    [[gnu::always_inline]] int GetShiftCycles() const { return Cycles(msp430_cycles::kShift); }
+    [[gnu::always_inline]] int GetPushCycles() const { return Cycles(msp430_cycles::kPush); }
+    [[gnu::always_inline]] int GetCallCycles() const { return Cycles(msp430_cycles::kCall); }
+    [[gnu::always_inline]] static int GetRetiCycles() { return msp430_cycles::kReti; }
 
 private:
-    // Rows of the cycle table: the constant-generator and register forms,
-    // indexed, indirect, and auto-increment (immediate included). CALL @Rn
-    // takes 4 cycles, as the family's published tables give it.
-    static constexpr int kShiftCycles[4] = {1, 4, 3, 3};
-    static constexpr int kPushCycles[4] = {3, 5, 4, 4};
-    static constexpr int kCallCycles[4] = {4, 5, 4, 5};
-    [[gnu::always_inline]] int CycleRow() const {
-        if (m_mode == 0x00 || m_register == 3 || (m_mode != 0x10 && m_register == 2))
-            return 0;
-        return m_mode >> 4;
+    [[gnu::always_inline]] int Cycles(msp430_cycles::FormatTwoColumn column) const {
+        return msp430_cycles::kFormatTwo.cycles[m_mode >> 4][m_register][column];
     }
 
     bool m_byteOperation = false;

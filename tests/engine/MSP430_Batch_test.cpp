@@ -543,4 +543,29 @@ TEST_F(BatchTest, ManyRandomProgramsAgreeAfterEveryBatch) {
     }
 }
 
+// One batch whose cycles pass 2^32: memory full of cmp 0x9495(r4),0x9495(r5),
+// the costliest form (6 cycles), whose three words are alike, so the program
+// runs on around memory for ever. The fewest instructions that pass 2^32
+// cycles are over 700 million: an unoptimized build (the sanitizers' is
+// one) would take minutes over them.
+TEST(LongBatch, CountsEveryCycleBeyondTwoToThe32) {
+#if !defined(__OPTIMIZE__) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "700 million instructions take minutes without optimization or with a "
+                    "sanitizer";
+#endif
+    CMSP430 cpu;
+    for (uint32_t address = 0; address < 0x10000; address += 2)
+        cpu.WriteWord(static_cast<uint16_t>(address), 0x9495);
+    cpu.SetPC(0);
+    cpu.SuspendNotifications();
+    const MSP430Counter cycles = cpu.GetCycles();
+    const MSP430Counter instructions = cpu.GetInstructions();
+    const uint32_t count = 716000000; // 6 cycles each: more than 2^32
+    CBreakpointSet none;
+    EXPECT_EQ(static_cast<int>(cpu.RunBatch(count, none, -1)), static_cast<int>(Reason::Limit));
+    EXPECT_EQ(cpu.GetCycles() - cycles, MSP430Counter{6} * count);
+    EXPECT_EQ(cpu.GetInstructions() - instructions, count);
+    EXPECT_EQ(cpu.GetPC(), static_cast<uint16_t>(6 * count));
+}
+
 } // namespace
