@@ -43,9 +43,10 @@ std::string LargeSource() {
     return source;
 }
 
-// Starts tormexal in folder with the arguments, its output thrown away; the
-// pid.
-pid_t Start(const std::string& folder, const std::vector<std::string>& arguments) {
+// Starts tormexal in folder with the arguments, its standard output thrown
+// away and its standard error into errors; the pid.
+pid_t Start(const std::string& folder, const std::vector<std::string>& arguments,
+            const std::string& errors = "/dev/null") {
     std::vector<std::string> argv = {testsupport::StagedProgram("tormexal")};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char*> pointers;
@@ -56,7 +57,8 @@ pid_t Start(const std::string& folder, const std::vector<std::string>& arguments
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     pid_t pid = -1;
     const int started = posix_spawn(&pid, pointers[0], &actions, nullptr, pointers.data(), environ);
@@ -200,21 +202,8 @@ TEST(TormexalInterrupted, SigtermStopsTheRunWithTheMessagesFoundSoFar) {
     testsupport::TemporaryFolder dir;
     const auto duration = WriteSlowSource(dir);
     std::filesystem::remove(dir.File("slow.obj"));
-    std::vector<std::string> argv = {testsupport::StagedProgram("tormexal"), "-l", "slow.asm"};
-    std::vector<char*> pointers;
-    for (std::string& argument : argv)
-        pointers.push_back(argument.data());
-    pointers.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, dir.File("stderr").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.Path().c_str());
-    pid_t pid = -1;
-    ASSERT_EQ(posix_spawn(&pid, pointers[0], &actions, nullptr, pointers.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = Start(dir.Path(), {"-l", "slow.asm"}, dir.File("stderr"));
+    ASSERT_GT(pid, 0);
     std::this_thread::sleep_for(duration / 3);
     ::kill(pid, SIGTERM);
     int status = 0;
