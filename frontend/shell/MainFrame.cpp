@@ -18,6 +18,7 @@
 #include "platform/MessageHook.h"
 #include "platform/Path.h"
 #include "platform/PathConversion.h"
+#include "platform/PrintableText.h"
 #include "platform/WindowMessages.h"
 #include "project/AppEnvironment.h"
 
@@ -533,7 +534,7 @@ CSourceView* CMainFrame::OpenSourceFile(const std::string& path) {
     }
     full = platform::NormalizePath(full);
     if (!FileExists(full)) {
-        m_error.Set(platform::Format("%s does not exist", full.c_str()));
+        m_error.Set(platform::Format("%s does not exist", platform::InsertedText(full).c_str()));
         return nullptr;
     }
     if (!m_bSourceViewRegistry) {
@@ -558,7 +559,8 @@ bool CMainFrame::OpenSourceAtLine(const std::string& path, int line) {
 bool CMainFrame::SaveModified(CSourceWindow& window) {
     if (!window.IsModified())
         return true;
-    const std::string question = platform::Format("Save changes to %s?", window.GetTitle().c_str());
+    const std::string question =
+        platform::Format("Save changes to %s?", platform::InsertedText(window.GetTitle()).c_str());
     switch (platform::AskMessageBox(kAppName, question, platform::MessageButtons::SaveDiscardCancel,
                                     platform::MessageIcon::Warning)) {
     case platform::MessageAnswer::Save:

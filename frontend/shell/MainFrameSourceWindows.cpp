@@ -12,6 +12,7 @@
 #include "frontend/shell/OutputCtrl.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
+#include "platform/PrintableText.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -94,7 +95,8 @@ CSourceView* CMainFrame::OpenSourceDocument(const std::string& fullPath) {
                 return view;
         }
     }
-    m_error.Set(platform::Format("Could not find source file %s", fullPath.c_str()));
+    m_error.Set(platform::Format("Could not find source file %s",
+                                 platform::InsertedText(fullPath).c_str()));
     return nullptr;
 }
 
