@@ -18,9 +18,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/BinaryIO.h"
 #include "tests/support/FileChangeTracer.h"
 #include "tests/support/KillSavesInPlace.h"
+#include "tests/support/ReadThroughOurReader.h"
 #include "tests/support/RunProgram.h"
 
 extern char** environ;
@@ -163,11 +163,7 @@ TEST(TormexalInterrupted, AHardLinkedListingKilledAtItsWritesIsOldOrNewWhenOpene
         execv(pointers[0], pointers.data());
         return false;
     };
-    setup.open = [&] {
-        std::vector<uint8_t> bytes;
-        std::string error;
-        return platform::ReadBinaryFile(dir.File("main.lst"), bytes, error);
-    };
+    setup.open = [&] { return testsupport::ReadThroughOurReader(dir.File("main.lst")); };
     const testsupport::KillSavesInPlaceResult result = testsupport::KillSavesInPlace(setup);
     EXPECT_EQ(result.faults, std::vector<std::string>());
     EXPECT_GE(result.kills, 20);

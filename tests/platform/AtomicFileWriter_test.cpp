@@ -7,6 +7,7 @@
 #include "tests/support/FileChangeTracer.h"
 #include "tests/support/FolderEntries.h"
 #include "tests/support/KillSavesInPlace.h"
+#include "tests/support/ReadThroughOurReader.h"
 #include "tests/support/RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -270,12 +271,6 @@ std::string Pattern(std::size_t size, char seed) {
     return bytes;
 }
 
-bool ReadThroughOurReader(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    std::string error;
-    return platform::ReadBinaryFile(path, bytes, error);
-}
-
 } // namespace
 
 // Every step of a save in place, and every write of its copy into the file,
@@ -308,7 +303,7 @@ TEST(AtomicFileWriter, ASaveInPlaceKilledAtAnyStepIsOldOrNewAfterTheNextOpen) {
             return writer.Open(folder.File("main.asm"), c.durability) &&
                    writer.Write(setup.newBytes) && writer.Commit();
         };
-        setup.open = [&] { return ReadThroughOurReader(folder.File("main.asm")); };
+        setup.open = [&] { return testsupport::ReadThroughOurReader(folder.File("main.asm")); };
         const testsupport::KillSavesInPlaceResult result = testsupport::KillSavesInPlace(setup);
         EXPECT_EQ(result.faults, std::vector<std::string>()) << c.what;
         EXPECT_EQ(result.kills, result.changes) << c.what;
@@ -448,7 +443,7 @@ TEST(AtomicFileWriter, ACopyHeldByASaveStillRunningIsLeftToIt) {
     ASSERT_EQ(during.size(), 3u);
     EXPECT_TRUE(platform::IsCompleteCopyName(during[0])) << during[0];
 
-    EXPECT_TRUE(ReadThroughOurReader(folder.File("b.lst")));
+    EXPECT_TRUE(testsupport::ReadThroughOurReader(folder.File("b.lst")));
     EXPECT_EQ(FolderEntries(folder.Path()), during);
     std::string error;
     EXPECT_FALSE(WriteWhole(folder.File("a.lst"), "mine\n", error));

@@ -9,6 +9,7 @@
 #include "platform/TextFileReader.h"
 #include "tests/support/FileChangeTracer.h"
 #include "tests/support/FolderEntries.h"
+#include "tests/support/ReadThroughOurReader.h"
 #include "tests/support/RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -57,12 +58,6 @@ private:
 
 const std::vector<std::string> kBothNames = {"a.asm", "b.asm"};
 
-bool ReadThroughOurReader(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    std::string error;
-    return platform::ReadBinaryFile(path, bytes, error);
-}
-
 } // namespace
 
 TEST(InterruptedSave, EveryOpenOfOursCompletesTheFileFromItsCopy) {
@@ -71,7 +66,7 @@ TEST(InterruptedSave, EveryOpenOfOursCompletesTheFileFromItsCopy) {
         std::function<bool(const std::string&)> open;
     };
     const Opener openers[] = {
-        {"binary reader", ReadThroughOurReader},
+        {"binary reader", testsupport::ReadThroughOurReader},
         {"text reader",
          [](const std::string& path) {
              platform::TextFileReader reader;
@@ -143,7 +138,7 @@ TEST(InterruptedSave, ACopyThatIsNotTheWritersOwnIsLeftAlone) {
         const std::vector<std::string> before = save.Entries();
         std::string error;
         EXPECT_TRUE(platform::CompleteInterruptedSave(save.File("a.asm"), error)) << c.what;
-        EXPECT_TRUE(ReadThroughOurReader(save.File("b.asm"))) << c.what;
+        EXPECT_TRUE(testsupport::ReadThroughOurReader(save.File("b.asm"))) << c.what;
         EXPECT_EQ(save.Read("a.asm"), "old\n") << c.what;
         EXPECT_EQ(save.Entries(), before) << c.what;
     }
@@ -151,7 +146,7 @@ TEST(InterruptedSave, ACopyThatIsNotTheWritersOwnIsLeftAlone) {
     // touched by it.
     InterruptedSave save("old\n", "NEW\n");
     save.Folder().WriteFile("c.asm", "other\n");
-    EXPECT_TRUE(ReadThroughOurReader(save.File("c.asm")));
+    EXPECT_TRUE(testsupport::ReadThroughOurReader(save.File("c.asm")));
     EXPECT_EQ(save.Read("c.asm"), "other\n");
     EXPECT_EQ(save.Entries().size(), 4u);
 }
@@ -166,7 +161,7 @@ TEST(InterruptedSave, ACompletionKilledAtAnyStepIsFinishedByTheOpenAfter) {
     int changes = 0;
     {
         InterruptedSave save(torn, complete);
-        testsupport::FileChangeTracer whole([&] { return ReadThroughOurReader(save.File("a.asm")) ? 0 : 3; });
+        testsupport::FileChangeTracer whole([&] { return testsupport::ReadThroughOurReader(save.File("a.asm")) ? 0 : 3; });
         changes = whole.CountToEnd();
         EXPECT_EQ(save.Read("b.asm"), complete);
     }
@@ -175,11 +170,11 @@ TEST(InterruptedSave, ACompletionKilledAtAnyStepIsFinishedByTheOpenAfter) {
         InterruptedSave save(torn, complete);
         {
             testsupport::FileChangeTracer traced(
-                [&] { return ReadThroughOurReader(save.File("a.asm")) ? 0 : 3; });
+                [&] { return testsupport::ReadThroughOurReader(save.File("a.asm")) ? 0 : 3; });
             ASSERT_TRUE(traced.RunToChange(point)) << point;
             traced.Kill();
         }
-        ASSERT_TRUE(ReadThroughOurReader(save.File("b.asm"))) << point;
+        ASSERT_TRUE(testsupport::ReadThroughOurReader(save.File("b.asm"))) << point;
         EXPECT_EQ(save.Read("a.asm"), complete) << point;
         EXPECT_TRUE(save.OneFile()) << point;
         EXPECT_EQ(save.Entries(), kBothNames) << point;
@@ -198,7 +193,7 @@ TEST(InterruptedSave, ACopyIsKeptWhileANameInItsFolderNeedsIt) {
     ASSERT_TRUE(writer.Open(save.File("a.asm")) && writer.Write("saved\n") && writer.Commit())
         << writer.Error();
     EXPECT_EQ(save.Entries(), (std::vector<std::string>{save.CopyName(), "a.asm", "b.asm"}));
-    EXPECT_TRUE(ReadThroughOurReader(save.File("b.asm")));
+    EXPECT_TRUE(testsupport::ReadThroughOurReader(save.File("b.asm")));
     EXPECT_EQ(save.Read("b.asm"), "complete\n");
     EXPECT_EQ(save.Read("a.asm"), "saved\n");
     EXPECT_EQ(save.Entries(), kBothNames);
