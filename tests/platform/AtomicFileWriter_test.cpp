@@ -2,7 +2,6 @@
 // killed in the last step of a save, files with more than one hard link and
 // saves of them killed at any step, and what is flushed to disk.
 #include "platform/AtomicFileWriter.h"
-#include "platform/BinaryIO.h"
 #include "platform/InterruptedSave.h"
 #include "tests/support/FileChangeTracer.h"
 #include "tests/support/FolderEntries.h"

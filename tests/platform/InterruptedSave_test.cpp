@@ -3,7 +3,6 @@
 // every open of the file, only a copy of the writer's own is taken, and a
 // completion killed in its turn is finished by the open after.
 #include "platform/AtomicFileWriter.h"
-#include "platform/BinaryIO.h"
 #include "platform/InterruptedSave.h"
 #include "platform/Path.h"
 #include "platform/TextFileReader.h"
