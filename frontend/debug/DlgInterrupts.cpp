@@ -1,7 +1,7 @@
 #include "frontend/debug/DlgInterrupts.h"
 
 #include "engine/MSP430.h"
-#include "frontend/debug/DialogUnits.h"
+#include "frontend/kit/DialogUnits.h"
 #include "platform/Format.h"
 #include "platform/MessageHook.h"
 #include "platform/PrintableText.h"

@@ -2,8 +2,8 @@
 
 #include "engine/FrameListenerMSP430.h"
 #include "engine/MSP430.h"
-#include "frontend/debug/DialogUnits.h"
 #include "frontend/debug/EditRegister.h"
+#include "frontend/kit/DialogUnits.h"
 #include "frontend/kit/WindowMessageEvent.h"
 #include "platform/Format.h"
 #include "platform/WindowMessages.h"

@@ -2,7 +2,7 @@
 // A four-digit hexadecimal edit bound to one register of the processor: it
 // shows the register and writes a changed value back when it loses the
 // keyboard focus.
-#include "frontend/debug/EditHex.h"
+#include "frontend/kit/EditHex.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #include "frontend/dialogs/DlgEditWatchItems.h"
 
 #include "engine/ArrayTypedLabel.h"
-#include "frontend/debug/DialogUnits.h"
 #include "frontend/dialogs/ReportList.h"
+#include "frontend/kit/DialogUnits.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "frontend/dialogs/DlgLinkerOptions.h"
 
-#include "frontend/debug/DialogUnits.h"
 #include "frontend/dialogs/DlgMemorySegment.h"
 #include "frontend/dialogs/DlgSection.h"
 #include "frontend/dialogs/ReportList.h"
+#include "frontend/kit/DialogUnits.h"
 #include "platform/PrintableText.h"
 #include "project/ConfigBlock.h"
 #include "project/ConfigItem.h"

@@ -1,7 +1,7 @@
 #include "frontend/dialogs/DlgMemorySegment.h"
 
-#include "frontend/debug/EditHex.h"
 #include "frontend/dialogs/HexNumberText.h"
+#include "frontend/kit/EditHex.h"
 #include "platform/PrintableText.h"
 #include "project/ProjectCmdFile.h"
 

@@ -1,7 +1,7 @@
 #include "frontend/dialogs/DlgSection.h"
 
-#include "frontend/debug/EditHex.h"
 #include "frontend/dialogs/HexNumberText.h"
+#include "frontend/kit/EditHex.h"
 #include "project/ProjectCmdFile.h"
 
 #include <QComboBox>

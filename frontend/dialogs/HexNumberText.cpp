@@ -1,6 +1,6 @@
 #include "frontend/dialogs/HexNumberText.h"
 
-#include "frontend/debug/EditHex.h"
+#include "frontend/kit/EditHex.h"
 #include "platform/Format.h"
 #include "platform/Scan.h"
 

@@ -1,7 +1,7 @@
 #pragma once
-// The keys of the main frame's commands, as its command table gives them:
-// the frame's accelerators, and what a source view must not take as plain
-// keys. The table in MainFrameCommands.cpp is their one source.
+// The keys of the main frame's commands: the frame's accelerators, and what
+// a source view must not take as plain keys. The table in CommandKeys.cpp is
+// their one source.
 #include <QKeySequence>
 #include <QList>
 

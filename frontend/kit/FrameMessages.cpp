@@ -4,7 +4,7 @@
 
 namespace frame {
 
-int64_t SendSourceViewRegistration(QObject* frame, CSourceView& view, bool add) {
+int64_t SendSourceViewRegistration(QObject* frame, QWidget& view, bool add) {
     FrameArgument argument;
     argument.view = &view;
     return SendWindowMessage(frame, msg::WM_SOURCE_VIEW_REGISTRATION,

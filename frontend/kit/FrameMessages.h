@@ -11,13 +11,15 @@
 #include <cstdint>
 #include <string>
 
-class CSourceView;
 class QObject;
+class QWidget;
 
 namespace frame {
 
-// WM_SOURCE_VIEW_REGISTRATION: the view was made (add) or goes.
-int64_t SendSourceViewRegistration(QObject* frame, CSourceView& view, bool add);
+// WM_SOURCE_VIEW_REGISTRATION: the source view was made (add) or goes. The
+// kit knows it as a widget only; the receiver that keeps the editor's views
+// takes it back as one.
+int64_t SendSourceViewRegistration(QObject* frame, QWidget& view, bool add);
 // WM_PROJECT_TREE_REQUEST: open the project's source file at path.
 int64_t SendOpenSourceRequest(QObject* frame, const std::string& path);
 // WM_PROJECT_TREE_REQUEST: edit the project.

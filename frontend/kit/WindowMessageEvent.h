@@ -12,14 +12,14 @@
 #include <cstdint>
 #include <string>
 
-class CSourceView;
+class QWidget;
 
 // What a message sent on the user-interface thread carries beside its
 // numbers (FrameMessages.h sends them): pointers of their own types, owned
 // by the sender and valid during the call. Posts carry none.
 struct FrameArgument {
     const std::string* path = nullptr; // a source file's or document's full path
-    CSourceView* view = nullptr;       // a source view that was made or goes
+    QWidget* view = nullptr;           // a source view that was made or goes
 };
 
 class CWindowMessageEvent final : public QEvent {

@@ -6,6 +6,7 @@
 #include "frontend/dialogs/QtProjectDialogs.h"
 #include "frontend/editor/ArraySourceViewReference.h"
 #include "frontend/editor/SourceDocTemplate.h"
+#include "frontend/editor/SourceView.h"
 #include "frontend/editor/StatusBarProgress.h"
 #include "frontend/kit/CommandIds.h"
 #include "frontend/kit/SourceWindow.h"
@@ -309,8 +310,8 @@ void CMainFrame::OnWindowMessage(uint32_t message, uint64_t wParam, int64_t lPar
         OnProjectRequest(wParam, argument.path);
         break;
     case msg::WM_SOURCE_VIEW_REGISTRATION:
-        if (m_bSourceViewRegistry && argument.view != nullptr)
-            OnSourceViewRegistration(wParam == msg::SOURCE_VIEW_ADD, argument.view);
+        if (auto* view = qobject_cast<CSourceView*>(argument.view); m_bSourceViewRegistry && view)
+            OnSourceViewRegistration(wParam == msg::SOURCE_VIEW_ADD, view);
         // Sent while the view's window is made or taken down: the command
         // state waits for the window's activation, which follows.
         return;

@@ -1,7 +1,7 @@
-// The main frame's commands: the command table with its texts, keys and
-// prompts, the menus, the toolbar and the status bar built from it, the
-// enabling rule of every command, and how a command finds the window that
-// handles it.
+// The main frame's commands: the command table with its texts and prompts
+// (the keys are the kit's, CommandKeys.h), the menus, the toolbar and the
+// status bar built from it, the enabling rule of every command, and how a
+// command finds the window that handles it.
 #include "frontend/shell/MainFrame.h"
 
 #include "frontend/kit/CommandIds.h"
@@ -38,7 +38,6 @@ struct CMainFrame::CommandInfo {
     unsigned id;
     const char* name;
     const char* text;   // the menu item's text, "\t" and the key shown
-    const char* keys;   // accelerators, "|" between two
     const char* prompt; // status-bar prompt, "\n", tool tip
     std::optional<ToolbarImage> button;
     bool checkable = false;
@@ -50,167 +49,139 @@ using Info = CMainFrame::CommandInfo;
 
 // The command table, in menu order within each menu.
 const Info kCommands[] = {
-    {ID_FILE_NEW, "ID_FILE_NEW", "&New\tCtrl+N", "Ctrl+N", "Create a new document\nNew",
-     ToolbarImage::New},
-    {ID_FILE_OPEN, "ID_FILE_OPEN", "&Open...\tCtrl+O", "Ctrl+O", "Open an existing document\nOpen",
+    {ID_FILE_NEW, "ID_FILE_NEW", "&New\tCtrl+N", "Create a new document\nNew", ToolbarImage::New},
+    {ID_FILE_OPEN, "ID_FILE_OPEN", "&Open...\tCtrl+O", "Open an existing document\nOpen",
      ToolbarImage::Open},
-    {ID_FILE_CLOSE, "ID_FILE_CLOSE", "&Close", "", "Close the active document\nClose", {}},
-    {ID_FILE_SAVE, "ID_FILE_SAVE", "&Save\tCtrl+S", "Ctrl+S", "Save the active document\nSave",
+    {ID_FILE_CLOSE, "ID_FILE_CLOSE", "&Close", "Close the active document\nClose", {}},
+    {ID_FILE_SAVE, "ID_FILE_SAVE", "&Save\tCtrl+S", "Save the active document\nSave",
      ToolbarImage::Save},
     {ID_FILE_SAVE_AS,
      "ID_FILE_SAVE_AS",
      "Save &As...",
-     "",
      "Save the active document with a new name\nSave As",
      {}},
-    {ID_FILE_PRINT, "ID_FILE_PRINT", "&Print...\tCtrl+P", "Ctrl+P",
-     "Print the active document\nPrint", ToolbarImage::Print},
+    {ID_FILE_PRINT, "ID_FILE_PRINT", "&Print...\tCtrl+P", "Print the active document\nPrint",
+     ToolbarImage::Print},
     {ID_FILE_PRINT_PREVIEW,
      "ID_FILE_PRINT_PREVIEW",
      "Print Pre&view",
-     "",
      "Display full pages\nPrint Preview",
      {}},
     {ID_FILE_PRINT_SETUP,
      "ID_FILE_PRINT_SETUP",
      "P&rint Setup...",
-     "",
      "Change the printer and printing options\nPrint Setup",
      {}},
-    {ID_FILE_MRU_FILE1, "ID_FILE_MRU_FILE1", "Recent File", "", "Open this document", {}},
+    {ID_FILE_MRU_FILE1, "ID_FILE_MRU_FILE1", "Recent File", "Open this document", {}},
     {ID_APP_EXIT,
      "ID_APP_EXIT",
      "E&xit",
-     "",
      "Quit the application; prompts to save documents\nExit",
      {}},
-    {ID_EDIT_UNDO,
-     "ID_EDIT_UNDO",
-     "&Undo\tCtrl+Z",
-     "Ctrl+Z|Alt+Backspace",
-     "Undo the last action\nUndo",
-     {}},
-    {ID_EDIT_CUT, "ID_EDIT_CUT", "Cu&t\tCtrl+X", "Ctrl+X|Shift+Del",
+    {ID_EDIT_UNDO, "ID_EDIT_UNDO", "&Undo\tCtrl+Z", "Undo the last action\nUndo", {}},
+    {ID_EDIT_CUT, "ID_EDIT_CUT", "Cu&t\tCtrl+X",
      "Cut the selection and put it on the Clipboard\nCut", ToolbarImage::Cut},
-    {ID_EDIT_COPY, "ID_EDIT_COPY", "&Copy\tCtrl+C", "Ctrl+C|Ctrl+Ins",
+    {ID_EDIT_COPY, "ID_EDIT_COPY", "&Copy\tCtrl+C",
      "Copy the selection and put it on the Clipboard\nCopy", ToolbarImage::Copy},
-    {ID_EDIT_PASTE, "ID_EDIT_PASTE", "&Paste\tCtrl+V", "Ctrl+V|Shift+Ins",
-     "Insert Clipboard contents\nPaste", ToolbarImage::Paste},
+    {ID_EDIT_PASTE, "ID_EDIT_PASTE", "&Paste\tCtrl+V", "Insert Clipboard contents\nPaste",
+     ToolbarImage::Paste},
     {ID_VIEW_TOOLBAR,
      "ID_VIEW_TOOLBAR",
      "&Toolbar",
-     "",
      "Show or hide the toolbar\nToggle ToolBar",
      {},
      true},
     {ID_VIEW_STATUS_BAR,
      "ID_VIEW_STATUS_BAR",
      "&Status Bar",
-     "",
      "Show or hide the status bar\nToggle StatusBar",
      {},
      true},
     {ID_VIEW_WORKSPACE,
      "ID_VIEW_WORKSPACE",
      "&Workspace",
-     "",
      "Show or hide the workspace view\nToggle Workspace View",
      {},
      true},
     {ID_VIEW_OUTPUT,
      "ID_VIEW_OUTPUT",
      "&Output",
-     "",
      "Show or hide the output view\nToggle Output View",
      {},
      true},
-    {ID_PROJECT_NEW, "ID_PROJECT_NEW", "&New ...", "", "Create a new project", {}},
-    {ID_PROJECT_OPEN, "ID_PROJECT_OPEN", "&Open", "", "Open a project", {}},
-    {ID_PROJECT_EDIT, "ID_PROJECT_EDIT", "&Edit ...", "", "Edit current project\nEdit Project", {}},
-    {ID_PROJECT_CLOSE, "ID_PROJECT_CLOSE", "&Close", "", "Close current project", {}},
-    {ID_PROJECT_ASSEMBLE, "ID_PROJECT_ASSEMBLE", "&Assemble\tAlt+F7", "Alt+F7",
+    {ID_PROJECT_NEW, "ID_PROJECT_NEW", "&New ...", "Create a new project", {}},
+    {ID_PROJECT_OPEN, "ID_PROJECT_OPEN", "&Open", "Open a project", {}},
+    {ID_PROJECT_EDIT, "ID_PROJECT_EDIT", "&Edit ...", "Edit current project\nEdit Project", {}},
+    {ID_PROJECT_CLOSE, "ID_PROJECT_CLOSE", "&Close", "Close current project", {}},
+    {ID_PROJECT_ASSEMBLE, "ID_PROJECT_ASSEMBLE", "&Assemble\tAlt+F7",
      "Assemble current file\nAssemble", ToolbarImage::Assemble},
-    {ID_PROJECT_BUILD, "ID_PROJECT_BUILD", "&Build", "", "Build current project\nBuild",
+    {ID_PROJECT_BUILD, "ID_PROJECT_BUILD", "&Build", "Build current project\nBuild",
      ToolbarImage::Build},
-    {ID_PROJECT_REBUILD_ALL, "ID_PROJECT_REBUILD_ALL", "&Rebuild All\tF7", "F7",
+    {ID_PROJECT_REBUILD_ALL, "ID_PROJECT_REBUILD_ALL", "&Rebuild All\tF7",
      "Build all files in the current project\nRebuild All", ToolbarImage::RebuildAll},
-    {ID_PROJECT_STOP_BUILD, "ID_PROJECT_STOP_BUILD", "&Stop", "", "Stop current build\nStop Build",
+    {ID_PROJECT_STOP_BUILD, "ID_PROJECT_STOP_BUILD", "&Stop", "Stop current build\nStop Build",
      ToolbarImage::StopBuild},
-    {ID_PROJECT_BURN, "ID_PROJECT_BURN", "B&urn", "", "", {}},
-    {ID_DEBUG_RESET, "ID_DEBUG_RESET", "&Reset\tF8", "F8", "Reset processor\nReset",
-     ToolbarImage::Reset},
-    {ID_DEBUG_STEP_INTO, "ID_DEBUG_STEP_INTO", "Step &Into\tF11", "F11",
+    {ID_PROJECT_BURN, "ID_PROJECT_BURN", "B&urn", "", {}},
+    {ID_DEBUG_RESET, "ID_DEBUG_RESET", "&Reset\tF8", "Reset processor\nReset", ToolbarImage::Reset},
+    {ID_DEBUG_STEP_INTO, "ID_DEBUG_STEP_INTO", "Step &Into\tF11",
      "Step Into next instruction\nStep Into", ToolbarImage::StepInto},
-    {ID_DEBUG_STEP_OUT, "ID_DEBUG_STEP_OUT", "Step O&ut\tShift+F11", "Shift+F11",
+    {ID_DEBUG_STEP_OUT, "ID_DEBUG_STEP_OUT", "Step O&ut\tShift+F11",
      "Step out of the current block\nStep Out", ToolbarImage::StepOut},
-    {ID_DEBUG_STEP_OVER, "ID_DEBUG_STEP_OVER", "Step O&ver\tF10", "F10",
+    {ID_DEBUG_STEP_OVER, "ID_DEBUG_STEP_OVER", "Step O&ver\tF10",
      "Step over next instruction\nStep Over", ToolbarImage::StepOver},
-    {ID_DEBUG_GO, "ID_DEBUG_GO", "&Go\tF5", "F5", "Run unconditionally\nGo", ToolbarImage::Go},
-    {ID_DEBUG_RUN_TO_CURSOR, "ID_DEBUG_RUN_TO_CURSOR", "Run to &Cursor\tCtrl+F10", "Ctrl+F10",
+    {ID_DEBUG_GO, "ID_DEBUG_GO", "&Go\tF5", "Run unconditionally\nGo", ToolbarImage::Go},
+    {ID_DEBUG_RUN_TO_CURSOR, "ID_DEBUG_RUN_TO_CURSOR", "Run to &Cursor\tCtrl+F10",
      "Run to cursor\nRun to Cursor", ToolbarImage::RunToCursor},
-    {ID_DEBUG_STOP, "ID_DEBUG_STOP", "Sto&p Debugging\tEsc", "Esc", "Stop debugging\nStop",
+    {ID_DEBUG_STOP, "ID_DEBUG_STOP", "Sto&p Debugging\tEsc", "Stop debugging\nStop",
      ToolbarImage::StopDebugging},
     {ID_DEBUG_SET_BREAKPOINT,
      "ID_DEBUG_SET_BREAKPOINT",
      "&Set Breakpoint",
-     "",
      "Set breakpoint at current location\nSet Breakpoint",
      {}},
     {ID_DEBUG_CLEAR_BREAKPOINT,
      "ID_DEBUG_CLEAR_BREAKPOINT",
      "&Clear Breakpoint",
-     "",
      "Clear current breakpoint\nClear Breakpoint",
      {}},
     {ID_DEBUG_CLEAR_ALL_BREAKPOINTS,
      "ID_DEBUG_CLEAR_ALL_BREAKPOINTS",
      "Clear &All Breakpoints",
-     "",
      "Clear all breakpoints\nClear All",
      {}},
     {ID_DEBUG_ADD_WATCH,
      "ID_DEBUG_ADD_WATCH",
      "Add &Watch ...",
-     "",
      "Add watch variable\nAdd Watch",
      {}},
-    {ID_DEBUG_INTERRUPT, "ID_DEBUG_INTERRUPT", "I&nterrupt ...", "",
-     "Generate interrupt\nInterrupt", ToolbarImage::Interrupt},
-    {ID_TOOLS_ASSEMBLER, "ID_TOOLS_ASSEMBLER", "&Assembler...", "", "", {}},
-    {ID_TOOLS_LINKER, "ID_TOOLS_LINKER", "&Linker...", "", "", {}},
-    {ID_TOOLS_EDITOR, "ID_TOOLS_EDITOR", "&Editor...", "", "", {}},
-    {ID_TOOLS_PROGRAMMER, "ID_TOOLS_PROGRAMMER", "&Programmer...", "", "", {}},
+    {ID_DEBUG_INTERRUPT, "ID_DEBUG_INTERRUPT", "I&nterrupt ...", "Generate interrupt\nInterrupt",
+     ToolbarImage::Interrupt},
+    {ID_TOOLS_ASSEMBLER, "ID_TOOLS_ASSEMBLER", "&Assembler...", "", {}},
+    {ID_TOOLS_LINKER, "ID_TOOLS_LINKER", "&Linker...", "", {}},
+    {ID_TOOLS_EDITOR, "ID_TOOLS_EDITOR", "&Editor...", "", {}},
+    {ID_TOOLS_PROGRAMMER, "ID_TOOLS_PROGRAMMER", "&Programmer...", "", {}},
     {ID_WINDOW_NEW,
      "ID_WINDOW_NEW",
      "&New Window",
-     "",
      "Open another window for the active document\nNew Window",
      {}},
     {ID_WINDOW_CASCADE,
      "ID_WINDOW_CASCADE",
      "&Cascade",
-     "",
      "Arrange windows so they overlap\nCascade Windows",
      {}},
     {ID_WINDOW_TILE_HORZ,
      "ID_WINDOW_TILE_HORZ",
      "&Tile",
-     "",
      "Arrange windows as non-overlapping tiles\nTile Windows",
      {}},
-    {ID_WINDOW_SPLIT,
-     "ID_WINDOW_SPLIT",
-     "S&plit",
-     "",
-     "Split the active window into panes\nSplit",
-     {}},
-    {ID_APP_ABOUT, "ID_APP_ABOUT", "&About VALDIREK...", "",
+    {ID_WINDOW_SPLIT, "ID_WINDOW_SPLIT", "S&plit", "Split the active window into panes\nSplit", {}},
+    {ID_APP_ABOUT, "ID_APP_ABOUT", "&About VALDIREK...",
      "Display program information, version number and copyright\nAbout", ToolbarImage::About},
-    {ID_NEXT_PANE, "ID_NEXT_PANE", "", "F6", "Switch to the next window pane\nNext Pane", {}},
+    {ID_NEXT_PANE, "ID_NEXT_PANE", "", "Switch to the next window pane\nNext Pane", {}},
     {ID_PREV_PANE,
      "ID_PREV_PANE",
      "",
-     "Shift+F6",
      "Switch back to the previous window pane\nPrevious Pane",
      {}},
 };
@@ -302,23 +273,7 @@ bool IsAssemblySource(const std::string& path) {
     return platform::AsciiEqualNoCase(platform::PathExtension(path), ".asm");
 }
 
-QList<QKeySequence> ShortcutsOf(const Info& info) {
-    QList<QKeySequence> shortcuts;
-    for (const QString& key :
-         QString::fromUtf8(info.keys).split(QLatin1Char('|'), Qt::SkipEmptyParts))
-        shortcuts << QKeySequence(key);
-    return shortcuts;
-}
-
 } // namespace
-
-QList<QKeySequence> cmd::CommandShortcuts(unsigned id) {
-    for (const Info& info : kCommands) {
-        if (info.id == id)
-            return ShortcutsOf(info);
-    }
-    return {};
-}
 
 QAction* CMainFrame::AddCommand(const CommandInfo& info) {
     // The frame takes the action over.
@@ -329,7 +284,7 @@ QAction* CMainFrame::AddCommand(const CommandInfo& info) {
     action->setStatusTip(lineBreak < 0 ? prompt : prompt.left(lineBreak));
     if (lineBreak >= 0)
         action->setToolTip(prompt.mid(lineBreak + 1));
-    const QList<QKeySequence> shortcuts = ShortcutsOf(info);
+    const QList<QKeySequence> shortcuts = CommandShortcuts(info.id);
     for (const QKeySequence& key : shortcuts)
         m_keys.emplace_back(key, info.id);
     action->setShortcuts(shortcuts);
@@ -350,7 +305,7 @@ void CMainFrame::CreateCommands() {
         AddCommand(info);
     for (unsigned id = ID_FILE_MRU_FILE1 + 1; id <= kLastRecentFile; ++id) {
         const std::string name = "ID_FILE_MRU_FILE" + std::to_string(id - ID_FILE_MRU_FILE1 + 1);
-        AddCommand({id, name.c_str(), "", "", "Open this document", {}})->setVisible(false);
+        AddCommand({id, name.c_str(), "", "Open this document", {}})->setVisible(false);
     }
 }
 

@@ -60,8 +60,8 @@ protected:
         Received r{message, posted.wParam, posted.lParam, {}};
         if (message == msg::WM_DOCUMENT_MODIFIED && sent.Argument().path != nullptr)
             r.text = *sent.Argument().path;
-        if (message == msg::WM_SOURCE_VIEW_REGISTRATION && sent.Argument().view != nullptr) {
-            CSourceView* view = sent.Argument().view;
+        auto* view = qobject_cast<CSourceView*>(sent.Argument().view);
+        if (message == msg::WM_SOURCE_VIEW_REGISTRATION && view != nullptr) {
             if (posted.wParam == msg::SOURCE_VIEW_ADD)
                 (void)registry.AddView(view);
             else

@@ -13,7 +13,7 @@ echo '#include "platform/Format.h"' > "$tree/engine/Good.cpp"
 echo '#include "engine/MSP430.h"' > "$tree/project/Good.cpp"
 echo '#include <QWidget>' > "$tree/frontend/Good.cpp"
 echo '#include "frontend/kit/CommandIds.h"' > "$tree/frontend/editor/Good.cpp"
-echo '#include "frontend/debug/EditHex.h"' > "$tree/frontend/dialogs/Good.cpp"
+echo '#include "frontend/debug/MemoryView.h"' > "$tree/frontend/dialogs/Good.cpp"
 echo '#include "frontend/editor/SourceView.h"' > "$tree/frontend/shell/Good.cpp"
 "$check" "$tree"
 

@@ -4,8 +4,8 @@
 #include "engine/ListenerMSP430.h"
 #include "engine/MSP430.h"
 #include "frontend/debug/DlgRegisters.h"
-#include "frontend/debug/EditHex.h"
 #include "frontend/debug/EditRegister.h"
+#include "frontend/kit/EditHex.h"
 #include "frontend/kit/WindowMessageEvent.h"
 #include "platform/WindowMessages.h"
 

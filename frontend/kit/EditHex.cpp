@@ -1,4 +1,4 @@
-#include "frontend/debug/EditHex.h"
+#include "frontend/kit/EditHex.h"
 
 #include "platform/Format.h"
 #include "platform/Scan.h"

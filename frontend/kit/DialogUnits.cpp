@@ -1,4 +1,4 @@
-#include "frontend/debug/DialogUnits.h"
+#include "frontend/kit/DialogUnits.h"
 
 #include <QFontMetrics>
 
