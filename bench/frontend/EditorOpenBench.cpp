@@ -10,7 +10,7 @@
 #include "frontend/shell/MainFrame.h"
 #include "platform/MessageHook.h"
 #include "project/AppEnvironment.h"
-#include "tests/frontend/editor/OpenToFirstPaint.h"
+#include "tests/frontend/shell/OpenToFirstPaint.h"
 
 #include <cstdio>
 #include <cstdlib>

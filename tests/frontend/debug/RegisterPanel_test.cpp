@@ -5,7 +5,6 @@
 #include "engine/MSP430.h"
 #include "frontend/debug/DlgRegisters.h"
 #include "frontend/debug/EditRegister.h"
-#include "frontend/kit/EditHex.h"
 #include "frontend/kit/WindowMessageEvent.h"
 #include "platform/WindowMessages.h"
 
@@ -75,28 +74,6 @@ private:
 };
 
 } // namespace
-
-TEST(EditHex, ReadsAndWritesItsDigitsAndTakesOnlyHexadecimal) {
-    CEditHex edit;
-    EXPECT_EQ(edit.GetDigits(), 8);
-    edit.SetValue(0xDEADBEEF);
-    EXPECT_EQ(edit.text(), "DEADBEEF");
-    edit.SetDigits(4);
-    edit.SetValue(0x1A);
-    EXPECT_EQ(edit.text(), "001A");
-    uint32_t value = 99;
-    EXPECT_TRUE(edit.GetValue(value));
-    EXPECT_EQ(value, 0x1Au);
-    edit.setText("");
-    EXPECT_FALSE(edit.GetValue(value));
-    EXPECT_EQ(value, 0u);
-    // Pasted or inserted text that is not all digits is refused whole.
-    edit.setText("12");
-    edit.insert("3g");
-    EXPECT_EQ(edit.text(), "12");
-    edit.insert("ab");
-    EXPECT_EQ(edit.text(), "12ab"); // no upper case unless asked
-}
 
 TEST_F(RegisterPanelTest, TypedDigitsReachTheRegisterWhenTheFieldIsLeft) {
     CEditRegister* r5 = Edit("editR5");

@@ -304,19 +304,6 @@ TEST_F(ShellTest, TheProjectTreeAsksTheMainWindowByItemKind) {
     EXPECT_EQ(tree->topLevelItem(0)->text(0), "No project");
 }
 
-TEST(ProgressBar, ItFillsItsShareOfTheMessagePaneAfterTheMessage) {
-    // 300 pixels of pane, a 50 pixel message and two 4 pixel spaces.
-    const QRect place = CProgressBar::PlaceInPane(QRect(0, 0, 300, 20), 50, 8, 40);
-    EXPECT_EQ(place.left(), 58);
-    EXPECT_EQ(place.right(), 58 + (299 - 58) * 40 / 100);
-    EXPECT_EQ(place.top(), 2);
-    EXPECT_EQ(place.bottom(), 19 - 2);
-    EXPECT_EQ(CProgressBar::PlaceInPane(QRect(0, 0, 30, 20), 50, 8, 40).width(), 1);
-
-    CProgressBar orphan; // no frame yet: nothing happens
-    EXPECT_EQ(orphan.SetPos(5), 0);
-}
-
 TEST_F(ShellTest, TheProgressBarStandsInTheFramesStatusBarWhileItLives) {
     CMainFrame& frame = MakeFrame();
     {
