@@ -439,9 +439,15 @@ bool CMainFrame::LoadProgram() {
     }
     CDebugInfo* debugInfo = m_pProject->GetDebugInfo();
     if (debugInfo == nullptr) {
-        m_error.Set(CProjectMSP430::GetError());
-        ShowError();
-        return false;
+        // A debug file that could not be read before is read again; the
+        // labels of the files go with a failed load.
+        SetModuleWatchLabels(nullptr);
+        if (!m_pProject->LoadDebugInfo()) {
+            m_error.Set(CProjectMSP430::GetError());
+            ShowError();
+            return false;
+        }
+        debugInfo = m_pProject->GetDebugInfo();
     }
     if (!m_Simulator.LoadImage(debugInfo)) {
         m_error.Set(m_Simulator.GetError());

@@ -268,6 +268,8 @@ private:
     void OnProjectClose();
     // The open project names a debug file that is not there (not yet built).
     bool DebugFileIsMissing() const;
+    // Says why the debug file of a project just opened could not be read.
+    void ReportUnreadableDebugFile();
     void OnAssemble();
     void OnRebuildAll();
     void OnStopBuild();
