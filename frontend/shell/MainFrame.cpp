@@ -190,7 +190,9 @@ void CMainFrame::OnDestroy() {
 }
 
 void CMainFrame::ShowError() {
-    platform::ShowMessageBox(kAppName, m_error.Get());
+    // A failure that a window of its own has shown leaves nothing to say.
+    if (!m_error.Get().empty())
+        platform::ShowMessageBox(kAppName, m_error.Get());
 }
 
 // ---------------------------------------------------------------- state

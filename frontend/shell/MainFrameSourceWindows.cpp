@@ -84,19 +84,24 @@ bool CMainFrame::HasDocumentTemplates() const {
 }
 
 CSourceView* CMainFrame::OpenSourceDocument(const std::string& fullPath) {
-    // A file of neither type, or one that cannot be read (which its
-    // document has shown), is not found.
-    if (HasDocumentTemplates() && m_mdiArea != nullptr) {
-        for (CSourceDocTemplate* docTemplate : {m_pAsmTemplate.get(), m_pHeaderTemplate.get()}) {
-            if (docTemplate->MatchDocType(fullPath) !=
-                CSourceDocTemplate::Confidence::AttemptNative)
-                continue;
-            if (CSourceView* view = docTemplate->OpenDocumentFile(*m_mdiArea, fullPath))
-                return view;
+    if (!HasDocumentTemplates() || m_mdiArea == nullptr) {
+        m_error.Set(platform::Format("Could not find source file %s",
+                                     platform::InsertedText(fullPath).c_str()));
+        return nullptr;
+    }
+    // A file of neither type (an include named lib.inc, macros or io.s43)
+    // is of the kind a header is.
+    CSourceDocTemplate* chosen = m_pHeaderTemplate.get();
+    for (CSourceDocTemplate* docTemplate : {m_pAsmTemplate.get(), m_pHeaderTemplate.get()}) {
+        if (docTemplate->MatchDocType(fullPath) == CSourceDocTemplate::Confidence::AttemptNative) {
+            chosen = docTemplate;
+            break;
         }
     }
-    m_error.Set(platform::Format("Could not find source file %s",
-                                 platform::InsertedText(fullPath).c_str()));
+    if (CSourceView* view = chosen->OpenDocumentFile(*m_mdiArea, fullPath))
+        return view;
+    // The document has shown why it could not read the file.
+    m_error.Clear();
     return nullptr;
 }
 

@@ -887,6 +887,70 @@ TEST_F(ErrorLineTest, AnErrorLineOfAnIncludedFileOpensTheFileTheAssemblerRead) {
               std::vector<std::string>({m_folder.File("proj/inc/more.h") + " does not exist"}));
 }
 
+// An included file opens at its error line whatever its name ends in, as a
+// header does; one that cannot be read is said once, with the system's
+// reason, and not as a file that could not be found.
+TEST_F(ErrorLineTest, AnErrorLineOfAnIncludeOfAnyNameOpensItAndAnUnreadableOneSaysWhy) {
+    m_folder.WriteFile("proj/src/main.asm", "            .text\n"
+                                            "            .include \"lib.inc\"\n"
+                                            "            .include \"macros\"\n"
+                                            "            .include \"io.s43\"\n"
+                                            "            bogus r4\n");
+    m_folder.WriteFile("proj/src/lib.inc", "            nop\n            bogus r5\n");
+    m_folder.WriteFile("proj/src/macros", "\n\n            bogus r6\n");
+    m_folder.WriteFile("proj/src/io.s43", "            bogus r7\n");
+    m_folder.WriteFile("proj/sub.prj", SubfolderProject({"./src/main.asm"}));
+    CMainFrame& frame = MakeFrame();
+    const std::vector<int> errors = RebuildForErrorLines("proj/sub.prj");
+    COutputCtrl& pane = *frame.GetOutput();
+    ASSERT_EQ(errors.size(), 4u) << testing::PrintToString(PaneLines(pane));
+    // File > Open opens such a file too; its error line then finds that window.
+    {
+        ModalScript script;
+        script.Then("Open", ModalScript::ChooseFile(m_folder.File("proj/src/macros")));
+        QTest::keyClick(&frame, Qt::Key_O, Qt::ControlModifier);
+    }
+    Reactivate();
+    ASSERT_NE(Active(), nullptr);
+    CSourceView* macros = Active();
+    EXPECT_EQ(macros->GetDocument()->GetPathName(), m_folder.File("proj/src/macros"));
+    const struct {
+        const char* file;
+        int errorLine;
+    } expected[] = {{"proj/src/lib.inc", 1}, {"proj/src/macros", 2}, {"proj/src/io.s43", 0}};
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(expected[i].file);
+        QTest::mouseDClick(pane.viewport(), Qt::LeftButton, {}, PointOfLine(pane, errors[i]));
+        EXPECT_TRUE(m_boxes.Messages().empty()) << MessageTexts().front();
+        CSourceView* view = Active();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->GetDocument()->GetPathName(), m_folder.File(expected[i].file));
+        if (view != macros) {
+            EXPECT_EQ(view->GetDocument()->GetDocTemplate(), frame.GetHeaderTemplate());
+        }
+        EXPECT_EQ(view->GetErrorLine(), expected[i].errorLine);
+        EXPECT_EQ(LineBackground(*view, expected[i].errorLine), QColor(255, 255, 0));
+    }
+    EXPECT_EQ(SubWindows(), 3);
+
+    // Files that cannot be read since the build (folders of those names now;
+    // as root, mode bits would not keep a file from being read): the
+    // reason, once, for a source as for an include.
+    Active()->GetParentFrame()->CloseWindow();
+    Settle();
+    for (const auto& [name, paneLine] :
+         {std::pair{"proj/src/io.s43", errors[2]}, std::pair{"proj/src/main.asm", errors[3]}}) {
+        SCOPED_TRACE(name);
+        m_boxes.Clear();
+        const std::string path = m_folder.File(name);
+        ASSERT_EQ(std::remove(path.c_str()), 0);
+        m_folder.MakeFolder(name);
+        QTest::mouseDClick(pane.viewport(), Qt::LeftButton, {}, PointOfLine(pane, paneLine));
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{path + ": Is a directory"});
+        EXPECT_EQ(SubWindows(), 2);
+    }
+}
+
 // Stepping or stopping a run shows the PC's line in its source window, but
 // the keyboard stays in the register field, memory window or watch window
 // that had it: what is typed there next goes there, not into the source.
