@@ -164,12 +164,16 @@ bool CMainFrame::SourceOfDiagnostic(const std::string& file, std::string& path) 
             matching.push_back(std::move(name));
     }
     if (matching.size() > 1) {
+        // Each on a line of its own, so that the box, which cuts a long line,
+        // shows every one; named from the project folder where they lie in it.
+        const std::string& folder = m_pProject->GetDirectory();
         std::string list;
         for (const std::string& name : matching)
-            list += (list.empty() ? "" : ", ") + name;
+            list += "\n" + platform::InsertedText(
+                               platform::PathBelowFolder(platform::JoinPath(folder, name), folder));
         m_error.Set(platform::Format(
-            "Cannot tell which file %s is: more than one source of the project has that name (%s)",
-            file.c_str(), list.c_str()));
+            "Cannot tell which file %s is: more than one source of the project has that name:%s",
+            platform::InsertedText(file).c_str(), list.c_str()));
         return false;
     }
     path = matching.empty() ? file : matching.front();
