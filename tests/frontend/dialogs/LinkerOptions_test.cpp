@@ -51,6 +51,13 @@ void FillRomSegment(CDlgMemorySegment& dialog) {
     dialog.SetLength("00100h");
 }
 
+// A section as Add gives it: NoName, loaded at the address 00200h.
+void FillAbsoluteSection(CDlgSection& dialog) {
+    dialog.SetName("NoName");
+    dialog.SetLoad("00200h");
+    dialog.SetAddress(0x200);
+}
+
 } // namespace
 
 TEST_F(DialogTest, TheLinkerOptionsDialogsWriteCommandLinesThatTheLinkerReads) {
@@ -345,9 +352,7 @@ TEST_F(DialogTest, TheMemorySegmentAndSectionDialogsRefuseWhatWouldNotBeReadBack
             Script script;
             script.Then(kSection, refuseName(name, forSection));
             CDlgSection dialog;
-            dialog.SetName("NoName");
-            dialog.SetLoad("00200h");
-            dialog.SetAddress(0x200);
+            FillAbsoluteSection(dialog);
             EXPECT_EQ(dialog.DoModal(), QDialog::Rejected);
             EXPECT_EQ(dialog.GetName(), "NoName");
         }
@@ -468,9 +473,7 @@ TEST_F(DialogTest, AnEmptiedNumberIsRefusedAtSaveAndTheDialogStaysOpen) {
         });
         if (std::string(c.dialog) == kSection) {
             CDlgSection dialog;
-            dialog.SetName("data");
-            dialog.SetLoad("00200h");
-            dialog.SetAddress(0x200);
+            FillAbsoluteSection(dialog);
             ASSERT_EQ(dialog.DoModal(), QDialog::Accepted);
             EXPECT_EQ(dialog.GetLoad(), "000F1h");
         } else {
