@@ -144,6 +144,19 @@ std::string PathFileTitle(std::string_view path) {
     return dot == std::string_view::npos ? name : name.substr(0, dot);
 }
 
+std::string PathBelowFolder(std::string_view path, std::string_view folder) {
+    // Both are paths of the system: a backslash in them is part of a name.
+    const std::string full = NormalizePath(path, Backslash::Character);
+    std::string base = NormalizePath(folder, Backslash::Character);
+    if (!IsAbsolutePath(full, Backslash::Character) || !IsAbsolutePath(base, Backslash::Character))
+        return std::string(path);
+    if (base != "/")
+        base += '/';
+    if (full.size() <= base.size() || full.compare(0, base.size(), base) != 0)
+        return std::string(path);
+    return "./" + full.substr(base.size());
+}
+
 std::string ReplaceExtension(std::string_view path, std::string_view extension) {
     const std::size_t dot = ExtensionOffset(path);
     std::string result(dot == std::string_view::npos ? path : path.substr(0, dot));

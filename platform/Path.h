@@ -44,6 +44,9 @@ std::string PathExtension(std::string_view path);
 std::string PathFileTitle(std::string_view path);
 // Replaces (or appends) the extension of the last component; extension includes the ".".
 std::string ReplaceExtension(std::string_view path, std::string_view extension);
+// A full path that lies below folder as a message names it to the user of
+// that folder: "./" and the part below it; any other path as it stands.
+std::string PathBelowFolder(std::string_view path, std::string_view folder);
 
 struct FileStatus {
     bool exists = false;

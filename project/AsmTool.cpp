@@ -10,6 +10,7 @@
 #include "project/BuildQueue.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -47,16 +48,17 @@ bool IsSeparator(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// The name a ".include" or ".copy" line asks for, the line split as the
-// assembler splits it: a label only at the first character, a comment line
-// starting with '*' or ';', the directive as the next word, its operand up
-// to a ';' and, for these two, a name in double quotes. Empty for any other
-// line. (Whether the assembler reads the line at all, inside a conditional
-// block or a macro, is not known here: such a line only adds a file that
-// may not have been read, which at worst makes a name ambiguous.)
-std::string IncludedName(std::string_view line) {
+// A source line split as the assembler splits it: a label only at the first
+// character, a comment line starting with '*' or ';', the directive as the
+// next word, its operand up to a ';' with the blanks around it removed.
+struct DirectiveLine {
+    std::string_view directive;
+    std::string_view operand;
+};
+
+DirectiveLine SplitDirectiveLine(std::string_view line) {
     if (line.empty() || line.front() == '*' || line.front() == ';')
-        return std::string();
+        return {};
     std::size_t at = 0;
     while (at < line.size() && !IsSeparator(line[at]))
         ++at; // the label, if any
@@ -65,15 +67,21 @@ std::string IncludedName(std::string_view line) {
     const std::size_t start = at;
     while (at < line.size() && !IsSeparator(line[at]))
         ++at;
-    const std::string_view directive = line.substr(start, at - start);
-    if (directive != ".include" && directive != ".copy")
-        return std::string();
     std::string_view operand = line.substr(at);
     operand = operand.substr(0, operand.find(';'));
     while (!operand.empty() && IsSeparator(operand.front()))
         operand.remove_prefix(1);
     while (!operand.empty() && IsSeparator(operand.back()))
         operand.remove_suffix(1);
+    return {line.substr(start, at - start), operand};
+}
+
+// The name a ".include" or ".copy" line asks for: for these two, a name in
+// double quotes. Empty for any other line.
+std::string IncludedName(const DirectiveLine& line) {
+    if (line.directive != ".include" && line.directive != ".copy")
+        return std::string();
+    std::string_view operand = line.operand;
     if (operand.size() < 2 || operand.front() != '"' || operand.back() != '"')
         return std::string();
     operand = operand.substr(1, operand.size() - 2);
@@ -83,6 +91,75 @@ std::string IncludedName(std::string_view line) {
         operand.remove_suffix(1);
     return std::string(operand);
 }
+
+// The conditional blocks open at a line, as far as the walk can tell whether
+// the assembler reads their lines: only a ".if" of a plain decimal number
+// (the "if 0" that keeps lines out of a source) tells. The lines of a block
+// of ".ifdef", ".ifndef" or any other ".if" count as read. A ".if" whose
+// expression the assembler cannot evaluate opens no block there, after which
+// its blocks may pair otherwise than the walk pairs them: from such a ".if"
+// on, every line counts as read.
+class ConditionalBlocks {
+public:
+    // Follows the blocks through the line; false when the assembler skips
+    // the line for certain (a line that opens or ends a block reads no file).
+    bool MayRead(const DirectiveLine& line) {
+        const std::string_view directive = line.directive;
+        if (directive == ".if") {
+            OpenIf(line.operand);
+        } else if (directive == ".ifdef" || directive == ".ifndef") {
+            Open(State::EitherWay);
+        } else if (directive == ".else") {
+            if (!m_open.empty())
+                m_open.back() = Toggled(m_open.back());
+        } else if (directive == ".endif") {
+            if (!m_open.empty())
+                m_open.pop_back();
+        } else {
+            return !Skipping();
+        }
+        return false;
+    }
+
+private:
+    enum class State : std::uint8_t { Read, Skipped, EitherWay };
+    // Deeper than this the walk gives up telling: every line counts as read.
+    static constexpr std::size_t kMaxOpen = 4096;
+
+    static bool IsPlainNumber(std::string_view text) {
+        return !text.empty() &&
+               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    }
+    static State Toggled(State state) {
+        if (state == State::EitherWay)
+            return state;
+        return state == State::Read ? State::Skipped : State::Read;
+    }
+    bool Skipping() const {
+        return !m_lostTrack &&
+               std::find(m_open.begin(), m_open.end(), State::Skipped) != m_open.end();
+    }
+    void OpenIf(std::string_view condition) {
+        if (!IsPlainNumber(condition)) {
+            // Inside a skipped block the assembler evaluates nothing.
+            if (!Skipping())
+                m_lostTrack = true;
+            Open(State::EitherWay);
+            return;
+        }
+        const bool zero = condition.find_first_not_of('0') == std::string_view::npos;
+        Open(zero ? State::Skipped : State::Read);
+    }
+    void Open(State state) {
+        if (m_open.size() >= kMaxOpen)
+            m_lostTrack = true;
+        else
+            m_open.push_back(state);
+    }
+
+    std::vector<State> m_open;
+    bool m_lostTrack = false;
+};
 
 // The files an assembler run reads, found as it finds them: the search's
 // current folder moves into the folder of each file found while that file
@@ -136,7 +213,12 @@ private:
             std::string line;
             bool cut = false;
             while (goOn && reader.ReadLine(line, kLineLimit, cut)) {
-                const std::string name = cut ? std::string() : IncludedName(line);
+                if (cut)
+                    continue;
+                const DirectiveLine split = SplitDirectiveLine(line);
+                if (!m_blocks.MayRead(split))
+                    continue;
+                const std::string name = IncludedName(split);
                 if (name.empty() || depth + 1 > kMaxDepth)
                     continue;
                 goOn = Open(name) && Read(depth + 1);
@@ -154,6 +236,8 @@ private:
     std::vector<std::string> m_stack;
     std::vector<std::string> m_returnFolders;
     std::vector<std::string> m_files;
+    // A block opened in one file may end in the file that includes it.
+    ConditionalBlocks m_blocks;
 };
 
 // The -i folder of an assembler option, as the assembler takes it: against
@@ -233,18 +317,23 @@ BuildLine CAsmTool::FileNamed(std::string line, const std::string& shownName) {
         return found;
     }
     found.file = BuildLine::File::NotFound;
+    const std::string shown = platform::InsertedText(shownName);
+    const std::string source = platform::InsertedText(GetSourceName());
     if (named.empty()) {
         found.detail = platform::Format("Cannot find %s: it is neither %s nor a file it includes",
-                                        shownName.c_str(), GetSourceName().c_str());
+                                        shown.c_str(), source.c_str());
         return found;
     }
+    // Each on a line of its own, so that a box, which cuts a long line,
+    // shows every one; named from the project folder where they lie in it.
+    const std::string folder = GetQueue() != nullptr ? GetQueue()->GetDirectory() : std::string();
     std::string list;
     for (const std::string& path : named)
-        list += (list.empty() ? "" : ", ") + path;
+        list += "\n" + platform::InsertedText(platform::PathBelowFolder(path, folder));
     found.detail = platform::Format(
         "Cannot tell which file %s is: %s and the files it includes hold more than one "
-        "of that name (%s)",
-        shownName.c_str(), GetSourceName().c_str(), list.c_str());
+        "of that name:%s",
+        shown.c_str(), source.c_str(), list.c_str());
     return found;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/CommandWord.h"
 #include "platform/MessageHook.h"
 #include "platform/PrintableText.h"
+#include "platform/Scan.h"
 #include "project/AppEnvironment.h"
 #include "project/ConfigItem.h"
 #include "project/ConfigSegment.h"
@@ -147,6 +148,16 @@ std::string CProjectCmdFile::LoadRangeRefusal(std::string_view range) {
         refusal = "The command file cannot hold the MEMORY range name '" +
                   platform::PrintableText(range) + "': it holds " + text;
     return refusal;
+}
+
+std::string CProjectCmdFile::NumberRefusal(const char* what, std::string_view text) {
+    std::uint32_t value = 0;
+    if (platform::ScanHex(text, value) != 0)
+        return std::string();
+    const bool blank = text.find_first_not_of(" \t") == std::string_view::npos;
+    return LinkerRefusal(what, text,
+                         blank ? "a number must not be empty"
+                               : "a number must begin with a hexadecimal digit");
 }
 
 bool CProjectCmdFile::AddSections(CConfigSegment* segment) {

@@ -38,6 +38,9 @@ public:
     static std::string SectionNameRefusal(std::string_view name);
     // The same for the range a section's load= names.
     static std::string LoadRangeRefusal(std::string_view range);
+    // Why the text of a field that stands for a number of the file (what:
+    // "segment origin", say) gives no number: the message, or empty.
+    static std::string NumberRefusal(const char* what, std::string_view text);
 
     // Copies the last error out and empties it.
     [[nodiscard]] std::string GetError() { return m_error.Take(); }

@@ -10,7 +10,7 @@ CDlgChooseFile::CDlgChooseFile(QWidget* parent, const std::string& title,
                                const std::string& initialFolder, const std::string& filter,
                                std::uint32_t flags)
     : QFileDialog(parent, QString::fromStdString(title), QString::fromStdString(initialFolder)),
-      m_flags(flags), m_suffix(DefaultSuffix(filter)) {
+      m_flags(flags), m_filter(filter) {
     setOption(QFileDialog::DontUseNativeDialog);
     setFileMode((flags & CProjectDialogs::kFileMustExist) != 0 ? QFileDialog::ExistingFile
                                                                : QFileDialog::AnyFile);
@@ -18,7 +18,6 @@ CDlgChooseFile::CDlgChooseFile(QWidget* parent, const std::string& title,
         setAcceptMode(QFileDialog::AcceptSave);
         // accept() asks before a file is replaced, once.
         setOption(QFileDialog::DontConfirmOverwrite);
-        setDefaultSuffix(m_suffix);
     } else {
         setAcceptMode(QFileDialog::AcceptOpen);
     }
@@ -54,11 +53,15 @@ QStringList CDlgChooseFile::NameFilters(const std::string& filter) {
     return filters;
 }
 
-QString CDlgChooseFile::DefaultSuffix(const std::string& filter) {
+QString CDlgChooseFile::DefaultSuffix(const std::string& filter, int index) {
     const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
-    if (parts.size() < 2 || parts[0].isEmpty()) // no name filter either
+    // The filters end at the first empty description, as NameFilters reads them.
+    if (index < 0)
         return QString();
-    const QString pattern = parts[1].section(QLatin1Char(';'), 0, 0).trimmed();
+    for (qsizetype i = 0; i <= index; ++i)
+        if (2 * i + 1 >= parts.size() || parts[2 * i].isEmpty())
+            return QString();
+    const QString pattern = parts[2 * index + 1].section(QLatin1Char(';'), 0, 0).trimmed();
     if (!pattern.startsWith(QStringLiteral("*.")))
         return QString();
     const QString suffix = pattern.mid(2);
@@ -69,15 +72,22 @@ QString CDlgChooseFile::DefaultSuffix(const std::string& filter) {
     return suffix;
 }
 
+QString CDlgChooseFile::ChosenSuffix() const {
+    return DefaultSuffix(m_filter, int(nameFilters().indexOf(selectedNameFilter())));
+}
+
 void CDlgChooseFile::SuffixNameOfNoFile() {
     setDefaultSuffix(QString());
     const QStringList typed = selectedFiles();
-    setDefaultSuffix(!typed.isEmpty() && !QFileInfo::exists(typed.constFirst()) ? m_suffix
+    setDefaultSuffix(!typed.isEmpty() && !QFileInfo::exists(typed.constFirst()) ? ChosenSuffix()
                                                                                 : QString());
 }
 
 void CDlgChooseFile::accept() {
-    if (!ChoosesFileToWrite())
+    // The filter chosen last decides.
+    if (ChoosesFileToWrite())
+        setDefaultSuffix(ChosenSuffix());
+    else
         SuffixNameOfNoFile();
     const QStringList files = selectedFiles();
     const QFileInfo info(files.isEmpty() ? QString() : files.constFirst());

@@ -131,7 +131,9 @@ void CDlgMemorySegment::OnSave() {
     const std::string flags = CheckedFlags();
     // Refused here, while the user can still mend it: the command file is
     // written only after every dialog has closed.
-    if (!CheckName(*m_editName, CProjectCmdFile::RangeNameRefusal(name, flags)))
+    if (!CheckName(*m_editName, CProjectCmdFile::RangeNameRefusal(name, flags)) ||
+        !CheckName(*m_editOrigin, hexnumber::Refusal(*m_editOrigin, "segment origin")) ||
+        !CheckName(*m_editSize, hexnumber::Refusal(*m_editSize, "segment length")))
         return;
     m_strName = name;
     m_strFlags = flags;

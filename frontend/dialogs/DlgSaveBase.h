@@ -50,9 +50,9 @@ protected:
     static void SetLimitedText(QLineEdit& edit, const std::string& text, int maxLength);
     // False, after a message box, when the text is longer than maxLength.
     bool GetLimitedText(QLineEdit& edit, int maxLength, std::string& text);
-    // False, after its message, when a command file cannot hold a name: the
-    // refusal is the command-file writer's (empty when it takes the name),
-    // and the control that holds the name gets the focus.
+    // False, after its message, when a command file cannot hold a name (or
+    // a number): the refusal is the command-file writer's (empty when it
+    // takes the name), and the control that holds the name gets the focus.
     bool CheckName(QWidget& field, const std::string& refusal);
 
 private:

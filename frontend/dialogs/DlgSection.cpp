@@ -107,6 +107,8 @@ void CDlgSection::OnSave() {
     if (!CheckName(*m_editName, CProjectCmdFile::SectionNameRefusal(name)))
         return;
     const bool absolute = IsAbsoluteSelected();
+    if (absolute && !CheckName(*m_editAddress, hexnumber::Refusal(*m_editAddress, "load address")))
+        return;
     const std::string load = absolute ? hexnumber::Text(*m_editAddress) : SelectedRange();
     if (!absolute && !CheckName(*m_cbLoadType, CProjectCmdFile::LoadRangeRefusal(load)))
         return;

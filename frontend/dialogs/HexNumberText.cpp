@@ -3,6 +3,7 @@
 #include "frontend/kit/EditHex.h"
 #include "platform/Format.h"
 #include "platform/Scan.h"
+#include "project/ProjectCmdFile.h"
 
 namespace hexnumber {
 
@@ -30,6 +31,14 @@ void Show(CEditHex& edit, std::uint32_t value) {
         ++digits;
     edit.SetDigits(digits > kDigits ? digits : kDigits);
     edit.SetValue(value);
+}
+
+std::string Refusal(const CEditHex& edit, const char* what) {
+    std::uint32_t value = 0;
+    if (edit.GetValue(value))
+        return std::string();
+    // A text of hex digits only that gives no number is an empty one.
+    return CProjectCmdFile::NumberRefusal(what, edit.text().toStdString());
 }
 
 std::string Text(const CEditHex& edit) {

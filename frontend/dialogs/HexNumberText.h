@@ -18,6 +18,9 @@ namespace hexnumber {
 // Shows the value in four digits, or in as many as it needs, so that no
 // digit of a larger value is cut off.
 void Show(CEditHex& edit, std::uint32_t value);
+// Why the edit holds no number (what names the field in the message:
+// "segment origin"), or empty when it holds one.
+std::string Refusal(const CEditHex& edit, const char* what);
 // The edit's value (0 when it holds none) in command-file notation.
 std::string Text(const CEditHex& edit);
 

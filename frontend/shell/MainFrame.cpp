@@ -191,7 +191,9 @@ void CMainFrame::OnDestroy() {
 }
 
 void CMainFrame::ShowError() {
-    platform::ShowMessageBox(kAppName, m_error.Get());
+    // A failure that a window of its own has shown leaves nothing to say.
+    if (!m_error.Get().empty())
+        platform::ShowMessageBox(kAppName, m_error.Get());
 }
 
 // ---------------------------------------------------------------- state
@@ -440,9 +442,15 @@ bool CMainFrame::LoadProgram() {
     }
     CDebugInfo* debugInfo = m_pProject->GetDebugInfo();
     if (debugInfo == nullptr) {
-        m_error.Set(CProjectMSP430::GetError());
-        ShowError();
-        return false;
+        // A debug file that could not be read before is read again; the
+        // labels of the files go with a failed load.
+        SetModuleWatchLabels(nullptr);
+        if (!m_pProject->LoadDebugInfo()) {
+            m_error.Set(CProjectMSP430::GetError());
+            ShowError();
+            return false;
+        }
+        debugInfo = m_pProject->GetDebugInfo();
     }
     if (!m_Simulator.LoadImage(debugInfo)) {
         m_error.Set(m_Simulator.GetError());

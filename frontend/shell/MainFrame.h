@@ -231,6 +231,7 @@ private:
     // Stops the build and the run, takes the pages down and closes the
     // project, in that order.
     void OnDestroy();
+    // The last error in a message box; nothing when it is empty.
     void ShowError();
     // The keyboard focus is in the register panel, a memory or a watch window.
     bool FocusIsInDebuggingWindow() const;
@@ -268,6 +269,8 @@ private:
     void OnProjectClose();
     // The open project names a debug file that is not there (not yet built).
     bool DebugFileIsMissing() const;
+    // Says why the debug file of a project just opened could not be read.
+    void ReportUnreadableDebugFile();
     void OnAssemble();
     void OnRebuildAll();
     void OnStopBuild();
@@ -304,7 +307,9 @@ private:
     void CreateDocumentTemplates();
     // True once the ".asm" and ".h" document templates are registered.
     bool HasDocumentTemplates() const;
-    // Opens a file through the ".asm" template, else the ".h" template; null with m_error set.
+    // Opens a file through the template of its extension, and any other
+    // file through the ".h" template; null with m_error set (empty when
+    // the document has shown why it could not read the file).
     CSourceView* OpenSourceDocument(const std::string& fullPath);
     // The view of the registry that shows fullPath, its frame made the active window; or null.
     CSourceView* FindSourceView(const std::string& fullPath);

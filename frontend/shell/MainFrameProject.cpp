@@ -53,7 +53,22 @@ void CMainFrame::CloseProject() {
 
 bool CMainFrame::OpenProject(const std::string& path) {
     CloseProject();
-    return TakeProject(CProjectMSP430::OpenProject(path), path);
+    if (!TakeProject(CProjectMSP430::OpenProject(path), path))
+        return false;
+    ReportUnreadableDebugFile();
+    return true;
+}
+
+void CMainFrame::ReportUnreadableDebugFile() {
+    // A project that was never built has no debug file yet: that is no
+    // fault to report, and its debug commands wait for Rebuild All. One that
+    // is there but could not be read is said, and, as after an image that
+    // failed to load, Reset stays enabled to read it again.
+    if (!m_pProject || m_pProject->GetDebugInfo() != nullptr || DebugFileIsMissing())
+        return;
+    m_error.Set(CProjectMSP430::GetError());
+    ShowError();
+    m_pProject->SetRebuildRequired(false);
 }
 
 bool CMainFrame::NewProject(const std::string& path) {
@@ -112,9 +127,9 @@ void CMainFrame::OnProjectOpen() {
     if (!BrowseForFile(path, "Open Project", kProjectFilter,
                        CProjectDialogs::kHideReadOnly | CProjectDialogs::kPathMustExist))
         return;
-    // A project that was never built has no debug file yet: that is no
-    // fault to report, and its debug commands wait for Rebuild All.
-    if (OpenProject(path) && !DebugFileIsMissing())
+    // Without debug information (none yet, or one that has been said) there
+    // is no program to load.
+    if (OpenProject(path) && m_pProject->GetDebugInfo() != nullptr)
         ReloadProgram();
 }
 

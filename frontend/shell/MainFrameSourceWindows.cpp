@@ -84,19 +84,24 @@ bool CMainFrame::HasDocumentTemplates() const {
 }
 
 CSourceView* CMainFrame::OpenSourceDocument(const std::string& fullPath) {
-    // A file of neither type, or one that cannot be read (which its
-    // document has shown), is not found.
-    if (HasDocumentTemplates() && m_mdiArea != nullptr) {
-        for (CSourceDocTemplate* docTemplate : {m_pAsmTemplate.get(), m_pHeaderTemplate.get()}) {
-            if (docTemplate->MatchDocType(fullPath) !=
-                CSourceDocTemplate::Confidence::AttemptNative)
-                continue;
-            if (CSourceView* view = docTemplate->OpenDocumentFile(*m_mdiArea, fullPath))
-                return view;
+    if (!HasDocumentTemplates() || m_mdiArea == nullptr) {
+        m_error.Set(platform::Format("Could not find source file %s",
+                                     platform::InsertedText(fullPath).c_str()));
+        return nullptr;
+    }
+    // A file of neither type (an include named lib.inc, macros or io.s43)
+    // is of the kind a header is.
+    CSourceDocTemplate* chosen = m_pHeaderTemplate.get();
+    for (CSourceDocTemplate* docTemplate : {m_pAsmTemplate.get(), m_pHeaderTemplate.get()}) {
+        if (docTemplate->MatchDocType(fullPath) == CSourceDocTemplate::Confidence::AttemptNative) {
+            chosen = docTemplate;
+            break;
         }
     }
-    m_error.Set(platform::Format("Could not find source file %s",
-                                 platform::InsertedText(fullPath).c_str()));
+    if (CSourceView* view = chosen->OpenDocumentFile(*m_mdiArea, fullPath))
+        return view;
+    // The document has shown why it could not read the file.
+    m_error.Clear();
     return nullptr;
 }
 
@@ -159,12 +164,16 @@ bool CMainFrame::SourceOfDiagnostic(const std::string& file, std::string& path) 
             matching.push_back(std::move(name));
     }
     if (matching.size() > 1) {
+        // Each on a line of its own, so that the box, which cuts a long line,
+        // shows every one; named from the project folder where they lie in it.
+        const std::string& folder = m_pProject->GetDirectory();
         std::string list;
         for (const std::string& name : matching)
-            list += (list.empty() ? "" : ", ") + name;
+            list += "\n" + platform::InsertedText(
+                               platform::PathBelowFolder(platform::JoinPath(folder, name), folder));
         m_error.Set(platform::Format(
-            "Cannot tell which file %s is: more than one source of the project has that name (%s)",
-            file.c_str(), list.c_str()));
+            "Cannot tell which file %s is: more than one source of the project has that name:%s",
+            platform::InsertedText(file).c_str(), list.c_str()));
         return false;
     }
     path = matching.empty() ? file : matching.front();

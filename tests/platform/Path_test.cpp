@@ -38,6 +38,17 @@ TEST(Path, JoinsWithBase) {
     EXPECT_TRUE(IsAbsolutePath(AbsolutePath("x")));
 }
 
+TEST(Path, APathBelowAFolderIsNamedFromIt) {
+    EXPECT_EQ(PathBelowFolder("/p/proj/src/x/inc.h", "/p/proj/"), "./src/x/inc.h");
+    EXPECT_EQ(PathBelowFolder("/p/proj//src/../inc.h", "/p/proj"), "./inc.h");
+    EXPECT_EQ(PathBelowFolder("/inc.h", "/"), "./inc.h");
+    // A folder that only begins with the same letters, the folder itself,
+    // one above it and a relative path stand as they are.
+    for (const char* path : {"/p/project/inc.h", "/p/proj", "/p/inc.h", "src/inc.h"})
+        EXPECT_EQ(PathBelowFolder(path, "/p/proj"), path);
+    EXPECT_EQ(PathBelowFolder("/p\\q/r.h", "/p\\q"), "./r.h");
+}
+
 TEST(Path, ASystemPathKeepsItsBackslashes) {
     constexpr Backslash kSystem = Backslash::Character;
     EXPECT_EQ(NormalizePath("/a\\b/./c\\/../d", kSystem), "/a\\b/d");

@@ -2,6 +2,7 @@
 // is scripted, with the posts recorded in order.
 #include "platform/AtomicFileWriter.h"
 #include "platform/Path.h"
+#include "platform/PrintableText.h"
 #include "platform/TextFileReader.h"
 #include "platform/WindowMessages.h"
 #include "project/AsmTool.h"
@@ -186,6 +187,71 @@ TEST_F(BuildQueueTest, DiagnosticsGoOutWithTheFileTheAssemblerRead) {
         Action(msg::BUILD_FINISHED, msg::BUILD_FLAG_ERRORS | msg::BUILD_FLAG_WARNINGS),
     };
     EXPECT_EQ(RunBuild(std::move(queue)), expected);
+}
+
+// A name that stands for more than one file the source reads is said with
+// each of those files on a line of its own, named from the project folder
+// where it lies in it, a long path shortened in its middle. An include that
+// a plain ".if 0" keeps out is no file the source reads; one whose block the
+// walk cannot decide is.
+TEST_F(BuildQueueTest, ANameOfTwoFilesNamesEachAndSkippedIncludesDoNotCount) {
+    testsupport::TemporaryFolder outside;
+    const std::string longFolder = std::string(70, 'o') + "/" + std::string(70, 'p') + "/inc";
+    outside.WriteFile(longFolder + "/inc.h", "");
+    folder.WriteFile("x/inc.h", "");
+    folder.WriteFile("y/inc.h", "");
+    const std::string assembler =
+        Stub("asm", kBanner + "; echo 'Error A1200, file inc.h, line 1:  x' >&2;"
+                              " echo '1 errors, 0 warnings' >&2");
+    const std::string x = "  .include \"x/inc.h\"\n";
+    const std::string y = "        .include \"y/inc.h\"\n";
+    const struct Case {
+        const char* name;
+        std::string source;
+        std::string arguments;
+        std::string detail; // empty: x/inc.h is found
+    } cases[] = {
+        {"three of one name", x + y + "  .include \"inc.h\"\n", " -i" + outside.File(longFolder),
+         "Cannot tell which file inc.h is: a.asm and the files it includes hold more than one "
+         "of that name:\n./x/inc.h\n./y/inc.h\n" +
+             platform::InsertedText(outside.File(longFolder + "/inc.h"))},
+        {"if 0", x + "  .if 0\n" + y + "  .endif\n", "", ""},
+        {"the else of if 1", x + "  .if 1 ; on\n  .else\n" + y + "  .endif\n", "", ""},
+        {"a block inside if 0", x + " .if 00\n .ifdef ON\n .else\n .endif\n" + y + " .endif\n", "",
+         ""},
+        {"if 0 opened in an include, ended after it", "  .include \"x/inc.h\"\n" + y + " .endif\n",
+         "", ""},
+        {"ifdef", x + "  .ifdef ON\n" + y + "  .endif\n", "", "two"},
+        {"if of a symbol", x + "  .if ON\n" + y + "  .endif\n", "", "two"},
+        {"if 0 after an if of a symbol", x + " .if ON\n .endif\n .if 0\n" + y + " .endif\n", "",
+         "two"},
+    };
+    const std::string two = "Cannot tell which file inc.h is: a.asm and the files it includes "
+                            "hold more than one of that name:\n./x/inc.h\n./y/inc.h";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.WriteFile("a.asm", c.source);
+        // The include that opens the block of the fifth case.
+        folder.WriteFile("x/inc.h",
+                         std::string(c.name).starts_with("if 0 opened") ? " .if 0\n" : "");
+        auto queue = NewQueue();
+        auto tool = std::make_unique<CAsmTool>(queue.get());
+        tool->SetExecutable(assembler);
+        tool->SetArguments("\"a.asm\" -l" + c.arguments);
+        tool->SetSourceName("a.asm");
+        queue->AddTool(std::move(tool));
+        const std::vector<Post> posts = RunBuild(std::move(queue));
+        ASSERT_GE(posts.size(), 4u);
+        const Post& line = posts[3];
+        EXPECT_EQ(line.text, "Error A1200, file inc.h, line 1:  x");
+        if (c.detail.empty()) {
+            EXPECT_EQ(line.code, uint16_t(BuildLine::File::Found));
+            EXPECT_EQ(line.detail, folder.File("x/inc.h"));
+        } else {
+            EXPECT_EQ(line.code, uint16_t(BuildLine::File::NotFound));
+            EXPECT_EQ(line.detail, c.detail == "two" ? two : c.detail);
+        }
+    }
 }
 
 TEST_F(BuildQueueTest, AFailedAssemblerRunCountsAsAnErrorAndSkipsTheLinker) {

@@ -51,6 +51,13 @@ void FillRomSegment(CDlgMemorySegment& dialog) {
     dialog.SetLength("00100h");
 }
 
+// A section as Add gives it: NoName, loaded at the address 00200h.
+void FillAbsoluteSection(CDlgSection& dialog) {
+    dialog.SetName("NoName");
+    dialog.SetLoad("00200h");
+    dialog.SetAddress(0x200);
+}
+
 } // namespace
 
 TEST_F(DialogTest, TheLinkerOptionsDialogsWriteCommandLinesThatTheLinkerReads) {
@@ -345,9 +352,7 @@ TEST_F(DialogTest, TheMemorySegmentAndSectionDialogsRefuseWhatWouldNotBeReadBack
             Script script;
             script.Then(kSection, refuseName(name, forSection));
             CDlgSection dialog;
-            dialog.SetName("NoName");
-            dialog.SetLoad("00200h");
-            dialog.SetAddress(0x200);
+            FillAbsoluteSection(dialog);
             EXPECT_EQ(dialog.DoModal(), QDialog::Rejected);
             EXPECT_EQ(dialog.GetName(), "NoName");
         }
@@ -431,6 +436,56 @@ TEST_F(DialogTest, TheMemorySegmentAndSectionDialogsRefuseWhatWouldNotBeReadBack
     }
     EXPECT_EQ(forLoad, "The linker cannot read the MEMORY range name '2ND': a section's load= "
                        "reads a name that begins with a digit as an address");
+}
+
+// A number field emptied by the user is refused at Save with the reason,
+// its field gets the focus and the dialog stays open; typed again, it saves.
+TEST_F(DialogTest, AnEmptiedNumberIsRefusedAtSaveAndTheDialogStaysOpen) {
+    const struct {
+        const char* dialog;
+        const char* field;
+        const char* message;
+    } cases[] = {
+        {kMemorySegment, "origin",
+         "The linker cannot read the segment origin '': a number must not be empty"},
+        {kMemorySegment, "size",
+         "The linker cannot read the segment length '': a number must not be empty"},
+        {kSection, "address",
+         "The linker cannot read the load address '': a number must not be empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        std::vector<std::string> shown;
+        Script script;
+        script.Then(c.dialog, [&](QWidget& dialog) {
+            auto* field = Script::Child<CEditHex>(dialog, c.field);
+            ASSERT_NE(field, nullptr);
+            QTest::mouseClick(field, Qt::LeftButton);
+            QTest::keyClick(field, Qt::Key_End);
+            while (!field->text().isEmpty())
+                QTest::keyClick(field, Qt::Key_Backspace);
+            Script::Click(dialog, "save");
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_EQ(dialog.focusWidget(), field);
+            shown = MessageTexts();
+            QTest::keyClicks(field, "F1");
+            Script::Click(dialog, "save");
+        });
+        if (std::string(c.dialog) == kSection) {
+            CDlgSection dialog;
+            FillAbsoluteSection(dialog);
+            ASSERT_EQ(dialog.DoModal(), QDialog::Accepted);
+            EXPECT_EQ(dialog.GetLoad(), "000F1h");
+        } else {
+            CDlgMemorySegment dialog;
+            FillRomSegment(dialog);
+            ASSERT_EQ(dialog.DoModal(), QDialog::Accepted);
+            EXPECT_EQ(std::string(c.field) == "origin" ? dialog.GetOrigin() : dialog.GetLength(),
+                      "000F1h");
+        }
+        EXPECT_EQ(shown, std::vector<std::string>{c.message});
+        m_boxes.Clear();
+    }
 }
 
 // A section placed into a range that the MEMORY rows lack, as after a

@@ -532,6 +532,10 @@ TEST(ChooseFile, TheDefaultSuffixIsTheFirstPatternsOwn) {
     EXPECT_EQ(CDlgChooseFile::DefaultSuffix("Sources|*.asm;*.h||"), "asm");
     for (const char* filter : {"All Files (*.*)|*.*||", "Any|*||", "Some|*.a?m||", "|*.prj||"})
         EXPECT_EQ(CDlgChooseFile::DefaultSuffix(filter), "") << filter;
+    // Of the filter at an index: none past the last, nor past an empty description.
+    EXPECT_EQ(CDlgChooseFile::DefaultSuffix("Objects|*.obj|Lists|*.lst||", 1), "lst");
+    for (int index : {-1, 1, 2})
+        EXPECT_EQ(CDlgChooseFile::DefaultSuffix("Objects|*.obj||Lists|*.lst|", index), "") << index;
 }
 
 namespace {
@@ -611,5 +615,52 @@ TEST_F(DialogTest, AFileDialogWithAFilterGivesATypedNameItsSuffix) {
                    "timer"),
               m_folder.File("proj/timer.asm"));
     EXPECT_EQ(QuestionTexts().size(), 1u);
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
+namespace {
+
+// Moves through the file dialog's file-type box with keys, as a user does,
+// then types a bare name and accepts it.
+ModalScript::Action TypeNameAfterFilterKeys(const std::string& folder, const std::string& name,
+                                            std::vector<Qt::Key> keys) {
+    return [folder, name, keys](QWidget& window) {
+        auto* types = Script::Child<QComboBox>(window, "fileTypeCombo");
+        ASSERT_NE(types, nullptr);
+        types->setFocus();
+        for (const Qt::Key key : keys)
+            QTest::keyClick(types, key);
+        TypeName(folder, name)(window);
+    };
+}
+
+} // namespace
+
+// The suffix belongs to the filter the user chose: with "All Files" a typed
+// name stays as it was typed, in the dialogs that write and in those that read.
+TEST_F(DialogTest, ANameTypedWithAllFilesChosenKeepsItsOwnName) {
+    m_folder.MakeFolder("proj");
+    const std::uint32_t write = CProjectDialogs::kOverwritePrompt | CProjectDialogs::kHideReadOnly;
+    const std::uint32_t read = CProjectDialogs::kHideReadOnly | CProjectDialogs::kPathMustExist;
+    const struct {
+        const char* title;
+        std::uint32_t flags;
+        std::vector<Qt::Key> keys;
+        const char* chosen;
+    } cases[] = {
+        {"New Project", write, {Qt::Key_Down}, "proj/x"},
+        {"Open Project", read, {Qt::Key_Down}, "proj/x"},
+        // Back on the first filter, its suffix again.
+        {"New Project", write, {Qt::Key_Down, Qt::Key_Up}, "proj/x.prj"},
+        {"Open Project", read, {Qt::Key_Down, Qt::Key_Up}, "proj/x.prj"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.title) + " " + c.chosen);
+        Script script;
+        script.Then(c.title, TypeNameAfterFilterKeys(m_folder.File("proj"), "x", c.keys));
+        std::string path;
+        ASSERT_TRUE(m_environment.BrowseForFile(path, c.title, kProjectFilter, c.flags, m_dialogs));
+        EXPECT_EQ(path, m_folder.File(c.chosen));
+    }
     EXPECT_TRUE(MessageTexts().empty());
 }

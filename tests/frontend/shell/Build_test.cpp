@@ -2,11 +2,12 @@
 // tools with their output in the pane, the beep and the reload; an error
 // line double-clicked; stopping a build; the finish of an earlier build; and
 // Project Edit while a build runs.
+#include "frontend/editor/SourceDoc.h"
+#include "frontend/editor/SourceView.h"
 #include "frontend/kit/CommandIds.h"
+#include "frontend/kit/WindowMessageEvent.h"
 #include "frontend/shell/OutputCtrl.h"
 #include "frontend/shell/ProjectTreeCtrl.h"
-#include "frontend/editor/SourceView.h"
-#include "frontend/kit/WindowMessageEvent.h"
 #include "platform/WindowMessages.h"
 #include "tests/frontend/ShellFixture.h"
 #include "tests/project/FakeProjectDialogs.h"
@@ -133,13 +134,15 @@ TEST_F(BuildTest, OpeningASourceAtALineReportsWhatStandsInTheWay) {
     EXPECT_TRUE(frame.OpenSourceAtLine("./sub/../timer.asm", 3));
     ASSERT_NE(frame.GetActiveSourceView(), nullptr);
     EXPECT_EQ(frame.GetActiveSourceView()->GetErrorLine(), 2);
-    // A file of neither document type has no window to open in.
+    // A file of neither document type opens as a header does.
     m_folder.WriteFile("proj/notes.txt", "notes\n");
-    EXPECT_FALSE(frame.OpenSourceAtLine("notes.txt", 1));
+    EXPECT_TRUE(frame.OpenSourceAtLine("notes.txt", 1));
+    ASSERT_NE(frame.GetActiveSourceView(), nullptr);
+    EXPECT_EQ(frame.GetActiveSourceView()->GetDocument()->GetDocTemplate(),
+              frame.GetHeaderTemplate());
     EXPECT_EQ(MessageTexts(),
               std::vector<std::string>(
-                  {"No active project", m_folder.File("proj/gone.asm") + " does not exist",
-                   "Could not find source file " + m_folder.File("proj/notes.txt")}));
+                  {"No active project", m_folder.File("proj/gone.asm") + " does not exist"}));
 }
 
 TEST_F(BuildTest, AssembleSavesTheActiveSourceFirstAndNeverReloads) {

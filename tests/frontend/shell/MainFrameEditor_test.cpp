@@ -18,6 +18,7 @@
 #include "frontend/kit/CommandKeys.h"
 #include "frontend/shell/OutputCtrl.h"
 #include "frontend/shell/ProjectTreeCtrl.h"
+#include "frontend/shell/QtMessageHook.h"
 #include "tests/frontend/ModalScript.h"
 #include "tests/frontend/ShellFixture.h"
 #include "tests/project/FakeProjectDialogs.h"
@@ -757,7 +758,9 @@ TEST_F(ErrorLineTest, ErrorLinesOfTwoSourcesOfOneBareNameOpenTheSourceAssembledT
     m_folder.MakeFolder("proj/b");
     m_folder.WriteFile("proj/a/main.asm", "            .text\n            bogus r5\n");
     m_folder.WriteFile("proj/b/main.asm", "            .text\n\n\n            bogus r6\n");
-    m_folder.WriteFile("proj/two.prj", SubfolderProject({"./a/main.asm", "./b/main.asm"}));
+    // One stored whole: the message names it from the project folder too.
+    m_folder.WriteFile("proj/two.prj",
+                       SubfolderProject({"./a/main.asm", m_folder.File("proj/b/main.asm")}));
     CMainFrame& frame = MakeFrame();
     const std::vector<int> errors = RebuildForErrorLines("proj/two.prj");
     COutputCtrl& pane = *frame.GetOutput();
@@ -789,8 +792,8 @@ TEST_F(ErrorLineTest, ErrorLinesOfTwoSourcesOfOneBareNameOpenTheSourceAssembledT
     QTest::mouseDClick(pane.viewport(), Qt::LeftButton, {}, PointOfLine(pane, 0));
     EXPECT_EQ(MessageTexts(),
               std::vector<std::string>({"Cannot tell which file main.asm is: more than one "
-                                        "source of the project has that name (./a/main.asm, "
-                                        "./b/main.asm)"}));
+                                        "source of the project has that name:\n./a/main.asm\n"
+                                        "./b/main.asm"}));
     EXPECT_EQ(SubWindows(), 1);
 }
 
@@ -866,9 +869,8 @@ TEST_F(ErrorLineTest, AnErrorLineOfAnIncludedFileOpensTheFileTheAssemblerRead) {
             EXPECT_EQ(MessageTexts(),
                       std::vector<std::string>(
                           {"Cannot tell which file defs.h is: ./src/main.asm and the files it "
-                           "includes hold more than one of that name (" +
-                           m_folder.File("proj/src/a/defs.h") + ", " +
-                           m_folder.File("proj/src/b/defs.h") + ")"}));
+                           "includes hold more than one of that name:\n./src/a/defs.h\n"
+                           "./src/b/defs.h"}));
             EXPECT_EQ(SubWindows(), 4);
             continue;
         }
@@ -885,6 +887,95 @@ TEST_F(ErrorLineTest, AnErrorLineOfAnIncludedFileOpensTheFileTheAssemblerRead) {
     QTest::mouseDClick(pane.viewport(), Qt::LeftButton, {}, PointOfLine(pane, errors[1]));
     EXPECT_EQ(MessageTexts(),
               std::vector<std::string>({m_folder.File("proj/inc/more.h") + " does not exist"}));
+}
+
+// Under a long folder the box still shows which files a name stands for:
+// each on a line of its own, named from the project folder.
+TEST_F(ErrorLineTest, TheFilesANameStandsForShowInTheBoxUnderALongFolder) {
+    const std::string project =
+        "deep/" + std::string(60, 'a') + "/" + std::string(60, 'b') + "/" + std::string(60, 'c');
+    m_folder.WriteFile(project + "/src/main.asm", "            .text\n"
+                                                  "            .include \"x/inc.h\"\n"
+                                                  "            .include \"y/inc.h\"\n");
+    m_folder.WriteFile(project + "/x/inc.h", "            bogus r5\n");
+    m_folder.WriteFile(project + "/y/inc.h", "");
+    m_folder.WriteFile(project + "/blink.cmd", ReadFile(m_folder.File("proj/blink.cmd")));
+    m_folder.WriteFile(project + "/sub.prj", SubfolderProject({"./src/main.asm"}));
+    CMainFrame& frame = MakeFrame();
+    const std::vector<int> errors = RebuildForErrorLines(project + "/sub.prj");
+    COutputCtrl& pane = *frame.GetOutput();
+    ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(PaneLines(pane));
+    QTest::mouseDClick(pane.viewport(), Qt::LeftButton, {}, PointOfLine(pane, errors[0]));
+    ASSERT_EQ(MessageTexts().size(), 1u);
+    const QString shown = CQtMessageHook::BoxText(MessageTexts()[0]);
+    EXPECT_EQ(shown.toStdString(),
+              "Cannot tell which file inc.h is: ./src/main.asm and the files it includes hold "
+              "more than one of that name:\n./x/inc.h\n./y/inc.h");
+    EXPECT_EQ(SubWindows(), 0);
+}
+
+// An included file opens at its error line whatever its name ends in, as a
+// header does; one that cannot be read is said once, with the system's
+// reason, and not as a file that could not be found.
+TEST_F(ErrorLineTest, AnErrorLineOfAnIncludeOfAnyNameOpensItAndAnUnreadableOneSaysWhy) {
+    m_folder.WriteFile("proj/src/main.asm", "            .text\n"
+                                            "            .include \"lib.inc\"\n"
+                                            "            .include \"macros\"\n"
+                                            "            .include \"io.s43\"\n"
+                                            "            bogus r4\n");
+    m_folder.WriteFile("proj/src/lib.inc", "            nop\n            bogus r5\n");
+    m_folder.WriteFile("proj/src/macros", "\n\n            bogus r6\n");
+    m_folder.WriteFile("proj/src/io.s43", "            bogus r7\n");
+    m_folder.WriteFile("proj/sub.prj", SubfolderProject({"./src/main.asm"}));
+    CMainFrame& frame = MakeFrame();
+    const std::vector<int> errors = RebuildForErrorLines("proj/sub.prj");
+    COutputCtrl& pane = *frame.GetOutput();
+    ASSERT_EQ(errors.size(), 4u) << testing::PrintToString(PaneLines(pane));
+    // File > Open opens such a file too; its error line then finds that window.
+    {
+        ModalScript script;
+        script.Then("Open", ModalScript::ChooseFile(m_folder.File("proj/src/macros")));
+        QTest::keyClick(&frame, Qt::Key_O, Qt::ControlModifier);
+    }
+    Reactivate();
+    ASSERT_NE(Active(), nullptr);
+    CSourceView* macros = Active();
+    EXPECT_EQ(macros->GetDocument()->GetPathName(), m_folder.File("proj/src/macros"));
+    const struct {
+        const char* file;
+        int errorLine;
+    } expected[] = {{"proj/src/lib.inc", 1}, {"proj/src/macros", 2}, {"proj/src/io.s43", 0}};
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(expected[i].file);
+        QTest::mouseDClick(pane.viewport(), Qt::LeftButton, {}, PointOfLine(pane, errors[i]));
+        EXPECT_TRUE(m_boxes.Messages().empty()) << MessageTexts().front();
+        CSourceView* view = Active();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->GetDocument()->GetPathName(), m_folder.File(expected[i].file));
+        if (view != macros) {
+            EXPECT_EQ(view->GetDocument()->GetDocTemplate(), frame.GetHeaderTemplate());
+        }
+        EXPECT_EQ(view->GetErrorLine(), expected[i].errorLine);
+        EXPECT_EQ(LineBackground(*view, expected[i].errorLine), QColor(255, 255, 0));
+    }
+    EXPECT_EQ(SubWindows(), 3);
+
+    // Files that cannot be read since the build (folders of those names now;
+    // as root, mode bits would not keep a file from being read): the
+    // reason, once, for a source as for an include.
+    Active()->GetParentFrame()->CloseWindow();
+    Settle();
+    for (const auto& [name, paneLine] :
+         {std::pair{"proj/src/io.s43", errors[2]}, std::pair{"proj/src/main.asm", errors[3]}}) {
+        SCOPED_TRACE(name);
+        m_boxes.Clear();
+        const std::string path = m_folder.File(name);
+        ASSERT_EQ(std::remove(path.c_str()), 0);
+        m_folder.MakeFolder(name);
+        QTest::mouseDClick(pane.viewport(), Qt::LeftButton, {}, PointOfLine(pane, paneLine));
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{path + ": Is a directory"});
+        EXPECT_EQ(SubWindows(), 2);
+    }
 }
 
 // Stepping or stopping a run shows the PC's line in its source window, but

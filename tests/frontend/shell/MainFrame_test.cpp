@@ -4,9 +4,10 @@
 // the paths it compares with the project's.
 #include "frontend/kit/CommandIds.h"
 #include "frontend/kit/FrameMessages.h"
+#include "frontend/kit/WindowMessageEvent.h"
 #include "frontend/shell/OutputCtrl.h"
 #include "frontend/shell/ProjectTreeCtrl.h"
-#include "frontend/kit/WindowMessageEvent.h"
+#include "platform/PrintableText.h"
 #include "platform/WindowMessages.h"
 #include "tests/frontend/ShellFixture.h"
 #include "tests/project/FakeProjectDialogs.h"
@@ -206,6 +207,54 @@ TEST_F(ShellTest, AFailedLoadLeavesNoProgramToDebug) {
     EXPECT_FALSE(frame.GetSimulator().IsImageLoaded());
     EXPECT_FALSE(frame.IsCommandEnabled(ID_DEBUG_STEP_INTO));
     EXPECT_EQ(frame.GetSimulator().GetInstructions(), instructions);
+}
+
+// A debug-information file that is there but cannot be read is said, at
+// the start as at Project > Open, and Reset stays enabled to read it again,
+// as it does after a text hex image failed to load.
+TEST_F(ShellTest, AnUnreadableDebugFileIsSaidAndResetReadsItAgain) {
+    BuildWithTools(m_folder.File("proj"));
+    const std::string debugFile = m_folder.File("proj/blink.dbg");
+    const std::string good = ReadFile(debugFile);
+    m_folder.WriteFile("proj/blink.dbg", "not a debug file\n");
+    const std::string unreadable =
+        "Did not find section header [TextFile] in " + platform::InsertedText(debugFile);
+    UseInstallation(kInstallation, m_projectFile);
+    CMainFrame& frame = MakeFrame();
+    ASSERT_NE(frame.GetProject(), nullptr);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{unreadable});
+    EXPECT_FALSE(frame.GetSimulator().IsImageLoaded());
+    EXPECT_TRUE(frame.IsCommandEnabled(ID_DEBUG_RESET));
+    EXPECT_FALSE(frame.IsCommandEnabled(ID_DEBUG_GO));
+
+    // Reset reads it again: the same message while it is unreadable, the
+    // program once it reads.
+    QTest::keyClick(&frame, Qt::Key_F8);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>(2, unreadable));
+    EXPECT_FALSE(frame.GetSimulator().IsImageLoaded());
+    m_folder.WriteFile("proj/blink.dbg", good);
+    QTest::keyClick(&frame, Qt::Key_F8);
+    EXPECT_EQ(MessageTexts().size(), 2u);
+    EXPECT_TRUE(frame.GetSimulator().IsImageLoaded());
+    EXPECT_TRUE(frame.IsCommandEnabled(ID_DEBUG_GO));
+
+    // Project > Open says it once, and Reset again reads it.
+    m_boxes.Clear();
+    m_folder.WriteFile("proj/blink.dbg", "[TextFile]\n");
+    auto dialogs = std::make_unique<CFakeProjectDialogs>();
+    dialogs->chosenPath = m_projectFile;
+    frame.SetProjectDialogs(std::move(dialogs));
+    ASSERT_TRUE(frame.ExecuteCommand(ID_PROJECT_OPEN));
+    const std::vector<std::string> texts = MessageTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].rfind("Unexpected EOF while scanning section [TextFile] in ", 0), 0u)
+        << texts[0];
+    EXPECT_FALSE(frame.GetSimulator().IsImageLoaded());
+    EXPECT_TRUE(frame.IsCommandEnabled(ID_DEBUG_RESET));
+    m_folder.WriteFile("proj/blink.dbg", good);
+    QTest::keyClick(&frame, Qt::Key_F8);
+    EXPECT_EQ(MessageTexts().size(), 1u);
+    EXPECT_TRUE(frame.GetSimulator().IsImageLoaded());
 }
 
 TEST_F(ShellTest, ALastProjectThatIsGoneIsReportedAndForgotten) {
