@@ -410,17 +410,17 @@ void CAsm430::WarnIfOperandTruncated(const CAsmOperand& operand) {
     if (!operand.IsValueKnown() || operand.GetExpression().empty())
         return;
     const uint32_t value = operand.GetFullValue();
-    const ExactValue& exact = operand.GetExact();
+    const ValueTrace& trace = operand.GetTrace();
     const bool byteImmediate = operand.IsImmediate() && (m_instructionWord & kByteOperation) != 0;
     if (!byteImmediate) {
-        WarnIfTruncated(operand.GetExpression(), value, exact, 16);
+        WarnIfTruncated(operand.GetExpression(), value, trace, 16);
         return;
     }
-    if (FitsIn32Bits(exact) && (FitsInBits(value, 8) || (value >= 0xFF80 && value <= 0xFFFF)))
+    WarnIfTruncated(operand.GetExpression(), value, trace, 32);
+    if (FitsInBits(value, 8) || (value >= 0xFF80 && value <= 0xFFFF))
         return;
     if (CSourceLine* line = GetCurrentLine())
-        line->Warning(kTruncatedValueWarning,
-                      ByteImmediateMessage(operand.GetExpression(), value, exact));
+        line->Warning(kTruncatedValueWarning, ByteImmediateMessage(operand.GetExpression(), value));
 }
 
 bool CAsm430::EncodeSingleOperand() {
@@ -689,11 +689,10 @@ bool CAsm430::ApplyAddress(CAsmSection& section, const std::string& address) {
 }
 
 bool CAsm430::EvaluateAddress(const std::string& text, uint32_t& value) {
-    ExactValue exact;
-    if (!m_context->EvaluateConstant(text, value, &exact))
-        return platform::RelayError(m_error, *m_context);
-    WarnIfTruncated(text, value, exact, 32);
-    return true;
+    ValueTrace trace;
+    const bool evaluated = m_context->EvaluateConstant(text, value, &trace);
+    WarnIfTruncated(text, value, trace, 32);
+    return evaluated || platform::RelayError(m_error, *m_context);
 }
 
 bool CAsm430::ParseAllocation(const std::string* argument, std::string& typeText, uint32_t& size) {

@@ -324,10 +324,10 @@ TEST_F(Tormexal, ValuesThatDoNotFitTheirFieldAreWarnedAndCut) {
 }
 
 // 32-bit arithmetic wraps what lies beyond it: a number or a result that
-// does not fit in 32 bits is told like any other cut value, with the value
-// the user wrote, and the bytes are what the warning says. The immediate of
-// a byte instruction stays a word, of which the instruction uses the low
-// byte.
+// does not fit in 32 bits is told with the value the user wrote and what it
+// became, and then the value that is stored is checked against its field
+// like any other. The bytes are what the warnings say. The immediate of a
+// byte instruction stays a word, of which the instruction uses the low byte.
 TEST_F(Tormexal, ValuesBeyond32BitsAreWarnedWithTheValueWritten) {
     Write("main.asm", "\tmov #4294967296,R6\n\t.word 4294967296\n\tmov #99999999999,R5\n"
                       "\tmov.b #256,R5\n\tmov.b #4294967297,R5\n\t.byte 100000001h\n\t.even\n"
@@ -337,37 +337,92 @@ TEST_F(Tormexal, ValuesBeyond32BitsAreWarnedWithTheValueWritten) {
                       "M\t.equ -1\n\t.word M*2,-1*2,~0,(0FFFFFFFFh+1)-1\nlater:\n");
     const ProgramResult result = Run({"main.asm"});
     EXPECT_EQ(result.exitCode, 0);
+    const auto cut = [](int line, const char* text, const char* exact, const char* kept) {
+        return WarningLine(2007, "main.asm", line,
+                           std::string("Value '") + text + "' (" + exact +
+                               "h) does not fit in 32 bits, cut to " + kept + "h");
+    };
     EXPECT_EQ(result.err,
-              WarningLine(2007, "main.asm", 1,
-                          "Value '4294967296' (100000000h) does not fit in 16 bits, cut to 0000h") +
-                  WarningLine(2007, "main.asm", 2,
-                              "Value '4294967296' (100000000h) does not fit in 16 bits, cut to "
-                              "0000h") +
+              cut(1, "4294967296", "100000000", "00000000") +
+                  cut(2, "4294967296", "100000000", "00000000") +
+                  cut(3, "99999999999", "174876E7FF", "4876E7FF") +
                   WarningLine(2007, "main.asm", 3,
-                              "Value '99999999999' (174876E7FFh) does not fit in 16 bits, cut to "
+                              "Value '99999999999' (4876E7FFh) does not fit in 16 bits, cut to "
                               "E7FFh") +
                   WarningLine(2007, "main.asm", 4,
                               "Value '256' (100h) does not fit in 8 bits, the byte operation uses "
                               "00h of 0100h") +
-                  WarningLine(2007, "main.asm", 5,
-                              "Value '4294967297' (100000001h) does not fit in 8 bits, the byte "
-                              "operation uses 01h of 0001h") +
-                  WarningLine(2007, "main.asm", 6,
-                              "Value '100000001h' (100000001h) does not fit in 8 bits, cut to 01h") +
-                  WarningLine(2007, "main.asm", 8,
-                              "Value '65536*65536+2' (100000002h) does not fit in 32 bits, cut to "
-                              "00000002h") +
-                  WarningLine(2007, "main.asm", 9,
-                              "Value '4294967296' (100000000h) does not fit in 32 bits, cut to "
-                              "00000000h") +
-                  WarningLine(2007, "main.asm", 12,
-                              "Value 'later+4294967296' (10000001Ch) does not fit in 32 bits, cut "
-                              "to 0000001Ch") +
-                  Summary(0, 9));
+                  cut(5, "4294967297", "100000001", "00000001") +
+                  cut(6, "100000001h", "100000001", "00000001") +
+                  cut(8, "65536*65536", "100000000", "00000000") +
+                  cut(9, "4294967296", "100000000", "00000000") +
+                  cut(12, "4294967296", "100000000", "00000000") + Summary(0, 10));
     // mov #0 and mov.b #1 come from the constant generator; the .if was
     // false; the label's word is its address.
     EXPECT_EQ(SectionBytes("main.obj"), "06 43 00 00 35 40 FF E7 75 40 00 01 55 43 01 FF "
                                         "02 00 1C 00 FE FF FE FF FF FF FF FF");
+}
+
+// A typo such as a trailing operator is an error at its line wherever the
+// expression stands, never a value with a 0 in the place of the operand; the
+// run writes no object.
+TEST_F(Tormexal, AMissingOperandIsAnErrorAtItsLine) {
+    Write("main.asm", "\tmov #2*,R6\n\t.word 1+\n\t.word (4+)\n\t.word *2\n\t.word ()\n"
+                      "\t.word -\n\t.word ~\n\t.word 1<,1<<,1==\n\t.word %\n\t.word 2/\n"
+                      "\t.byte 3-\nX\t.equ 1+\n\t.if 1|\n");
+    const ProgramResult result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 5);
+    const auto missing = [](int line, const char* op, const char* side, const char* text) {
+        return ErrorLine(1212, "main.asm", line,
+                         std::string("Operator ") + op + " must have a " + side +
+                             " operand in expression '" + text + "'");
+    };
+    EXPECT_EQ(result.err,
+              missing(1, "*", "right", "2*") + missing(2, "+", "right", "1+") +
+                  missing(3, "+", "right", "(4+)") + missing(4, "*", "left", "*2") +
+                  missing(5, "'('", "left", "()") + missing(6, "-", "right", "-") +
+                  missing(7, "~", "right", "~") + missing(8, "<", "right", "1<") +
+                  missing(8, "<<", "right", "1<<") + missing(8, "==", "right", "1==") +
+                  missing(9, "%", "left", "%") + missing(10, "/", "right", "2/") +
+                  missing(11, "-", "right", "3-") +
+                  ErrorLine(1100, "main.asm", 12, "Operator + must have a right operand") +
+                  ErrorLine(1008, "main.asm", 13, "Operator | must have a right operand") +
+                  "Errors prevent writing object file\n" + Summary(16, 0));
+    EXPECT_FALSE(dir.Exists("main.obj"));
+
+    // The well-formed shapes keep their values.
+    Write("main.asm", "\t.word --1,-~1,~-1,1-(-1),((2))\n");
+    ASSERT_EQ(Run({"main.asm"}).exitCode, 0);
+    EXPECT_EQ(SectionBytes("main.obj"), "01 00 02 00 00 00 02 00 02 00");
+}
+
+// The number or the intermediate result whose cut changed the value is
+// named, not the whole expression with its field's width: the comparison
+// of 5 with a cut 100000000h is 0, which fits in 16 bits. A cut that makes
+// a division fail is told beside the error; values beyond 32 bits whose
+// difference is what was written are no cut.
+TEST_F(Tormexal, TheCutBeyond32BitsNamesWhatWasCut) {
+    Write("main.asm", "\tmov #(5<100000000h),R5\nX\t.equ 100000000h/2\n"
+                      "\t.if 0FFFFFFFFh*2 > 0\n\t.endif\n"
+                      "\t.word (4294967296*2)/4294967296\n"
+                      "Y\t.equ 7/(4294967296)\n\t.word 200000000h-1FFFFFFFFh\n");
+    const ProgramResult result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 5);
+    const auto cut = [](int line, const char* text, const char* exact, const char* kept) {
+        return WarningLine(2007, "main.asm", line,
+                           std::string("Value '") + text + "' (" + exact +
+                               "h) does not fit in 32 bits, cut to " + kept + "h");
+    };
+    EXPECT_EQ(result.err,
+              cut(1, "100000000h", "100000000", "00000000") +
+                  cut(2, "100000000h", "100000000", "00000000") +
+                  cut(3, "0FFFFFFFFh*2", "1FFFFFFFE", "FFFFFFFE") +
+                  cut(5, "4294967296", "100000000", "00000000") +
+                  ErrorLine(1212, "main.asm", 5,
+                            "Divide by zero in expression '(4294967296*2)/4294967296'") +
+                  cut(6, "4294967296", "100000000", "00000000") +
+                  ErrorLine(1100, "main.asm", 6, "Divide by zero") +
+                  "Errors prevent writing object file\n" + Summary(3, 5));
 }
 
 TEST_F(Tormexal, ControlBytesOfTheSourceAreShownEscaped) {
