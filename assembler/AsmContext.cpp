@@ -51,9 +51,12 @@ std::string CAsmContext::ExistingNameMessage(const CAsmSymbol& existing, std::st
     case CAsmSymbol::kRegister:
     case CAsmSymbol::kRegisterAlias:
         return Named("Label %s already defined as register", name);
+    // Names that .def (or .global) exports: the declaration is no reference
+    // of any kind to the user who wrote it.
     case CAsmSymbol::kExportedLabel:
+        return Named("Label %s already defined as exported label", name);
     case CAsmSymbol::kInternalDeclaration:
-        return Named("Label %s already reserved as internal reference", name);
+        return Named("Label %s already declared by .def", name);
     case CAsmSymbol::kExternalReference:
         return Named("Label %s reserved as external reference", name);
     case CAsmSymbol::kLabel:

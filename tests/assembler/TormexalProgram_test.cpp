@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "Listing file '%DIR%/out.obj' is the output file"},
         CommandLineCase{{"-l", "main.obj"}, "Output file '%DIR%/main.obj' is the input file"}));
 
-TEST_F(Tormexal, MissingOrDirectoryInputEndsWithExitCode3) {
+TEST_F(Tormexal, MissingOrUnreadableInputEndsWithExitCode3) {
     const std::string folder = std::filesystem::canonical(dir.Path()).string();
     ProgramResult result = Run({"absent.asm"});
     EXPECT_EQ(result.exitCode, 3);
@@ -172,6 +172,22 @@ TEST_F(Tormexal, MissingOrDirectoryInputEndsWithExitCode3) {
     EXPECT_EQ(result.err, ErrorLine(1002, "main.asm", 1,
                                     "Unable to open file 'pipe.inc': Not a regular file") +
                               Summary(1, 0));
+
+    // A name that is there but leads nowhere is told by the system's reason.
+    ASSERT_EQ(::symlink("loopB.asm", dir.File("loopA.asm").c_str()), 0);
+    ASSERT_EQ(::symlink("loopA.asm", dir.File("loopB.asm").c_str()), 0);
+    result = Run({"loopA.asm"});
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_EQ(result.err, CommandLineError("Unable to open file '" + folder +
+                                           "/loopA.asm': Too many levels of symbolic links") +
+                              Summary(1, 0));
+    Write("main.asm", "\t.include \"loopB.asm\"\n");
+    result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_EQ(result.err,
+              ErrorLine(1002, "main.asm", 1,
+                        "Unable to open file 'loopB.asm': Too many levels of symbolic links") +
+                  Summary(1, 0));
 }
 
 TEST_F(Tormexal, RemovedCurrentFolderIsExitCode2) {
