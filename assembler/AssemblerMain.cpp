@@ -32,6 +32,7 @@ struct RunState {
     CSourceLine* currentLine = nullptr;
     std::string mainSourceName;
     MessageOrder nextOrder = 0;
+    bool stoppedAtLimit = false; // a numbered error answered stop
     bool holding = false;
     std::vector<HeldMessage> held;
     std::size_t heldText = 0;
@@ -120,7 +121,10 @@ Flow ReportErrorAt(MessageOrder order, int number, std::string_view file, int li
     Emit(order, MessageLine("Error", number, file, line, message, hint));
     state.exitCode = kExitErrors;
     ++state.errorCount;
-    return state.errorCount < state.errorLimit ? Flow::GoOn : Flow::Stop;
+    if (state.errorCount < state.errorLimit)
+        return Flow::GoOn;
+    state.stoppedAtLimit = true;
+    return Flow::Stop;
 }
 
 Flow ReportWarningAt(MessageOrder order, int number, std::string_view file, int line,
@@ -177,6 +181,11 @@ void PrintBanner() {
 void PrintSummary() {
     FlushMessages();
     const RunState& state = State();
+    // Without it a run cut short by the limit would look like one whose
+    // source ends there: nothing else says that no object file was written.
+    if (state.stoppedAtLimit)
+        WriteToStandardError(
+            "Error limit reached, assembly stopped: errors prevent writing object file\n");
     WriteToStandardError(
         platform::Format("%d errors, %d warnings\n", state.errorCount, state.warningCount));
 }

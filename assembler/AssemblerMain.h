@@ -80,7 +80,9 @@ Flow ReportCommandLineError(std::string_view message, int kind);
 void ReportOutOfMemory();
 
 void PrintBanner();
-// The messages held, then "%d errors, %d warnings".
+// The messages held; when a numbered error reached the error limit, the line
+// that says the run stopped there without an object file; then "%d errors,
+// %d warnings".
 void PrintSummary();
 
 [[nodiscard]] int GetErrorCount();

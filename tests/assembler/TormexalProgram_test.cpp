@@ -37,6 +37,10 @@ std::string Summary(int errors, int warnings) {
     return std::to_string(errors) + " errors, " + std::to_string(warnings) + " warnings\n";
 }
 
+// The line before the summary of a run that the error limit stopped.
+const std::string kStoppedAtLimit =
+    "Error limit reached, assembly stopped: errors prevent writing object file\n";
+
 class Tormexal : public ::testing::Test {
 protected:
     ProgramResult Run(std::vector<std::string> arguments, const std::string& folder = "") {
@@ -243,21 +247,29 @@ TEST_F(Tormexal, OneErrorPreventsTheObjectWithExitCode5) {
     EXPECT_EQ(dir.ReadFile("main.obj"), "old");
 }
 
+// The run stops at the limit, and says so: the summary alone would count
+// the errors as though the source ended there.
 TEST_F(Tormexal, ErrorLimitStopsTheRunWithExitCode4) {
-    Write("main.asm", "\t.word\n\t.word\n\t.word\n");
+    Write("main.asm", "\t.word\n\t.word\n\t.word\n\t.word\n");
     ProgramResult result = Run({"-c0", "main.asm"});
     EXPECT_EQ(result.exitCode, 4);
     const std::string first =
         ErrorLine(1208, "main.asm", 1, "Directive .word must have at least one value listed");
-    EXPECT_EQ(result.err, first + Summary(1, 0));
+    EXPECT_EQ(result.err, first + kStoppedAtLimit + Summary(1, 0));
 
     result = Run({"-c2", "main.asm"});
     EXPECT_EQ(result.exitCode, 4);
     EXPECT_EQ(result.err, first +
                               ErrorLine(1208, "main.asm", 2,
                                         "Directive .word must have at least one value listed") +
-                              Summary(2, 0));
+                              kStoppedAtLimit + Summary(2, 0));
     EXPECT_FALSE(dir.Exists("main.obj"));
+
+    // Below the limit the object file is refused as after any error.
+    result = Run({"-c5", "main.asm"});
+    EXPECT_EQ(result.exitCode, 5);
+    EXPECT_TRUE(result.err.ends_with("Errors prevent writing object file\n" + Summary(5, 0)))
+        << result.err;
 }
 
 // References completed at the end of the source are reported there: the
@@ -277,13 +289,13 @@ TEST_F(Tormexal, ErrorLimitReachedAtTheEndOfTheSourceIsExitCode4) {
     Write("main.asm", source);
     ProgramResult result = Run({"main.asm"});
     EXPECT_EQ(result.exitCode, 4);
-    EXPECT_EQ(result.err, expected + Summary(30, 0));
+    EXPECT_EQ(result.err, expected + kStoppedAtLimit + Summary(30, 0));
 
     const std::size_t second = expected.find("Error", 1);
     const std::size_t third = expected.find("Error", second + 1);
     result = Run({"-c2", "main.asm"});
     EXPECT_EQ(result.exitCode, 4);
-    EXPECT_EQ(result.err, expected.substr(0, third) + Summary(2, 0));
+    EXPECT_EQ(result.err, expected.substr(0, third) + kStoppedAtLimit + Summary(2, 0));
     EXPECT_FALSE(dir.Exists("main.obj"));
 }
 
@@ -648,9 +660,9 @@ TEST_F(Tormexal, LocalLabelBlockEndsAtEveryFileBoundaryAndStopsAtTheLimit) {
         result = Run({limit, "main.asm"});
         EXPECT_EQ(result.exitCode, 4) << limit;
         const int errors = limit[2] - '0';
-        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), errors + 1)
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), errors + 2)
             << limit << ": " << result.err;
-        EXPECT_TRUE(result.err.ends_with(Summary(errors, 0))) << result.err;
+        EXPECT_TRUE(result.err.ends_with(kStoppedAtLimit + Summary(errors, 0))) << result.err;
     }
 
     // A run stopped at the limit leaves its open local block unresolved.
@@ -658,7 +670,7 @@ TEST_F(Tormexal, LocalLabelBlockEndsAtEveryFileBoundaryAndStopsAtTheLimit) {
     result = Run({"-c1", "main.asm"});
     EXPECT_EQ(result.err, ErrorLine(1208, "main.asm", 2,
                                     "Directive .word must have at least one value listed") +
-                              Summary(1, 0));
+                              kStoppedAtLimit + Summary(1, 0));
 }
 
 TEST_F(Tormexal, SymbolClassOptionNamesEveryInclusion) {
@@ -1284,7 +1296,7 @@ TEST_F(Tormexal, ReferenceToASymbolBeyondTheIndexLimitIsAnErrorAtItsLine) {
 
     result = Run({"-c1", "main.asm"});
     EXPECT_EQ(result.exitCode, 4);
-    EXPECT_EQ(result.err, error + Summary(1, 0));
+    EXPECT_EQ(result.err, error + kStoppedAtLimit + Summary(1, 0));
 }
 
 // Sources ported from other assemblers put directives and instructions in
