@@ -299,11 +299,13 @@ void CAsm430::WarnIfMnemonicAsLabel(CSourceLine& line) {
 bool CAsm430::AddCommandLineDefine(std::string_view defineText) {
     const std::string whole(defineText);
     std::string_view name = defineText;
+    std::string_view valueText;
     uint32_t value = 0;
+    ExactValue exact;
     const std::size_t equals = defineText.find('=');
     if (equals != std::string_view::npos) {
         name = defineText.substr(0, equals);
-        const std::string_view valueText = defineText.substr(equals + 1);
+        valueText = defineText.substr(equals + 1);
         if (name.empty())
             return Fail(
                 platform::Format("Command line define '%s' missing symbol name", whole.c_str()));
@@ -311,7 +313,7 @@ bool CAsm430::AddCommandLineDefine(std::string_view defineText) {
             return Fail(
                 platform::Format("Command line define '%s' missing symbol value", whole.c_str()));
         CAsmSyntax syntax;
-        if (!syntax.ParseNumber(valueText, value))
+        if (!syntax.ParseNumber(valueText, value, exact))
             return Fail(CAsmSyntax::GetError());
     }
     std::string label;
@@ -320,6 +322,11 @@ bool CAsm430::AddCommandLineDefine(std::string_view defineText) {
         return Fail(error);
     if (!m_context->DefineConstantValue(label, value))
         return platform::RelayError(m_error, *m_context);
+    // A number beyond 32 bits is cut here as in the source.
+    if (!FitsIn32Bits(exact))
+        static_cast<void>(ReportOptionWarning(
+            kTruncatedValueWarning, "-d" + whole,
+            CutMessage(valueText, ValueCut{0, valueText.size(), exact, value})));
     return true;
 }
 

@@ -134,6 +134,15 @@ Flow ReportWarningAt(MessageOrder order, int number, std::string_view file, int 
     return Flow::GoOn;
 }
 
+Flow ReportOptionWarning(int number, std::string_view option, std::string_view message) {
+    Emit(TakeMessageOrder(),
+         platform::Format("Warning A%04d, option %s:  %s\n", number,
+                          platform::PrintableText(option).c_str(),
+                          platform::PrintableText(message).c_str()));
+    ++State().warningCount;
+    return Flow::GoOn;
+}
+
 Flow ReportError(int number, std::string_view file, int line, std::string_view message,
                  const char* hint) {
     return ReportErrorAt(TakeMessageOrder(), number, file, line, message, hint);

@@ -223,6 +223,18 @@ TEST_F(Tormexal, DefinesBecomeConstantsInCommandLineOrder) {
     EXPECT_EQ(TextOf(source, {"-dX=17q", "-dY=10"}), "0F 00 0A 00");
 }
 
+// A define beyond 32 bits is cut as a source value is, and warned so; the
+// warning names the option, as the command line has no line.
+TEST_F(Tormexal, DefineBeyond32BitsIsWarnedAtItsOption) {
+    Write("main.asm", "\t.word X\n");
+    const ProgramResult result = Run({"-dX=4294967301", "-dY=0FFFFFFFFh", "main.asm"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "Warning A2007, option -dX=4294967301:  Value '4294967301' "
+                          "(100000005h) does not fit in 32 bits, cut to 00000005h\n" +
+                              Summary(0, 1));
+    EXPECT_EQ(SectionBytes("main.obj"), "05 00");
+}
+
 // ---------------------------------------------------------------------------
 // Outcomes: exit codes, the object file and the error limit
 
