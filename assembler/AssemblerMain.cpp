@@ -38,9 +38,12 @@ struct RunState {
     std::size_t heldText = 0;
 };
 
+// Initialised before anything runs, so that reading it (once or twice a
+// line) needs no test whether it has been made yet.
+constinit RunState g_runState;
+
 RunState& State() {
-    static RunState state;
-    return state;
+    return g_runState;
 }
 
 void WriteToStandardError(const std::string& text) {

@@ -37,6 +37,13 @@ std::string Summary(int errors, int warnings) {
     return std::to_string(errors) + " errors, " + std::to_string(warnings) + " warnings\n";
 }
 
+// Warning 2007 at a line of main.asm for a value cut beyond 32 bits.
+std::string CutWarning(int line, const char* text, const char* exact, const char* kept) {
+    return WarningLine(2007, "main.asm", line,
+                       std::string("Value '") + text + "' (" + exact +
+                           "h) does not fit in 32 bits, cut to " + kept + "h");
+}
+
 // The line before the summary of a run that the error limit stopped.
 const std::string kStoppedAtLimit =
     "Error limit reached, assembly stopped: errors prevent writing object file\n";
@@ -377,26 +384,21 @@ TEST_F(Tormexal, ValuesBeyond32BitsAreWarnedWithTheValueWritten) {
                       "M\t.equ -1\n\t.word M*2,-1*2,~0,(0FFFFFFFFh+1)-1\nlater:\n");
     const ProgramResult result = Run({"main.asm"});
     EXPECT_EQ(result.exitCode, 0);
-    const auto cut = [](int line, const char* text, const char* exact, const char* kept) {
-        return WarningLine(2007, "main.asm", line,
-                           std::string("Value '") + text + "' (" + exact +
-                               "h) does not fit in 32 bits, cut to " + kept + "h");
-    };
     EXPECT_EQ(result.err,
-              cut(1, "4294967296", "100000000", "00000000") +
-                  cut(2, "4294967296", "100000000", "00000000") +
-                  cut(3, "99999999999", "174876E7FF", "4876E7FF") +
+              CutWarning(1, "4294967296", "100000000", "00000000") +
+                  CutWarning(2, "4294967296", "100000000", "00000000") +
+                  CutWarning(3, "99999999999", "174876E7FF", "4876E7FF") +
                   WarningLine(2007, "main.asm", 3,
                               "Value '99999999999' (4876E7FFh) does not fit in 16 bits, cut to "
                               "E7FFh") +
                   WarningLine(2007, "main.asm", 4,
                               "Value '256' (100h) does not fit in 8 bits, the byte operation uses "
                               "00h of 0100h") +
-                  cut(5, "4294967297", "100000001", "00000001") +
-                  cut(6, "100000001h", "100000001", "00000001") +
-                  cut(8, "65536*65536", "100000000", "00000000") +
-                  cut(9, "4294967296", "100000000", "00000000") +
-                  cut(12, "4294967296", "100000000", "00000000") + Summary(0, 10));
+                  CutWarning(5, "4294967297", "100000001", "00000001") +
+                  CutWarning(6, "100000001h", "100000001", "00000001") +
+                  CutWarning(8, "65536*65536", "100000000", "00000000") +
+                  CutWarning(9, "4294967296", "100000000", "00000000") +
+                  CutWarning(12, "4294967296", "100000000", "00000000") + Summary(0, 10));
     // mov #0 and mov.b #1 come from the constant generator; the .if was
     // false; the label's word is its address.
     EXPECT_EQ(SectionBytes("main.obj"), "06 43 00 00 35 40 FF E7 75 40 00 01 55 43 01 FF "
@@ -448,19 +450,14 @@ TEST_F(Tormexal, TheCutBeyond32BitsNamesWhatWasCut) {
                       "Y\t.equ 7/(4294967296)\n\t.word 200000000h-1FFFFFFFFh\n");
     const ProgramResult result = Run({"main.asm"});
     EXPECT_EQ(result.exitCode, 5);
-    const auto cut = [](int line, const char* text, const char* exact, const char* kept) {
-        return WarningLine(2007, "main.asm", line,
-                           std::string("Value '") + text + "' (" + exact +
-                               "h) does not fit in 32 bits, cut to " + kept + "h");
-    };
     EXPECT_EQ(result.err,
-              cut(1, "100000000h", "100000000", "00000000") +
-                  cut(2, "100000000h", "100000000", "00000000") +
-                  cut(3, "0FFFFFFFFh*2", "1FFFFFFFE", "FFFFFFFE") +
-                  cut(5, "4294967296", "100000000", "00000000") +
+              CutWarning(1, "100000000h", "100000000", "00000000") +
+                  CutWarning(2, "100000000h", "100000000", "00000000") +
+                  CutWarning(3, "0FFFFFFFFh*2", "1FFFFFFFE", "FFFFFFFE") +
+                  CutWarning(5, "4294967296", "100000000", "00000000") +
                   ErrorLine(1212, "main.asm", 5,
                             "Divide by zero in expression '(4294967296*2)/4294967296'") +
-                  cut(6, "4294967296", "100000000", "00000000") +
+                  CutWarning(6, "4294967296", "100000000", "00000000") +
                   ErrorLine(1100, "main.asm", 6, "Divide by zero") +
                   "Errors prevent writing object file\n" + Summary(3, 5));
 }
