@@ -398,7 +398,7 @@ ExactValue CArrayExpressionToken::OperandExact(int index) const {
     return index == kNone ? ExactValue() : m_tokens[std::size_t(index)].GetExact();
 }
 
-std::string CArrayExpressionToken::MissingOperandMessage(const CExpressionToken& node) const {
+std::string CArrayExpressionToken::MissingOperandMessage(const CExpressionToken& node) {
     switch (node.GetClass()) {
     case kTokenName:
     case kTokenNumber:

@@ -93,7 +93,7 @@ private:
     ExactValue OperandExact(int index) const;
     // "Operator %s must have a left operand" (or "... a right operand")
     // when node lacks an operand it needs; "" otherwise.
-    std::string MissingOperandMessage(const CExpressionToken& node) const;
+    static std::string MissingOperandMessage(const CExpressionToken& node);
     // The node below node where a value beyond 32 bits was cut: down through
     // the first operand beyond 32 bits until no operand is; node itself when
     // none of its operands is.
