@@ -38,9 +38,10 @@ struct RunState {
     std::size_t heldText = 0;
 };
 
-// Initialised before anything runs, so that reading it (once or twice a
-// line) needs no test whether it has been made yet.
-constinit RunState g_runState;
+// A namespace-scope object rather than a function's static, so that
+// reading it (once or twice a line) needs no test whether it has been made
+// yet. Nothing reads it before main runs.
+RunState g_runState;
 
 RunState& State() {
     return g_runState;
