@@ -398,6 +398,98 @@ ExactValue CArrayExpressionToken::OperandExact(int index) const {
     return index == kNone ? ExactValue() : m_tokens[std::size_t(index)].GetExact();
 }
 
+std::string CArrayExpressionToken::MissingOperandMessage(const CExpressionToken& node) {
+    switch (node.GetClass()) {
+    case kTokenName:
+    case kTokenNumber:
+    case kTokenClose:
+        return std::string();
+    case kTokenOpen:
+        return node.m_left == kNone ? std::string("Operator '(' must have a left operand")
+                                    : std::string();
+    default:
+        break;
+    }
+    if (node.IsBinaryOperator() && node.m_left == kNone)
+        return platform::Format("Operator %s must have a left operand", node.GetText().c_str());
+    if (node.m_right == kNone)
+        return platform::Format("Operator %s must have a right operand", node.GetText().c_str());
+    return std::string();
+}
+
+int CArrayExpressionToken::FindCutNode(int node) const {
+    for (;;) {
+        const CExpressionToken& at = m_tokens[std::size_t(node)];
+        int beyond = kNone;
+        for (const int operand : {at.m_left, at.m_right}) {
+            if (operand != kNone && !FitsIn32Bits(m_tokens[std::size_t(operand)].GetExact())) {
+                beyond = operand;
+                break;
+            }
+        }
+        if (beyond == kNone)
+            return node;
+        node = beyond;
+    }
+}
+
+int CArrayExpressionToken::FirstTokenOf(int node) const {
+    // Only a binary operator has something before it in its subtree.
+    while (m_tokens[std::size_t(node)].IsBinaryOperator() &&
+           m_tokens[std::size_t(node)].m_left != kNone)
+        node = m_tokens[std::size_t(node)].m_left;
+    return node;
+}
+
+int CArrayExpressionToken::LastTokenOf(int node) const {
+    for (;;) {
+        const CExpressionToken& at = m_tokens[std::size_t(node)];
+        const int tokenClass = at.GetClass();
+        if (tokenClass == kTokenName || tokenClass == kTokenNumber || tokenClass == kTokenClose ||
+            at.m_right == kNone)
+            return node;
+        node = at.m_right; // for "(" its ")"
+    }
+}
+
+ValueCut CArrayExpressionToken::DescribeCut(int node) const {
+    // Tokens stand in the text in their order, apart only by blanks.
+    const int first = FirstTokenOf(node);
+    const int last = LastTokenOf(node);
+    ValueCut cut;
+    std::size_t at = 0;
+    for (int t = 0; t <= last; ++t) {
+        while (at < m_expression.size() && CAsmSyntax::IsBlank(m_expression[at]))
+            ++at;
+        if (t == first)
+            cut.offset = at;
+        at += m_tokens[std::size_t(t)].GetText().size();
+    }
+    cut.length = std::min(at, m_expression.size()) - cut.offset;
+    cut.exact = m_tokens[std::size_t(node)].GetExact();
+    cut.value = m_tokens[std::size_t(node)].GetValue();
+    return cut;
+}
+
+void CArrayExpressionToken::TraceResult(int node, bool failed, ValueTrace* trace) const {
+    if (trace == nullptr)
+        return;
+    *trace = ValueTrace();
+    const CExpressionToken& result = m_tokens[std::size_t(node)];
+    if (!failed) {
+        trace->exact = result.GetExact();
+        // A result that is what was written lost nothing on the way, even
+        // where a step went beyond 32 bits and came back.
+        if (FitsIn32Bits(result.GetExact()))
+            return;
+    }
+    const int cut = FindCutNode(node);
+    // A step that failed has no value of its own to blame.
+    if (failed && cut == node)
+        return;
+    trace->cut = DescribeCut(cut);
+}
+
 ExactValue CArrayExpressionToken::ComputeExact(int tokenClass, const ExactValue& left,
                                                const ExactValue& right, uint32_t rightValue,
                                                uint32_t result) {
@@ -518,10 +610,10 @@ bool CArrayExpressionToken::Compute(int tokenClass, uint32_t left, uint32_t righ
 }
 
 bool CArrayExpressionToken::EvaluateConstant(const CArrayAsmSymbol* constants, uint32_t& value,
-                                             ExactValue* exact) {
+                                             ValueTrace* trace) {
     value = 0;
-    if (exact != nullptr)
-        *exact = ExactValue();
+    if (trace != nullptr)
+        *trace = ValueTrace();
     for (CExpressionToken& token : m_tokens) {
         if (token.GetClass() != kTokenName)
             continue;
@@ -540,19 +632,24 @@ bool CArrayExpressionToken::EvaluateConstant(const CArrayAsmSymbol* constants, u
         CExpressionToken& node = m_tokens[std::size_t(n)];
         if (node.GetRole() == kRoleOperand || node.GetClass() == kTokenClose)
             continue;
+        if (std::string missing = MissingOperandMessage(node); !missing.empty()) {
+            TraceResult(n, true, trace);
+            return Fail(std::move(missing));
+        }
         if (node.GetClass() == kTokenOpen) {
             node.SetValue(OperandValue(node.m_left), OperandExact(node.m_left));
             continue;
         }
         uint32_t result = 0;
         if (!Compute(node.GetClass(), OperandValue(node.m_left), OperandValue(node.m_right),
-                     result))
+                     result)) {
+            TraceResult(n, true, trace);
             return Fail("Divide by zero");
+        }
         SetResult(node, result);
     }
     value = m_tokens[std::size_t(m_root)].GetValue();
-    if (exact != nullptr)
-        *exact = m_tokens[std::size_t(m_root)].GetExact();
+    TraceResult(m_root, false, trace);
     return true;
 }
 
@@ -586,10 +683,6 @@ bool CArrayExpressionToken::FailReduce(CExpressionToken& node, std::string messa
 }
 
 bool CArrayExpressionToken::ReduceAdd(CExpressionToken& node) {
-    if (node.m_left == kNone)
-        return FailReduce(node, "Operator + must have a left operand");
-    if (node.m_right == kNone)
-        return FailReduce(node, "Operator + must have a right operand");
     const CExpressionToken& left = m_tokens[std::size_t(node.m_left)];
     const CExpressionToken& right = m_tokens[std::size_t(node.m_right)];
     if (left.GetSymbol() != nullptr && right.GetSymbol() != nullptr)
@@ -602,10 +695,6 @@ bool CArrayExpressionToken::ReduceAdd(CExpressionToken& node) {
 }
 
 bool CArrayExpressionToken::ReduceSubtract(CExpressionToken& node) {
-    if (node.m_left == kNone)
-        return FailReduce(node, "Operator - must have a left operand");
-    if (node.m_right == kNone)
-        return FailReduce(node, "Operator - must have a right operand");
     const CExpressionToken& left = m_tokens[std::size_t(node.m_left)];
     const CExpressionToken& right = m_tokens[std::size_t(node.m_right)];
     CAsmSymbol* const leftSymbol = left.GetSymbol();
@@ -654,14 +743,14 @@ bool CArrayExpressionToken::ReduceSubtract(CExpressionToken& node) {
 }
 
 bool CArrayExpressionToken::ReduceNode(CExpressionToken& node) {
+    if (std::string missing = MissingOperandMessage(node); !missing.empty())
+        return FailReduce(node, std::move(missing));
     switch (node.GetClass()) {
     case kTokenName:
     case kTokenNumber:
     case kTokenClose:
         return true;
     case kTokenOpen: {
-        if (node.m_left == kNone)
-            return FailReduce(node, "Operator '(' must have a left operand");
         const CExpressionToken& inner = m_tokens[std::size_t(node.m_left)];
         node.SetValue(inner.GetValue(), inner.GetExact());
         node.m_symbol = inner.GetSymbol();
@@ -693,25 +782,26 @@ bool CArrayExpressionToken::ReduceNode(CExpressionToken& node) {
     return true;
 }
 
-bool CArrayExpressionToken::Reduce(CAsmSymbol*& symbol, uint32_t& value, ExactValue* exact) {
+bool CArrayExpressionToken::Reduce(CAsmSymbol*& symbol, uint32_t& value, ValueTrace* trace) {
     symbol = nullptr;
     value = 0;
-    if (exact != nullptr)
-        *exact = ExactValue();
+    if (trace != nullptr)
+        *trace = ValueTrace();
     if (m_root == kNone)
         return Fail(platform::Format("Unrecognized null expression in expression '%s'",
                                      m_expression.c_str()));
     CollectPostOrder();
     for (int n : m_order) {
         CExpressionToken& node = m_tokens[std::size_t(n)];
-        if (!ReduceNode(node))
+        if (!ReduceNode(node)) {
+            TraceResult(n, true, trace);
             return Fail(platform::Format("%s in expression '%s'", node.m_error.c_str(),
                                          m_expression.c_str()));
+        }
     }
     const CExpressionToken& root = m_tokens[std::size_t(m_root)];
     symbol = root.GetSymbol();
     value = root.GetValue();
-    if (exact != nullptr)
-        *exact = root.GetExact();
+    TraceResult(m_root, false, trace);
     return true;
 }

@@ -34,10 +34,14 @@ public:
     // and checks the parentheses.
     [[nodiscard]] bool Tokenize(std::string_view text);
     // Every name must be a constant of the list; value is the tree's value.
-    // Messages are returned as they are.
-    // exact (when given) receives the value as written, beside its 32 bits.
+    // Messages are returned as they are. An operator without the operands it
+    // needs is refused ("Operator + must have a right operand"), as in a
+    // reduction: a missing operand never counts as 0.
+    // trace (when given) receives the value as written and the number or
+    // part beyond 32 bits that was cut on the way to it (or, on failure, to
+    // the step that failed), with its place in the text.
     [[nodiscard]] bool EvaluateConstant(const CArrayAsmSymbol* constants, uint32_t& value,
-                                        ExactValue* exact = nullptr);
+                                        ValueTrace* trace = nullptr);
     // Every name that is a constant becomes a number token.
     void SubstituteConstants(const CArrayAsmSymbol* constants);
     // Every remaining name must be a label-list symbol ("Label %s not
@@ -45,7 +49,7 @@ public:
     [[nodiscard]] bool BindLabels(const CArrayAsmSymbol* labels);
     // Reduces the tree to one operand by the symbol rules. Failures read
     // "%s in expression '%s'".
-    [[nodiscard]] bool Reduce(CAsmSymbol*& symbol, uint32_t& value, ExactValue* exact = nullptr);
+    [[nodiscard]] bool Reduce(CAsmSymbol*& symbol, uint32_t& value, ValueTrace* trace = nullptr);
 
     // Copies the last-error text and empties it.
     [[nodiscard]] std::string GetError() { return m_error.Take(); }
@@ -87,6 +91,21 @@ private:
                                                  uint32_t result);
     uint32_t OperandValue(int index) const;
     ExactValue OperandExact(int index) const;
+    // "Operator %s must have a left operand" (or "... a right operand")
+    // when node lacks an operand it needs; "" otherwise.
+    static std::string MissingOperandMessage(const CExpressionToken& node);
+    // The node below node where a value beyond 32 bits was cut: down through
+    // the first operand beyond 32 bits until no operand is; node itself when
+    // none of its operands is.
+    int FindCutNode(int node) const;
+    // The first and the last token of node's subtree, in the text's order.
+    int FirstTokenOf(int node) const;
+    int LastTokenOf(int node) const;
+    // The cut at node, with the place of its subtree in the expression.
+    ValueCut DescribeCut(int node) const;
+    // What trace receives: the value of node (the root, or the step that
+    // failed) and the cut on the way to it.
+    void TraceResult(int node, bool failed, ValueTrace* trace) const;
     // A node's result: its 32 bits and its exact value.
     void SetResult(CExpressionToken& node, uint32_t result);
     [[nodiscard]] bool ReduceNode(CExpressionToken& node);

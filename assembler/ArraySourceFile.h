@@ -57,6 +57,13 @@ public:
     [[nodiscard]] std::string GetError() { return m_error.Take(); }
 
 private:
+    // The folder of the file on top of the stack; "" for none.
+    [[nodiscard]] std::string IncludingFolder() const;
+    // The system's reason why name, not found, cannot be reached where the
+    // search looks (a loop of symbolic links, a folder that may not be
+    // searched); "" when it is simply not there.
+    [[nodiscard]] std::string UnreachableReason(const std::string& name) const;
+
     platform::ErrorText m_error;
     // Every file opened in this run, with the path it was opened under.
     std::vector<std::pair<SourceFileIdentity, std::string>> m_readFiles;

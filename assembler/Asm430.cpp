@@ -299,11 +299,13 @@ void CAsm430::WarnIfMnemonicAsLabel(CSourceLine& line) {
 bool CAsm430::AddCommandLineDefine(std::string_view defineText) {
     const std::string whole(defineText);
     std::string_view name = defineText;
+    std::string_view valueText;
     uint32_t value = 0;
+    ExactValue exact;
     const std::size_t equals = defineText.find('=');
     if (equals != std::string_view::npos) {
         name = defineText.substr(0, equals);
-        const std::string_view valueText = defineText.substr(equals + 1);
+        valueText = defineText.substr(equals + 1);
         if (name.empty())
             return Fail(
                 platform::Format("Command line define '%s' missing symbol name", whole.c_str()));
@@ -311,7 +313,7 @@ bool CAsm430::AddCommandLineDefine(std::string_view defineText) {
             return Fail(
                 platform::Format("Command line define '%s' missing symbol value", whole.c_str()));
         CAsmSyntax syntax;
-        if (!syntax.ParseNumber(valueText, value))
+        if (!syntax.ParseNumber(valueText, value, exact))
             return Fail(CAsmSyntax::GetError());
     }
     std::string label;
@@ -320,6 +322,11 @@ bool CAsm430::AddCommandLineDefine(std::string_view defineText) {
         return Fail(error);
     if (!m_context->DefineConstantValue(label, value))
         return platform::RelayError(m_error, *m_context);
+    // A number beyond 32 bits is cut here as in the source.
+    if (!FitsIn32Bits(exact))
+        static_cast<void>(ReportOptionWarning(
+            kTruncatedValueWarning, "-d" + whole,
+            CutMessage(valueText, ValueCut{0, valueText.size(), exact, value})));
     return true;
 }
 
@@ -410,17 +417,17 @@ void CAsm430::WarnIfOperandTruncated(const CAsmOperand& operand) {
     if (!operand.IsValueKnown() || operand.GetExpression().empty())
         return;
     const uint32_t value = operand.GetFullValue();
-    const ExactValue& exact = operand.GetExact();
+    const ValueTrace& trace = operand.GetTrace();
     const bool byteImmediate = operand.IsImmediate() && (m_instructionWord & kByteOperation) != 0;
     if (!byteImmediate) {
-        WarnIfTruncated(operand.GetExpression(), value, exact, 16);
+        WarnIfTruncated(operand.GetExpression(), value, trace, 16);
         return;
     }
-    if (FitsIn32Bits(exact) && (FitsInBits(value, 8) || (value >= 0xFF80 && value <= 0xFFFF)))
+    WarnIfTruncated(operand.GetExpression(), value, trace, 32);
+    if (FitsInBits(value, 8) || (value >= 0xFF80 && value <= 0xFFFF))
         return;
     if (CSourceLine* line = GetCurrentLine())
-        line->Warning(kTruncatedValueWarning,
-                      ByteImmediateMessage(operand.GetExpression(), value, exact));
+        line->Warning(kTruncatedValueWarning, ByteImmediateMessage(operand.GetExpression(), value));
 }
 
 bool CAsm430::EncodeSingleOperand() {
@@ -689,11 +696,10 @@ bool CAsm430::ApplyAddress(CAsmSection& section, const std::string& address) {
 }
 
 bool CAsm430::EvaluateAddress(const std::string& text, uint32_t& value) {
-    ExactValue exact;
-    if (!m_context->EvaluateConstant(text, value, &exact))
-        return platform::RelayError(m_error, *m_context);
-    WarnIfTruncated(text, value, exact, 32);
-    return true;
+    ValueTrace trace;
+    const bool evaluated = m_context->EvaluateConstant(text, value, &trace);
+    WarnIfTruncated(text, value, trace, 32);
+    return evaluated || platform::RelayError(m_error, *m_context);
 }
 
 bool CAsm430::ParseAllocation(const std::string* argument, std::string& typeText, uint32_t& size) {

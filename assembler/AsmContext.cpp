@@ -51,9 +51,12 @@ std::string CAsmContext::ExistingNameMessage(const CAsmSymbol& existing, std::st
     case CAsmSymbol::kRegister:
     case CAsmSymbol::kRegisterAlias:
         return Named("Label %s already defined as register", name);
+    // Names that .def (or .global) exports: the declaration is no reference
+    // of any kind to the user who wrote it.
     case CAsmSymbol::kExportedLabel:
+        return Named("Label %s already defined as exported label", name);
     case CAsmSymbol::kInternalDeclaration:
-        return Named("Label %s already reserved as internal reference", name);
+        return Named("Label %s already declared by .def", name);
     case CAsmSymbol::kExternalReference:
         return Named("Label %s reserved as external reference", name);
     case CAsmSymbol::kLabel:
@@ -96,17 +99,18 @@ bool CAsmContext::DefineConstant(std::string_view name, std::string_view valueTe
     if (const CAsmSymbol* reg = m_registers->Find(valueText))
         return DefineRegister(name, reg->GetValue(), false);
     uint32_t value = 0;
-    ExactValue exact;
-    if (!EvaluateConstant(valueText, value, &exact))
+    ValueTrace trace;
+    const bool evaluated = EvaluateConstant(valueText, value, &trace);
+    if (cutMessage != nullptr)
+        *cutMessage = CutMessage(valueText, trace.cut);
+    if (!evaluated)
         return false;
     if (!m_constants->AddConstant(name, value))
         return platform::RelayError(m_error, *m_constants);
-    if (FitsIn32Bits(exact) && exact.value < 0) {
+    if (FitsIn32Bits(trace.exact) && trace.exact.value < 0) {
         if (CAsmSymbol* constant = m_constants->Find(name))
             constant->SetNegative(true);
     }
-    if (cutMessage != nullptr)
-        *cutMessage = TruncationMessage(valueText, value, exact, 32);
     return true;
 }
 
@@ -209,17 +213,19 @@ bool CAsmContext::ConvertGlobals() {
     return true;
 }
 
-bool CAsmContext::EvaluateConstant(std::string_view text, uint32_t& value, ExactValue* exact) {
+bool CAsmContext::EvaluateConstant(std::string_view text, uint32_t& value, ValueTrace* trace) {
     value = 0;
     if (IsPlainDecimal(text)) {
         for (const char c : text)
             value = value * 10 + uint32_t(c - '0');
-        if (exact != nullptr)
-            *exact = ExactValue{int64_t(value), true};
+        if (trace != nullptr)
+            *trace = ValueTrace{ExactValue{int64_t(value), true}, ValueCut()};
         return true;
     }
+    if (trace != nullptr)
+        *trace = ValueTrace();
     if (!m_expression.Tokenize(text) ||
-        !m_expression.EvaluateConstant(m_constants.get(), value, exact)) {
+        !m_expression.EvaluateConstant(m_constants.get(), value, trace)) {
         value = 0;
         return platform::RelayError(m_error, m_expression);
     }
@@ -227,17 +233,17 @@ bool CAsmContext::EvaluateConstant(std::string_view text, uint32_t& value, Exact
 }
 
 bool CAsmContext::Evaluate(std::string_view text, CAsmSymbol*& symbol, uint32_t& constant,
-                           bool* malformed, ExactValue* exact) {
+                           bool* malformed, ValueTrace* trace) {
     symbol = nullptr;
     constant = 0;
     if (malformed != nullptr)
         *malformed = false;
-    if (exact != nullptr)
-        *exact = ExactValue();
+    if (trace != nullptr)
+        *trace = ValueTrace();
     if (CAsmSymbol* label = m_labels->Find(text)) {
         symbol = label;
-        if (exact != nullptr)
-            *exact = label->GetExactValue();
+        if (trace != nullptr)
+            trace->exact = label->GetExactValue();
         return true;
     }
     const auto inExpression = [&](const std::string& message) {
@@ -258,7 +264,7 @@ bool CAsmContext::Evaluate(std::string_view text, CAsmSymbol*& symbol, uint32_t&
     if (!m_expression.BindLabels(m_labels.get()))
         return inExpression(m_expression.GetError());
     uint32_t value = 0;
-    if (!m_expression.Reduce(symbol, value, exact)) {
+    if (!m_expression.Reduce(symbol, value, trace)) {
         symbol = nullptr;
         return platform::RelayError(m_error, m_expression);
     }

@@ -36,7 +36,8 @@ public:
     // exactly a register's name. A name that is a constant, a label or a
     // declaration (.def, .ref, .global) is refused; a register alias may
     // take the name of a constant and the other way round. A value beyond 32 bits is kept cut, and
-    // *cutMessage (when given) receives the text of warning 2007 for it.
+    // *cutMessage (when given) receives the text of warning 2007 for it, also
+    // when the cut made the evaluation fail.
     [[nodiscard]] bool DefineConstant(std::string_view name, std::string_view valueText,
                                       std::string* cutMessage = nullptr);
     // -d: refused when any symbol has the name.
@@ -67,17 +68,18 @@ public:
     bool ConvertGlobals();
 
     // An expression whose names are all constants; value 0 on failure.
-    // exact (when given) receives the value as written, beside its 32 bits.
+    // trace (when given) receives the value as written, beside its 32 bits,
+    // and what was cut beyond 32 bits on the way (also on failure).
     [[nodiscard]] bool EvaluateConstant(std::string_view text, uint32_t& value,
-                                        ExactValue* exact = nullptr);
+                                        ValueTrace* trace = nullptr);
     // A relocatable value: one label-list symbol (or none) and the constant
     // part (the value minus the symbol's value). On failure, *malformed
     // (when given) tells whether the text is no expression at all, as
     // against names that are not labels (yet) or cannot be combined.
-    // exact (when given) receives the whole value as written, the symbol's
-    // value included.
+    // trace (when given) receives the whole value as written, the symbol's
+    // value included, and what was cut beyond 32 bits on the way.
     [[nodiscard]] bool Evaluate(std::string_view text, CAsmSymbol*& symbol, uint32_t& constant,
-                                bool* malformed = nullptr, ExactValue* exact = nullptr);
+                                bool* malformed = nullptr, ValueTrace* trace = nullptr);
 
     void AddDependency(std::string_view fileName);
     const std::vector<std::string>& GetDependencies() const { return m_dependencies; }

@@ -45,7 +45,7 @@ bool CAsmOperand::Parse(std::string_view text) {
     m_expression.clear();
     m_value = 0;
     m_fullValue = 0;
-    m_exact = ExactValue();
+    m_trace = ValueTrace();
     m_valueKnown = false;
     m_extensionWord = false;
     m_evaluationTried = false;
@@ -229,7 +229,7 @@ void CAsmOperand::EvaluateValue() {
     uint32_t value = 0;
     if (IsNonConstantName(*m_context, m_expression))
         return;
-    if (m_context->EvaluateConstant(m_expression, value, &m_exact)) {
+    if (m_context->EvaluateConstant(m_expression, value, &m_trace)) {
         m_fullValue = value;
         m_value = uint16_t(value);
         m_valueKnown = true;

@@ -41,8 +41,9 @@ public:
     uint16_t GetValue() const { return m_value; }
     // The expression's whole 32-bit value, when it is known.
     uint32_t GetFullValue() const { return m_fullValue; }
-    // The expression's value as written, beside its 32 bits.
-    const ExactValue& GetExact() const { return m_exact; }
+    // The expression's value as written, beside its 32 bits, and what was
+    // cut beyond 32 bits on the way (its place in GetExpression()).
+    const ValueTrace& GetTrace() const { return m_trace; }
     bool IsImmediate() const { return m_immediate; }
     const std::string& GetExpression() const { return m_expression; }
     uint16_t GetRegister() const { return m_register; }
@@ -78,7 +79,7 @@ private:
     uint16_t m_register = 0;
     uint16_t m_value = 0;
     uint32_t m_fullValue = 0;
-    ExactValue m_exact;
+    ValueTrace m_trace;
     bool m_valueKnown = false;
     bool m_extensionWord = false;
     bool m_evaluationTried = false;

@@ -200,12 +200,12 @@ std::string RelocatableByteMessage(std::string_view expression) {
 
 bool CAsmSection::EmitByte(std::string_view expression) {
     uint32_t value = 0;
-    ExactValue exact;
-    if (!m_context->EvaluateConstant(expression, value, &exact)) {
+    ValueTrace trace;
+    if (!m_context->EvaluateConstant(expression, value, &trace)) {
         const std::string reason = m_context->GetError();
         CAsmSymbol* symbol = nullptr;
         bool malformed = false;
-        const bool evaluated = m_context->Evaluate(expression, symbol, value, &malformed, &exact);
+        const bool evaluated = m_context->Evaluate(expression, symbol, value, &malformed, &trace);
         m_context->ClearError();
         if (malformed)
             return Fail(platform::Format("Byte value '%.*s' must be a constant (%s)",
@@ -219,7 +219,7 @@ bool CAsmSection::EmitByte(std::string_view expression) {
             return EmitByteValue(0);
         }
     }
-    WarnIfTruncated(expression, value, exact, 8);
+    WarnIfTruncated(expression, value, trace, 8);
     return EmitByteValue(uint8_t(value));
 }
 
@@ -239,9 +239,9 @@ void CAsmSection::BeginWordList() {
 bool CAsmSection::EmitWord(std::string_view expression) {
     uint32_t value = 0;
     if (!CAsmOperand::IsNonConstantName(*m_context, expression)) {
-        ExactValue exact;
-        if (m_context->EvaluateConstant(expression, value, &exact)) {
-            WarnIfTruncated(expression, value, exact, 16);
+        ValueTrace trace;
+        if (m_context->EvaluateConstant(expression, value, &trace)) {
+            WarnIfTruncated(expression, value, trace, 16);
             return EmitWordValue(uint16_t(value));
         }
         m_context->ClearError();
@@ -441,18 +441,26 @@ void CAsmSection::WarnAt(const CRelocationEntry& entry, const std::string& trunc
                                           entry.GetSourceFile(), entry.GetSourceLine(), truncated));
 }
 
+// Evaluates the entry's expression now; a cut beyond 32 bits on the way is
+// told, also when it made the evaluation fail (a division by zero).
+bool CAsmSection::EvaluateEntry(const CRelocationEntry& entry, CAsmSymbol*& symbol,
+                                uint32_t& constant, ValueTrace& trace) {
+    const bool evaluated =
+        m_context->Evaluate(entry.GetExpression(), symbol, constant, nullptr, &trace);
+    WarnAt(entry, CutMessage(entry.GetExpression(), trace.cut));
+    return evaluated || platform::RelayError(m_error, *m_context);
+}
+
 bool CAsmSection::ResolveRelocation(CRelocationEntry& entry) {
     CAsmSymbol* symbol = nullptr;
     uint32_t constant = 0;
-    ExactValue exact;
-    if (!m_context->Evaluate(entry.GetExpression(), symbol, constant, nullptr, &exact))
-        return platform::RelayError(m_error, *m_context);
+    ValueTrace trace;
+    if (!EvaluateEntry(entry, symbol, constant, trace))
+        return false;
     uint32_t symbolValue = 0;
     if (symbol) {
-        // Where the symbol lies, the linker decides; only a value beyond 32
-        // bits is known to be cut already.
-        WarnAt(entry, TruncationMessage(entry.GetExpression(), constant + symbol->GetValue(),
-                                        exact, 32));
+        // Where the symbol lies, the linker decides: only a cut beyond 32
+        // bits is known now.
         if (symbol->GetKind() == CAsmSymbol::kInternalDeclaration)
             return Fail(platform::Format("Could not resolve expression, symbol %s undefined",
                                          std::string(symbol->GetName()).c_str()));
@@ -469,7 +477,7 @@ bool CAsmSection::ResolveRelocation(CRelocationEntry& entry) {
         entry.SetSymbol(symbol);
     } else {
         entry.SetAbsolute(true);
-        WarnAt(entry, TruncationMessage(entry.GetExpression(), constant, exact, 16));
+        WarnAt(entry, TruncationMessage(entry.GetExpression(), constant, 16));
     }
     uint16_t placeholder = 0;
     if (!m_image->GetWord(entry.GetAddress(), placeholder))
@@ -492,12 +500,12 @@ bool CAsmSection::ResolveRelocations() {
 bool CAsmSection::ResolveByteFixup(const CRelocationEntry& entry) {
     CAsmSymbol* symbol = nullptr;
     uint32_t value = 0;
-    ExactValue exact;
-    if (!m_context->Evaluate(entry.GetExpression(), symbol, value, nullptr, &exact))
-        return platform::RelayError(m_error, *m_context);
+    ValueTrace trace;
+    if (!EvaluateEntry(entry, symbol, value, trace))
+        return false;
     if (symbol != nullptr)
         return Fail(RelocatableByteMessage(entry.GetExpression()));
-    WarnAt(entry, TruncationMessage(entry.GetExpression(), value, exact, 8));
+    WarnAt(entry, TruncationMessage(entry.GetExpression(), value, 8));
     if (!m_image->SetByte(entry.GetAddress(), uint8_t(value)))
         return Fail(CMemoryBlock::GetError());
     if (CListingFileReference* reference = entry.GetListingReference())

@@ -15,6 +15,7 @@
 #include "assembler/ArrayLineNumberEntry.h"
 #include "assembler/ArrayRelocationEntry.h"
 #include "assembler/MemoryBlock.h"
+#include "assembler/ValueFit.h"
 #include "platform/ErrorText.h"
 
 namespace platform {
@@ -148,6 +149,8 @@ private:
     [[nodiscard]] bool ResolvePendingJumps();
     // Warning 2007 (when truncated is not empty) at the entry's line.
     static void WarnAt(const CRelocationEntry& entry, const std::string& truncated);
+    [[nodiscard]] bool EvaluateEntry(const CRelocationEntry& entry, CAsmSymbol*& symbol,
+                                     uint32_t& constant, ValueTrace& trace);
     [[nodiscard]] bool ResolveRelocations();
     [[nodiscard]] bool ResolveRelocation(CRelocationEntry& entry);
     [[nodiscard]] bool ResolveByteFixups();

@@ -32,14 +32,19 @@ struct RunState {
     CSourceLine* currentLine = nullptr;
     std::string mainSourceName;
     MessageOrder nextOrder = 0;
+    bool stoppedAtLimit = false; // a numbered error answered stop
     bool holding = false;
     std::vector<HeldMessage> held;
     std::size_t heldText = 0;
 };
 
+// A namespace-scope object rather than a function's static, so that
+// reading it (once or twice a line) needs no test whether it has been made
+// yet. Nothing reads it before main runs.
+RunState g_runState;
+
 RunState& State() {
-    static RunState state;
-    return state;
+    return g_runState;
 }
 
 void WriteToStandardError(const std::string& text) {
@@ -120,12 +125,24 @@ Flow ReportErrorAt(MessageOrder order, int number, std::string_view file, int li
     Emit(order, MessageLine("Error", number, file, line, message, hint));
     state.exitCode = kExitErrors;
     ++state.errorCount;
-    return state.errorCount < state.errorLimit ? Flow::GoOn : Flow::Stop;
+    if (state.errorCount < state.errorLimit)
+        return Flow::GoOn;
+    state.stoppedAtLimit = true;
+    return Flow::Stop;
 }
 
 Flow ReportWarningAt(MessageOrder order, int number, std::string_view file, int line,
                      std::string_view message, const char* hint) {
     Emit(order, MessageLine("Warning", number, file, line, message, hint));
+    ++State().warningCount;
+    return Flow::GoOn;
+}
+
+Flow ReportOptionWarning(int number, std::string_view option, std::string_view message) {
+    Emit(TakeMessageOrder(),
+         platform::Format("Warning A%04d, option %s:  %s\n", number,
+                          platform::PrintableText(option).c_str(),
+                          platform::PrintableText(message).c_str()));
     ++State().warningCount;
     return Flow::GoOn;
 }
@@ -177,6 +194,11 @@ void PrintBanner() {
 void PrintSummary() {
     FlushMessages();
     const RunState& state = State();
+    // Without it a run cut short by the limit would look like one whose
+    // source ends there: nothing else says that no object file was written.
+    if (state.stoppedAtLimit)
+        WriteToStandardError(
+            "Error limit reached, assembly stopped: errors prevent writing object file\n");
     WriteToStandardError(
         platform::Format("%d errors, %d warnings\n", state.errorCount, state.warningCount));
 }

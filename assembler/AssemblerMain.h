@@ -56,6 +56,10 @@ Flow ReportError(int number, std::string_view file, int line, std::string_view m
 // go on.
 Flow ReportWarning(int number, std::string_view file, int line, std::string_view message,
                    const char* hint = nullptr);
+// A warning about a value given on the command line, which has no file and
+// line: "Warning A%04d, option %s:  %s" (the option as given). Answers go
+// on.
+Flow ReportOptionWarning(int number, std::string_view option, std::string_view message);
 // The same, printed in the place order, which was taken earlier: for a
 // message about a line found only after it, at the end of the source.
 Flow ReportErrorAt(MessageOrder order, int number, std::string_view file, int line,
@@ -80,7 +84,9 @@ Flow ReportCommandLineError(std::string_view message, int kind);
 void ReportOutOfMemory();
 
 void PrintBanner();
-// The messages held, then "%d errors, %d warnings".
+// The messages held; when a numbered error reached the error limit, the line
+// that says the run stopped there without an object file; then "%d errors,
+// %d warnings".
 void PrintSummary();
 
 [[nodiscard]] int GetErrorCount();

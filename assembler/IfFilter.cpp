@@ -55,11 +55,12 @@ bool CIfFilter::SetCondition(const std::string& text, std::string* cutMessage) {
         m_error.Set("No assembly context");
         return false;
     }
-    ExactValue exact;
-    if (!m_context->EvaluateConstant(text, value, &exact))
-        return platform::RelayError(m_error, *m_context);
+    ValueTrace trace;
+    const bool evaluated = m_context->EvaluateConstant(text, value, &trace);
     if (cutMessage != nullptr)
-        *cutMessage = TruncationMessage(text, value, exact, 32);
+        *cutMessage = CutMessage(text, trace.cut);
+    if (!evaluated)
+        return platform::RelayError(m_error, *m_context);
     m_skipping = value == 0;
     return true;
 }

@@ -20,7 +20,8 @@ public:
 
     // .if: the operands as an absolute expression; false when it cannot be
     // evaluated (the reason in GetError). A value beyond 32 bits is taken
-    // cut, and *cutMessage receives the text of warning 2007 for it.
+    // cut, and *cutMessage receives the text of warning 2007 for it, also
+    // when the cut made the evaluation fail (a division by zero).
     [[nodiscard]] bool SetCondition(const std::string& text, std::string* cutMessage = nullptr);
     // .ifdef / .ifndef: whether a constant of that name exists.
     void SetDefined(const std::string& name);

@@ -483,10 +483,11 @@ Flow CMacroExpander::DefineConstant(CSourceLine& line) {
         return line.Error(1100, "No label defined");
     CAsmContext* context = m_assembler->GetContext();
     std::string cut;
-    if (!context->DefineConstant(line.GetLabel(), line.GetOperands(), &cut))
-        return line.Error(1100, context->GetError());
+    const bool defined = context->DefineConstant(line.GetLabel(), line.GetOperands(), &cut);
     if (!cut.empty())
         line.Warning(kTruncatedValueWarning, cut);
+    if (!defined)
+        return line.Error(1100, context->GetError());
     return Flow::GoOn;
 }
 
@@ -517,10 +518,11 @@ Flow CMacroExpander::PushConditional(CSourceLine& line, int kind) {
     switch (kind) {
     case kIf: {
         std::string cut;
-        if (!filter->SetCondition(line.GetOperands(), &cut))
-            return line.Error(1008, filter->GetError());
+        const bool evaluated = filter->SetCondition(line.GetOperands(), &cut);
         if (!cut.empty())
             line.Warning(kTruncatedValueWarning, cut);
+        if (!evaluated)
+            return line.Error(1008, filter->GetError());
         break;
     }
     case kIfDef:

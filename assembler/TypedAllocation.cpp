@@ -75,10 +75,11 @@ bool CTypedAllocation::IsWordAccessed(std::string_view typeText) {
 
 bool CTypedAllocation::ParseByteCount(std::string_view argument) {
     uint32_t count = 0;
-    ExactValue exact;
-    if (!m_context->EvaluateConstant(std::string(argument), count, &exact))
+    ValueTrace trace;
+    const bool evaluated = m_context->EvaluateConstant(std::string(argument), count, &trace);
+    WarnIfTruncated(argument, count, trace, 32);
+    if (!evaluated)
         return platform::RelayError(m_error, *m_context);
-    WarnIfTruncated(argument, count, exact, 32);
     switch (count) {
     case 1:
         m_typeText = "b";
@@ -226,10 +227,11 @@ bool CTypedAllocation::ArrayLetter() {
 
 bool CTypedAllocation::CloseArrayCount() {
     uint32_t count = 0;
-    ExactValue exact;
-    if (!m_context->EvaluateConstant(m_countText, count, &exact))
+    ValueTrace trace;
+    const bool evaluated = m_context->EvaluateConstant(m_countText, count, &trace);
+    WarnIfTruncated(m_countText, count, trace, 32);
+    if (!evaluated)
         return StepError(m_context->GetError());
-    WarnIfTruncated(m_countText, count, exact, 32);
     if (m_pointerLevels == 0)
         Multiply(count);
     m_typeText.append(platform::Format("%lu]", static_cast<unsigned long>(count)));

@@ -5,9 +5,12 @@
 // "#10000h" assembled as 0 does not pass unseen.
 //
 // Beside its 32 bits every value is followed in wider arithmetic (its
-// exact value), so that a number or a result beyond 32 bits, which the
-// 32-bit arithmetic wraps, is told as well: "#4294967296" is no 0 that the
-// user wrote.
+// exact value), so that a number or an intermediate result beyond 32 bits,
+// which the 32-bit arithmetic wraps, is told as well: "#4294967296" is no 0
+// that the user wrote. That warning names the number or the part of the
+// expression that went beyond 32 bits, not the whole expression: in
+// "5<100000000h" it is the number that was cut, not the comparison.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,25 +37,41 @@ struct ExactValue {
     return exact.known && exact.value >= -0x80000000LL && exact.value <= 0xFFFFFFFFLL;
 }
 
-// A value (its 32 bits and its exact value) fits in bits (8, 16 or 32).
-[[nodiscard]] constexpr bool ValueFits(uint32_t value, const ExactValue& exact, int bits) {
-    return FitsIn32Bits(exact) && FitsInBits(value, bits);
-}
+// A number or an intermediate result beyond 32 bits whose cut changed what
+// an expression gives: where it stands in the expression's text, what it
+// was and the 32 bits the arithmetic went on with.
+struct ValueCut {
+    std::size_t offset = 0;
+    std::size_t length = 0; // 0: nothing was cut
+    ExactValue exact;
+    uint32_t value = 0;
 
-// The text of warning 2007 for a value that does not fit in bits ("" when
-// it fits); expression is the value as written. The value is shown as it
-// was written, beyond 32 bits too, and as what is kept of it.
-[[nodiscard]] std::string TruncationMessage(std::string_view expression, uint32_t value,
-                                            const ExactValue& exact, int bits);
+    [[nodiscard]] bool Happened() const { return length != 0; }
+};
+
+// What an evaluation tells beside its 32 bits.
+struct ValueTrace {
+    ExactValue exact; // the result before any cut
+    ValueCut cut;
+};
+
+// The text of warning 2007 for a cut beyond 32 bits in expression ("" when
+// there was none): the number or part of the expression, its exact value
+// and its 32 bits.
+[[nodiscard]] std::string CutMessage(std::string_view expression, const ValueCut& cut);
+// The text of warning 2007 for a 32-bit value that does not fit in bits (8
+// or 16; "" when it fits); expression is the value as written.
+[[nodiscard]] std::string TruncationMessage(std::string_view expression, uint32_t value, int bits);
 // The text for the immediate of a byte instruction: its word (or the
 // constant generator's value) holds the low 16 bits, of which the
 // instruction uses the low byte ("" when it fits).
-[[nodiscard]] std::string ByteImmediateMessage(std::string_view expression, uint32_t value,
-                                               const ExactValue& exact);
+[[nodiscard]] std::string ByteImmediateMessage(std::string_view expression, uint32_t value);
 
-// Warning 2007 on the line being assembled (none when no line is current).
-void WarnIfTruncated(std::string_view expression, uint32_t value, const ExactValue& exact,
+// Warning 2007 on the line being assembled (none when no line is current):
+// for a cut beyond 32 bits, then, for bits below 32, for the value's own
+// width.
+void WarnIfTruncated(std::string_view expression, uint32_t value, const ValueTrace& trace,
                      int bits);
 // The same on a line that the driver handles itself (.equ, .if).
 void WarnIfTruncated(CSourceLine& line, std::string_view expression, uint32_t value,
-                     const ExactValue& exact, int bits);
+                     const ValueTrace& trace, int bits);

@@ -1,5 +1,5 @@
 // Expressions and lexical rules on arbitrary text: no crash, no read out of
-// range, and the two evaluations agree wherever both succeed without symbols.
+// range, and the relocatable evaluation gives every constant value too.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -29,9 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint32_t relocatable = 0;
     const bool relocatableOk = context->Evaluate(text, symbol, relocatable);
     context->ClearError();
-    // Constant evaluation counts a missing operand as 0 where the relocatable
-    // one refuses it, so only a double success can be compared.
-    if (constantOk && relocatableOk && (symbol != nullptr || relocatable != constant))
+    // Both refuse what the other refuses for its constants: a constant
+    // value is one the relocatable evaluation gives too, without a symbol.
+    if (constantOk && (!relocatableOk || symbol != nullptr || relocatable != constant))
         std::abort();
 
     std::string label;

@@ -145,6 +145,9 @@ bool CArrayCommandSection::CheckPlacement(CArrayMemoryRange& ranges) {
     const int firstOverlapping = FindFirstOverlapping();
     for (int i = 0; i < GetSize(); ++i) {
         const CCommandSection& entry = *GetAt(i);
+        // An entry refused for want of a load= was placed nowhere.
+        if (!entry.IsLoadGiven())
+            continue;
         if (!ranges.CheckContains(entry.GetStart(), entry.GetSize())) {
             m_error.Set(platform::Format("Section %s %s", entry.GetName().c_str(),
                                          ranges.GetError().c_str()));

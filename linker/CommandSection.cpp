@@ -94,6 +94,9 @@ bool CCommandSection::IsLoadValid() {
 }
 
 bool CCommandSection::Allocate() {
+    // Refused for want of a load= (reported then): its sections go nowhere.
+    if (!m_loadGiven)
+        return true;
     if (!m_fixed && m_range != nullptr)
         m_start = m_range->GetNextFree();
     m_size = 0;

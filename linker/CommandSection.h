@@ -49,6 +49,7 @@ public:
     // address, from the range's next free address or from the fixed address
     // (where the first one starts as it is given), and moves each one there.
     // The entry then starts at its first section and ends behind its last.
+    // An entry without load= (refused by the validation) places nothing.
     [[nodiscard]] bool Allocate();
     [[nodiscard]] bool AllocateBlock(std::uint32_t size, std::uint32_t* address);
     // Relocates the input sections in order; stops at the first that says stop.

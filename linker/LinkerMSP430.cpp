@@ -208,7 +208,10 @@ bool CLinkerMSP430::PrepareDirectives() {
     for (const auto& range : *m_memoryRanges)
         rangeByName.emplace(range->GetName(), range.get());
     for (const auto& entry : *m_sectionEntries) {
-        if (entry->IsFixed())
+        // An entry without load= has been refused by the validation; it
+        // names no range to look for, and the link goes on to its output
+        // step, which the error stops.
+        if (entry->IsFixed() || !entry->IsLoadGiven())
             continue;
         const auto found = rangeByName.find(entry->GetLoad());
         CMemoryRange* range = found != rangeByName.end() ? found->second : nullptr;

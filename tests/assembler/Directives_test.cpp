@@ -29,7 +29,8 @@ TEST(Sections, TextAndDataSwitchAndTakeABaseOnFirstUse) {
 
 TEST(Sections, SectCreatesAnInitialisedSectionAtItsAddress) {
     AsmHarness harness;
-    harness.Lines({"\t.sect \"vectors\",0FFE0h", "\t.word 1", "\t.sect \"vectors\"", "\t.word 2",
+    // The quotes of the name may be left out.
+    harness.Lines({"\t.sect \"vectors\",0FFE0h", "\t.word 1", "\t.sect vectors", "\t.word 2",
                    "\t.sect \" other \"", "\t.word 3"});
     EXPECT_EQ(GetErrorCount(), 0) << harness.TakeMessages();
     CAsmSection& vectors = harness.Section("vectors");

@@ -84,9 +84,6 @@ TEST_F(ExpressionTest, ConstantEvaluationTable) {
         {"17q+0Ah", true, 25, ""},
         {"TEN*X", true, 30, ""},
         {"  TEN \t+ 1 ", true, 11, ""},
-        // a missing operand counts as 0
-        {"1+", true, 1, ""},
-        {"()", true, 0, ""},
         // failures
         {"7/0", false, 0, "Divide by zero"},
         {"7%0", false, 0, "Divide by zero"},
@@ -148,10 +145,11 @@ TEST_F(ExpressionTest, ExactValueTellsResultsBeyond32Bits) {
     };
     for (const ExactCase& c : cases) {
         uint32_t value = 0;
-        ExactValue exact;
+        ValueTrace trace;
         ASSERT_TRUE(m_expression.Tokenize(c.text) &&
-                    m_expression.EvaluateConstant(&m_constants, value, &exact))
+                    m_expression.EvaluateConstant(&m_constants, value, &trace))
             << c.text;
+        const ExactValue& exact = trace.exact;
         EXPECT_EQ(FitsIn32Bits(exact), c.fits) << c.text;
         EXPECT_EQ(exact.known, c.known) << c.text;
         if (c.known) {
@@ -159,6 +157,100 @@ TEST_F(ExpressionTest, ExactValueTellsResultsBeyond32Bits) {
             EXPECT_EQ(value, uint32_t(c.exact)) << c.text; // the 32 bits are its low bits
         }
     }
+}
+
+// A missing operand is refused wherever it is missing, with the texts that
+// the reduction of relocatable values gives; every shape with all its
+// operands keeps its value.
+TEST_F(ExpressionTest, OperatorsWithoutTheirOperandsAreRefused) {
+    const ConstantCase cases[] = {
+        {"1+", false, 0, "Operator + must have a right operand"},
+        {"2*", false, 0, "Operator * must have a right operand"},
+        {"(4+)", false, 0, "Operator + must have a right operand"},
+        {"*2", false, 0, "Operator * must have a left operand"},
+        {"()", false, 0, "Operator '(' must have a left operand"},
+        {"(())", false, 0, "Operator '(' must have a left operand"},
+        {"-", false, 0, "Operator - must have a right operand"},
+        {"~", false, 0, "Operator ~ must have a right operand"},
+        {"!", false, 0, "Operator ! must have a right operand"},
+        {"1+-", false, 0, "Operator - must have a right operand"},
+        {"%", false, 0, "Operator % must have a left operand"},
+        {"2/", false, 0, "Operator / must have a right operand"},
+        {"1<", false, 0, "Operator < must have a right operand"},
+        {"1<<", false, 0, "Operator << must have a right operand"},
+        {"1>>", false, 0, "Operator >> must have a right operand"},
+        {"1==", false, 0, "Operator == must have a right operand"},
+        {"1<>", false, 0, "Operator <> must have a right operand"},
+        {"1>=", false, 0, "Operator >= must have a right operand"},
+        {"1&", false, 0, "Operator & must have a right operand"},
+        {"|1", false, 0, "Operator | must have a left operand"},
+        {"(1)+", false, 0, "Operator + must have a right operand"},
+        {"TEN-", false, 0, "Operator - must have a right operand"},
+        // well-formed shapes
+        {"--1", true, 1, ""},
+        {"-~1", true, 2, ""},
+        {"~-1", true, 0, ""},
+        {"!!5", true, 1, ""},
+        {"1-(-1)", true, 2, ""},
+        {"((2))", true, 2, ""},
+        {"-(1)", true, 0xFFFFFFFFu, ""},
+        {"~(0)", true, 0xFFFFFFFFu, ""},
+        {"2*(3+4)", true, 14, ""},
+        {"1-1-1", true, 0xFFFFFFFFu, ""},
+        {"7%4*2", true, 6, ""},
+        {"1<<2<<3", true, 32, ""},
+        {"16>>2", true, 4, ""},
+        {"3>=3", true, 1, ""},
+        {"6&3|8^1", true, (6 & 3) | (8 ^ 1), ""},
+    };
+    for (const ConstantCase& c : cases)
+        Check(c);
+}
+
+// A number or an intermediate result beyond 32 bits that changed the
+// result is named, with where it stands: not the whole expression, and not
+// when the result is what was written all the same.
+TEST_F(ExpressionTest, TheCutBeyond32BitsIsNamed) {
+    struct CutCase {
+        const char* text;
+        bool evaluates;
+        const char* cut; // "" when nothing is told
+        uint32_t cutValue;
+    };
+    const CutCase cases[] = {
+        {"5<100000000h", true, "100000000h", 0},
+        {"(5<100000000h)", true, "100000000h", 0},
+        {"100000000h/2", true, "100000000h", 0},
+        {"0FFFFFFFFh*2 > 0", true, "0FFFFFFFFh*2", 0xFFFFFFFE},
+        {"65536*65536+2", true, "65536*65536", 0},
+        {"(0FFFFFFFFh+1)-1", true, "", 0},
+        {"4294967296&0FFFFh", true, "", 0},
+        {"1+ ( 3<<31 ) *2", true, "3<<31", 0x80000000},
+        {"-80000001h", true, "-80000001h", 0x7FFFFFFF},
+        {"(4294967296*2)/4294967296", false, "4294967296", 0},
+        {"7/(4294967296)", false, "4294967296", 0},
+        {"7/0", false, "", 0},
+        {"100000000h+", false, "100000000h", 0},
+    };
+    for (const CutCase& c : cases) {
+        uint32_t value = 0;
+        ValueTrace trace;
+        ASSERT_TRUE(m_expression.Tokenize(c.text)) << c.text;
+        EXPECT_EQ(m_expression.EvaluateConstant(&m_constants, value, &trace), c.evaluates)
+            << c.text;
+        const std::string text(c.text);
+        EXPECT_EQ(text.substr(trace.cut.offset, trace.cut.length), c.cut) << c.text;
+        EXPECT_EQ(trace.cut.Happened(), *c.cut != '\0') << c.text;
+        if (trace.cut.Happened()) {
+            EXPECT_EQ(trace.cut.value, c.cutValue) << c.text;
+        }
+    }
+    ASSERT_TRUE(m_expression.Tokenize("5<100000000h"));
+    uint32_t value = 0;
+    ValueTrace trace;
+    ASSERT_TRUE(m_expression.EvaluateConstant(&m_constants, value, &trace));
+    EXPECT_EQ(CutMessage("5<100000000h", trace.cut),
+              "Value '100000000h' (100000000h) does not fit in 32 bits, cut to 00000000h");
 }
 
 TEST_F(ExpressionTest, TokensAtAndPastTheirLengthLimit) {
@@ -180,7 +272,7 @@ TEST_F(ExpressionTest, DeepNestingAndLongChainsNeitherCrashNorRecurse) {
 }
 
 TEST_F(ExpressionTest, TheArrayIsReusable) {
-    Check({"1+", true, 1, ""});
+    Check({"1+", false, 0, "Operator + must have a right operand"});
     Check({"(2", false, 0, "Unmatched open parentheses"});
     Check({"4*4", true, 16, ""});
 }
@@ -247,6 +339,10 @@ TEST_F(RelocatableTest, SymbolRulesRefuseWhatCannotBeRelocated) {
         {"1+", "Operator + must have a right operand in expression '1+'"},
         {"5-", "Operator - must have a right operand in expression '5-'"},
         {"()", "Operator '(' must have a left operand in expression '()'"},
+        {"*2", "Operator * must have a left operand in expression '*2'"},
+        {"start<<", "Operator << must have a right operand in expression 'start<<'"},
+        {"-", "Operator - must have a right operand in expression '-'"},
+        {"~", "Operator ~ must have a right operand in expression '~'"},
         {"K/0", "Divide by zero in expression 'K/0'"},
         {"missing+1", "Label missing not defined in expression 'missing+1'"},
         {"(1", "Unmatched open parentheses in expression '(1'"},

@@ -227,8 +227,8 @@ TEST_F(ContextTest, ExistingNamesAreRefusedByTheirKind) {
         {"C", "Label C already defined as constant"},
         {"r4", "Label r4 already defined as register"},
         {"A", "Label A already defined as register"},
-        {"D", "Label D already reserved as internal reference"},
-        {"X", "Label X already reserved as internal reference"},
+        {"D", "Label D already declared by .def"},
+        {"X", "Label X already defined as exported label"},
         {"E", "Label E reserved as external reference"},
         {"L", "Label L already defined"},
         {"G", "Label G already reserved as global reference"},
@@ -242,7 +242,7 @@ TEST_F(ContextTest, ExistingNamesAreRefusedByTheirKind) {
     // Labels over existing names: declarations of .def and .global give way.
     for (const char* name : {"C", "r4", "E", "L", "X"})
         EXPECT_FALSE(m_context.DefineLabel(name, 0, 1)) << name;
-    EXPECT_EQ(m_context.GetError(), "Label X already reserved as internal reference");
+    EXPECT_EQ(m_context.GetError(), "Label X already defined as exported label");
     ASSERT_TRUE(m_context.DefineLabel("D", 6, 2));
     EXPECT_EQ(m_context.FindLabel("D")->GetKind(), CAsmSymbol::kExportedLabel);
     EXPECT_EQ(m_context.FindLabel("D")->GetValue(), 6u);

@@ -37,6 +37,17 @@ std::string Summary(int errors, int warnings) {
     return std::to_string(errors) + " errors, " + std::to_string(warnings) + " warnings\n";
 }
 
+// Warning 2007 at a line of main.asm for a value cut beyond 32 bits.
+std::string CutWarning(int line, const char* text, const char* exact, const char* kept) {
+    return WarningLine(2007, "main.asm", line,
+                       std::string("Value '") + text + "' (" + exact +
+                           "h) does not fit in 32 bits, cut to " + kept + "h");
+}
+
+// The line before the summary of a run that the error limit stopped.
+const std::string kStoppedAtLimit =
+    "Error limit reached, assembly stopped: errors prevent writing object file\n";
+
 class Tormexal : public ::testing::Test {
 protected:
     ProgramResult Run(std::vector<std::string> arguments, const std::string& folder = "") {
@@ -150,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "Listing file '%DIR%/out.obj' is the output file"},
         CommandLineCase{{"-l", "main.obj"}, "Output file '%DIR%/main.obj' is the input file"}));
 
-TEST_F(Tormexal, MissingOrDirectoryInputEndsWithExitCode3) {
+TEST_F(Tormexal, MissingOrUnreadableInputEndsWithExitCode3) {
     const std::string folder = std::filesystem::canonical(dir.Path()).string();
     ProgramResult result = Run({"absent.asm"});
     EXPECT_EQ(result.exitCode, 3);
@@ -172,6 +183,22 @@ TEST_F(Tormexal, MissingOrDirectoryInputEndsWithExitCode3) {
     EXPECT_EQ(result.err, ErrorLine(1002, "main.asm", 1,
                                     "Unable to open file 'pipe.inc': Not a regular file") +
                               Summary(1, 0));
+
+    // A name that is there but leads nowhere is told by the system's reason.
+    ASSERT_EQ(::symlink("loopB.asm", dir.File("loopA.asm").c_str()), 0);
+    ASSERT_EQ(::symlink("loopA.asm", dir.File("loopB.asm").c_str()), 0);
+    result = Run({"loopA.asm"});
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_EQ(result.err, CommandLineError("Unable to open file '" + folder +
+                                           "/loopA.asm': Too many levels of symbolic links") +
+                              Summary(1, 0));
+    Write("main.asm", "\t.include \"loopB.asm\"\n");
+    result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_EQ(result.err,
+              ErrorLine(1002, "main.asm", 1,
+                        "Unable to open file 'loopB.asm': Too many levels of symbolic links") +
+                  Summary(1, 0));
 }
 
 TEST_F(Tormexal, RemovedCurrentFolderIsExitCode2) {
@@ -203,6 +230,18 @@ TEST_F(Tormexal, DefinesBecomeConstantsInCommandLineOrder) {
     EXPECT_EQ(TextOf(source, {"-dX=17q", "-dY=10"}), "0F 00 0A 00");
 }
 
+// A define beyond 32 bits is cut as a source value is, and warned so; the
+// warning names the option, as the command line has no line.
+TEST_F(Tormexal, DefineBeyond32BitsIsWarnedAtItsOption) {
+    Write("main.asm", "\t.word X\n");
+    const ProgramResult result = Run({"-dX=4294967301", "-dY=0FFFFFFFFh", "main.asm"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "Warning A2007, option -dX=4294967301:  Value '4294967301' "
+                          "(100000005h) does not fit in 32 bits, cut to 00000005h\n" +
+                              Summary(0, 1));
+    EXPECT_EQ(SectionBytes("main.obj"), "05 00");
+}
+
 // ---------------------------------------------------------------------------
 // Outcomes: exit codes, the object file and the error limit
 
@@ -227,21 +266,29 @@ TEST_F(Tormexal, OneErrorPreventsTheObjectWithExitCode5) {
     EXPECT_EQ(dir.ReadFile("main.obj"), "old");
 }
 
+// The run stops at the limit, and says so: the summary alone would count
+// the errors as though the source ended there.
 TEST_F(Tormexal, ErrorLimitStopsTheRunWithExitCode4) {
-    Write("main.asm", "\t.word\n\t.word\n\t.word\n");
+    Write("main.asm", "\t.word\n\t.word\n\t.word\n\t.word\n");
     ProgramResult result = Run({"-c0", "main.asm"});
     EXPECT_EQ(result.exitCode, 4);
     const std::string first =
         ErrorLine(1208, "main.asm", 1, "Directive .word must have at least one value listed");
-    EXPECT_EQ(result.err, first + Summary(1, 0));
+    EXPECT_EQ(result.err, first + kStoppedAtLimit + Summary(1, 0));
 
     result = Run({"-c2", "main.asm"});
     EXPECT_EQ(result.exitCode, 4);
     EXPECT_EQ(result.err, first +
                               ErrorLine(1208, "main.asm", 2,
                                         "Directive .word must have at least one value listed") +
-                              Summary(2, 0));
+                              kStoppedAtLimit + Summary(2, 0));
     EXPECT_FALSE(dir.Exists("main.obj"));
+
+    // Below the limit the object file is refused as after any error.
+    result = Run({"-c5", "main.asm"});
+    EXPECT_EQ(result.exitCode, 5);
+    EXPECT_TRUE(result.err.ends_with("Errors prevent writing object file\n" + Summary(5, 0)))
+        << result.err;
 }
 
 // References completed at the end of the source are reported there: the
@@ -261,13 +308,13 @@ TEST_F(Tormexal, ErrorLimitReachedAtTheEndOfTheSourceIsExitCode4) {
     Write("main.asm", source);
     ProgramResult result = Run({"main.asm"});
     EXPECT_EQ(result.exitCode, 4);
-    EXPECT_EQ(result.err, expected + Summary(30, 0));
+    EXPECT_EQ(result.err, expected + kStoppedAtLimit + Summary(30, 0));
 
     const std::size_t second = expected.find("Error", 1);
     const std::size_t third = expected.find("Error", second + 1);
     result = Run({"-c2", "main.asm"});
     EXPECT_EQ(result.exitCode, 4);
-    EXPECT_EQ(result.err, expected.substr(0, third) + Summary(2, 0));
+    EXPECT_EQ(result.err, expected.substr(0, third) + kStoppedAtLimit + Summary(2, 0));
     EXPECT_FALSE(dir.Exists("main.obj"));
 }
 
@@ -324,10 +371,10 @@ TEST_F(Tormexal, ValuesThatDoNotFitTheirFieldAreWarnedAndCut) {
 }
 
 // 32-bit arithmetic wraps what lies beyond it: a number or a result that
-// does not fit in 32 bits is told like any other cut value, with the value
-// the user wrote, and the bytes are what the warning says. The immediate of
-// a byte instruction stays a word, of which the instruction uses the low
-// byte.
+// does not fit in 32 bits is told with the value the user wrote and what it
+// became, and then the value that is stored is checked against its field
+// like any other. The bytes are what the warnings say. The immediate of a
+// byte instruction stays a word, of which the instruction uses the low byte.
 TEST_F(Tormexal, ValuesBeyond32BitsAreWarnedWithTheValueWritten) {
     Write("main.asm", "\tmov #4294967296,R6\n\t.word 4294967296\n\tmov #99999999999,R5\n"
                       "\tmov.b #256,R5\n\tmov.b #4294967297,R5\n\t.byte 100000001h\n\t.even\n"
@@ -338,36 +385,81 @@ TEST_F(Tormexal, ValuesBeyond32BitsAreWarnedWithTheValueWritten) {
     const ProgramResult result = Run({"main.asm"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.err,
-              WarningLine(2007, "main.asm", 1,
-                          "Value '4294967296' (100000000h) does not fit in 16 bits, cut to 0000h") +
-                  WarningLine(2007, "main.asm", 2,
-                              "Value '4294967296' (100000000h) does not fit in 16 bits, cut to "
-                              "0000h") +
+              CutWarning(1, "4294967296", "100000000", "00000000") +
+                  CutWarning(2, "4294967296", "100000000", "00000000") +
+                  CutWarning(3, "99999999999", "174876E7FF", "4876E7FF") +
                   WarningLine(2007, "main.asm", 3,
-                              "Value '99999999999' (174876E7FFh) does not fit in 16 bits, cut to "
+                              "Value '99999999999' (4876E7FFh) does not fit in 16 bits, cut to "
                               "E7FFh") +
                   WarningLine(2007, "main.asm", 4,
                               "Value '256' (100h) does not fit in 8 bits, the byte operation uses "
                               "00h of 0100h") +
-                  WarningLine(2007, "main.asm", 5,
-                              "Value '4294967297' (100000001h) does not fit in 8 bits, the byte "
-                              "operation uses 01h of 0001h") +
-                  WarningLine(2007, "main.asm", 6,
-                              "Value '100000001h' (100000001h) does not fit in 8 bits, cut to 01h") +
-                  WarningLine(2007, "main.asm", 8,
-                              "Value '65536*65536+2' (100000002h) does not fit in 32 bits, cut to "
-                              "00000002h") +
-                  WarningLine(2007, "main.asm", 9,
-                              "Value '4294967296' (100000000h) does not fit in 32 bits, cut to "
-                              "00000000h") +
-                  WarningLine(2007, "main.asm", 12,
-                              "Value 'later+4294967296' (10000001Ch) does not fit in 32 bits, cut "
-                              "to 0000001Ch") +
-                  Summary(0, 9));
+                  CutWarning(5, "4294967297", "100000001", "00000001") +
+                  CutWarning(6, "100000001h", "100000001", "00000001") +
+                  CutWarning(8, "65536*65536", "100000000", "00000000") +
+                  CutWarning(9, "4294967296", "100000000", "00000000") +
+                  CutWarning(12, "4294967296", "100000000", "00000000") + Summary(0, 10));
     // mov #0 and mov.b #1 come from the constant generator; the .if was
     // false; the label's word is its address.
     EXPECT_EQ(SectionBytes("main.obj"), "06 43 00 00 35 40 FF E7 75 40 00 01 55 43 01 FF "
                                         "02 00 1C 00 FE FF FE FF FF FF FF FF");
+}
+
+// A typo such as a trailing operator is an error at its line wherever the
+// expression stands, never a value with a 0 in the place of the operand; the
+// run writes no object.
+TEST_F(Tormexal, AMissingOperandIsAnErrorAtItsLine) {
+    Write("main.asm", "\tmov #2*,R6\n\t.word 1+\n\t.word (4+)\n\t.word *2\n\t.word ()\n"
+                      "\t.word -\n\t.word ~\n\t.word 1<,1<<,1==\n\t.word %\n\t.word 2/\n"
+                      "\t.byte 3-\nX\t.equ 1+\n\t.if 1|\n");
+    const ProgramResult result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 5);
+    const auto missing = [](int line, const char* op, const char* side, const char* text) {
+        return ErrorLine(1212, "main.asm", line,
+                         std::string("Operator ") + op + " must have a " + side +
+                             " operand in expression '" + text + "'");
+    };
+    EXPECT_EQ(result.err,
+              missing(1, "*", "right", "2*") + missing(2, "+", "right", "1+") +
+                  missing(3, "+", "right", "(4+)") + missing(4, "*", "left", "*2") +
+                  missing(5, "'('", "left", "()") + missing(6, "-", "right", "-") +
+                  missing(7, "~", "right", "~") + missing(8, "<", "right", "1<") +
+                  missing(8, "<<", "right", "1<<") + missing(8, "==", "right", "1==") +
+                  missing(9, "%", "left", "%") + missing(10, "/", "right", "2/") +
+                  missing(11, "-", "right", "3-") +
+                  ErrorLine(1100, "main.asm", 12, "Operator + must have a right operand") +
+                  ErrorLine(1008, "main.asm", 13, "Operator | must have a right operand") +
+                  "Errors prevent writing object file\n" + Summary(16, 0));
+    EXPECT_FALSE(dir.Exists("main.obj"));
+
+    // The well-formed shapes keep their values.
+    Write("main.asm", "\t.word --1,-~1,~-1,1-(-1),((2))\n");
+    ASSERT_EQ(Run({"main.asm"}).exitCode, 0);
+    EXPECT_EQ(SectionBytes("main.obj"), "01 00 02 00 00 00 02 00 02 00");
+}
+
+// The number or the intermediate result whose cut changed the value is
+// named, not the whole expression with its field's width: the comparison
+// of 5 with a cut 100000000h is 0, which fits in 16 bits. A cut that makes
+// a division fail is told beside the error; values beyond 32 bits whose
+// difference is what was written are no cut.
+TEST_F(Tormexal, TheCutBeyond32BitsNamesWhatWasCut) {
+    Write("main.asm", "\tmov #(5<100000000h),R5\nX\t.equ 100000000h/2\n"
+                      "\t.if 0FFFFFFFFh*2 > 0\n\t.endif\n"
+                      "\t.word (4294967296*2)/4294967296\n"
+                      "Y\t.equ 7/(4294967296)\n\t.word 200000000h-1FFFFFFFFh\n");
+    const ProgramResult result = Run({"main.asm"});
+    EXPECT_EQ(result.exitCode, 5);
+    EXPECT_EQ(result.err,
+              CutWarning(1, "100000000h", "100000000", "00000000") +
+                  CutWarning(2, "100000000h", "100000000", "00000000") +
+                  CutWarning(3, "0FFFFFFFFh*2", "1FFFFFFFE", "FFFFFFFE") +
+                  CutWarning(5, "4294967296", "100000000", "00000000") +
+                  ErrorLine(1212, "main.asm", 5,
+                            "Divide by zero in expression '(4294967296*2)/4294967296'") +
+                  CutWarning(6, "4294967296", "100000000", "00000000") +
+                  ErrorLine(1100, "main.asm", 6, "Divide by zero") +
+                  "Errors prevent writing object file\n" + Summary(3, 5));
 }
 
 TEST_F(Tormexal, ControlBytesOfTheSourceAreShownEscaped) {
@@ -577,9 +669,9 @@ TEST_F(Tormexal, LocalLabelBlockEndsAtEveryFileBoundaryAndStopsAtTheLimit) {
         result = Run({limit, "main.asm"});
         EXPECT_EQ(result.exitCode, 4) << limit;
         const int errors = limit[2] - '0';
-        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), errors + 1)
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), errors + 2)
             << limit << ": " << result.err;
-        EXPECT_TRUE(result.err.ends_with(Summary(errors, 0))) << result.err;
+        EXPECT_TRUE(result.err.ends_with(kStoppedAtLimit + Summary(errors, 0))) << result.err;
     }
 
     // A run stopped at the limit leaves its open local block unresolved.
@@ -587,7 +679,7 @@ TEST_F(Tormexal, LocalLabelBlockEndsAtEveryFileBoundaryAndStopsAtTheLimit) {
     result = Run({"-c1", "main.asm"});
     EXPECT_EQ(result.err, ErrorLine(1208, "main.asm", 2,
                                     "Directive .word must have at least one value listed") +
-                              Summary(1, 0));
+                              kStoppedAtLimit + Summary(1, 0));
 }
 
 TEST_F(Tormexal, SymbolClassOptionNamesEveryInclusion) {
@@ -1213,7 +1305,7 @@ TEST_F(Tormexal, ReferenceToASymbolBeyondTheIndexLimitIsAnErrorAtItsLine) {
 
     result = Run({"-c1", "main.asm"});
     EXPECT_EQ(result.exitCode, 4);
-    EXPECT_EQ(result.err, error + Summary(1, 0));
+    EXPECT_EQ(result.err, error + kStoppedAtLimit + Summary(1, 0));
 }
 
 // Sources ported from other assemblers put directives and instructions in

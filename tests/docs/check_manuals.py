@@ -32,7 +32,8 @@ without expect= must link without any message.
 
 messages: the message numbers that the tools can print (read from their
 sources) and the numbers listed under "## Messages" in the manuals must be
-the same, both ways.
+the same, both ways; and every limit that a manual states in one of the
+LIMITS phrases must be the value of the constant that sets it.
 """
 import os
 import re
@@ -176,8 +177,40 @@ def manual_numbers(source_dir, manual, letter):
     return {int(n) for n in re.findall(r"^\| %s(\d{4}) \|" % letter, section.group(1), re.M)}
 
 
-def check_messages(source_dir):
+# (manual, phrase with the number as a group, source file, constant): each
+# phrase must stand in the manual at least once, every time with the value
+# the constant has.
+LIMITS = [
+    ("assembler.md", r"blocks nested deeper than (\d+) levels",
+     "assembler/ArraySourceFilter.h", "kMaxDepth"),
+    ("assembler.md", r"include files nested deeper than (\d+) levels",
+     "assembler/ArraySourceFile.h", "kMaxIncludeDepth"),
+    ("assembler.md", r"up to a depth of (\d+)",
+     "assembler/ArraySourceFile.h", "kMaxIncludeDepth"),
+]
+
+
+def check_limits(source_dir):
     failures = []
+    for manual, phrase, header, constant in LIMITS:
+        with open(os.path.join(source_dir, header), encoding="utf-8") as handle:
+            match = re.search(r"constexpr int %s = (\d+);" % constant, handle.read())
+        if not match:
+            failures.append(f"{header} defines no {constant}")
+            continue
+        with open(os.path.join(source_dir, "docs", manual), encoding="utf-8") as handle:
+            stated = re.findall(phrase, handle.read(), re.I)
+        if not stated:
+            failures.append(f"{manual} does not say '{phrase}'")
+        for value in stated:
+            if value != match.group(1):
+                failures.append(f"{manual} says '{phrase}' with {value}; {constant} is "
+                                f"{match.group(1)}")
+    return failures
+
+
+def check_messages(source_dir):
+    failures = check_limits(source_dir)
     for manual, letter, code in [("assembler.md", "A", assembler_numbers(source_dir)),
                                  ("linker.md", "L", linker_numbers(source_dir))]:
         listed = manual_numbers(source_dir, manual, letter)
@@ -190,7 +223,7 @@ def check_messages(source_dir):
             failures.append(f"{manual}: message {letter}{number} is printed but not listed")
         for number in sorted(listed - code):
             failures.append(f"{manual}: message {letter}{number} is listed but never printed")
-    return failures, 2
+    return failures, 2 + len(LIMITS)
 
 
 def main():

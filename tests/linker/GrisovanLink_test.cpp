@@ -78,11 +78,13 @@ INSTANTIATE_TEST_SUITE_P(
             "RangeNameIsCaseSensitive", "SECTIONS {\n.text: load=rom\n}\n", ".text", 2,
             "Error L3004:  Section .text in x.cmd has no corresponding defined memory range\n"
             "1 errors, 0 warnings\n"},
+        // Refused, and nothing more is said of it: its sections are not
+        // placed, the other entries are, and the error halts the link.
         LinkErrorCase{
-            "EntryWithoutLoad", "SECTIONS {\n.text:\n}\n", ".text", 2,
+            "EntryWithoutLoad", "SECTIONS {\n.text:\n.data: load=ROM\n}\n", ".text", 2,
             "Error L3005, file x.cmd:  SECTIONS directive .text invalid (No defined load "
             "location)\n"
-            "Error L3004:  Section .text in x.cmd has no corresponding defined memory range\n"
+            "Error L3000:  Link halted\n"
             "2 errors, 0 warnings\n"},
         // As a MEMORY origin: a word there could not be read.
         LinkErrorCase{"OddFixedAddress", std::string(kRom) + "SECTIONS {\nvec: load=0F001h\n}\n",

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <sys/stat.h>
 #include <thread>
@@ -135,6 +136,32 @@ TEST_F(ProjectBuildTest, AssemblerErrorsSkipTheLinker) {
             post.text.rfind("Error A", 0) == 0 && post.text.find("timer.asm") != std::string::npos;
     EXPECT_TRUE(sawErrorLine);
     EXPECT_FALSE(m_folder.Exists("proj/blink.txt"));
+}
+
+// An assembler that its error limit stopped says so in a line of its own,
+// which the output pane shows among the tool's lines.
+TEST_F(ProjectBuildTest, AnAssemblerStoppedAtItsErrorLimitSaysSoInTheOutput) {
+    m_folder.WriteFile("proj/timer.asm", "            bogus r5\n            bogus r6\n");
+    m_folder.WriteFile(
+        "proj/blink.prj",
+        "ProjectTitle=Blink\nDebugFile=blink.dbg\nProcessor=MSP430F149\n"
+        "IntFile=MSP430F149.int\nCmdFile=blink.cmd\nLinkArgs=-g -m -t -x -e93\n"
+        "AsmCount=2\nAsm1=blink.asm\nArgs1=-l -e93\nAsm2=timer.asm\nArgs2=-c1 -l -e93\n");
+    Open();
+    ASSERT_TRUE(m_project->RebuildAll(m_window.Target(), 77));
+    const std::vector<Post> posts = Collect();
+    const auto at = [&](const std::string& start) {
+        return std::find_if(posts.begin(), posts.end(),
+                            [&](const Post& post) { return post.text.rfind(start, 0) == 0; });
+    };
+    const auto error = at("Error A1200, file timer.asm, line 1:");
+    const auto stopped =
+        at("Error limit reached, assembly stopped: errors prevent writing object file");
+    ASSERT_NE(error, posts.end());
+    ASSERT_NE(stopped, posts.end());
+    EXPECT_EQ(stopped - error, 1);
+    EXPECT_EQ(stopped->message, msg::WM_BUILD_OUTPUT);
+    EXPECT_NE(at("Errors encountered, linker skipped"), posts.end());
 }
 
 TEST_F(ProjectBuildTest, AssembleRunsOneFileAndFindsItByItsExactFullPath) {
