@@ -1,8 +1,8 @@
 #include "platform/AtomicFileWriter.h"
 
+#include "platform/FileDescriptor.h"
 #include "platform/Format.h"
 #include "platform/InterruptedSave.h"
-#include "platform/FileDescriptor.h"
 #include "platform/Path.h"
 #include "platform/PrintableText.h"
 #include "platform/SaveRecord.h"
@@ -79,9 +79,8 @@ void RemoveIfAbandoned(const std::string& path) {
 // nothing, and neither does one that carries no record of a save.
 bool ServesAName(const std::string& folder, const std::string& copy,
                  const std::vector<std::string>& names) {
-    const FileDescriptor descriptor(
-        open(JoinPath(folder, copy, kSystem).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK |
-                                                          O_CLOEXEC));
+    const FileDescriptor descriptor(open(JoinPath(folder, copy, kSystem).c_str(),
+                                         O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     return descriptor.Get() >= 0 &&
            std::any_of(names.begin(), names.end(), [&](const std::string& name) {
                const std::string file = JoinPath(folder, name, kSystem);
@@ -414,8 +413,8 @@ AtomicFileWriter::Naming AtomicFileWriter::NameCompleteCopy(const std::string& c
     if (m_unnamed) {
         named = LinkUnnamedFile(copy);
     } else {
-        named = renameat2(AT_FDCWD, m_temporary.c_str(), AT_FDCWD, copy.c_str(),
-                          RENAME_NOREPLACE) == 0;
+        named =
+            renameat2(AT_FDCWD, m_temporary.c_str(), AT_FDCWD, copy.c_str(), RENAME_NOREPLACE) == 0;
         // Where the file system cannot refuse to replace, a link can.
         if (!named && (errno == EINVAL || errno == ENOSYS) &&
             link(m_temporary.c_str(), copy.c_str()) == 0) {

@@ -175,9 +175,8 @@ CopyOutcome CopyContentInto(int source, std::uint64_t size, int target, bool flu
     }
     std::vector<char> buffer(kChunk);
     for (off_t offset = 0; offset < newSize;) {
-        const ssize_t got =
-            ReadAt(source, buffer.data(), std::min(buffer.size(), std::size_t(newSize - offset)),
-                   offset);
+        const ssize_t got = ReadAt(source, buffer.data(),
+                                   std::min(buffer.size(), std::size_t(newSize - offset)), offset);
         if (got <= 0) {
             error = SystemErrorText(got == 0 ? EIO : errno);
             return CopyOutcome::Torn;
@@ -222,7 +221,8 @@ bool Complete(const std::string& path, Reading reading, std::string& error) {
     SaveRecord record;
     if (!record.Read(copy.Get(), status)) {
         // Named like a copy of ours but made by no save of this file (an
-        // archive or a copied folder can bring one along): never applied.
+        // archive or a copied folder can bring one along), or one that the
+        // file has outgrown: never applied.
         unlink(copyPath.c_str());
         return true;
     }

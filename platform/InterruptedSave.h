@@ -49,7 +49,7 @@ std::string CompleteCopyPath(const std::string& file, const struct stat& status)
 bool IsCompleteCopyName(const std::string& entry);
 
 // Whether a complete copy (an open descriptor) carries the record of a
-// save of the file whose status is given.
+// save of the file whose status is given, and can still serve it.
 bool CopyIsForFile(int copy, const struct stat& file);
 
 // How long a reader waits for a save of the file still running.

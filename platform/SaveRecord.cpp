@@ -179,7 +179,8 @@ bool SaveRecord::Append(int copy, std::uint64_t contentSize, int target, std::st
         if (!ReadExactly(target, buffer.data(), want, offset))
             return ReadFailure(error);
         for (std::uint64_t page = 0; page < want; page += kPageSize)
-            PutU64(record, HashOf(buffer.data() + page, std::size_t(std::min(kPageSize, want - page))));
+            PutU64(record,
+                   HashOf(buffer.data() + page, std::size_t(std::min(kPageSize, want - page))));
         offset += want;
     }
     std::uint64_t tailHash = 0;
@@ -233,6 +234,11 @@ bool SaveRecord::Read(int copy, const struct stat& file) {
     if (format != (kPageSize | (std::uint64_t(kVersion) << 32)) ||
         m_device != std::uint64_t(file.st_dev) || m_inode != std::uint64_t(file.st_ino))
         return false;
+    // A file at none of the sizes the save gives it was written since: the
+    // copy can serve it no more, and nothing more of it need be read.
+    const std::uint64_t size = std::uint64_t(file.st_size);
+    if (size != m_oldSize && size != m_newSize && size != std::max(m_oldSize, m_newSize))
+        return false;
     // The sizes are checked against the copy's before anything is read by them.
     const std::uint64_t room = copySize - kTrailerSize;
     const std::uint64_t pages = PagesIn(m_oldSize);
@@ -282,7 +288,8 @@ bool SaveRecord::PageIsNew(const unsigned char* page, std::uint64_t start, std::
     const std::uint64_t newEnd = std::min(end, m_newSize);
     return ReadExactly(copy, fresh, newEnd - start, start) &&
            std::memcmp(fresh, page, std::size_t(newEnd - start)) == 0 &&
-           (newEnd == end || HashOf(page + (newEnd - start), std::size_t(end - newEnd)) == m_tailHash);
+           (newEnd == end ||
+            HashOf(page + (newEnd - start), std::size_t(end - newEnd)) == m_tailHash);
 }
 
 SavedFileState SaveRecord::Judge(int target, int copy) const {

@@ -44,9 +44,9 @@ public:
                                      std::string& error);
 
     // Reads the record at the end of copy. False when the copy carries none
-    // that is whole, when its content is no longer what the save wrote, or
-    // when the record is of a save of another file than the one whose
-    // status is given.
+    // that is whole, when its content is no longer what the save wrote, when
+    // the record is of a save of another file than the one whose status is
+    // given, or when that file has a size the save never gives it.
     [[nodiscard]] bool Read(int copy, const struct stat& file);
 
     // The new content's size: the bytes of the copy before its record.

@@ -153,8 +153,8 @@ std::function<bool()> TormexalRun(const std::string& folder, const std::vector<s
 std::string ListedSource(int seed) {
     std::string source;
     for (int line = 0; line < 30000; ++line) // at most 64 KB of words in .text
-        source += "\t.word " + std::to_string(line + seed) + " ; constant " +
-                  std::to_string(line) + "\n";
+        source +=
+            "\t.word " + std::to_string(line + seed) + " ; constant " + std::to_string(line) + "\n";
     return source;
 }
 
@@ -235,7 +235,8 @@ TEST(TormexalInterrupted, AListingWrittenWholeAfterAKilledRunIsNotTurnedBack) {
         EXPECT_EQ(dir.ReadFile("d1/main.lst"), later) << way.what;
         EXPECT_EQ(dir.ReadFile("d2/main.lst"), later) << way.what;
         EXPECT_EQ(run.err.find("Warning:"), std::string::npos) << way.what << run.err;
-        EXPECT_EQ(Names(dir.File("d1")), (std::vector<std::string>{"main.asm", "main.lst", "main.obj"}))
+        EXPECT_EQ(Names(dir.File("d1")),
+                  (std::vector<std::string>{"main.asm", "main.lst", "main.obj"}))
             << way.what;
     }
 }
@@ -247,10 +248,10 @@ TEST(TormexalInterrupted, AFileNamedLikeACopyBesideASourceIsNeverApplied) {
     const std::string source = "\t.word 1234h\n";
     testsupport::TemporaryFolder clean;
     clean.WriteFile("main.asm", source);
-    ASSERT_EQ(testsupport::RunProgram({testsupport::StagedProgram("tormexal"), "main.asm"},
-                                      clean.Path())
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        testsupport::RunProgram({testsupport::StagedProgram("tormexal"), "main.asm"}, clean.Path())
+            .exitCode,
+        0);
     for (const off_t size : {off_t(0), off_t(3) << 30}) {
         testsupport::TemporaryFolder dir;
         dir.WriteFile("main.asm", source);
@@ -259,8 +260,8 @@ TEST(TormexalInterrupted, AFileNamedLikeACopyBesideASourceIsNeverApplied) {
         const std::string copy = platform::CompleteCopyPath(dir.File("main.asm"), status);
         dir.WriteFile(copy.substr(copy.rfind('/') + 1), "");
         ASSERT_EQ(truncate(copy.c_str(), size), 0);
-        const testsupport::ProgramResult run =
-            testsupport::RunProgram({testsupport::StagedProgram("tormexal"), "main.asm"}, dir.Path());
+        const testsupport::ProgramResult run = testsupport::RunProgram(
+            {testsupport::StagedProgram("tormexal"), "main.asm"}, dir.Path());
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.err, "0 errors, 0 warnings\n");
         EXPECT_EQ(dir.ReadFile("main.asm"), source) << size;

@@ -569,7 +569,8 @@ TEST(AtomicFileWriter, AGrownFileThatCannotBeShrunkBackIsTornAndKeepsItsCopy) {
     const std::vector<std::string> entries = FolderEntries(folder.Path());
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_TRUE(platform::IsCompleteCopyName(entries[0])) << entries[0];
-    EXPECT_EQ(folder.ReadFile("b.obj"), oldBytes + std::string(newBytes.size() - oldBytes.size(), '\0'));
+    EXPECT_EQ(folder.ReadFile("b.obj"),
+              oldBytes + std::string(newBytes.size() - oldBytes.size(), '\0'));
 
     EXPECT_TRUE(testsupport::ReadThroughOurReader(folder.File("b.obj")));
     EXPECT_EQ(folder.ReadFile("a.obj"), newBytes);

@@ -68,15 +68,16 @@ public:
             const platform::FileDescriptor copy(open(File("copy.tmp").c_str(), O_RDWR));
             const platform::FileDescriptor target(open(File("a.asm").c_str(), O_RDONLY));
             std::string error;
-            m_recorded = platform::SaveRecord::Append(copy.Get(), complete.size(), target.Get(),
-                                                      error);
+            m_recorded =
+                platform::SaveRecord::Append(copy.Get(), complete.size(), target.Get(), error);
         }
         rename(File("copy.tmp").c_str(), File(m_copyName).c_str());
         const platform::FileDescriptor target(open(File("a.asm").c_str(), O_WRONLY));
         if (complete.size() > old.size())
             m_recorded = m_recorded && ftruncate(target.Get(), off_t(complete.size())) == 0;
         const std::size_t copied = std::min(complete.size(), pagesCopied * kPage);
-        m_recorded = m_recorded && pwrite(target.Get(), complete.data(), copied, 0) == ssize_t(copied);
+        m_recorded =
+            m_recorded && pwrite(target.Get(), complete.data(), copied, 0) == ssize_t(copied);
         m_torn = Read("a.asm");
     }
     bool Recorded() const { return m_recorded; }
@@ -252,7 +253,8 @@ TEST(InterruptedSave, AFileNamedLikeACopyIsNeverAppliedWithoutTheRecordOfASaveOf
         return testsupport::detail::WriteRaw(path, bytes);
     };
     const Plant plants[] = {
-        {"empty", [&](const TemporaryFolder&, const std::string& copy) { return writeAs(copy, ""); }},
+        {"empty",
+         [&](const TemporaryFolder&, const std::string& copy) { return writeAs(copy, ""); }},
         {"3 GB sparse",
          [&](const TemporaryFolder&, const std::string& copy) {
              return writeAs(copy, "") && truncate(copy.c_str(), off_t(3) << 30) == 0;
@@ -266,8 +268,10 @@ TEST(InterruptedSave, AFileNamedLikeACopyIsNeverAppliedWithoutTheRecordOfASaveOf
          [&](const TemporaryFolder& folder, const std::string& copy) {
              folder.WriteFile("other.asm", Pattern(9000, 'x'));
              folder.WriteFile("other.tmp", Pattern(9000, 'P'));
-             const platform::FileDescriptor copyFile(open(folder.File("other.tmp").c_str(), O_RDWR));
-             const platform::FileDescriptor target(open(folder.File("other.asm").c_str(), O_RDONLY));
+             const platform::FileDescriptor copyFile(
+                 open(folder.File("other.tmp").c_str(), O_RDWR));
+             const platform::FileDescriptor target(
+                 open(folder.File("other.asm").c_str(), O_RDONLY));
              std::string error;
              return platform::SaveRecord::Append(copyFile.Get(), 9000, target.Get(), error) &&
                     rename(folder.File("other.tmp").c_str(), copy.c_str()) == 0;
@@ -437,8 +441,9 @@ void ExpectLaterWritesAreKept(const std::string& root) {
         // A new content, and the old one put back.
         for (const std::string& later : {Pattern(250000, 'L'), old}) {
             for (const int writesDone : {0, 1, 3}) {
-                const std::string what = std::string(way.what) + (later == old ? ", old" : ", new") +
-                                         ", killed after " + std::to_string(writesDone);
+                const std::string what = std::string(way.what) +
+                                         (later == old ? ", old" : ", new") + ", killed after " +
+                                         std::to_string(writesDone);
                 const std::string folder = root + "/" + std::to_string(writesDone);
                 mkdir(folder.c_str(), 0755);
                 KilledLinkedSave save(folder, old, killed, writesDone);
@@ -497,7 +502,8 @@ public:
     }
     ~FileSystemWithoutBirthTimes() {
         if (m_mounted)
-            testsupport::RunProgram({FirstExisting({"/usr/bin/umount", "/bin/umount"}), m_mountPoint});
+            testsupport::RunProgram(
+                {FirstExisting({"/usr/bin/umount", "/bin/umount"}), m_mountPoint});
     }
     FileSystemWithoutBirthTimes(const FileSystemWithoutBirthTimes&) = delete;
     FileSystemWithoutBirthTimes& operator=(const FileSystemWithoutBirthTimes&) = delete;
