@@ -232,8 +232,8 @@ TEST(TormexalInterrupted, AListingWrittenWholeAfterAKilledRunIsNotTurnedBack) {
 
         const testsupport::ProgramResult run =
             testsupport::RunProgram({tormexal, "d1/main.lst", "x.obj"}, dir.Path());
-        EXPECT_EQ(dir.ReadFile("d1/main.lst"), later) << way.what;
-        EXPECT_EQ(dir.ReadFile("d2/main.lst"), later) << way.what;
+        EXPECT_TRUE(dir.ReadFile("d1/main.lst") == later) << way.what;
+        EXPECT_TRUE(dir.ReadFile("d2/main.lst") == later) << way.what;
         EXPECT_EQ(run.err.find("Warning:"), std::string::npos) << way.what << run.err;
         EXPECT_EQ(Names(dir.File("d1")),
                   (std::vector<std::string>{"main.asm", "main.lst", "main.obj"}))
@@ -293,7 +293,7 @@ TEST(TormexalInterrupted, ASourceCompletedAsItIsReadIsSaidOnce) {
     EXPECT_EQ(run.err, "Warning: " + platform::InsertedText(dir.File("main.asm")) +
                            " was completed from the copy that an interrupted save left beside "
                            "it\n0 errors, 0 warnings\n");
-    EXPECT_EQ(dir.ReadFile("linked.asm"), saved);
+    EXPECT_TRUE(dir.ReadFile("linked.asm") == saved);
     run = testsupport::RunProgram(argv, dir.Path());
     EXPECT_EQ(run.err, "0 errors, 0 warnings\n");
     EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"linked.asm", "main.asm", "main.obj"}));

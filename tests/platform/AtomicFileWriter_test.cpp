@@ -471,8 +471,8 @@ TEST(AtomicFileWriter, ACopyHeldByASaveStillRunningIsLeftToItAndWaitedFor) {
     EXPECT_EQ(running.Finish(), 0);
     reader.join();
     EXPECT_TRUE(read);
-    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), newBytes);
-    EXPECT_EQ(folder.ReadFile("a.lst"), newBytes);
+    EXPECT_TRUE(std::string(bytes.begin(), bytes.end()) == newBytes);
+    EXPECT_TRUE(folder.ReadFile("a.lst") == newBytes);
     EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"a.lst", "b.lst"}));
 }
 
@@ -503,7 +503,7 @@ TEST(AtomicFileWriter, AReaderWaitsForASaveStillRunningAtMostFiveSeconds) {
     const auto waited = std::chrono::steady_clock::now() - begin;
     EXPECT_GE(waited, platform::kSaveInProgressWait);
     EXPECT_LT(waited, platform::kSaveInProgressWait + std::chrono::seconds(5));
-    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), torn);
+    EXPECT_TRUE(std::string(bytes.begin(), bytes.end()) == torn);
     EXPECT_EQ(FolderEntries(folder.Path()), during);
 }
 

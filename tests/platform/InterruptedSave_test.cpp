@@ -324,7 +324,7 @@ TEST(InterruptedSave, ACompletionKilledAtAnyStepIsFinishedByTheOpenAfter) {
         testsupport::FileChangeTracer whole(
             [&] { return testsupport::ReadThroughOurReader(save.File("a.asm")) ? 0 : 3; });
         changes = whole.CountToEnd();
-        EXPECT_EQ(save.Read("b.asm"), complete);
+        EXPECT_TRUE(save.Read("b.asm") == complete);
     }
     ASSERT_GE(changes, 5); // five writes, flush, remove
     for (int point = 0; point < changes; ++point) {
@@ -336,7 +336,7 @@ TEST(InterruptedSave, ACompletionKilledAtAnyStepIsFinishedByTheOpenAfter) {
             traced.Kill();
         }
         ASSERT_TRUE(testsupport::ReadThroughOurReader(save.File("b.asm"))) << point;
-        EXPECT_EQ(save.Read("a.asm"), complete) << point;
+        EXPECT_TRUE(save.Read("a.asm") == complete) << point;
         EXPECT_TRUE(save.OneFile()) << point;
         EXPECT_EQ(save.Entries(), kBothNames) << point;
     }
@@ -452,8 +452,8 @@ void ExpectLaterWritesAreKept(const std::string& root) {
                 platform::RecordingMessageHook hook;
                 const platform::ScopedMessageHook scope(hook);
                 ASSERT_TRUE(testsupport::ReadThroughOurReader(save.First())) << what;
-                EXPECT_EQ(ReadBytes(save.First()), later) << what;
-                EXPECT_EQ(ReadBytes(save.Second()), later) << what;
+                EXPECT_TRUE(ReadBytes(save.First()) == later) << what;
+                EXPECT_TRUE(ReadBytes(save.Second()) == later) << what;
                 EXPECT_TRUE(save.OneFile()) << what;
                 EXPECT_EQ(FolderEntries(folder + "/d1"), std::vector<std::string>{"main.lst"})
                     << what;
@@ -545,7 +545,7 @@ TEST(InterruptedSave, OnAFileSystemWithoutBirthTimesOnlyATornFileIsCompleted) {
     KilledLinkedSave save(torn, old, killed, 2);
     ASSERT_TRUE(save.Ready());
     ASSERT_TRUE(testsupport::ReadThroughOurReader(save.First()));
-    EXPECT_EQ(ReadBytes(save.Second()), killed);
+    EXPECT_TRUE(ReadBytes(save.Second()) == killed);
     EXPECT_EQ(FolderEntries(torn + "/d1"), std::vector<std::string>{"main.lst"});
 
     ExpectLaterWritesAreKept(fileSystem.Path());
@@ -564,7 +564,7 @@ TEST(InterruptedSave, OnAFileSystemWithoutBirthTimesOnlyATornFileIsCompleted) {
     const bool inodeReused = StatusOf(fresh).st_ino == inode;
     RecordProperty("InodeReused", inodeReused ? "yes" : "no");
     ASSERT_TRUE(testsupport::ReadThroughOurReader(fresh));
-    EXPECT_EQ(ReadBytes(fresh), later);
+    EXPECT_TRUE(ReadBytes(fresh) == later);
     if (inodeReused) {
         EXPECT_EQ(FolderEntries(reused + "/d1"),
                   (std::vector<std::string>{"again.lst", "fresh.lst"}));

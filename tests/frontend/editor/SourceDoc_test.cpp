@@ -406,7 +406,7 @@ TEST(SourceDoc, OpeningASourceThatAKilledSaveLeftTornCompletesItAndSaysSoOnce) {
     CSourceDoc next;
     ASSERT_TRUE(next.OnOpenDocument(folder.File("main.asm")));
     EXPECT_EQ(next.GetLineText(1), "\tMOV R5,R6 ; 1");
-    EXPECT_EQ(folder.ReadFile("other.asm"), saved);
+    EXPECT_TRUE(folder.ReadFile("other.asm") == saved);
     ASSERT_EQ(hook.Messages().size(), 1u);
     EXPECT_EQ(hook.Messages()[0].text,
               folder.File("main.asm") +
@@ -441,8 +441,9 @@ TEST(SourceDoc, AFixSavedThroughTheOtherNameIsNotTurnedBackByTheKilledSave) {
         {testsupport::StagedProgram("tormexal"), "a/shared.asm"}, folder.Path());
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "0 errors, 0 warnings\n");
-    EXPECT_EQ(folder.ReadFile("a/shared.asm"), fix);
-    EXPECT_EQ(folder.ReadFile("b/shared.asm"), fix);
+    // Compared whole: these texts are too long for a readable difference.
+    EXPECT_TRUE(folder.ReadFile("a/shared.asm") == fix);
+    EXPECT_TRUE(folder.ReadFile("b/shared.asm") == fix);
     EXPECT_EQ(std::filesystem::hard_link_count(folder.File("a/shared.asm")), 2u);
 }
 
