@@ -54,8 +54,7 @@ bool CObjectFile::ReadWholeFile(std::vector<std::uint8_t>& bytes) {
     const auto failure = [this](const std::string& reason) {
         return Fail(platform::Format("Cannot open %s: %s", m_fileName.c_str(), reason.c_str()));
     };
-    std::string unfinished; // an object whose save cannot be completed is read as it stands
-    (void)platform::CompleteInterruptedSave(m_fileName, unfinished);
+    platform::CompleteInterruptedSaveBeforeReading(m_fileName);
     const platform::FileDescriptor file(open(m_fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.Get() < 0)
         return failure(platform::SystemErrorText(errno));

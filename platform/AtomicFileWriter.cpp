@@ -1,8 +1,11 @@
 #include "platform/AtomicFileWriter.h"
 
+#include "platform/FileDescriptor.h"
 #include "platform/Format.h"
 #include "platform/InterruptedSave.h"
 #include "platform/Path.h"
+#include "platform/PrintableText.h"
+#include "platform/SaveRecord.h"
 #include "platform/SystemError.h"
 #include "platform/TextFileReader.h"
 
@@ -73,16 +76,19 @@ void RemoveIfAbandoned(const std::string& path) {
 
 // A complete copy serves the names of its file in this folder; once none is
 // left (the file was removed or replaced by another program), it serves
-// nothing.
-bool ServesAName(const std::string& folder, const std::string& copy, const struct stat& status,
+// nothing, and neither does one that carries no record of a save.
+bool ServesAName(const std::string& folder, const std::string& copy,
                  const std::vector<std::string>& names) {
-    return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
-        const std::string file = JoinPath(folder, name, kSystem);
-        struct stat other {};
-        return lstat(file.c_str(), &other) == 0 &&
-               PathFileName(CompleteCopyPath(file, other), kSystem) == copy &&
-               CopyServes(status, file, other);
-    });
+    const FileDescriptor descriptor(open(JoinPath(folder, copy, kSystem).c_str(),
+                                         O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    return descriptor.Get() >= 0 &&
+           std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+               const std::string file = JoinPath(folder, name, kSystem);
+               struct stat other {};
+               return lstat(file.c_str(), &other) == 0 && S_ISREG(other.st_mode) &&
+                      PathFileName(CompleteCopyPath(file, other), kSystem) == copy &&
+                      CopyIsForFile(descriptor.Get(), other);
+           });
 }
 
 void RemoveOrphanedCompleteCopies(const std::string& folder,
@@ -92,7 +98,7 @@ void RemoveOrphanedCompleteCopies(const std::string& folder,
         const std::string path = JoinPath(folder, copy, kSystem);
         struct stat status {};
         if (lstat(path.c_str(), &status) == 0 && status.st_uid == geteuid() &&
-            !ServesAName(folder, copy, status, names))
+            !ServesAName(folder, copy, names))
             RemoveIfAbandoned(path);
     }
 }
@@ -145,13 +151,25 @@ bool MayReplace(const std::string& path, const struct stat& file, std::string& r
     return true;
 }
 
+// The file the user may write may stand in a folder that refuses new files:
+// the refusal is the folder's, and says so.
+std::string FolderRefusal(const std::string& folder, int reason) {
+    return Format("The folder %s does not allow the new file that a safe save needs: %s",
+                  InsertedText(AbsolutePath(folder, kSystem)).c_str(),
+                  SystemErrorText(reason).c_str());
+}
+
+bool IsFolderRefusal(int reason) {
+    return reason == EACCES || reason == EPERM;
+}
+
 // A user is refused the new file by the system; a privileged process is
 // refused it here by the folder's mode bits.
 bool MayCreateIn(const std::string& folder, std::string& reason) {
     struct stat status {};
     if (geteuid() != 0 || stat(folder.c_str(), &status) != 0 || ModeMarksWritable(status))
         return true;
-    reason = SystemErrorText(EACCES);
+    reason = FolderRefusal(folder, EACCES);
     return false;
 }
 
@@ -190,6 +208,7 @@ bool AtomicFileWriter::Open(const std::string& path, Durability durability) {
     Discard();
     m_failed = false;
     m_finished = false;
+    m_size = 0;
     m_error.clear();
     m_target = path;
     m_durability = durability;
@@ -247,7 +266,7 @@ bool AtomicFileWriter::CreateUnnamed(const std::string& folder, unsigned mode) {
     }
     if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)
         return false;
-    return FailErrno();
+    return IsFolderRefusal(errno) ? Fail(FolderRefusal(folder, errno)) : FailErrno();
 }
 
 bool AtomicFileWriter::CreateNamed(const std::string& folder, unsigned mode) {
@@ -260,8 +279,9 @@ bool AtomicFileWriter::CreateNamed(const std::string& folder, unsigned mode) {
             m_temporary = std::move(candidate);
             return true;
         }
-        if (errno != EEXIST)
-            return FailErrno();
+        if (errno == EEXIST)
+            continue;
+        return IsFolderRefusal(errno) ? Fail(FolderRefusal(folder, errno)) : FailErrno();
     }
     return Fail("Unable to create a temporary file");
 }
@@ -273,6 +293,7 @@ bool AtomicFileWriter::Write(const void* data, std::size_t size) {
         return false;
     if (size > 0 && std::fwrite(data, 1, size, m_stream) != size)
         return FailErrno();
+    m_size += size;
     return true;
 }
 
@@ -283,8 +304,6 @@ bool AtomicFileWriter::Write(std::string_view bytes) {
 // The user's own files are flushed to disk before they take the target's
 // name; what a build makes again is not (a tool run that flushed every
 // object and listing would spend most of its time waiting on the disk).
-// Closing a duplicate descriptor still reports the write errors that some
-// file systems only give at close.
 bool AtomicFileWriter::Finish() {
     if (m_stream == nullptr)
         return Fail(m_error.empty() ? "File is not open" : m_error);
@@ -294,12 +313,20 @@ bool AtomicFileWriter::Finish() {
         return true;
     if (std::fflush(m_stream) != 0)
         return FailErrno();
+    if (!FlushToDisk())
+        return false;
+    m_finished = true;
+    return true;
+}
+
+// Closing a duplicate descriptor still reports the write errors that some
+// file systems only give at close.
+bool AtomicFileWriter::FlushToDisk() {
     if (Flushed() && fsync(m_descriptor) != 0)
         return FailErrno();
     const int duplicate = fcntl(m_descriptor, F_DUPFD_CLOEXEC, 0);
     if (duplicate < 0 || close(duplicate) != 0)
         return FailErrno();
-    m_finished = true;
     return true;
 }
 
@@ -337,14 +364,14 @@ bool AtomicFileWriter::NameUnnamedFile(std::string& linked) {
 }
 
 bool AtomicFileWriter::Commit() {
+    struct stat target {};
+    if (stat(m_destination.c_str(), &target) == 0 && S_ISREG(target.st_mode) &&
+        target.st_nlink > 1 && IsOpen())
+        return CommitInPlace();
     if (!Finish()) {
         Discard();
         return false;
     }
-    struct stat target {};
-    if (stat(m_destination.c_str(), &target) == 0 && S_ISREG(target.st_mode) &&
-        target.st_nlink > 1)
-        return CommitInPlace();
     std::string named = m_temporary;
     if (m_unnamed && !NameUnnamedFile(named)) {
         Discard();
@@ -364,30 +391,63 @@ bool AtomicFileWriter::Commit() {
     return FlushDestinationFolder();
 }
 
+// The record of the save goes after the new content, taken from the target
+// as it stands now, and is on the disk with it before the copy is named
+// (see InterruptedSave.h). A record written before is replaced.
+bool AtomicFileWriter::WriteSaveRecord(int target) {
+    if (m_failed || (!m_finished && std::fflush(m_stream) != 0))
+        return m_failed ? false : FailErrno();
+    std::string reason;
+    if (!SaveRecord::Append(m_descriptor, m_size, target, reason))
+        return Fail(reason);
+    if (!FlushToDisk())
+        return false;
+    m_finished = true;
+    return true;
+}
+
 // Gives the finished file the complete copy's name, never over another
-// file: a copy already there belongs to a save of this file that was
-// interrupted since Open (it is completed first) or that is still running.
-bool AtomicFileWriter::NameCompleteCopy(const std::string& copy) {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        bool named = false;
-        if (m_unnamed) {
-            named = LinkUnnamedFile(copy);
-        } else {
-            named = renameat2(AT_FDCWD, m_temporary.c_str(), AT_FDCWD, copy.c_str(),
-                              RENAME_NOREPLACE) == 0;
-            // Where the file system cannot refuse to replace, a link can.
-            if (!named && (errno == EINVAL || errno == ENOSYS) &&
-                link(m_temporary.c_str(), copy.c_str()) == 0) {
-                unlink(m_temporary.c_str());
-                named = true;
-            }
-            if (named)
-                m_temporary.clear();
+// file; Taken when a file has that name already.
+AtomicFileWriter::Naming AtomicFileWriter::NameCompleteCopy(const std::string& copy) {
+    bool named = false;
+    if (m_unnamed) {
+        named = LinkUnnamedFile(copy);
+    } else {
+        named =
+            renameat2(AT_FDCWD, m_temporary.c_str(), AT_FDCWD, copy.c_str(), RENAME_NOREPLACE) == 0;
+        // Where the file system cannot refuse to replace, a link can.
+        if (!named && (errno == EINVAL || errno == ENOSYS) &&
+            link(m_temporary.c_str(), copy.c_str()) == 0) {
+            unlink(m_temporary.c_str());
+            named = true;
         }
         if (named)
+            m_temporary.clear();
+    }
+    if (named)
+        return Naming::Named;
+    if (errno == EEXIST)
+        return Naming::Taken;
+    FailErrno();
+    return Naming::Failed;
+}
+
+// The copy stands complete with its record under its name. A file there
+// already belongs to a save of this file that was interrupted since Open
+// (it is completed first, which changes the target, so the record is taken
+// again) or that is still running.
+bool AtomicFileWriter::NameCompleteCopyWithRecord(const std::string& copy, int target) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!WriteSaveRecord(target))
+            return false;
+        switch (NameCompleteCopy(copy)) {
+        case Naming::Named:
             return true;
-        if (errno != EEXIST)
-            return FailErrno();
+        case Naming::Failed:
+            return false;
+        case Naming::Taken:
+            break;
+        }
         std::string reason;
         if (!CompleteInterruptedSave(m_destination, reason))
             return Fail(reason);
@@ -402,30 +462,27 @@ bool AtomicFileWriter::NameCompleteCopy(const std::string& copy) {
 // file. The copy goes once the file holds it, or when the file was not
 // touched; a copy left by a failure in the middle completes it later.
 bool AtomicFileWriter::CommitInPlace() {
-    const int target = open(m_destination.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    // Read as well: the record holds what the target held.
+    FileDescriptor target(open(m_destination.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
     struct stat status {};
-    if (target < 0 || fstat(target, &status) != 0) {
+    if (target.Get() < 0 || fstat(target.Get(), &status) != 0) {
         const std::string reason = SystemErrorText(errno);
-        if (target >= 0)
-            close(target);
         Discard();
         return Fail(reason);
     }
     const std::string copy = CompleteCopyPath(m_destination, status);
-    if (!NameCompleteCopy(copy)) {
-        close(target);
+    if (!NameCompleteCopyWithRecord(copy, target.Get())) {
         Discard();
         return false;
     }
     if (!FlushDestinationFolder()) {
         unlink(copy.c_str());
-        close(target);
         Discard();
         return false;
     }
     std::string reason;
-    CopyOutcome outcome = CopyContentInto(m_descriptor, target, Flushed(), reason);
-    if (close(target) != 0 && outcome == CopyOutcome::Copied) {
+    CopyOutcome outcome = CopyContentInto(m_descriptor, m_size, target.Get(), Flushed(), reason);
+    if (close(target.Release()) != 0 && outcome == CopyOutcome::Copied) {
         reason = SystemErrorText(errno);
         outcome = CopyOutcome::Torn;
     }

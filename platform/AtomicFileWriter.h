@@ -16,20 +16,21 @@
 // build makes again (objects, listings, images, maps, debug-information
 // files, object lists): nothing is flushed, which a kill does not need.
 //
-// A file the user may not write, or any save into a folder the user may not
-// write, is refused with the system's reason; for a privileged process,
-// which the system lets write anything, the mode bits of the file and of
-// the folder decide as they would for a user, so what is marked read-only
-// stays.
+// A file the user may not write is refused with the system's reason, and a
+// save into a folder that refuses the new file says so of the folder; for a
+// privileged process, which the system lets write anything, the mode bits
+// of the file and of the folder decide as they would for a user, so what is
+// marked read-only stays.
 //
 // A target that is a symbolic link is written through: its final target is
 // replaced and the link stays. A target with more than one hard link is
 // written in place, so every link shows the new bytes: they first stand
 // complete beside it (and, when flushed, on the disk) under a name of the
-// writer's own, and the room for them in the target is taken before its
-// first byte changes; a process killed during the copy leaves that complete
-// copy, from which the next open or write of the target by any of our
-// programs completes it (InterruptedSave.h). An existing target keeps its
+// writer's own with the record of what the target held, and the room for
+// them in the target is taken before its first byte changes; a process
+// killed during the copy leaves that complete copy, from which the next
+// open or write of the target by any of our programs completes it while it
+// still stands as the save left it (InterruptedSave.h). An existing target keeps its
 // mode (and, where the process may set them, its owner and group); a new
 // file gets 0666 less the process's umask. Every descriptor is
 // close-on-exec, so a file being written never leaks into a tool process
@@ -83,9 +84,13 @@ private:
     bool Flushed() const { return m_durability == Durability::Flushed; }
     std::string DestinationFolder() const;
     bool FlushDestinationFolder();
+    bool FlushToDisk();
     bool LinkUnnamedFile(const std::string& name);
     bool NameUnnamedFile(std::string& linked);
-    bool NameCompleteCopy(const std::string& copy);
+    enum class Naming { Named, Taken, Failed };
+    bool WriteSaveRecord(int target);
+    Naming NameCompleteCopy(const std::string& copy);
+    bool NameCompleteCopyWithRecord(const std::string& copy, int target);
     bool CommitInPlace();
 
     int m_descriptor = -1;
@@ -94,6 +99,7 @@ private:
     bool m_finished = false;
     bool m_failed = false;
     Durability m_durability = Durability::Flushed;
+    std::uint64_t m_size = 0;  // the bytes written
     std::string m_target;      // as given
     std::string m_destination; // the file actually replaced (links followed)
     std::string m_temporary;   // the named stand-in, when one was needed

@@ -18,6 +18,13 @@ public:
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     [[nodiscard]] int Get() const { return m_descriptor; }
+    // Hands the descriptor over, to be closed by the caller (whose close
+    // can then be checked).
+    [[nodiscard]] int Release() {
+        const int descriptor = m_descriptor;
+        m_descriptor = -1;
+        return descriptor;
+    }
 
 private:
     int m_descriptor;

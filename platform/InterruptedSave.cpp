@@ -2,13 +2,18 @@
 
 #include "platform/FileDescriptor.h"
 #include "platform/Format.h"
+#include "platform/MessageHook.h"
 #include "platform/Path.h"
+#include "platform/PrintableText.h"
+#include "platform/SaveRecord.h"
 #include "platform/SystemError.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -21,7 +26,8 @@ constexpr int kMaxLinkDepth = 40;
 constexpr Backslash kSystem = Backslash::Character;
 constexpr const char* kCopyPrefix = ".save-";
 constexpr const char* kCopySuffix = ".complete";
-constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::size_t kChunk = 64 * 1024; // whole pages: see SaveRecord.h
+constexpr std::chrono::milliseconds kLockRetry{10};
 
 bool IsUpperHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
@@ -37,23 +43,6 @@ bool WriteAt(int descriptor, const char* bytes, std::size_t size, off_t offset) 
         bytes += put;
         size -= std::size_t(put);
         offset += put;
-    }
-    return true;
-}
-
-bool SameContent(int first, int second) {
-    struct stat one {};
-    struct stat two {};
-    if (fstat(first, &one) != 0 || fstat(second, &two) != 0 || one.st_size != two.st_size)
-        return false;
-    std::vector<char> a(kChunk);
-    std::vector<char> b(kChunk);
-    for (off_t offset = 0; offset < one.st_size;) {
-        const ssize_t gotA = ReadAt(first, a.data(), a.size(), offset);
-        const ssize_t gotB = ReadAt(second, b.data(), b.size(), offset);
-        if (gotA <= 0 || gotA != gotB || std::memcmp(a.data(), b.data(), std::size_t(gotA)) != 0)
-            return false;
-        offset += gotA;
     }
     return true;
 }
@@ -82,9 +71,17 @@ bool IsOwnCopyOf(const struct stat& copy, const struct stat& file) {
            (copy.st_uid == geteuid() || copy.st_uid == file.st_uid);
 }
 
-bool NotLater(const struct statx_timestamp& first, const struct timespec& second) {
-    return first.tv_sec < second.tv_sec ||
-           (first.tv_sec == second.tv_sec && long(first.tv_nsec) <= second.tv_nsec);
+// The lock is asked for again and again rather than waited for, so that
+// the wait has its bound.
+bool LockWithin(int descriptor, std::chrono::milliseconds wait) {
+    const auto until = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        if (flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(kLockRetry);
+    }
 }
 
 // The file for reading and, where the process may, for writing: a copy that
@@ -136,49 +133,50 @@ bool IsCompleteCopyName(const std::string& entry) {
     return true;
 }
 
-bool CopyServes(const struct stat& copy, const std::string& file, const struct stat& status) {
-    if (status.st_dev != copy.st_dev || !S_ISREG(status.st_mode))
-        return false;
-    struct statx born {};
-    if (statx(AT_FDCWD, file.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &born) != 0 ||
-        (born.stx_mask & STATX_BTIME) == 0)
-        return true;
-    return born.stx_ino == status.st_ino && NotLater(born.stx_btime, copy.st_mtim);
+bool CopyIsForFile(int copy, const struct stat& file) {
+    SaveRecord record;
+    return record.Read(copy, file);
 }
 
-int OpenUnheldFile(const std::string& path, struct stat& status) {
+int OpenUnheldFile(const std::string& path, struct stat& status, std::chrono::milliseconds wait) {
     const int descriptor = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
         return -1;
-    struct stat named {};
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
+        !LockWithin(descriptor, wait)) {
+        close(descriptor);
+        return -1;
+    }
     // The name is checked again once the lock is held: the save that held
     // it may have removed the file, and the name been given to another.
-    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
-        flock(descriptor, LOCK_EX | LOCK_NB) == 0 && lstat(path.c_str(), &named) == 0 &&
-        named.st_dev == status.st_dev && named.st_ino == status.st_ino)
+    struct stat named {};
+    if (lstat(path.c_str(), &named) == 0 && named.st_dev == status.st_dev &&
+        named.st_ino == status.st_ino)
         return descriptor;
     close(descriptor);
     return -1;
 }
 
-CopyOutcome CopyContentInto(int source, int target, bool flush, std::string& error) {
+CopyOutcome CopyContentInto(int source, std::uint64_t size, int target, bool flush,
+                            std::string& error) {
     struct stat old {};
-    struct stat fresh {};
-    if (fstat(target, &old) != 0 || fstat(source, &fresh) != 0) {
+    if (fstat(target, &old) != 0) {
         error = SystemErrorText(errno);
         return CopyOutcome::Untouched;
     }
-    if (fresh.st_size > old.st_size) {
+    const off_t newSize = off_t(size);
+    if (newSize > old.st_size) {
         int reason = 0;
-        const CopyOutcome reserved = Reserve(target, old.st_size, fresh.st_size, reason);
+        const CopyOutcome reserved = Reserve(target, old.st_size, newSize, reason);
         if (reserved != CopyOutcome::Copied) {
             error = SystemErrorText(reason);
             return reserved;
         }
     }
     std::vector<char> buffer(kChunk);
-    for (off_t offset = 0; offset < fresh.st_size;) {
-        const ssize_t got = ReadAt(source, buffer.data(), buffer.size(), offset);
+    for (off_t offset = 0; offset < newSize;) {
+        const ssize_t got = ReadAt(source, buffer.data(),
+                                   std::min(buffer.size(), std::size_t(newSize - offset)), offset);
         if (got <= 0) {
             error = SystemErrorText(got == 0 ? EIO : errno);
             return CopyOutcome::Torn;
@@ -189,7 +187,7 @@ CopyOutcome CopyContentInto(int source, int target, bool flush, std::string& err
         }
         offset += got;
     }
-    if ((fresh.st_size < old.st_size && ftruncate(target, fresh.st_size) != 0) ||
+    if ((newSize < old.st_size && ftruncate(target, newSize) != 0) ||
         (flush && fsync(target) != 0)) {
         error = SystemErrorText(errno);
         return CopyOutcome::Torn;
@@ -197,34 +195,68 @@ CopyOutcome CopyContentInto(int source, int target, bool flush, std::string& err
     return CopyOutcome::Copied;
 }
 
-bool CompleteInterruptedSave(const std::string& path, std::string& error) {
+namespace {
+
+enum class Reading { No, Yes };
+
+void TellCompleted(const std::string& path) {
+    ShowMessageBox("Warning",
+                   Format("%s was completed from the copy that an interrupted save left beside it",
+                          InsertedText(path).c_str()),
+                   MessageIcon::Warning);
+}
+
+bool Complete(const std::string& path, Reading reading, std::string& error) {
     const std::string file = FollowSymbolicLinks(path);
     struct stat status {};
     if (stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
         return true;
     const std::string copyPath = CompleteCopyPath(file, status);
     struct stat copyStatus {};
-    const FileDescriptor copy(OpenUnheldFile(copyPath, copyStatus));
-    if (copy.Get() < 0 || !IsOwnCopyOf(copyStatus, status) ||
-        !CopyServes(copyStatus, file, status))
+    const FileDescriptor copy(OpenUnheldFile(
+        copyPath, copyStatus,
+        reading == Reading::Yes ? kSaveInProgressWait : std::chrono::milliseconds(0)));
+    if (copy.Get() < 0 || !IsOwnCopyOf(copyStatus, status))
         return true;
+    SaveRecord record;
+    if (!record.Read(copy.Get(), status)) {
+        // Named like a copy of ours but made by no save of this file (an
+        // archive or a copied folder can bring one along), or one that the
+        // file has outgrown: never applied.
+        unlink(copyPath.c_str());
+        return true;
+    }
     int writeRefusal = 0;
     const FileDescriptor current(OpenCurrentFile(file, writeRefusal));
     struct stat opened {};
     if (current.Get() < 0 || fstat(current.Get(), &opened) != 0 ||
         opened.st_dev != status.st_dev || opened.st_ino != status.st_ino)
         return true; // gone or replaced meanwhile: the copy is not for this name now
-    if (!SameContent(copy.Get(), current.Get())) {
+    if (record.Judge(current.Get(), copy.Get()) == SavedFileState::Torn) {
         if (writeRefusal != 0) {
             error = SystemErrorText(writeRefusal);
             return false;
         }
-        if (CopyContentInto(copy.Get(), current.Get(), true, error) != CopyOutcome::Copied)
+        if (CopyContentInto(copy.Get(), record.ContentSize(), current.Get(), true, error) !=
+            CopyOutcome::Copied)
             return false;
+        if (reading == Reading::Yes)
+            TellCompleted(path);
     }
     // Removed while still held, so no other process takes it meanwhile.
     unlink(copyPath.c_str());
     return true;
+}
+
+} // namespace
+
+bool CompleteInterruptedSave(const std::string& path, std::string& error) {
+    return Complete(path, Reading::No, error);
+}
+
+void CompleteInterruptedSaveBeforeReading(const std::string& path) {
+    std::string unfinished;
+    (void)Complete(path, Reading::Yes, unfinished);
 }
 
 } // namespace platform

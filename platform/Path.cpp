@@ -178,9 +178,7 @@ FileStatus GetFileStatus(const std::string& path) {
 }
 
 int OpenRegularFile(const std::string& path, std::string& error) {
-    // A file whose interrupted save cannot be completed is read as it stands.
-    std::string unfinished;
-    (void)CompleteInterruptedSave(path, unfinished);
+    CompleteInterruptedSaveBeforeReading(path);
     const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) {
         error = SystemErrorText(errno);

@@ -60,7 +60,8 @@ FileStatus GetFileStatus(const std::string& path);
 // Opens a regular file for reading, close-on-exec; -1 with error set when it
 // is missing, unreadable, or a directory, named pipe or other special file
 // (a pipe is refused without waiting for a writer). An interrupted save of
-// the file is completed first (InterruptedSave.h).
+// the file is completed first, and a save still running waited for
+// (InterruptedSave.h).
 [[nodiscard]] int OpenRegularFile(const std::string& path, std::string& error);
 
 // Creates a new empty file "<folder>/<prefix>XXXXXX" and gives its name.

@@ -10,14 +10,19 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include "platform/AtomicFileWriter.h"
+#include "platform/InterruptedSave.h"
+#include "platform/PrintableText.h"
 #include "tests/support/FileChangeTracer.h"
 #include "tests/support/KillSavesInPlace.h"
 #include "tests/support/ReadThroughOurReader.h"
@@ -122,33 +127,12 @@ TEST(TormexalInterrupted, AKilledRunLeavesNoPartialOrHiddenFile) {
     }
 }
 
-// A listing with a second link is written into the file itself; a kill at
-// any of its writes leaves both names with the old or the new listing once
-// a program of ours opens it again, and nothing beside them.
-TEST(TormexalInterrupted, AHardLinkedListingKilledAtItsWritesIsOldOrNewWhenOpenedAgain) {
-    if (!testsupport::FileChangeTracer::Supported())
-        GTEST_SKIP() << "the system-call numbers are read for x86-64 only";
-    testsupport::TemporaryFolder dir;
-    std::string source;
-    for (int line = 0; line < 30000; ++line) // at most 64 KB of words in .text
-        source += "\t.word " + std::to_string(line) + " ; constant " + std::to_string(line) + "\n";
-    dir.WriteFile("main.asm", source);
-    dir.MakeFolder("obj");
-    const std::vector<std::string> argv = {testsupport::StagedProgram("tormexal"), "-l",
-                                           "main.asm", "obj/main.obj", "main.lst"};
-    const testsupport::ProgramResult first = testsupport::RunProgram(argv, dir.Path());
-    ASSERT_EQ(first.exitCode, 0) << first.err;
-
-    testsupport::KillSavesInPlaceSetup setup;
-    setup.folder = dir.Path();
-    setup.name = "main.lst";
-    setup.otherName = "mirror.lst";
-    setup.newBytes = dir.ReadFile("main.lst");
-    setup.oldBytes = "an older listing\n";
-    setup.most = 12;
-    setup.save = [&] {
+// A child that runs tormexal in folder with the arguments, its output
+// thrown away: the save of FileChangeTracer's kill helpers.
+std::function<bool()> TormexalRun(const std::string& folder, const std::vector<std::string>& argv) {
+    return [folder, argv] {
         const int quiet = open("/dev/null", O_WRONLY);
-        if (chdir(dir.Path().c_str()) != 0 || quiet < 0 || dup2(quiet, 1) < 0 || dup2(quiet, 2) < 0)
+        if (chdir(folder.c_str()) != 0 || quiet < 0 || dup2(quiet, 1) < 0 || dup2(quiet, 2) < 0)
             return false;
         // A leak check at exit stops the program's threads by tracing them,
         // which a traced program cannot.
@@ -163,6 +147,39 @@ TEST(TormexalInterrupted, AHardLinkedListingKilledAtItsWritesIsOldOrNewWhenOpene
         execv(pointers[0], pointers.data());
         return false;
     };
+}
+
+// A source of 30000 lines: its listing takes many writes.
+std::string ListedSource(int seed) {
+    std::string source;
+    for (int line = 0; line < 30000; ++line) // at most 64 KB of words in .text
+        source +=
+            "\t.word " + std::to_string(line + seed) + " ; constant " + std::to_string(line) + "\n";
+    return source;
+}
+
+// A listing with a second link is written into the file itself; a kill at
+// any of its writes leaves both names with the old or the new listing once
+// a program of ours opens it again, and nothing beside them.
+TEST(TormexalInterrupted, AHardLinkedListingKilledAtItsWritesIsOldOrNewWhenOpenedAgain) {
+    if (!testsupport::FileChangeTracer::Supported())
+        GTEST_SKIP() << "the system-call numbers are read for x86-64 only";
+    testsupport::TemporaryFolder dir;
+    dir.WriteFile("main.asm", ListedSource(0));
+    dir.MakeFolder("obj");
+    const std::vector<std::string> argv = {testsupport::StagedProgram("tormexal"), "-l",
+                                           "main.asm", "obj/main.obj", "main.lst"};
+    const testsupport::ProgramResult first = testsupport::RunProgram(argv, dir.Path());
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+
+    testsupport::KillSavesInPlaceSetup setup;
+    setup.folder = dir.Path();
+    setup.name = "main.lst";
+    setup.otherName = "mirror.lst";
+    setup.newBytes = dir.ReadFile("main.lst");
+    setup.oldBytes = "an older listing\n";
+    setup.most = 12;
+    setup.save = TormexalRun(dir.Path(), argv);
     setup.open = [&] { return testsupport::ReadThroughOurReader(dir.File("main.lst")); };
     const testsupport::KillSavesInPlaceResult result = testsupport::KillSavesInPlace(setup);
     EXPECT_EQ(result.faults, std::vector<std::string>());
@@ -170,6 +187,116 @@ TEST(TormexalInterrupted, AHardLinkedListingKilledAtItsWritesIsOldOrNewWhenOpene
     EXPECT_GE(result.tornUntilOpened, 8);
     RecordProperty("FileChanges", result.changes);
     RecordProperty("TornUntilOpened", result.tornUntilOpened);
+}
+
+// A run killed at its third write into a listing that has a second name in
+// another folder leaves a copy beside the first name. A listing written
+// whole since then, by cp through the same name or by the assembler through
+// the other folder, is what a later run that opens the first name finds:
+// the stale copy never turns it back.
+TEST(TormexalInterrupted, AListingWrittenWholeAfterAKilledRunIsNotTurnedBack) {
+    if (!testsupport::FileChangeTracer::Supported())
+        GTEST_SKIP() << "the system-call numbers are read for x86-64 only";
+    const std::string tormexal = testsupport::StagedProgram("tormexal");
+    struct Way {
+        const char* what;
+        std::function<bool(const testsupport::TemporaryFolder&)> write;
+    };
+    const Way ways[] = {
+        {"cp restored.txt d1/main.lst",
+         [&](const testsupport::TemporaryFolder& dir) {
+             dir.WriteFile("restored.txt", "the listing as it was restored\n");
+             return testsupport::RunProgram({"/bin/cp", "restored.txt", "d1/main.lst"}, dir.Path())
+                        .exitCode == 0;
+         }},
+        {"tormexal -l in d2",
+         [&](const testsupport::TemporaryFolder& dir) {
+             return testsupport::RunProgram({tormexal, "-l", "main.asm", "main.obj", "main.lst"},
+                                            dir.File("d2"))
+                        .exitCode == 0;
+         }},
+    };
+    for (const Way& way : ways) {
+        testsupport::TemporaryFolder dir;
+        dir.WriteFile("d1/main.asm", ListedSource(0));
+        dir.WriteFile("d2/main.asm", ListedSource(7));
+        dir.WriteFile("d1/main.lst", "an older listing\n");
+        ASSERT_EQ(link(dir.File("d1/main.lst").c_str(), dir.File("d2/main.lst").c_str()), 0);
+        ASSERT_TRUE(testsupport::KillSaveAtWriteInto(
+            TormexalRun(dir.File("d1"), {tormexal, "-l", "main.asm", "main.obj", "main.lst"}),
+            dir.File("d1/main.lst"), 2))
+            << way.what;
+        ASSERT_EQ(Names(dir.File("d1")).size(), 4u) << way.what << ": no copy beside the listing";
+        ASSERT_TRUE(way.write(dir)) << way.what;
+        const std::string later = dir.ReadFile("d1/main.lst");
+
+        const testsupport::ProgramResult run =
+            testsupport::RunProgram({tormexal, "d1/main.lst", "x.obj"}, dir.Path());
+        EXPECT_TRUE(dir.ReadFile("d1/main.lst") == later) << way.what;
+        EXPECT_TRUE(dir.ReadFile("d2/main.lst") == later) << way.what;
+        EXPECT_EQ(run.err.find("Warning:"), std::string::npos) << way.what << run.err;
+        EXPECT_EQ(Names(dir.File("d1")),
+                  (std::vector<std::string>{"main.asm", "main.lst", "main.obj"}))
+            << way.what;
+    }
+}
+
+// A file named like the copy of a save beside a source that was never saved
+// in place (an archive or a copied folder can bring one along) is not
+// taken for one: empty or large, it never replaces the source.
+TEST(TormexalInterrupted, AFileNamedLikeACopyBesideASourceIsNeverApplied) {
+    const std::string source = "\t.word 1234h\n";
+    testsupport::TemporaryFolder clean;
+    clean.WriteFile("main.asm", source);
+    ASSERT_EQ(
+        testsupport::RunProgram({testsupport::StagedProgram("tormexal"), "main.asm"}, clean.Path())
+            .exitCode,
+        0);
+    for (const off_t size : {off_t(0), off_t(3) << 30}) {
+        testsupport::TemporaryFolder dir;
+        dir.WriteFile("main.asm", source);
+        struct stat status {};
+        ASSERT_EQ(stat(dir.File("main.asm").c_str(), &status), 0);
+        const std::string copy = platform::CompleteCopyPath(dir.File("main.asm"), status);
+        dir.WriteFile(copy.substr(copy.rfind('/') + 1), "");
+        ASSERT_EQ(truncate(copy.c_str(), size), 0);
+        const testsupport::ProgramResult run = testsupport::RunProgram(
+            {testsupport::StagedProgram("tormexal"), "main.asm"}, dir.Path());
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "0 errors, 0 warnings\n");
+        EXPECT_EQ(dir.ReadFile("main.asm"), source) << size;
+        EXPECT_EQ(dir.ReadFile("main.obj").size(), clean.ReadFile("main.obj").size()) << size;
+        EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"main.asm", "main.obj"})) << size;
+    }
+}
+
+// A source that a killed save left torn is completed when the assembler
+// reads it, which it says on its console once, as a warning line of its
+// own: the summary counts only the assembly's messages.
+TEST(TormexalInterrupted, ASourceCompletedAsItIsReadIsSaidOnce) {
+    if (!testsupport::FileChangeTracer::Supported())
+        GTEST_SKIP() << "the system-call numbers are read for x86-64 only";
+    testsupport::TemporaryFolder dir;
+    dir.WriteFile("main.asm", ListedSource(0));
+    ASSERT_EQ(link(dir.File("main.asm").c_str(), dir.File("linked.asm").c_str()), 0);
+    const std::string saved = ListedSource(3);
+    ASSERT_TRUE(testsupport::KillSaveAtWriteInto(
+        [&] {
+            platform::AtomicFileWriter writer;
+            return writer.Open(dir.File("main.asm")) && writer.Write(saved) && writer.Commit();
+        },
+        dir.File("main.asm"), 2));
+    const std::vector<std::string> argv = {testsupport::StagedProgram("tormexal"), "main.asm"};
+    testsupport::ProgramResult run = testsupport::RunProgram(argv, dir.Path());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    // The assembler opens a source by its full path, and names it so.
+    EXPECT_EQ(run.err, "Warning: " + platform::InsertedText(dir.File("main.asm")) +
+                           " was completed from the copy that an interrupted save left beside "
+                           "it\n0 errors, 0 warnings\n");
+    EXPECT_TRUE(dir.ReadFile("linked.asm") == saved);
+    run = testsupport::RunProgram(argv, dir.Path());
+    EXPECT_EQ(run.err, "0 errors, 0 warnings\n");
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"linked.asm", "main.asm", "main.obj"}));
 }
 
 // A source with two errors at its top and then constant definitions enough

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/InterruptedSave.h"
+#include "platform/AtomicFileWriter.h"
 #include "tests/linker/LinkerTestSupport.h"
+#include "tests/support/FolderEntries.h"
+#include "tests/support/KillSavesInPlace.h"
 
 namespace {
 
@@ -112,25 +114,39 @@ TEST(GrisovanMessages, ControlBytesFromFilesAreShownEscaped) {
 
 // The assembler writes an object with a second link into the file itself,
 // its complete new content beside it first; an object whose copy a kill
-// interrupted is completed before the linker reads it.
+// interrupted is completed before the linker reads it, and the linker says
+// so on its console (the summary counts only the link's own messages).
 TEST(GrisovanInterruptedObjects, AnObjectLeftTornByAKilledSaveIsCompletedBeforeItIsRead) {
+    if (!testsupport::FileChangeTracer::Supported())
+        GTEST_SKIP() << "the system-call numbers are read for x86-64 only";
     LinkerRun run;
     ObjectBuilder object("./a.asm");
     object.AddSection(".text", 0, {0x03, 0x43, 0x30, 0x41});
     const std::string complete = object.BuildText();
-    run.WriteObject("a.obj", object);
+    run.Write("a.obj", "an older object");
     ASSERT_EQ(link(run.Folder().File("a.obj").c_str(), run.Folder().File("b.obj").c_str()), 0);
-    struct stat status {};
-    ASSERT_EQ(stat(run.Folder().File("a.obj").c_str(), &status), 0);
-    const std::string copy = platform::CompleteCopyPath(run.Folder().File("a.obj"), status);
-    run.Write(copy.substr(copy.rfind('/') + 1), complete);
-    ASSERT_EQ(truncate(run.Folder().File("a.obj").c_str(), off_t(complete.size() / 2)), 0);
+    // Killed once the room for the longer object was taken: the file holds
+    // the older bytes and zeros.
+    ASSERT_TRUE(testsupport::KillSaveAtWriteInto(
+        [&] {
+            platform::AtomicFileWriter writer;
+            return writer.Open(run.Folder().File("a.obj"), platform::Durability::Rebuilt) &&
+                   writer.Write(complete) && writer.Commit();
+        },
+        run.Folder().File("a.obj"), 0));
+    ASSERT_NE(run.Read("a.obj"), complete);
 
-    const auto result = run.Run({"-t", "b.obj"});
+    auto result = run.Run({"-t", "b.obj"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "Warning: b.obj was completed from the copy that an interrupted save "
+                          "left beside it\n0 errors, 0 warnings\n");
     EXPECT_EQ(run.Read("a.obj"), complete);
     EXPECT_EQ(run.Read("a.txt"), "@F000\r\n03 43 30 41 \r\nq\r\n");
-    EXPECT_FALSE(std::filesystem::exists(copy));
+    EXPECT_EQ(testsupport::FolderEntries(run.Folder().Path()),
+              (std::vector<std::string>{"a.obj", "a.txt", "b.obj"}));
+    // Nothing is said when there was nothing to complete.
+    result = run.Run({"-t", "b.obj"});
+    EXPECT_EQ(result.err, "0 errors, 0 warnings\n");
 }
 
 } // namespace

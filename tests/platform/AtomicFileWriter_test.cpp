@@ -2,6 +2,7 @@
 // killed in the last step of a save, files with more than one hard link and
 // saves of them killed at any step, and what is flushed to disk.
 #include "platform/AtomicFileWriter.h"
+#include "platform/BinaryIO.h"
 #include "platform/InterruptedSave.h"
 #include "tests/support/FileChangeTracer.h"
 #include "tests/support/FolderEntries.h"
@@ -11,14 +12,21 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <cstddef>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/user.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -364,19 +372,21 @@ TEST(AtomicFileWriter, TheUsersFilesAreFlushedBeforeTheyTakeTheNameAndTheFolderA
               "write flush link rename flush ");
     EXPECT_EQ(calls(folder.File("one.prj"), platform::Durability::Rebuilt), "write link rename ");
     ASSERT_EQ(link(folder.File("one.prj").c_str(), folder.File("two.prj").c_str()), 0);
-    // Written, flushed, named complete, the name flushed; copied in and
-    // flushed; the copy removed.
+    // Written with the record of the save after it, flushed, named
+    // complete, the name flushed; copied in and flushed; the copy removed.
     EXPECT_EQ(calls(folder.File("one.prj"), platform::Durability::Flushed),
-              "write flush link flush copy flush remove ");
+              "write write flush link flush copy flush remove ");
     EXPECT_EQ(calls(folder.File("one.prj"), platform::Durability::Rebuilt),
-              "write link copy remove ");
+              "write write link copy remove ");
     EXPECT_EQ(folder.ReadFile("two.prj"), "new\n");
     EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"one.prj", "two.prj"}));
 }
 
 // The system lets a privileged process create files in any folder: the
 // folder's mode bits then decide as they would for a user (here the tests
-// usually run as root; as a user, the system itself refuses the same).
+// usually run as root; as a user, the system itself refuses the same). A
+// file the user may write is refused for its folder, and the refusal says
+// so of the folder.
 TEST(AtomicFileWriter, ASaveIntoAFolderTheUserMayNotWriteIsRefused) {
     RecordProperty("RunAsRoot", geteuid() == 0 ? "yes" : "no");
     struct Case {
@@ -406,7 +416,10 @@ TEST(AtomicFileWriter, ASaveIntoAFolderTheUserMayNotWriteIsRefused) {
                 EXPECT_EQ(saved, c.saved) << what;
                 if (c.saved)
                     continue;
-                EXPECT_EQ(error, "Permission denied") << what;
+                EXPECT_EQ(error, "The folder " + top.File("ro") +
+                                     " does not allow the new file that a safe save needs: "
+                                     "Permission denied")
+                    << what;
                 EXPECT_EQ(FolderEntries(top.File("ro")), before) << what;
                 if (existing) {
                     EXPECT_EQ(top.ReadFile("ro/a.asm"), "old\n") << what;
@@ -416,9 +429,10 @@ TEST(AtomicFileWriter, ASaveIntoAFolderTheUserMayNotWriteIsRefused) {
     }
 }
 
-// A save still running holds its complete copy: neither an open nor another
-// save takes it, and the running save ends as it would alone.
-TEST(AtomicFileWriter, ACopyHeldByASaveStillRunningIsLeftToIt) {
+// A save still running holds its complete copy: no other save takes it,
+// a reader waits for the save to end and reads what it wrote, and the
+// running save ends as it would alone.
+TEST(AtomicFileWriter, ACopyHeldByASaveStillRunningIsLeftToItAndWaitedFor) {
     if (!testsupport::FileChangeTracer::Supported())
         GTEST_SKIP() << "the system-call numbers are read for x86-64 only";
     TemporaryFolder folder;
@@ -432,25 +446,133 @@ TEST(AtomicFileWriter, ACopyHeldByASaveStillRunningIsLeftToIt) {
                                                                                             : 3;
     });
     // Stopped in the middle of its copy into the file.
-    std::string torn;
-    for (int change = 0;; ++change) {
-        ASSERT_TRUE(running.RunToChange(change));
-        if (running.Calls().back() == SYS_pwrite64 && folder.ReadFile("a.lst") != oldBytes)
-            break;
-    }
+    ASSERT_TRUE(running.RunToWriteInto(folder.File("a.lst"), 2));
     const std::vector<std::string> during = FolderEntries(folder.Path());
     ASSERT_EQ(during.size(), 3u);
     EXPECT_TRUE(platform::IsCompleteCopyName(during[0])) << during[0];
 
-    EXPECT_TRUE(testsupport::ReadThroughOurReader(folder.File("b.lst")));
-    EXPECT_EQ(FolderEntries(folder.Path()), during);
     std::string error;
     EXPECT_FALSE(WriteWhole(folder.File("a.lst"), "mine\n", error));
     EXPECT_EQ(error, "The file is being saved by another program");
     EXPECT_EQ(FolderEntries(folder.Path()), during);
 
+    std::atomic<bool> started{false};
+    std::atomic<bool> read{false};
+    std::vector<uint8_t> bytes;
+    std::thread reader([&] {
+        started = true;
+        std::string readError;
+        read = platform::ReadBinaryFile(folder.File("b.lst"), bytes, readError);
+    });
+    while (!started)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(read) << "the reader did not wait for the save";
     EXPECT_EQ(running.Finish(), 0);
-    EXPECT_EQ(folder.ReadFile("a.lst"), newBytes);
-    EXPECT_EQ(folder.ReadFile("b.lst"), newBytes);
+    reader.join();
+    EXPECT_TRUE(read);
+    EXPECT_TRUE(std::string(bytes.begin(), bytes.end()) == newBytes);
+    EXPECT_TRUE(folder.ReadFile("a.lst") == newBytes);
     EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"a.lst", "b.lst"}));
+}
+
+// A save that holds its copy for longer (stopped, say) is waited for a
+// bounded time only: then the file is read as it stands, and the copy is
+// left to the save.
+TEST(AtomicFileWriter, AReaderWaitsForASaveStillRunningAtMostFiveSeconds) {
+    if (!testsupport::FileChangeTracer::Supported())
+        GTEST_SKIP() << "the system-call numbers are read for x86-64 only";
+    TemporaryFolder folder;
+    const std::string oldBytes = Pattern(200000, 'a');
+    folder.WriteFile("a.lst", oldBytes);
+    ASSERT_EQ(link(folder.File("a.lst").c_str(), folder.File("b.lst").c_str()), 0);
+    testsupport::FileChangeTracer running([&] {
+        AtomicFileWriter writer;
+        return writer.Open(folder.File("a.lst")) && writer.Write(Pattern(300000, 'A')) &&
+                       writer.Commit()
+                   ? 0
+                   : 3;
+    });
+    ASSERT_TRUE(running.RunToWriteInto(folder.File("a.lst"), 2));
+    const std::string torn = folder.ReadFile("a.lst");
+    const std::vector<std::string> during = FolderEntries(folder.Path());
+    const auto begin = std::chrono::steady_clock::now();
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(platform::ReadBinaryFile(folder.File("b.lst"), bytes, error)) << error;
+    const auto waited = std::chrono::steady_clock::now() - begin;
+    EXPECT_GE(waited, platform::kSaveInProgressWait);
+    EXPECT_LT(waited, platform::kSaveInProgressWait + std::chrono::seconds(5));
+    EXPECT_TRUE(std::string(bytes.begin(), bytes.end()) == torn);
+    EXPECT_EQ(FolderEntries(folder.Path()), during);
+}
+
+namespace {
+
+// Runs work in a child process in which fallocate fails for lack of room
+// and ftruncate to the given length fails too (a seccomp filter, so the
+// code under test runs unchanged); work's answer becomes the exit code, 99
+// when the filter could not be installed.
+int RunWhereTheRoomAndTheShrinkFail(off_t shrinkLength, const std::function<int()>& work) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const auto low = std::uint32_t(std::uint64_t(shrinkLength) & 0xFFFFFFFFu);
+        const auto high = std::uint32_t(std::uint64_t(shrinkLength) >> 32);
+        sock_filter program[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_fallocate, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSPC),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_ftruncate, 1, 0),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[1])),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, low, 0, 3),
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[1]) + 4),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, high, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EIO),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        const sock_fprog filter = {static_cast<unsigned short>(std::size(program)), program};
+        if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+            prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) != 0)
+            _exit(99);
+        _exit(work());
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+} // namespace
+
+// A full disk found while the room for a longer content is taken: when the
+// file cannot be put back to its old size either, it was changed (it
+// holds zeros at its end), so the save says so and keeps the complete copy,
+// from which the next open completes the file.
+TEST(AtomicFileWriter, AGrownFileThatCannotBeShrunkBackIsTornAndKeepsItsCopy) {
+#if !defined(__x86_64__)
+    GTEST_SKIP() << "the system-call numbers are read for x86-64 only";
+#endif
+    TemporaryFolder folder;
+    const std::string oldBytes = Pattern(10000, 'a');
+    const std::string newBytes = Pattern(30000, 'A');
+    folder.WriteFile("a.obj", oldBytes);
+    ASSERT_EQ(link(folder.File("a.obj").c_str(), folder.File("b.obj").c_str()), 0);
+    const int answer = RunWhereTheRoomAndTheShrinkFail(off_t(oldBytes.size()), [&] {
+        std::string error;
+        const bool saved = WriteWhole(folder.File("a.obj"), newBytes, error);
+        return saved ? 0 : error == "No space left on device" ? 1 : 2;
+    });
+    if (answer == 99)
+        GTEST_SKIP() << "no seccomp filter could be installed here";
+    EXPECT_EQ(answer, 1);
+    const std::vector<std::string> entries = FolderEntries(folder.Path());
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_TRUE(platform::IsCompleteCopyName(entries[0])) << entries[0];
+    EXPECT_EQ(folder.ReadFile("b.obj"),
+              oldBytes + std::string(newBytes.size() - oldBytes.size(), '\0'));
+
+    EXPECT_TRUE(testsupport::ReadThroughOurReader(folder.File("b.obj")));
+    EXPECT_EQ(folder.ReadFile("a.obj"), newBytes);
+    EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"a.obj", "b.obj"}));
 }

@@ -8,12 +8,14 @@
 // registers): Supported() says so.
 #include <signal.h>
 #include <sys/ptrace.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/user.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace testsupport {
@@ -64,6 +66,27 @@ public:
     int Changes() const { return m_changes; }
     const std::vector<long>& Calls() const { return m_calls; }
 
+    // Runs the child to the entry of its write number index (counted from
+    // 0) into the file at path, whichever descriptor or name it writes
+    // through; that write has not happened yet. False when the child ended
+    // first.
+    bool RunToWriteInto(const std::string& path, int index) {
+        struct stat file {};
+        if (stat(path.c_str(), &file) != 0)
+            return false;
+        for (int writes = 0; RunToChange(m_changes);) {
+            if (!IsWrite(m_calls.back()))
+                continue;
+            struct stat written {};
+            const std::string descriptor =
+                "/proc/" + std::to_string(m_child) + "/fd/" + std::to_string(m_lastDescriptor);
+            if (stat(descriptor.c_str(), &written) == 0 && written.st_dev == file.st_dev &&
+                written.st_ino == file.st_ino && writes++ == index)
+                return true;
+        }
+        return false;
+    }
+
     void Kill() {
         if (m_ended)
             return;
@@ -91,6 +114,14 @@ public:
     }
 
 private:
+    static bool IsWrite(long call) {
+#if defined(__x86_64__)
+        return call == SYS_write || call == SYS_pwrite64 || call == SYS_writev ||
+               call == SYS_pwritev || call == SYS_pwritev2;
+#else
+        return false;
+#endif
+    }
 #if defined(__x86_64__)
     static bool ChangesFiles(const user_regs_struct& registers) {
         switch (registers.orig_rax) {
@@ -146,6 +177,7 @@ private:
             ptrace(PTRACE_GETREGS, m_child, nullptr, &registers);
             if (ChangesFiles(registers)) {
                 m_calls.push_back(long(registers.orig_rax));
+                m_lastDescriptor = long(registers.rdi);
                 return true;
             }
         }
@@ -159,6 +191,7 @@ private:
     int m_changes = 0;
     int m_exitCode = -1;
     std::vector<long> m_calls;
+    long m_lastDescriptor = -1; // the first argument of the last change
 };
 
 // Where to kill a save of the given number of file changes: at each of

@@ -3,7 +3,8 @@
 // (FileChangeTracer: every step and every write inside the copy, or a
 // spread of them), opens the file again as a program of ours would, and
 // checks that both names then hold the old or the new content, are still
-// one file, and that nothing is left beside them.
+// one file, and that nothing is left beside them. KillSaveAtWriteInto
+// kills one save at a chosen write of its copy into the file.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,6 +80,18 @@ inline std::vector<int> SpreadOverPhases(const std::vector<long>& calls, int mos
 }
 
 } // namespace detail
+
+// Runs save in a traced child and kills it on its way into its write number
+// writes (from 0) into the file at path: that many writes of its copy into
+// the file are done. False when the save ended first.
+inline bool KillSaveAtWriteInto(const std::function<bool()>& save, const std::string& path,
+                                int writes) {
+    FileChangeTracer traced([&] { return save() ? 0 : 3; });
+    if (!traced.RunToWriteInto(path, writes))
+        return false;
+    traced.Kill();
+    return true;
+}
 
 inline KillSavesInPlaceResult KillSavesInPlace(const KillSavesInPlaceSetup& setup) {
     KillSavesInPlaceResult result;

@@ -269,6 +269,30 @@ TEST(SourceDoc, SavingOverAReadOnlyFileShowsWhyAndStaysModified) {
     EXPECT_EQ(folder.ReadFile("locked.asm"), "original\n");
 }
 
+// A file the user may write in a folder that refuses new files: the save
+// needs one (the file is replaced whole, or a linked one's complete copy
+// stands beside it), so it is refused, and the box says so of the folder.
+TEST(SourceDoc, SavingInAFolderThatRefusesNewFilesNamesTheFolderAndStaysModified) {
+    testsupport::TemporaryFolder top;
+    top.MakeFolder("ro");
+    top.WriteFile("ro/main.asm", "original\n");
+    CSourceDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(top.File("ro/main.asm")));
+    doc.SetPathName(top.File("ro/main.asm"));
+    doc.InsertChar(CSourceGlyph(0, 0), 'x');
+    ASSERT_EQ(chmod(top.File("ro").c_str(), 0555), 0);
+    platform::RecordingMessageHook hook;
+    const platform::ScopedMessageHook scope(hook);
+    EXPECT_FALSE(doc.DoFileSave(nullptr));
+    ASSERT_EQ(chmod(top.File("ro").c_str(), 0755), 0);
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_EQ(hook.Messages().size(), 1u);
+    EXPECT_EQ(hook.Messages()[0].text,
+              top.File("ro/main.asm") + ": The folder " + top.File("ro") +
+                  " does not allow the new file that a safe save needs: Permission denied");
+    EXPECT_EQ(top.ReadFile("ro/main.asm"), "original\n");
+}
+
 TEST(SourceDoc, SavingReachesEveryHardLinkOfTheFile) {
     testsupport::TemporaryFolder folder;
     folder.WriteFile("main.asm", "a\n");
@@ -342,6 +366,85 @@ TEST(SourceDoc, AHardLinkedSourceSaveKilledAtItsWritesIsOldOrNewWhenOpenedAgain)
     EXPECT_GE(result.tornUntilOpened, 2);
     RecordProperty("FileChanges", result.changes);
     RecordProperty("TornUntilOpened", result.tornUntilOpened);
+}
+
+namespace {
+
+// A source of many lines, so that its save takes several writes into the
+// file.
+std::string LongSource(const char* instruction) {
+    std::string text;
+    for (int line = 0; line < 30000; ++line)
+        text += std::string("\t") + instruction + " ; " + std::to_string(line) + "\n";
+    return text;
+}
+
+// Kills the document's save of path at its second write into the file.
+bool KillSaveInsideItsCopy(CSourceDoc& doc, const std::string& path) {
+    return testsupport::KillSaveAtWriteInto([&] { return doc.OnSaveDocument(path); }, path, 1);
+}
+
+} // namespace
+
+// Opening a file that a killed save left torn completes it from its copy,
+// and the environment says so once, naming the file.
+TEST(SourceDoc, OpeningASourceThatAKilledSaveLeftTornCompletesItAndSaysSoOnce) {
+    if (!testsupport::FileChangeTracer::Supported())
+        GTEST_SKIP() << "the system-call numbers are read for x86-64 only";
+    testsupport::TemporaryFolder folder;
+    const std::string saved = LongSource("MOV R5,R6");
+    folder.WriteFile("main.asm", saved);
+    CSourceDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(folder.File("main.asm")));
+    folder.WriteFile("main.asm", LongSource("NOP"));
+    ASSERT_EQ(link(folder.File("main.asm").c_str(), folder.File("other.asm").c_str()), 0);
+    ASSERT_TRUE(KillSaveInsideItsCopy(doc, folder.File("main.asm")));
+    ASSERT_NE(folder.ReadFile("other.asm"), saved);
+
+    platform::RecordingMessageHook hook;
+    const platform::ScopedMessageHook scope(hook);
+    CSourceDoc next;
+    ASSERT_TRUE(next.OnOpenDocument(folder.File("main.asm")));
+    EXPECT_EQ(next.GetLineText(1), "\tMOV R5,R6 ; 1");
+    EXPECT_TRUE(folder.ReadFile("other.asm") == saved);
+    ASSERT_EQ(hook.Messages().size(), 1u);
+    EXPECT_EQ(hook.Messages()[0].text,
+              folder.File("main.asm") +
+                  " was completed from the copy that an interrupted save left beside it");
+    CSourceDoc again;
+    ASSERT_TRUE(again.OnOpenDocument(folder.File("main.asm")));
+    EXPECT_EQ(hook.Messages().size(), 1u);
+}
+
+// A save through a/shared.asm killed, the fix then saved through the other
+// name b/shared.asm: the assembler reading a/shared.asm reads the fix, and
+// the killed save's text never comes back.
+TEST(SourceDoc, AFixSavedThroughTheOtherNameIsNotTurnedBackByTheKilledSave) {
+    if (!testsupport::FileChangeTracer::Supported())
+        GTEST_SKIP() << "the system-call numbers are read for x86-64 only";
+    testsupport::TemporaryFolder folder;
+    folder.WriteFile("a/shared.asm", LongSource("NOP"));
+    folder.MakeFolder("b");
+    ASSERT_EQ(link(folder.File("a/shared.asm").c_str(), folder.File("b/shared.asm").c_str()), 0);
+    folder.WriteFile("killed.asm", LongSource("MOV R5,R6"));
+    CSourceDoc killed;
+    ASSERT_TRUE(killed.OnOpenDocument(folder.File("killed.asm")));
+    ASSERT_TRUE(KillSaveInsideItsCopy(killed, folder.File("a/shared.asm")));
+
+    const std::string fix = LongSource("MOV R5,R7");
+    folder.WriteFile("fix.asm", fix);
+    CSourceDoc fixed;
+    ASSERT_TRUE(fixed.OnOpenDocument(folder.File("fix.asm")));
+    ASSERT_TRUE(fixed.OnSaveDocument(folder.File("b/shared.asm")));
+
+    const testsupport::ProgramResult run = testsupport::RunProgram(
+        {testsupport::StagedProgram("tormexal"), "a/shared.asm"}, folder.Path());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "0 errors, 0 warnings\n");
+    // Compared whole: these texts are too long for a readable difference.
+    EXPECT_TRUE(folder.ReadFile("a/shared.asm") == fix);
+    EXPECT_TRUE(folder.ReadFile("b/shared.asm") == fix);
+    EXPECT_EQ(std::filesystem::hard_link_count(folder.File("a/shared.asm")), 2u);
 }
 
 // On Linux "\\" is a character of a file name: the document must save to
