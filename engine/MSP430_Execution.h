@@ -25,6 +25,7 @@
 #include "engine/MSP430_Cycles.h"
 #include "engine/MSP430_DoubleOperand.h"
 #include "engine/MSP430_Forms.h"
+#include "engine/MSP430_Operands.h"
 #include "engine/MSP430_SingleOperand.h"
 #include "platform/Format.h"
 
@@ -424,12 +425,11 @@ private:
         if ((opcode & 0x0080) == 0 && destinationRegister != 3 &&
             (sourceMode == 0 || constantSource)) {
             const uint32_t s =
-                (constantSource ? msp430_constants::Generated(sourceRegister, sourceMode)
-                                : Reg(sourceRegister)) &
+                msp430_operands::RegisterSource(*this, sourceRegister, sourceMode, Byte) &
                 width.mask;
-            const uint32_t d = Reg(destinationRegister) & width.mask;
-            m_cycles += msp430_cycles::kFormatOne
-                            .cycles[sourceMode][sourceRegister][destinationRegister == 0 ? 1 : 0];
+            const uint32_t d = msp430_operands::RegisterValue(Reg(destinationRegister), Byte);
+            m_cycles += msp430_cycles::FormatOneCycles(sourceMode, sourceRegister, false,
+                                                       destinationRegister);
             const Outcome outcome = msp430_arithmetic::FormatOne<Op>(s, d, width, FlagC());
             executed = ApplyFormatOneFlags(outcome, s, d, destinationRegister != 2);
             if (executed && msp430_arithmetic::StoresResult(Op))
@@ -465,53 +465,54 @@ private:
     // Format II: after each executor the cycles of the decoded operand are
     // added, also when the executor failed.
     [[gnu::always_inline]] bool ExecuteFormat2(uint16_t opcode) {
-        SingleOperand operand;
-        bool executed = false;
         switch (opcode & 0x0F80) {
         case 0x000:
-            executed = ExecuteFormat2Result<0>(operand, opcode);
-            m_cycles += static_cast<uint32_t>(operand.GetShiftCycles());
-            break;
+            return ExecuteFormat2Operation<0>(opcode);
         case 0x080:
-            executed = ExecuteFormat2Result<1>(operand, opcode);
-            m_cycles += static_cast<uint32_t>(operand.GetShiftCycles());
-            break;
+            return ExecuteFormat2Operation<1>(opcode);
         case 0x100:
-            executed = ExecuteFormat2Result<2>(operand, opcode);
-            m_cycles += static_cast<uint32_t>(operand.GetShiftCycles());
-            break;
+            return ExecuteFormat2Operation<2>(opcode);
         case 0x180:
-            executed = ExecuteFormat2Result<3>(operand, opcode);
-            m_cycles += static_cast<uint32_t>(operand.GetShiftCycles());
-            break;
+            return ExecuteFormat2Operation<3>(opcode);
         case 0x200:
-            executed = ExecutePUSH(operand, opcode);
-            m_cycles += static_cast<uint32_t>(operand.GetPushCycles());
-            break;
+            return ExecuteFormat2Operation<4>(opcode);
         case 0x280:
-            executed = ExecuteCALL(operand, opcode);
-            m_cycles += static_cast<uint32_t>(operand.GetCallCycles());
-            break;
-        case 0x300:
-            executed = ExecuteRETI(opcode);
+            return ExecuteFormat2Operation<5>(opcode);
+        case 0x300: {
+            const bool executed = ExecuteRETI(opcode);
             m_cycles += static_cast<uint32_t>(SingleOperand::GetRetiCycles());
-            break;
+            return executed;
+        }
         default:
             return FailInvalidInstruction(opcode);
         }
+    }
+
+    // Operation: 0 RRC, 1 SWPB, 2 RRA, 3 SXT, 4 PUSH, 5 CALL. The byte form
+    // of a word-only operation is refused once the operand is decoded (its
+    // extension word fetched, its auto-increment made).
+    template <unsigned Operation>
+    [[gnu::always_inline]] bool ExecuteFormat2Operation(uint16_t opcode) {
+        SingleOperand operand;
+        const uint16_t value = operand.Decode(*this, opcode);
+        bool executed = false;
+        if (msp430_arithmetic::IsRefusedByteForm(Operation, operand.IsByte()))
+            executed = Fail(msp430_arithmetic::RefusedByteFormText(Operation));
+        else if constexpr (Operation == 4)
+            executed = ExecutePUSH(operand, value);
+        else if constexpr (Operation == 5)
+            executed = Call<false>(value);
+        else
+            executed = ExecuteFormat2Result<Operation>(operand, value);
+        m_cycles +=
+            static_cast<uint32_t>(operand.GetCycles(msp430_cycles::FormatTwoColumnOf(Operation)));
         return executed;
     }
 
     // RRC, SWPB, RRA and SXT: the flags unless SR is the register
-    // destination, then the store. SWPB and SXT refuse the byte form once
-    // the operand is decoded.
+    // destination, then the store.
     template <unsigned Operation>
-    [[gnu::always_inline]] bool ExecuteFormat2Result(SingleOperand& operand, uint16_t opcode) {
-        const uint16_t value = operand.Decode(*this, opcode);
-        if constexpr (Operation == 1 || Operation == 3) {
-            if (operand.IsByte())
-                return Fail(Operation == 1 ? "Invalid use of SWPB.B" : "Invalid use of SXT.B");
-        }
+    [[gnu::always_inline]] bool ExecuteFormat2Result(SingleOperand& operand, uint16_t value) {
         const Outcome outcome = msp430_arithmetic::FormatTwo<Operation>(
             value, msp430_arithmetic::WidthOf(operand.IsByte()), FlagC());
         if (outcome.flagMask != 0 && !operand.IsDestinationSR())
@@ -519,17 +520,9 @@ private:
         return operand.StoreDestination(*this, static_cast<uint16_t>(outcome.result));
     }
 
-    [[gnu::always_inline]] bool ExecutePUSH(SingleOperand& operand, uint16_t opcode) {
-        const uint16_t value = operand.Decode(*this, opcode);
+    [[gnu::always_inline]] bool ExecutePUSH(const SingleOperand& operand, uint16_t value) {
         PushWord(msp430_arithmetic::PushedWord(value, operand.IsByte(), operand.IsImmediate()));
         return true;
-    }
-
-    [[gnu::always_inline]] bool ExecuteCALL(SingleOperand& operand, uint16_t opcode) {
-        const uint16_t target = operand.Decode(*this, opcode);
-        if (operand.IsByte())
-            return Fail("Invalid use of CALL.B");
-        return Call<false>(target);
     }
 
     [[gnu::always_inline]] bool ExecuteRETI(uint16_t opcode) {
@@ -541,6 +534,23 @@ private:
     // -----------------------------------------------------------------
     // The fast executors of the threaded run, in engine/MSP430_ThreadedRun.h.
 
+    // The operand rules' view of a threaded run (msp430_operands): registers
+    // are slots of the register file, written alone (PC's rule), and
+    // extension words come through NextWord.
+    struct RunAccess {
+        Execution& run;
+        [[gnu::always_inline]] uint16_t Reg(unsigned slot) const { return run.m_registers[slot]; }
+        [[gnu::always_inline]] void StoreRegister(unsigned slot, uint16_t value) {
+            run.m_registers[slot] = value;
+        }
+        [[gnu::always_inline]] uint8_t LoadByte(uint16_t address) const {
+            return run.LoadByte(address);
+        }
+        [[gnu::always_inline]] uint16_t LoadWord(uint16_t address) const {
+            return run.LoadWord(address);
+        }
+        [[gnu::always_inline]] uint16_t Fetch() { return run.NextWord(); }
+    };
     template <unsigned Class, bool Byte>
     [[gnu::always_inline]] uint16_t ReadOperand(const Form& form, uint16_t& address);
     template <unsigned Op, bool Byte, unsigned SourceClass, unsigned DestinationClass>

@@ -7,6 +7,7 @@
 
 #include "engine/MSP430_ConstantGenerator.h"
 #include "engine/MSP430_Cycles.h"
+#include "engine/MSP430_Operands.h"
 
 template <class Execution> class CMSP430_SingleOperand {
 public:
@@ -25,6 +26,7 @@ public:
 
     // The operand's value; every form decodes.
     [[gnu::always_inline]] uint16_t Decode(Execution& step, uint16_t opcode) {
+        using namespace msp430_operands;
         m_storageMode = kStoreNone;
         m_register = opcode & 0x0F;
         m_mode = opcode & 0x0030;
@@ -37,29 +39,22 @@ public:
         switch (m_mode) {
         case 0x00:
             m_storageMode = m_byteOperation ? kStoreRegisterByte : kStoreRegisterWord;
-            return m_byteOperation ? (step.Reg(reg) & 0xFF) : step.Reg(reg);
-        case 0x10: {
-            const uint16_t base = reg == 2 ? 0 : step.Reg(reg);
-            m_address = static_cast<uint16_t>(base + step.Fetch());
+            return RegisterValue(step.Reg(reg), m_byteOperation);
+        case 0x10:
+            m_address = IndexedAddress(step, IndexedBase(step, reg));
             break;
-        }
         case 0x20:
             // R2 is an ordinary pointer here, as on the device (no constant 4).
             m_address = step.Reg(reg);
             break;
         default:
             if (reg == 0)
-                return step.Fetch();
-            m_address = step.Reg(reg);
-            {
-                // SP always moves by a word, keeping the stack aligned.
-                const uint16_t increment = (m_byteOperation && reg != 1) ? 1 : 2;
-                step.StoreRegister(reg, static_cast<uint16_t>(m_address + increment));
-            }
+                return step.Fetch(); // immediate
+            m_address = AutoIncrementAddress(step, reg, AutoIncrementStep(m_byteOperation, reg));
             break;
         }
         m_storageMode = m_byteOperation ? kStoreMemoryByte : kStoreMemoryWord;
-        return m_byteOperation ? step.LoadByte(m_address) : step.LoadWord(m_address);
+        return LoadOperand(step, m_address, m_byteOperation);
     }
 
     // Fails with a last-error text in the processor when the operand cannot
@@ -92,16 +87,14 @@ public:
     [[gnu::always_inline]] bool IsByte() const { return m_byteOperation; }
     // An immediate (@PC+) operand, which PUSH.B pushes as the whole word.
     [[gnu::always_inline]] bool IsImmediate() const { return m_mode == 0x30 && m_register == 0; }
-    [[gnu::always_inline]] int GetShiftCycles() const { return Cycles(msp430_cycles::kShift); }
-    [[gnu::always_inline]] int GetPushCycles() const { return Cycles(msp430_cycles::kPush); }
-    [[gnu::always_inline]] int GetCallCycles() const { return Cycles(msp430_cycles::kCall); }
     [[gnu::always_inline]] static int GetRetiCycles() { return msp430_cycles::kReti; }
-
-private:
-    [[gnu::always_inline]] int Cycles(msp430_cycles::FormatTwoColumn column) const {
-        return msp430_cycles::kFormatTwo.cycles[m_mode >> 4][m_register][column];
+    // The cycles of the last decoded operand in an instruction's column
+    // (msp430_cycles::FormatTwoColumnOf).
+    [[gnu::always_inline]] int GetCycles(msp430_cycles::FormatTwoColumn column) const {
+        return msp430_cycles::FormatTwoCycles(m_mode >> 4, m_register, column);
     }
 
+private:
     bool m_byteOperation = false;
     uint16_t m_register = 0;
     uint16_t m_mode = 0;
