@@ -228,6 +228,9 @@ public:
     RecursiveLock& GetLock() const { return m_lock; }
 
 private:
+    // The state an execution works on, and the execution itself
+    // (engine/MSP430_Execution.h).
+    class Machine;
     template <bool Notify> class Execution;
     // What a batch tests after every instruction beside the PC breakpoints:
     // nothing, the breakpoints of one register, or any kind.

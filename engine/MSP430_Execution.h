@@ -29,17 +29,59 @@
 #include "engine/MSP430_SingleOperand.h"
 #include "platform/Format.h"
 
-template <bool Notify> class CMSP430::Execution {
+// The memory, the register file and PC of an execution, and the machine as
+// the fast executors of a threaded run reach it, the operand rules' Access
+// (msp430_operands): registers are slots of the register file, written alone
+// (PC's rule), and extension words come through NextWord. An execution is
+// one, so that the executors hand it on as themselves.
+class CMSP430::Machine {
 public:
     // The register file of an execution: R0 to R15, then the slots that the
     // fast executors address like registers (msp430_forms::ConstantSlot).
     using RegisterFile = uint16_t[msp430_forms::kSlots];
 
+    [[gnu::always_inline]] Machine(uint8_t* memory, RegisterFile& registers)
+        : m_memory(memory), m_registers(registers) {}
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    [[gnu::always_inline]] uint16_t Reg(unsigned slot) const { return m_registers[slot]; }
+    [[gnu::always_inline]] void StoreRegister(unsigned slot, uint16_t value) {
+        m_registers[slot] = value;
+    }
+    [[gnu::always_inline]] uint8_t LoadByte(uint16_t address) const { return m_memory[address]; }
+    // The memory's byte after 0xFFFF repeats 0x0000, so a word at 0xFFFF
+    // reads without a test.
+    [[gnu::always_inline]] uint16_t LoadWord(uint16_t address) const {
+        uint16_t word;
+        std::memcpy(&word, &m_memory[address], sizeof word);
+        if constexpr (std::endian::native != std::endian::little)
+            word = static_cast<uint16_t>((word >> 8) | (word << 8));
+        return word;
+    }
+    [[gnu::always_inline]] uint16_t Fetch() { return NextWord(); }
+    // The word at PC, PC past it; PC's slot is left as it is.
+    [[gnu::always_inline]] uint16_t NextWord() {
+        const uint16_t word = LoadWord(m_pc);
+        m_pc = static_cast<uint16_t>(m_pc + 2);
+        return word;
+    }
+
+protected:
+    uint8_t* const m_memory;
+    RegisterFile& m_registers; // PC and SR are kept in m_pc and m_sr too
+    uint32_t m_pc = 0;         // 0 to 0xFFFF, held wide so that it indexes without widening
+};
+
+template <bool Notify> class CMSP430::Execution : public CMSP430::Machine {
+public:
+    using RegisterFile = Machine::RegisterFile;
+
     // registers: the caller's frame holds the register file while the
     // execution lasts, apart from this object, which the compiler can then
     // keep whole in the machine's registers.
     [[gnu::always_inline]] Execution(CMSP430& processor, RegisterFile& registers)
-        : m_processor(processor), m_memory(processor.m_memory.data()), m_registers(registers) {
+        : Machine(processor.m_memory.data(), registers), m_processor(processor) {
         for (unsigned mode = 0; mode < 4; ++mode)
             FillConstantSlot(3, mode);
         FillConstantSlot(2, 2);
@@ -103,9 +145,9 @@ public:
     [[gnu::always_inline]] int CallDepth() const { return m_callDepth; }
     [[gnu::always_inline]] const uint16_t* Registers() const { return m_registers; }
 
-    // What the operand decoders use. PC and SR are also held apart, in the
-    // machine's registers; on the reference path the register file always
-    // holds them as well.
+    // What the operand decoders use (with LoadByte and LoadWord). PC and SR
+    // are also held apart, in the machine's registers; on the reference path
+    // the register file always holds them as well.
     [[gnu::always_inline]] uint16_t Reg(unsigned index) const { return m_registers[index]; }
     [[gnu::always_inline]] void StoreRegister(unsigned index, uint16_t value) {
         m_registers[index] = value;
@@ -118,16 +160,6 @@ public:
                 m_srChanged = true;
             m_processor.m_listeners.OnRegisterChanged(static_cast<uint16_t>(index), value);
         }
-    }
-    [[gnu::always_inline]] uint8_t LoadByte(uint16_t address) const { return m_memory[address]; }
-    // The memory's byte after 0xFFFF repeats 0x0000, so a word at 0xFFFF
-    // reads without a test.
-    [[gnu::always_inline]] uint16_t LoadWord(uint16_t address) const {
-        uint16_t word;
-        std::memcpy(&word, &m_memory[address], sizeof word);
-        if constexpr (std::endian::native != std::endian::little)
-            word = static_cast<uint16_t>((word >> 8) | (word << 8));
-        return word;
     }
     [[gnu::always_inline]] void StoreByte(uint16_t address, uint8_t value) {
         m_memory[address] = value;
@@ -150,15 +182,10 @@ public:
         if constexpr (Notify)
             m_processor.m_listeners.OnMemoryChanged(address, value, false);
     }
+    // The word at PC, PC past it in its slot too.
     [[gnu::always_inline]] uint16_t Fetch() {
         const uint16_t word = LoadWord(m_pc);
         SetPC(static_cast<uint16_t>(m_pc + 2));
-        return word;
-    }
-    // The same in a threaded run, which leaves PC's slot as it is.
-    [[gnu::always_inline]] uint16_t NextWord() {
-        const uint16_t word = LoadWord(m_pc);
-        m_pc = static_cast<uint16_t>(m_pc + 2);
         return word;
     }
     [[gnu::always_inline]] bool Fail(const char* text) {
@@ -534,23 +561,6 @@ private:
     // -----------------------------------------------------------------
     // The fast executors of the threaded run, in engine/MSP430_ThreadedRun.h.
 
-    // The operand rules' view of a threaded run (msp430_operands): registers
-    // are slots of the register file, written alone (PC's rule), and
-    // extension words come through NextWord.
-    struct RunAccess {
-        Execution& run;
-        [[gnu::always_inline]] uint16_t Reg(unsigned slot) const { return run.m_registers[slot]; }
-        [[gnu::always_inline]] void StoreRegister(unsigned slot, uint16_t value) {
-            run.m_registers[slot] = value;
-        }
-        [[gnu::always_inline]] uint8_t LoadByte(uint16_t address) const {
-            return run.LoadByte(address);
-        }
-        [[gnu::always_inline]] uint16_t LoadWord(uint16_t address) const {
-            return run.LoadWord(address);
-        }
-        [[gnu::always_inline]] uint16_t Fetch() { return run.NextWord(); }
-    };
     template <unsigned Class, bool Byte>
     [[gnu::always_inline]] uint16_t ReadOperand(const Form& form, uint16_t& address);
     template <unsigned Op, bool Byte, unsigned SourceClass, unsigned DestinationClass>
@@ -573,9 +583,6 @@ private:
     }
 
     CMSP430& m_processor;
-    uint8_t* const m_memory;
-    RegisterFile& m_registers; // PC and SR are kept in m_pc and m_sr too
-    uint32_t m_pc;             // 0 to 0xFFFF, held wide so that it indexes without widening
     uint16_t m_sr;
     MSP430Counter m_cycles;
     MSP430Counter m_instructions;

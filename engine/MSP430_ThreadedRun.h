@@ -32,25 +32,26 @@
 #include "engine/MSP430_Execution.h"
 #include "engine/MSP430_Forms.h"
 
-// The source operand of a fast form (its extension word is fetched).
+// The source operand of a fast form (its extension word is fetched). The
+// operand rules reach the machine as the run does (Machine).
 template <bool Notify>
 template <unsigned Class, bool Byte>
 inline uint16_t CMSP430::Execution<Notify>::ReadOperand(const Form& form, uint16_t& address) {
     using namespace msp430_forms;
     using namespace msp430_operands;
-    RunAccess access{*this};
+    Machine& access = *this;
     const unsigned slot = form.source;
     if constexpr (Class == kRegister || Class == kIndexed || Class == kIndirect)
         m_registers[0] = static_cast<uint16_t>(m_pc);
     if constexpr (Class == kRegister || Class == kConstant) {
-        return RegisterValue(access.Reg(slot), Byte);
+        return RegisterValue(m_registers[slot], Byte);
     } else if constexpr (Class == kImmediate) {
         return access.Fetch();
     } else {
         if constexpr (Class == kIndexed)
-            address = IndexedAddress(access, access.Reg(slot)); // the zero slot for absolute
+            address = IndexedAddress(access, m_registers[slot]); // the zero slot for absolute
         else if constexpr (Class == kIndirect)
-            address = access.Reg(slot);
+            address = m_registers[slot];
         else
             address = AutoIncrementAddress(access, slot, form.increment);
         return LoadOperand(access, address, Byte);
@@ -63,16 +64,16 @@ inline bool CMSP430::Execution<Notify>::ExecuteFormatOne(const Form& form, uint1
     using namespace msp430_forms;
     using namespace msp430_operands;
     constexpr Width width = msp430_arithmetic::WidthOf(Byte);
-    RunAccess access{*this};
+    Machine& access = *this;
     uint16_t sourceAddress = 0;
     const uint32_t s = ReadOperand<SourceClass, Byte>(form, sourceAddress) & width.mask;
     uint32_t d = 0;
     uint16_t address = 0;
     if constexpr (DestinationClass == kToRegister) {
-        d = RegisterValue(access.Reg(form.destination), Byte);
+        d = RegisterValue(m_registers[form.destination], Byte);
     } else if constexpr (DestinationClass == kToIndexed) {
         m_registers[0] = static_cast<uint16_t>(m_pc);
-        address = IndexedAddress(access, access.Reg(form.destination));
+        address = IndexedAddress(access, m_registers[form.destination]);
         d = LoadOperand(access, address, Byte);
     } else {
         d = m_pc & width.mask;
