@@ -89,20 +89,9 @@ private:
         const unsigned mode = m_sourceMode >> 4;
         if (mode == 0 || msp430_constants::IsGenerated(reg, mode))
             return RegisterSource(step, reg, mode, m_byteOperation);
-        uint16_t address = 0;
-        switch (mode) {
-        case 1:
-            address = IndexedAddress(step, IndexedBase(step, reg));
-            break;
-        case 2:
-            address = step.Reg(reg);
-            break;
-        default:
-            if (reg == 0)
-                return step.Fetch(); // immediate
-            address = AutoIncrementAddress(step, reg, AutoIncrementStep(m_byteOperation, reg));
-            break;
-        }
+        if (IsImmediate(mode, reg))
+            return step.Fetch();
+        const uint16_t address = MemoryOperandAddress(step, mode, reg, m_byteOperation);
         return LoadOperand(step, address, m_byteOperation);
     }
 

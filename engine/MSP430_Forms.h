@@ -172,7 +172,7 @@ constexpr Form FormOfFormatOne(uint16_t opcode) {
     } else if (mode == 2) {
         source = kIndirect;
     } else if (mode == 3) {
-        source = sourceRegister == 0 ? kImmediate : kAutoIncrement;
+        source = msp430_operands::IsImmediate(mode, sourceRegister) ? kImmediate : kAutoIncrement;
     }
     unsigned destination = kToRegister;
     unsigned destinationSlot = destinationRegister;
@@ -221,7 +221,7 @@ constexpr Form FormOfFormatTwo(uint16_t opcode) {
         slot = IndexedBaseSlot(reg);
     } else if (mode == 2) {
         operand = kIndirect; // R2 too: an ordinary pointer here
-    } else if (reg == 0) {
+    } else if (msp430_operands::IsImmediate(mode, reg)) {
         if (stores)
             return form; // an immediate has nowhere to be stored
         operand = kImmediate;

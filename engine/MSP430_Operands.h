@@ -14,6 +14,12 @@
 
 namespace msp430_operands {
 
+// The immediate: the auto-increment of PC, which reads the word after the
+// opcode as the operand.
+[[gnu::always_inline]] constexpr bool IsImmediate(unsigned mode, unsigned reg) {
+    return mode == 3 && reg == 0;
+}
+
 // A register operand: a byte operation reads its low byte.
 [[gnu::always_inline]] constexpr uint16_t RegisterValue(uint16_t value, bool byte) {
     return byte ? static_cast<uint16_t>(value & 0x00FF) : value;
@@ -64,6 +70,21 @@ template <class Access>
     const uint16_t address = access.Reg(reg);
     access.StoreRegister(reg, static_cast<uint16_t>(address + step));
     return address;
+}
+
+// The address of a memory operand of mode 1 (indexed), 2 (indirect) or 3
+// (auto-increment; not the immediate) on a register.
+template <class Access>
+[[gnu::always_inline]] inline uint16_t MemoryOperandAddress(Access& access, unsigned mode,
+                                                            unsigned reg, bool byte) {
+    switch (mode) {
+    case 1:
+        return IndexedAddress(access, IndexedBase(access, reg));
+    case 2:
+        return access.Reg(reg);
+    default:
+        return AutoIncrementAddress(access, reg, AutoIncrementStep(byte, reg));
+    }
 }
 
 } // namespace msp430_operands

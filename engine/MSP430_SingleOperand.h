@@ -36,23 +36,16 @@ public:
 
         if (reg == 3) // a constant, nowhere to store
             return msp430_constants::Generated(3, m_mode >> 4);
-        switch (m_mode) {
-        case 0x00:
+        const unsigned mode = m_mode >> 4;
+        if (mode == 0) {
             m_storageMode = m_byteOperation ? kStoreRegisterByte : kStoreRegisterWord;
             return RegisterValue(step.Reg(reg), m_byteOperation);
-        case 0x10:
-            m_address = IndexedAddress(step, IndexedBase(step, reg));
-            break;
-        case 0x20:
-            // R2 is an ordinary pointer here, as on the device (no constant 4).
-            m_address = step.Reg(reg);
-            break;
-        default:
-            if (reg == 0)
-                return step.Fetch(); // immediate
-            m_address = AutoIncrementAddress(step, reg, AutoIncrementStep(m_byteOperation, reg));
-            break;
         }
+        if (msp430_operands::IsImmediate(mode, reg))
+            return step.Fetch();
+        // R2 is an ordinary pointer here in modes 2 and 3, as on the device
+        // (no constants 4 and 8).
+        m_address = MemoryOperandAddress(step, mode, reg, m_byteOperation);
         m_storageMode = m_byteOperation ? kStoreMemoryByte : kStoreMemoryWord;
         return LoadOperand(step, m_address, m_byteOperation);
     }
@@ -86,7 +79,9 @@ public:
     }
     [[gnu::always_inline]] bool IsByte() const { return m_byteOperation; }
     // An immediate (@PC+) operand, which PUSH.B pushes as the whole word.
-    [[gnu::always_inline]] bool IsImmediate() const { return m_mode == 0x30 && m_register == 0; }
+    [[gnu::always_inline]] bool IsImmediate() const {
+        return msp430_operands::IsImmediate(m_mode >> 4, m_register);
+    }
     [[gnu::always_inline]] static int GetRetiCycles() { return msp430_cycles::kReti; }
     // The cycles of the last decoded operand in an instruction's column
     // (msp430_cycles::FormatTwoColumnOf).

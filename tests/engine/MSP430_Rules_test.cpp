@@ -59,8 +59,11 @@ TEST(Rules, OperandAccess) {
     EXPECT_EQ(AutoIncrementStep(false, 1), 2u);
     EXPECT_EQ(RegisterValue(0x1234, true), 0x0034u);
     EXPECT_EQ(RegisterValue(0x1234, false), 0x1234u);
-    for (unsigned reg = 0; reg < 16; ++reg)
+    for (unsigned reg = 0; reg < 16; ++reg) {
         EXPECT_EQ(IsAbsoluteBase(reg), reg == 2) << reg;
+        EXPECT_EQ(IsImmediate(3, reg), reg == 0) << reg;
+    }
+    EXPECT_FALSE(IsImmediate(1, 0)); // symbolic
 }
 
 TEST(Rules, RefusedByteForms) {
