@@ -244,7 +244,12 @@ CMSP430::Execution<Notify>::RunThreaded(CMSP430& processor, uint32_t count,
 #define MSP_FORM1_TARGET(op, byte, source, destination)                                            \
     &&MSP_FORM1_LABEL(op, byte, source, destination),
 #define MSP_JUMP_TARGET(condition) &&jump##condition,
-#define MSP_FORM2_TARGET(operation, byte, operand) &&MSP_FORM2_LABEL(operation, byte, operand),
+// A refused byte form has a kind, which no opcode takes (FormOf): its entry
+// is the reference path's and its label is never reached.
+#define MSP_FORM2_TARGET(operation, byte, operand)                                                 \
+    msp430_arithmetic::IsRefusedByteForm(operation, byte)                                          \
+        ? &&reference                                                                              \
+        : &&MSP_FORM2_LABEL(operation, byte, operand),
 #define MSP_RETI_TARGET() &&reti
 #define MSP_FORM1_EXECUTOR(op, byte, source, destination)                                          \
     MSP_FORM1_LABEL(op, byte, source, destination) : {                                             \
@@ -256,11 +261,10 @@ CMSP430::Execution<Notify>::RunThreaded(CMSP430& processor, uint32_t count,
         executed = run.ExecuteJump<condition, true>(opcode);                                       \
         MSP_NEXT(kWritesNothing)                                                                   \
     }
-// A refused byte form has a kind but no opcode takes it (FormOf).
 #define MSP_FORM2_EXECUTOR(operation, byte, operand)                                               \
     MSP_FORM2_LABEL(operation, byte, operand) : {                                                  \
         if constexpr (msp430_arithmetic::IsRefusedByteForm(operation, byte)) {                     \
-            goto reference;                                                                        \
+            __builtin_unreachable();                                                               \
         } else {                                                                                   \
             executed = run.ExecuteFormatTwo<operation, byte, operand>(entry->form);                \
             MSP_NEXT((FormatTwoWrites(operation, operand)))                                        \
