@@ -1,9 +1,9 @@
 #pragma once
 // How an operand is reached, for the operand decoders (Step's way), the
 // register forms of the reference path and the fast executors of the
-// threaded run alike: a register's value as an operation of a width reads
-// it, a memory operand's read, the base and address of an indexed operand,
-// and an auto-increment with its step.
+// threaded run alike: the immediate, a register's value as an operation of a
+// width reads it, a memory operand's read and its address by mode, the base
+// and address of an indexed operand, and an auto-increment with its step.
 //
 // Access is an execution's view of the machine: Reg and StoreRegister (a
 // register, or a slot of the threaded run's register file), LoadByte,
