@@ -1,17 +1,12 @@
 #include "engine/MSP430.h"
 
-#include "engine/MSP430_ThreadedRun.h"
-
 #include "engine/BreakpointManager.h"
-#include "engine/BreakpointSet.h"
 #include "engine/DebugInfo.h"
 #include "platform/Format.h"
 #include "platform/MessageHook.h"
 #include "platform/PrintableText.h"
 #include "platform/TextFile.h"
 #include "platform/TextHexFile.h"
-
-#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -233,124 +228,6 @@ bool CMSP430::IsImageLoaded() const {
 const CDebugInfo* CMSP430::GetDebugInfo() const {
     std::lock_guard lock(m_lock);
     return m_debugInfo;
-}
-
-// ---------------------------------------------------------------------------
-// Instruction execution
-
-template <bool Notify> bool CMSP430::StepWith() {
-    typename Execution<Notify>::RegisterFile registers;
-    Execution<Notify> step(*this, registers);
-    const bool executed = step.Step();
-    step.AddInstructions(1);
-    step.Save();
-    if (!executed)
-        step.ReportFailure();
-    return executed;
-}
-
-bool CMSP430::ExecuteByReference(uint16_t opcode) {
-    typename Execution<false>::RegisterFile registers;
-    Execution<false> step(*this, registers);
-    const bool executed = step.ExecuteDecoded(opcode);
-    step.Save();
-    if (!executed)
-        step.ReportFailure();
-    return executed;
-}
-
-bool CMSP430::Step() {
-    RecursiveLock::ScopedHold hold(m_lock);
-    // Events are switched on only under the lock, so they stay as they are
-    // for the whole step.
-    return m_listeners.IsEnabled() ? StepWith<true>() : StepWith<false>();
-}
-
-namespace {
-
-// A batch with notifications: the instructions as Steps, each followed by
-// the tests of every kind of breakpoint the set has.
-template <class Execution>
-CMSP430::BatchEnd RunNotifiedSteps(CMSP430& processor, Execution& run, uint32_t count,
-                                   const CBreakpointSet& breakpoints) {
-    const CBreakpointSet::RegisterMap* const watched = breakpoints.FirstRegisterMap();
-    const bool generic = breakpoints.HasGeneric();
-    for (uint32_t done = 1; done <= count; ++done) {
-        const bool executed = run.Step();
-        if (!executed)
-            return run.ReachedTargetDepth() ? CMSP430::BatchEnd::Break : CMSP430::BatchEnd::Failed;
-        if (breakpoints.HoldsAtPC(run.PC()))
-            return CMSP430::BatchEnd::Break;
-        if (watched != nullptr && breakpoints.AnyRegisterConditionHolds(run.Registers()))
-            return CMSP430::BatchEnd::Break;
-        if (generic) {
-            // These read the processor through its accessors.
-            run.Save();
-            const bool holds = breakpoints.AnyGenericHolds(processor);
-            run.Load();
-            if (holds)
-                return CMSP430::BatchEnd::Break;
-        }
-    }
-    return CMSP430::BatchEnd::Limit;
-}
-
-} // namespace
-
-template <bool Notify, CMSP430::BatchTests Tests>
-CMSP430::BatchEnd CMSP430::RunBatchWith(uint32_t count, const CBreakpointSet& breakpoints,
-                                        int targetDepth) {
-    if constexpr (!Notify) {
-        // A threaded run sums its cycles in 32 bits: a longer batch is run
-        // in parts short enough that the sum cannot wrap. A part that ends
-        // at its count stops where nothing holds (a breakpoint or the target
-        // depth would have ended it), so the next goes on as the same run.
-        for (;;) {
-            const uint32_t part = std::min(count, Execution<false>::kMostInThreadedRun);
-            const BatchEnd end = Execution<false>::template RunThreaded<Tests>(
-                *this, part, breakpoints, targetDepth);
-            count -= part;
-            if (end != BatchEnd::Limit || count == 0)
-                return end;
-        }
-    } else {
-        typename Execution<Notify>::RegisterFile registers;
-        Execution<Notify> run(*this, registers);
-        run.SetTargetDepth(targetDepth);
-        const BatchEnd end = RunNotifiedSteps(*this, run, count, breakpoints);
-        run.Save();
-        if (end == BatchEnd::Failed)
-            run.ReportFailure();
-        return end;
-    }
-}
-
-CMSP430::BatchEnd CMSP430::RunBatch(uint32_t count, const CBreakpointSet& breakpoints,
-                                    int targetDepth) {
-    RecursiveLock::ScopedHold hold(m_lock);
-    if (count == 0)
-        return BatchEnd::Limit;
-    if (GetCallDepth() <= targetDepth) {
-        // The target holds already: the depth after the first instruction
-        // decides (an instruction that leaves the depth as it is stops here).
-        if (!Step())
-            return BatchEnd::Failed;
-        if (GetCallDepth() <= targetDepth || breakpoints.HoldsAfter(*this))
-            return BatchEnd::Break;
-        if (--count == 0)
-            return BatchEnd::Limit;
-    }
-    const bool others = breakpoints.FirstRegisterMap() != nullptr || breakpoints.HasGeneric();
-    if (m_listeners.IsEnabled())
-        return RunBatchWith<true, BatchTests::Any>(count, breakpoints, targetDepth);
-    if (!others)
-        return RunBatchWith<false, BatchTests::PCOnly>(count, breakpoints, targetDepth);
-    // One register but SR watched, as a run to a register value has it: its
-    // own loop.
-    if (!breakpoints.HasMoreThanOneRegisterMap() && !breakpoints.HasGeneric() &&
-        breakpoints.FirstRegisterMap()->index != 2)
-        return RunBatchWith<false, BatchTests::OneRegister>(count, breakpoints, targetDepth);
-    return RunBatchWith<false, BatchTests::Any>(count, breakpoints, targetDepth);
 }
 
 // ---------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "engine/ArrayListenerMSP430.h"
 #include "engine/ListenerMSP430.h"
 #include "engine/MSP430Counter.h"
+#include "engine/MSP430_StatusRegister.h"
 #include "platform/ErrorText.h"
 
 class CBreakpointManager;
@@ -115,12 +116,11 @@ public:
         std::atomic<int> m_waiting{0}; // threads blocked in lock()
     };
 
-    static constexpr uint16_t kFlagC = 0x0001;
-    static constexpr uint16_t kFlagZ = 0x0002;
-    static constexpr uint16_t kFlagN = 0x0004;
-    static constexpr uint16_t kFlagV = 0x0100;
-    // The only status bit that survives an interrupt.
-    static constexpr uint16_t kInterruptKeptBits = 0x0080;
+    static constexpr uint16_t kFlagC = msp430_status::kFlagC;
+    static constexpr uint16_t kFlagZ = msp430_status::kFlagZ;
+    static constexpr uint16_t kFlagN = msp430_status::kFlagN;
+    static constexpr uint16_t kFlagV = msp430_status::kFlagV;
+    static constexpr uint16_t kInterruptKeptBits = msp430_status::kInterruptKeptBits;
     static constexpr std::size_t kMemorySize = 0x10000;
     static constexpr uint16_t kResetVector = 0xFFFE;
 
@@ -228,12 +228,20 @@ public:
     RecursiveLock& GetLock() const { return m_lock; }
 
 private:
+    // The state an execution works on, and the execution itself
+    // (engine/MSP430_Execution.h).
+    class Machine;
     template <bool Notify> class Execution;
     // What a batch tests after every instruction beside the PC breakpoints:
     // nothing, the breakpoints of one register, or any kind.
     enum class BatchTests { PCOnly, OneRegister, Any };
-    template <bool Notify, BatchTests Tests>
-    BatchEnd RunBatchWith(uint32_t count, const CBreakpointSet& breakpoints, int targetDepth);
+    // A batch with notifications off, by the threaded run; each kind of
+    // tests is instantiated in a translation unit of its own, so that none
+    // grows too large to build (engine/MSP430_ThreadedRun*.cpp).
+    template <BatchTests Tests>
+    BatchEnd RunThreadedBatch(uint32_t count, const CBreakpointSet& breakpoints, int targetDepth);
+    // A batch with notifications on: its instructions as Steps.
+    BatchEnd RunNotifiedBatch(uint32_t count, const CBreakpointSet& breakpoints, int targetDepth);
     template <bool Notify> bool StepWith();
     // The rest of an instruction whose opcode a batch fetched, when no fast
     // executor has its form: by the reference path, as Step runs it.

@@ -6,15 +6,15 @@
 // flags are stated here alone. The flags are put together without branches.
 #include <cstdint>
 
-#include "engine/MSP430.h"
+#include "engine/MSP430_StatusRegister.h"
 
 namespace msp430_arithmetic {
 
-inline constexpr uint16_t kFlagC = CMSP430::kFlagC;
-inline constexpr uint16_t kFlagZ = CMSP430::kFlagZ;
-inline constexpr uint16_t kFlagN = CMSP430::kFlagN;
-inline constexpr uint16_t kFlagV = CMSP430::kFlagV;
-inline constexpr uint16_t kArithmeticFlags = kFlagC | kFlagZ | kFlagN | kFlagV;
+using msp430_status::kArithmeticFlags;
+using msp430_status::kFlagC;
+using msp430_status::kFlagN;
+using msp430_status::kFlagV;
+using msp430_status::kFlagZ;
 
 // An operation of 8 or 16 bits: its value mask, sign bit and carry bit.
 struct Width {
@@ -229,6 +229,24 @@ template <unsigned Operation>
         outcome.flags = flags;
     }
     return outcome;
+}
+
+// The format II operations of words alone: the byte forms of SWPB, SXT
+// and CALL fail the instruction with their text (none for the others).
+constexpr const char* RefusedByteFormText(unsigned operation) {
+    switch (operation) {
+    case 1:
+        return "Invalid use of SWPB.B";
+    case 3:
+        return "Invalid use of SXT.B";
+    case 5:
+        return "Invalid use of CALL.B";
+    default:
+        return nullptr;
+    }
+}
+[[gnu::always_inline]] constexpr bool IsRefusedByteForm(unsigned operation, bool byte) {
+    return byte && RefusedByteFormText(operation) != nullptr;
 }
 
 // What PUSH pushes: a byte operand with a zero high byte, except PUSH.B #n,

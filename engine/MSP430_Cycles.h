@@ -36,6 +36,24 @@ constexpr FormatOneTable MakeFormatOneTable() {
 
 inline constexpr FormatOneTable kFormatOne = MakeFormatOneTable();
 
+// The column of a format I destination: memory (indexed mode), PC, or any
+// other register.
+enum FormatOneColumn : unsigned { kRegisterColumn, kPCColumn, kMemoryColumn };
+[[gnu::always_inline]] constexpr FormatOneColumn FormatOneColumnOf(bool indexedDestination,
+                                                                   unsigned destinationRegister) {
+    return indexedDestination ? kMemoryColumn
+                              : (destinationRegister == 0 ? kPCColumn : kRegisterColumn);
+}
+// The cycles of a format I instruction by its source mode (0 to 3), source
+// register and destination.
+[[gnu::always_inline]] constexpr uint8_t FormatOneCycles(unsigned sourceMode,
+                                                         unsigned sourceRegister,
+                                                         bool indexedDestination,
+                                                         unsigned destinationRegister) {
+    return kFormatOne.cycles[sourceMode][sourceRegister]
+                            [FormatOneColumnOf(indexedDestination, destinationRegister)];
+}
+
 // Format II cycles by the operand's mode (0 to 3), its register and the
 // instruction's column.
 enum FormatTwoColumn : unsigned { kShift, kPush, kCall }; // kShift: RRC, SWPB, RRA, SXT
@@ -63,6 +81,18 @@ constexpr FormatTwoTable MakeFormatTwoTable() {
 }
 
 inline constexpr FormatTwoTable kFormatTwo = MakeFormatTwoTable();
+
+// The column of a format II operation (0 RRC, 1 SWPB, 2 RRA, 3 SXT, 4 PUSH,
+// 5 CALL).
+[[gnu::always_inline]] constexpr FormatTwoColumn FormatTwoColumnOf(unsigned operation) {
+    return operation == 4 ? kPush : operation == 5 ? kCall : kShift;
+}
+// The cycles of a format II instruction by its operand's mode (0 to 3) and
+// register, and its column.
+[[gnu::always_inline]] constexpr uint8_t FormatTwoCycles(unsigned mode, unsigned reg,
+                                                         FormatTwoColumn column) {
+    return kFormatTwo.cycles[mode][reg][column];
+}
 
 inline constexpr uint8_t kJump = 2;
 inline constexpr uint8_t kReti = 5;

@@ -12,6 +12,7 @@
 
 #include "engine/MSP430_ConstantGenerator.h"
 #include "engine/MSP430_Cycles.h"
+#include "engine/MSP430_Operands.h"
 
 template <class Execution> class CMSP430_DoubleOperand {
 public:
@@ -77,40 +78,25 @@ public:
     [[gnu::always_inline]] bool IsByte() const { return m_byteOperation; }
     // Cycles of the last decoded instruction, also when it failed.
     [[gnu::always_inline]] int GetCycles() const {
-        const int column = m_destinationMode != 0 ? 2 : (m_destinationRegister == 0 ? 1 : 0);
-        return msp430_cycles::kFormatOne.cycles[m_sourceMode >> 4][m_sourceRegister][column];
+        return msp430_cycles::FormatOneCycles(m_sourceMode >> 4, m_sourceRegister,
+                                              m_destinationMode != 0, m_destinationRegister);
     }
 
 private:
     [[gnu::always_inline]] uint16_t DecodeSource(Execution& step) {
+        using namespace msp430_operands;
         const unsigned reg = m_sourceRegister;
         const unsigned mode = m_sourceMode >> 4;
-        if (msp430_constants::IsGenerated(reg, mode))
-            return msp430_constants::Generated(reg, mode);
-        switch (m_sourceMode) {
-        case 0x00:
-            return m_byteOperation ? (step.Reg(reg) & 0xFF) : step.Reg(reg);
-        case 0x10: {
-            // For PC the base is the address of the extension word (symbolic mode).
-            const uint16_t base = reg == 2 ? 0 : step.Reg(reg);
-            const uint16_t address = static_cast<uint16_t>(base + step.Fetch());
-            return m_byteOperation ? step.LoadByte(address) : step.LoadWord(address);
-        }
-        case 0x20:
-            return m_byteOperation ? step.LoadByte(step.Reg(reg)) : step.LoadWord(step.Reg(reg));
-        default: {
-            if (reg == 0)
-                return step.Fetch();
-            const uint16_t address = step.Reg(reg);
-            // SP always moves by a word, keeping the stack aligned.
-            const uint16_t increment = (m_byteOperation && reg != 1) ? 1 : 2;
-            step.StoreRegister(reg, static_cast<uint16_t>(address + increment));
-            return m_byteOperation ? step.LoadByte(address) : step.LoadWord(address);
-        }
-        }
+        if (mode == 0 || msp430_constants::IsGenerated(reg, mode))
+            return RegisterSource(step, reg, mode, m_byteOperation);
+        if (IsImmediate(mode, reg))
+            return step.Fetch();
+        const uint16_t address = MemoryOperandAddress(step, mode, reg, m_byteOperation);
+        return LoadOperand(step, address, m_byteOperation);
     }
 
     [[gnu::always_inline]] bool DecodeDestination(Execution& step, uint16_t& value) {
+        using namespace msp430_operands;
         const unsigned reg = m_destinationRegister;
         if (m_destinationMode == 0) {
             m_destinationAddress = 0;
@@ -120,16 +106,14 @@ private:
                 m_storageMode = kStoreDiscard;
                 return true;
             }
-            value = m_byteOperation ? (step.Reg(reg) & 0xFF) : step.Reg(reg);
+            value = RegisterValue(step.Reg(reg), m_byteOperation);
             m_storageMode = m_byteOperation ? kStoreRegisterByte : kStoreRegisterWord;
             return true;
         }
         if (reg == 3)
             return step.Fail("Invalid use of R3 as a destination operand");
-        const uint16_t base = reg == 2 ? 0 : step.Reg(reg);
-        m_destinationAddress = static_cast<uint16_t>(base + step.Fetch());
-        value = m_byteOperation ? step.LoadByte(m_destinationAddress)
-                                : step.LoadWord(m_destinationAddress);
+        m_destinationAddress = IndexedAddress(step, IndexedBase(step, reg));
+        value = LoadOperand(step, m_destinationAddress, m_byteOperation);
         m_storageMode = m_byteOperation ? kStoreMemoryByte : kStoreMemoryWord;
         return true;
     }

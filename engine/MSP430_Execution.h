@@ -25,20 +25,63 @@
 #include "engine/MSP430_Cycles.h"
 #include "engine/MSP430_DoubleOperand.h"
 #include "engine/MSP430_Forms.h"
+#include "engine/MSP430_Operands.h"
 #include "engine/MSP430_SingleOperand.h"
 #include "platform/Format.h"
 
-template <bool Notify> class CMSP430::Execution {
+// The memory, the register file and PC of an execution, and the machine as
+// the fast executors of a threaded run reach it, the operand rules' Access
+// (msp430_operands): registers are slots of the register file, written alone
+// (PC's rule), and extension words come through NextWord. An execution is
+// one, so that the executors hand it on as themselves.
+class CMSP430::Machine {
 public:
     // The register file of an execution: R0 to R15, then the slots that the
     // fast executors address like registers (msp430_forms::ConstantSlot).
     using RegisterFile = uint16_t[msp430_forms::kSlots];
 
+    [[gnu::always_inline]] Machine(uint8_t* memory, RegisterFile& registers)
+        : m_memory(memory), m_registers(registers) {}
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    [[gnu::always_inline]] uint16_t Reg(unsigned slot) const { return m_registers[slot]; }
+    [[gnu::always_inline]] void StoreRegister(unsigned slot, uint16_t value) {
+        m_registers[slot] = value;
+    }
+    [[gnu::always_inline]] uint8_t LoadByte(uint16_t address) const { return m_memory[address]; }
+    // The memory's byte after 0xFFFF repeats 0x0000, so a word at 0xFFFF
+    // reads without a test.
+    [[gnu::always_inline]] uint16_t LoadWord(uint16_t address) const {
+        uint16_t word;
+        std::memcpy(&word, &m_memory[address], sizeof word);
+        if constexpr (std::endian::native != std::endian::little)
+            word = static_cast<uint16_t>((word >> 8) | (word << 8));
+        return word;
+    }
+    [[gnu::always_inline]] uint16_t Fetch() { return NextWord(); }
+    // The word at PC, PC past it; PC's slot is left as it is.
+    [[gnu::always_inline]] uint16_t NextWord() {
+        const uint16_t word = LoadWord(m_pc);
+        m_pc = static_cast<uint16_t>(m_pc + 2);
+        return word;
+    }
+
+protected:
+    uint8_t* const m_memory;
+    RegisterFile& m_registers; // PC and SR are kept in m_pc and m_sr too
+    uint32_t m_pc = 0;         // 0 to 0xFFFF, held wide so that it indexes without widening
+};
+
+template <bool Notify> class CMSP430::Execution : public CMSP430::Machine {
+public:
+    using RegisterFile = Machine::RegisterFile;
+
     // registers: the caller's frame holds the register file while the
     // execution lasts, apart from this object, which the compiler can then
     // keep whole in the machine's registers.
     [[gnu::always_inline]] Execution(CMSP430& processor, RegisterFile& registers)
-        : m_processor(processor), m_memory(processor.m_memory.data()), m_registers(registers) {
+        : Machine(processor.m_memory.data(), registers), m_processor(processor) {
         for (unsigned mode = 0; mode < 4; ++mode)
             FillConstantSlot(3, mode);
         FillConstantSlot(2, 2);
@@ -102,9 +145,9 @@ public:
     [[gnu::always_inline]] int CallDepth() const { return m_callDepth; }
     [[gnu::always_inline]] const uint16_t* Registers() const { return m_registers; }
 
-    // What the operand decoders use. PC and SR are also held apart, in the
-    // machine's registers; on the reference path the register file always
-    // holds them as well.
+    // What the operand decoders use (with LoadByte and LoadWord). PC and SR
+    // are also held apart, in the machine's registers; on the reference path
+    // the register file always holds them as well.
     [[gnu::always_inline]] uint16_t Reg(unsigned index) const { return m_registers[index]; }
     [[gnu::always_inline]] void StoreRegister(unsigned index, uint16_t value) {
         m_registers[index] = value;
@@ -117,16 +160,6 @@ public:
                 m_srChanged = true;
             m_processor.m_listeners.OnRegisterChanged(static_cast<uint16_t>(index), value);
         }
-    }
-    [[gnu::always_inline]] uint8_t LoadByte(uint16_t address) const { return m_memory[address]; }
-    // The memory's byte after 0xFFFF repeats 0x0000, so a word at 0xFFFF
-    // reads without a test.
-    [[gnu::always_inline]] uint16_t LoadWord(uint16_t address) const {
-        uint16_t word;
-        std::memcpy(&word, &m_memory[address], sizeof word);
-        if constexpr (std::endian::native != std::endian::little)
-            word = static_cast<uint16_t>((word >> 8) | (word << 8));
-        return word;
     }
     [[gnu::always_inline]] void StoreByte(uint16_t address, uint8_t value) {
         m_memory[address] = value;
@@ -149,15 +182,10 @@ public:
         if constexpr (Notify)
             m_processor.m_listeners.OnMemoryChanged(address, value, false);
     }
+    // The word at PC, PC past it in its slot too.
     [[gnu::always_inline]] uint16_t Fetch() {
         const uint16_t word = LoadWord(m_pc);
         SetPC(static_cast<uint16_t>(m_pc + 2));
-        return word;
-    }
-    // The same in a threaded run, which leaves PC's slot as it is.
-    [[gnu::always_inline]] uint16_t NextWord() {
-        const uint16_t word = LoadWord(m_pc);
-        m_pc = static_cast<uint16_t>(m_pc + 2);
         return word;
     }
     [[gnu::always_inline]] bool Fail(const char* text) {
@@ -424,12 +452,11 @@ private:
         if ((opcode & 0x0080) == 0 && destinationRegister != 3 &&
             (sourceMode == 0 || constantSource)) {
             const uint32_t s =
-                (constantSource ? msp430_constants::Generated(sourceRegister, sourceMode)
-                                : Reg(sourceRegister)) &
+                msp430_operands::RegisterSource(*this, sourceRegister, sourceMode, Byte) &
                 width.mask;
-            const uint32_t d = Reg(destinationRegister) & width.mask;
-            m_cycles += msp430_cycles::kFormatOne
-                            .cycles[sourceMode][sourceRegister][destinationRegister == 0 ? 1 : 0];
+            const uint32_t d = msp430_operands::RegisterValue(Reg(destinationRegister), Byte);
+            m_cycles += msp430_cycles::FormatOneCycles(sourceMode, sourceRegister, false,
+                                                       destinationRegister);
             const Outcome outcome = msp430_arithmetic::FormatOne<Op>(s, d, width, FlagC());
             executed = ApplyFormatOneFlags(outcome, s, d, destinationRegister != 2);
             if (executed && msp430_arithmetic::StoresResult(Op))
@@ -465,53 +492,54 @@ private:
     // Format II: after each executor the cycles of the decoded operand are
     // added, also when the executor failed.
     [[gnu::always_inline]] bool ExecuteFormat2(uint16_t opcode) {
-        SingleOperand operand;
-        bool executed = false;
         switch (opcode & 0x0F80) {
         case 0x000:
-            executed = ExecuteFormat2Result<0>(operand, opcode);
-            m_cycles += static_cast<uint32_t>(operand.GetShiftCycles());
-            break;
+            return ExecuteFormat2Operation<0>(opcode);
         case 0x080:
-            executed = ExecuteFormat2Result<1>(operand, opcode);
-            m_cycles += static_cast<uint32_t>(operand.GetShiftCycles());
-            break;
+            return ExecuteFormat2Operation<1>(opcode);
         case 0x100:
-            executed = ExecuteFormat2Result<2>(operand, opcode);
-            m_cycles += static_cast<uint32_t>(operand.GetShiftCycles());
-            break;
+            return ExecuteFormat2Operation<2>(opcode);
         case 0x180:
-            executed = ExecuteFormat2Result<3>(operand, opcode);
-            m_cycles += static_cast<uint32_t>(operand.GetShiftCycles());
-            break;
+            return ExecuteFormat2Operation<3>(opcode);
         case 0x200:
-            executed = ExecutePUSH(operand, opcode);
-            m_cycles += static_cast<uint32_t>(operand.GetPushCycles());
-            break;
+            return ExecuteFormat2Operation<4>(opcode);
         case 0x280:
-            executed = ExecuteCALL(operand, opcode);
-            m_cycles += static_cast<uint32_t>(operand.GetCallCycles());
-            break;
-        case 0x300:
-            executed = ExecuteRETI(opcode);
+            return ExecuteFormat2Operation<5>(opcode);
+        case 0x300: {
+            const bool executed = ExecuteRETI(opcode);
             m_cycles += static_cast<uint32_t>(SingleOperand::GetRetiCycles());
-            break;
+            return executed;
+        }
         default:
             return FailInvalidInstruction(opcode);
         }
+    }
+
+    // Operation: 0 RRC, 1 SWPB, 2 RRA, 3 SXT, 4 PUSH, 5 CALL. The byte form
+    // of a word-only operation is refused once the operand is decoded (its
+    // extension word fetched, its auto-increment made).
+    template <unsigned Operation>
+    [[gnu::always_inline]] bool ExecuteFormat2Operation(uint16_t opcode) {
+        SingleOperand operand;
+        const uint16_t value = operand.Decode(*this, opcode);
+        bool executed = false;
+        if (msp430_arithmetic::IsRefusedByteForm(Operation, operand.IsByte()))
+            executed = Fail(msp430_arithmetic::RefusedByteFormText(Operation));
+        else if constexpr (Operation == 4)
+            executed = ExecutePUSH(operand, value);
+        else if constexpr (Operation == 5)
+            executed = Call<false>(value);
+        else
+            executed = ExecuteFormat2Result<Operation>(operand, value);
+        m_cycles +=
+            static_cast<uint32_t>(operand.GetCycles(msp430_cycles::FormatTwoColumnOf(Operation)));
         return executed;
     }
 
     // RRC, SWPB, RRA and SXT: the flags unless SR is the register
-    // destination, then the store. SWPB and SXT refuse the byte form once
-    // the operand is decoded.
+    // destination, then the store.
     template <unsigned Operation>
-    [[gnu::always_inline]] bool ExecuteFormat2Result(SingleOperand& operand, uint16_t opcode) {
-        const uint16_t value = operand.Decode(*this, opcode);
-        if constexpr (Operation == 1 || Operation == 3) {
-            if (operand.IsByte())
-                return Fail(Operation == 1 ? "Invalid use of SWPB.B" : "Invalid use of SXT.B");
-        }
+    [[gnu::always_inline]] bool ExecuteFormat2Result(SingleOperand& operand, uint16_t value) {
         const Outcome outcome = msp430_arithmetic::FormatTwo<Operation>(
             value, msp430_arithmetic::WidthOf(operand.IsByte()), FlagC());
         if (outcome.flagMask != 0 && !operand.IsDestinationSR())
@@ -519,17 +547,9 @@ private:
         return operand.StoreDestination(*this, static_cast<uint16_t>(outcome.result));
     }
 
-    [[gnu::always_inline]] bool ExecutePUSH(SingleOperand& operand, uint16_t opcode) {
-        const uint16_t value = operand.Decode(*this, opcode);
+    [[gnu::always_inline]] bool ExecutePUSH(const SingleOperand& operand, uint16_t value) {
         PushWord(msp430_arithmetic::PushedWord(value, operand.IsByte(), operand.IsImmediate()));
         return true;
-    }
-
-    [[gnu::always_inline]] bool ExecuteCALL(SingleOperand& operand, uint16_t opcode) {
-        const uint16_t target = operand.Decode(*this, opcode);
-        if (operand.IsByte())
-            return Fail("Invalid use of CALL.B");
-        return Call<false>(target);
     }
 
     [[gnu::always_inline]] bool ExecuteRETI(uint16_t opcode) {
@@ -563,9 +583,6 @@ private:
     }
 
     CMSP430& m_processor;
-    uint8_t* const m_memory;
-    RegisterFile& m_registers; // PC and SR are kept in m_pc and m_sr too
-    uint32_t m_pc;             // 0 to 0xFFFF, held wide so that it indexes without widening
     uint16_t m_sr;
     MSP430Counter m_cycles;
     MSP430Counter m_instructions;

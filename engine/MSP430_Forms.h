@@ -15,6 +15,7 @@
 #include "engine/MSP430_Arithmetic.h"
 #include "engine/MSP430_ConstantGenerator.h"
 #include "engine/MSP430_Cycles.h"
+#include "engine/MSP430_Operands.h"
 
 namespace msp430_forms {
 
@@ -26,6 +27,10 @@ constexpr unsigned ConstantSlot(unsigned reg, unsigned mode) {
     return reg == 3 ? kRegisterSlots + mode : kRegisterSlots + 4 + (mode - 2);
 }
 inline constexpr unsigned kZeroSlot = ConstantSlot(3, 0);
+// The slot an indexed operand on the register takes its base from.
+constexpr unsigned IndexedBaseSlot(unsigned reg) {
+    return msp430_operands::IsAbsoluteBase(reg) ? kZeroSlot : reg;
+}
 inline constexpr unsigned kSlots = 24; // 22 used
 // No slot: what a run watches when it watches no register.
 inline constexpr unsigned kNoSlot = 0xFF;
@@ -64,8 +69,9 @@ constexpr unsigned FormatTwoKind(unsigned operation, bool byte, unsigned operand
 
 // The lists of the fast executors, in the order of their kinds:
 // F(op, byte, source, destination) for format I, F(condition) for jumps,
-// F(operation, byte, operand) for format II (REFUSED for the byte forms of
-// SWPB, SXT and CALL, which the reference path refuses).
+// F(operation, byte, operand) for format II (whose byte forms of SWPB, SXT
+// and CALL no opcode takes: msp430_arithmetic::IsRefusedByteForm leaves
+// them to the reference path).
 #define MSP_FORM1_DESTINATIONS(F, op, byte, source)                                                \
     F(op, byte, source, kToRegister) F(op, byte, source, kToIndexed) F(op, byte, source, kToPC)
 #define MSP_FORM1_SOURCES(F, op, byte)                                                             \
@@ -97,31 +103,26 @@ constexpr unsigned FormatTwoKind(unsigned operation, bool byte, unsigned operand
     F(operation, byte, kIndirect)                                                                  \
     F(operation, byte, kAutoIncrement)                                                             \
     F(operation, byte, kConstant)
-#define MSP_FORMS2(F, REFUSED)                                                                     \
-    MSP_FORM2_OPERANDS(F, 0, false)                                                                \
-    MSP_FORM2_OPERANDS(F, 0, true)                                                                 \
-    MSP_FORM2_OPERANDS(F, 1, false)                                                                \
-    MSP_FORM2_OPERANDS(REFUSED, 1, true)                                                           \
-    MSP_FORM2_OPERANDS(F, 2, false)                                                                \
-    MSP_FORM2_OPERANDS(F, 2, true)                                                                 \
-    MSP_FORM2_OPERANDS(F, 3, false)                                                                \
-    MSP_FORM2_OPERANDS(REFUSED, 3, true)                                                           \
-    MSP_FORM2_OPERANDS(F, 4, false)                                                                \
-    MSP_FORM2_OPERANDS(F, 4, true)                                                                 \
-    MSP_FORM2_OPERANDS(F, 5, false)                                                                \
-    MSP_FORM2_OPERANDS(REFUSED, 5, true)
+#define MSP_FORM2_OPERATION(F, operation)                                                          \
+    MSP_FORM2_OPERANDS(F, operation, false) MSP_FORM2_OPERANDS(F, operation, true)
+#define MSP_FORMS2(F)                                                                              \
+    MSP_FORM2_OPERATION(F, 0)                                                                      \
+    MSP_FORM2_OPERATION(F, 1)                                                                      \
+    MSP_FORM2_OPERATION(F, 2)                                                                      \
+    MSP_FORM2_OPERATION(F, 3)                                                                      \
+    MSP_FORM2_OPERATION(F, 4)                                                                      \
+    MSP_FORM2_OPERATION(F, 5)
 // Every kind in order: REFERENCE() and RETI() stand for one kind each.
-#define MSP_EVERY_KIND(REFERENCE, FORM1, JUMP, FORM2, REFUSED2, RETI)                              \
-    REFERENCE() MSP_FORMS1(FORM1) MSP_JUMPS(JUMP) MSP_FORMS2(FORM2, REFUSED2) RETI()
+#define MSP_EVERY_KIND(REFERENCE, FORM1, JUMP, FORM2, RETI)                                        \
+    REFERENCE() MSP_FORMS1(FORM1) MSP_JUMPS(JUMP) MSP_FORMS2(FORM2) RETI()
 
 #define MSP_REFERENCE_KIND() kReferenceKind,
 #define MSP_FORM1_KIND(op, byte, source, destination) FormatOneKind(op, byte, source, destination),
 #define MSP_JUMP_KIND(condition) JumpKind(condition),
 #define MSP_FORM2_KIND(operation, byte, operand) FormatTwoKind(operation, byte, operand),
 #define MSP_RETI_KIND() kRetiKind
-inline constexpr unsigned kKindOfEntry[] = {MSP_EVERY_KIND(MSP_REFERENCE_KIND, MSP_FORM1_KIND,
-                                                           MSP_JUMP_KIND, MSP_FORM2_KIND,
-                                                           MSP_FORM2_KIND, MSP_RETI_KIND)};
+inline constexpr unsigned kKindOfEntry[] = {MSP_EVERY_KIND(
+    MSP_REFERENCE_KIND, MSP_FORM1_KIND, MSP_JUMP_KIND, MSP_FORM2_KIND, MSP_RETI_KIND)};
 #undef MSP_RETI_KIND
 #undef MSP_FORM2_KIND
 #undef MSP_JUMP_KIND
@@ -167,12 +168,11 @@ constexpr Form FormOfFormatOne(uint16_t opcode) {
         slot = ConstantSlot(sourceRegister, mode);
     } else if (mode == 1) {
         source = kIndexed; // absolute through the zero slot, symbolic through PC
-        if (sourceRegister == 2)
-            slot = kZeroSlot;
+        slot = IndexedBaseSlot(sourceRegister);
     } else if (mode == 2) {
         source = kIndirect;
     } else if (mode == 3) {
-        source = sourceRegister == 0 ? kImmediate : kAutoIncrement;
+        source = msp430_operands::IsImmediate(mode, sourceRegister) ? kImmediate : kAutoIncrement;
     }
     unsigned destination = kToRegister;
     unsigned destinationSlot = destinationRegister;
@@ -180,8 +180,7 @@ constexpr Form FormOfFormatOne(uint16_t opcode) {
         if (destinationRegister == 3)
             return form; // refused
         destination = kToIndexed;
-        if (destinationRegister == 2)
-            destinationSlot = kZeroSlot;
+        destinationSlot = IndexedBaseSlot(destinationRegister);
     } else if (destinationRegister == 0) {
         destination = kToPC;
     } else if (destinationRegister == 2 || destinationRegister == 3) {
@@ -190,9 +189,9 @@ constexpr Form FormOfFormatOne(uint16_t opcode) {
     form.kind = static_cast<uint16_t>(FormatOneKind(op, byte, source, destination));
     form.source = static_cast<uint8_t>(slot);
     form.destination = static_cast<uint8_t>(destinationSlot);
-    form.increment = (byte && sourceRegister != 1) ? 1 : 2;
-    const unsigned column = indexedDestination ? 2 : (destinationRegister == 0 ? 1 : 0);
-    form.cycles = msp430_cycles::kFormatOne.cycles[mode][sourceRegister][column];
+    form.increment = static_cast<uint8_t>(msp430_operands::AutoIncrementStep(byte, sourceRegister));
+    form.cycles = msp430_cycles::FormatOneCycles(mode, sourceRegister, indexedDestination,
+                                                 destinationRegister);
     return form;
 }
 
@@ -205,8 +204,8 @@ constexpr Form FormOfFormatTwo(uint16_t opcode) {
         return form; // RETI has a form of its own; the rest are invalid
     const unsigned reg = opcode & 0xF;
     const bool stores = operation < 4;
-    if (byte && (operation == 1 || operation == 3 || operation == 5))
-        return form; // refused
+    if (msp430_arithmetic::IsRefusedByteForm(operation, byte))
+        return form;
     unsigned operand = kRegister;
     unsigned slot = reg;
     if (reg == 3) {
@@ -219,11 +218,10 @@ constexpr Form FormOfFormatTwo(uint16_t opcode) {
             return form; // a shift of PC or SR
     } else if (mode == 1) {
         operand = kIndexed;
-        if (reg == 2)
-            slot = kZeroSlot;
+        slot = IndexedBaseSlot(reg);
     } else if (mode == 2) {
         operand = kIndirect; // R2 too: an ordinary pointer here
-    } else if (reg == 0) {
+    } else if (msp430_operands::IsImmediate(mode, reg)) {
         if (stores)
             return form; // an immediate has nowhere to be stored
         operand = kImmediate;
@@ -234,11 +232,9 @@ constexpr Form FormOfFormatTwo(uint16_t opcode) {
     }
     form.kind = static_cast<uint16_t>(FormatTwoKind(operation, byte, operand));
     form.source = static_cast<uint8_t>(slot);
-    form.increment = (byte && reg != 1) ? 1 : 2;
-    const msp430_cycles::FormatTwoColumn column = operation == 4   ? msp430_cycles::kPush
-                                                  : operation == 5 ? msp430_cycles::kCall
-                                                                   : msp430_cycles::kShift;
-    form.cycles = msp430_cycles::kFormatTwo.cycles[mode][reg][column];
+    form.increment = static_cast<uint8_t>(msp430_operands::AutoIncrementStep(byte, reg));
+    form.cycles =
+        msp430_cycles::FormatTwoCycles(mode, reg, msp430_cycles::FormatTwoColumnOf(operation));
     return form;
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/MSP430_ConstantGenerator.h"
 #include "engine/MSP430_Cycles.h"
+#include "engine/MSP430_Operands.h"
 
 template <class Execution> class CMSP430_SingleOperand {
 public:
@@ -25,6 +26,7 @@ public:
 
     // The operand's value; every form decodes.
     [[gnu::always_inline]] uint16_t Decode(Execution& step, uint16_t opcode) {
+        using namespace msp430_operands;
         m_storageMode = kStoreNone;
         m_register = opcode & 0x0F;
         m_mode = opcode & 0x0030;
@@ -34,32 +36,18 @@ public:
 
         if (reg == 3) // a constant, nowhere to store
             return msp430_constants::Generated(3, m_mode >> 4);
-        switch (m_mode) {
-        case 0x00:
+        const unsigned mode = m_mode >> 4;
+        if (mode == 0) {
             m_storageMode = m_byteOperation ? kStoreRegisterByte : kStoreRegisterWord;
-            return m_byteOperation ? (step.Reg(reg) & 0xFF) : step.Reg(reg);
-        case 0x10: {
-            const uint16_t base = reg == 2 ? 0 : step.Reg(reg);
-            m_address = static_cast<uint16_t>(base + step.Fetch());
-            break;
+            return RegisterValue(step.Reg(reg), m_byteOperation);
         }
-        case 0x20:
-            // R2 is an ordinary pointer here, as on the device (no constant 4).
-            m_address = step.Reg(reg);
-            break;
-        default:
-            if (reg == 0)
-                return step.Fetch();
-            m_address = step.Reg(reg);
-            {
-                // SP always moves by a word, keeping the stack aligned.
-                const uint16_t increment = (m_byteOperation && reg != 1) ? 1 : 2;
-                step.StoreRegister(reg, static_cast<uint16_t>(m_address + increment));
-            }
-            break;
-        }
+        if (msp430_operands::IsImmediate(mode, reg))
+            return step.Fetch();
+        // R2 is an ordinary pointer here in modes 2 and 3, as on the device
+        // (no constants 4 and 8).
+        m_address = MemoryOperandAddress(step, mode, reg, m_byteOperation);
         m_storageMode = m_byteOperation ? kStoreMemoryByte : kStoreMemoryWord;
-        return m_byteOperation ? step.LoadByte(m_address) : step.LoadWord(m_address);
+        return LoadOperand(step, m_address, m_byteOperation);
     }
 
     // Fails with a last-error text in the processor when the operand cannot
@@ -91,17 +79,17 @@ public:
     }
     [[gnu::always_inline]] bool IsByte() const { return m_byteOperation; }
     // An immediate (@PC+) operand, which PUSH.B pushes as the whole word.
-    [[gnu::always_inline]] bool IsImmediate() const { return m_mode == 0x30 && m_register == 0; }
-    [[gnu::always_inline]] int GetShiftCycles() const { return Cycles(msp430_cycles::kShift); }
-    [[gnu::always_inline]] int GetPushCycles() const { return Cycles(msp430_cycles::kPush); }
-    [[gnu::always_inline]] int GetCallCycles() const { return Cycles(msp430_cycles::kCall); }
+    [[gnu::always_inline]] bool IsImmediate() const {
+        return msp430_operands::IsImmediate(m_mode >> 4, m_register);
+    }
     [[gnu::always_inline]] static int GetRetiCycles() { return msp430_cycles::kReti; }
-
-private:
-    [[gnu::always_inline]] int Cycles(msp430_cycles::FormatTwoColumn column) const {
-        return msp430_cycles::kFormatTwo.cycles[m_mode >> 4][m_register][column];
+    // The cycles of the last decoded operand in an instruction's column
+    // (msp430_cycles::FormatTwoColumnOf).
+    [[gnu::always_inline]] int GetCycles(msp430_cycles::FormatTwoColumn column) const {
+        return msp430_cycles::FormatTwoCycles(m_mode >> 4, m_register, column);
     }
 
+private:
     bool m_byteOperation = false;
     uint16_t m_register = 0;
     uint16_t m_mode = 0;

@@ -24,6 +24,7 @@
 // - run counters (m_runCounters): the cycles of the run in the high half,
 //   the instructions it has left in the low half; a run takes at most
 //   kMostInThreadedRun instructions, so neither half wraps.
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <memory>
@@ -31,31 +32,29 @@
 #include "engine/MSP430_Execution.h"
 #include "engine/MSP430_Forms.h"
 
-// The source operand of a fast form (its extension word is fetched).
+// The source operand of a fast form (its extension word is fetched). The
+// operand rules reach the machine as the run does (Machine).
 template <bool Notify>
 template <unsigned Class, bool Byte>
 inline uint16_t CMSP430::Execution<Notify>::ReadOperand(const Form& form, uint16_t& address) {
     using namespace msp430_forms;
+    using namespace msp430_operands;
+    Machine& access = *this;
     const unsigned slot = form.source;
     if constexpr (Class == kRegister || Class == kIndexed || Class == kIndirect)
         m_registers[0] = static_cast<uint16_t>(m_pc);
     if constexpr (Class == kRegister || Class == kConstant) {
-        return Byte ? (m_registers[slot] & 0xFF) : m_registers[slot];
+        return RegisterValue(m_registers[slot], Byte);
     } else if constexpr (Class == kImmediate) {
-        return NextWord();
+        return access.Fetch();
     } else {
-        if constexpr (Class == kIndexed) {
-            // The base is read before the extension word is fetched: for PC
-            // that is the address of the extension word.
-            const uint16_t base = m_registers[slot];
-            address = static_cast<uint16_t>(base + NextWord());
-        } else if constexpr (Class == kIndirect) {
+        if constexpr (Class == kIndexed)
+            address = IndexedAddress(access, m_registers[slot]); // the zero slot for absolute
+        else if constexpr (Class == kIndirect)
             address = m_registers[slot];
-        } else {
-            address = m_registers[slot];
-            m_registers[slot] = static_cast<uint16_t>(address + form.increment);
-        }
-        return Byte ? LoadByte(address) : LoadWord(address);
+        else
+            address = AutoIncrementAddress(access, slot, form.increment);
+        return LoadOperand(access, address, Byte);
     }
 }
 
@@ -63,18 +62,19 @@ template <bool Notify>
 template <unsigned Op, bool Byte, unsigned SourceClass, unsigned DestinationClass>
 inline bool CMSP430::Execution<Notify>::ExecuteFormatOne(const Form& form, uint16_t opcode) {
     using namespace msp430_forms;
+    using namespace msp430_operands;
     constexpr Width width = msp430_arithmetic::WidthOf(Byte);
+    Machine& access = *this;
     uint16_t sourceAddress = 0;
     const uint32_t s = ReadOperand<SourceClass, Byte>(form, sourceAddress) & width.mask;
     uint32_t d = 0;
     uint16_t address = 0;
     if constexpr (DestinationClass == kToRegister) {
-        d = m_registers[form.destination] & width.mask;
+        d = RegisterValue(m_registers[form.destination], Byte);
     } else if constexpr (DestinationClass == kToIndexed) {
         m_registers[0] = static_cast<uint16_t>(m_pc);
-        const uint16_t base = m_registers[form.destination];
-        address = static_cast<uint16_t>(base + NextWord());
-        d = (Byte ? LoadByte(address) : LoadWord(address)) & width.mask;
+        address = IndexedAddress(access, m_registers[form.destination]);
+        d = LoadOperand(access, address, Byte);
     } else {
         d = m_pc & width.mask;
     }
@@ -244,8 +244,12 @@ CMSP430::Execution<Notify>::RunThreaded(CMSP430& processor, uint32_t count,
 #define MSP_FORM1_TARGET(op, byte, source, destination)                                            \
     &&MSP_FORM1_LABEL(op, byte, source, destination),
 #define MSP_JUMP_TARGET(condition) &&jump##condition,
-#define MSP_FORM2_TARGET(operation, byte, operand) &&MSP_FORM2_LABEL(operation, byte, operand),
-#define MSP_FORM2_REFUSED_TARGET(operation, byte, operand) &&reference,
+// A refused byte form has a kind, which no opcode takes (FormOf): its entry
+// is the reference path's and its label is never reached.
+#define MSP_FORM2_TARGET(operation, byte, operand)                                                 \
+    msp430_arithmetic::IsRefusedByteForm(operation, byte)                                          \
+        ? &&reference                                                                              \
+        : &&MSP_FORM2_LABEL(operation, byte, operand),
 #define MSP_RETI_TARGET() &&reti
 #define MSP_FORM1_EXECUTOR(op, byte, source, destination)                                          \
     MSP_FORM1_LABEL(op, byte, source, destination) : {                                             \
@@ -259,14 +263,17 @@ CMSP430::Execution<Notify>::RunThreaded(CMSP430& processor, uint32_t count,
     }
 #define MSP_FORM2_EXECUTOR(operation, byte, operand)                                               \
     MSP_FORM2_LABEL(operation, byte, operand) : {                                                  \
-        executed = run.ExecuteFormatTwo<operation, byte, operand>(entry->form);                    \
-        MSP_NEXT((FormatTwoWrites(operation, operand)))                                            \
+        if constexpr (msp430_arithmetic::IsRefusedByteForm(operation, byte)) {                     \
+            __builtin_unreachable();                                                               \
+        } else {                                                                                   \
+            executed = run.ExecuteFormatTwo<operation, byte, operand>(entry->form);                \
+            MSP_NEXT((FormatTwoWrites(operation, operand)))                                        \
+        }                                                                                          \
     }
-#define MSP_NOTHING(operation, byte, operand)
 
-    static const void* const kTargets[] = {
-        MSP_EVERY_KIND(MSP_REFERENCE_TARGET, MSP_FORM1_TARGET, MSP_JUMP_TARGET, MSP_FORM2_TARGET,
-                       MSP_FORM2_REFUSED_TARGET, MSP_RETI_TARGET)};
+    static const void* const kTargets[] = {MSP_EVERY_KIND(MSP_REFERENCE_TARGET, MSP_FORM1_TARGET,
+                                                          MSP_JUMP_TARGET, MSP_FORM2_TARGET,
+                                                          MSP_RETI_TARGET)};
     static_assert(std::size(kTargets) == kKinds, "an executor for every kind");
     // For every opcode, its executor beside its form: the dispatch is a
     // jump through the entry of the opcode.
@@ -291,7 +298,7 @@ CMSP430::Execution<Notify>::RunThreaded(CMSP430& processor, uint32_t count,
 
     MSP_FORMS1(MSP_FORM1_EXECUTOR)
     MSP_JUMPS(MSP_JUMP_EXECUTOR)
-    MSP_FORMS2(MSP_FORM2_EXECUTOR, MSP_NOTHING)
+    MSP_FORMS2(MSP_FORM2_EXECUTOR)
 reti : {
     run.AddRunCycles(entry->form.cycles);
     executed = run.ReturnFromInterrupt<true>();
@@ -320,12 +327,10 @@ testOthers: // reached only when every kind is tested
     }
     MSP_DISPATCH()
 
-#undef MSP_NOTHING
 #undef MSP_FORM2_EXECUTOR
 #undef MSP_JUMP_EXECUTOR
 #undef MSP_FORM1_EXECUTOR
 #undef MSP_RETI_TARGET
-#undef MSP_FORM2_REFUSED_TARGET
 #undef MSP_FORM2_TARGET
 #undef MSP_JUMP_TARGET
 #undef MSP_FORM1_TARGET
@@ -349,4 +354,21 @@ finished:
     if (end == BatchEnd::Failed)
         run.ReportFailure();
     return end;
+}
+
+// A threaded run sums its cycles in 32 bits: a longer batch is run in parts
+// short enough that the sum cannot wrap. A part that ends at its count stops
+// where nothing holds (a breakpoint or the target depth would have ended
+// it), so the next goes on as the same run.
+template <CMSP430::BatchTests Tests>
+CMSP430::BatchEnd CMSP430::RunThreadedBatch(uint32_t count, const CBreakpointSet& breakpoints,
+                                            int targetDepth) {
+    for (;;) {
+        const uint32_t part = std::min(count, Execution<false>::kMostInThreadedRun);
+        const BatchEnd end =
+            Execution<false>::template RunThreaded<Tests>(*this, part, breakpoints, targetDepth);
+        count -= part;
+        if (end != BatchEnd::Limit || count == 0)
+            return end;
+    }
 }
