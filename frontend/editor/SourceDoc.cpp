@@ -219,12 +219,19 @@ bool CSourceDoc::DoSaveAs(QWidget* parent) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     QStringList filters;
+    QString suffix;
     if (m_template != nullptr) {
         filters << QString::fromStdString(m_template->GetFilterName());
-        dialog.setDefaultSuffix(QString::fromStdString(m_template->GetFilterExt()).mid(1));
+        suffix = QString::fromStdString(m_template->GetFilterExt()).mid(1);
     }
     filters << QStringLiteral("All Files (*)");
     dialog.setNameFilters(filters);
+    // A typed name gets the suffix of the file type chosen: none with All Files.
+    dialog.setDefaultSuffix(suffix);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, suffix, own = filters.front()](const QString& chosen) {
+                         dialog.setDefaultSuffix(chosen == own ? suffix : QString());
+                     });
     if (!m_path.empty())
         dialog.selectFile(QString::fromStdString(m_path));
     else

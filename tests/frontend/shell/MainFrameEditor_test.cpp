@@ -24,6 +24,7 @@
 #include "tests/project/FakeProjectDialogs.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -275,6 +276,45 @@ TEST_F(EditorFrameTest, FileOpenAndDroppedFilesOpenSourceWindows) {
     EXPECT_EQ(SubWindows(), 3);
     ASSERT_EQ(m_boxes.Messages().size(), 1u);
     EXPECT_EQ(MessageTexts()[0].rfind(gone + ": ", 0), 0u) << MessageTexts()[0];
+}
+
+// Save As gives a typed name the suffix of the file type chosen, as the user
+// moves to it in the dialog's type box: none with All Files.
+TEST_F(EditorFrameTest, SaveAsGivesATypedNameTheSuffixOfTheTypeChosen) {
+    CMainFrame& frame = MakeFrame();
+    CSourceView* view = Open("timer.asm");
+    ASSERT_NE(view, nullptr);
+    const struct {
+        std::vector<Qt::Key> keys;
+        const char* typed;
+        const char* written;
+    } cases[] = {
+        {{}, "plain", "proj/plain.asm"},
+        {{Qt::Key_Down}, "bare", "proj/bare"},
+        {{Qt::Key_Down, Qt::Key_Up}, "back", "proj/back.asm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QTest::keyClicks(view, QStringLiteral("x"));
+        {
+            ModalScript script;
+            const std::string folder = m_folder.File("proj");
+            script.Then("Save As", [&c, folder](QWidget& window) {
+                static_cast<QFileDialog&>(window).setDirectory(QString::fromStdString(folder));
+                auto* types = ModalScript::Child<QComboBox>(window, "fileTypeCombo");
+                ASSERT_NE(types, nullptr);
+                types->setFocus();
+                for (const Qt::Key key : c.keys)
+                    QTest::keyClick(types, key);
+                ModalScript::ChooseFile(c.typed)(window);
+            });
+            ASSERT_TRUE(frame.ExecuteCommand(ID_FILE_SAVE_AS));
+        }
+        Reactivate();
+        EXPECT_EQ(view->GetDocument()->GetPathName(), m_folder.File(c.written));
+        EXPECT_TRUE(m_folder.Exists(c.written));
+    }
+    EXPECT_TRUE(m_boxes.Messages().empty());
 }
 
 TEST_F(EditorFrameTest, SaveSaveAsAndCloseFollowTheModifiedMark) {
