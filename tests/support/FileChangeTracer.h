@@ -3,8 +3,10 @@
 // a chosen one of its system calls that change files (writes, flushes,
 // truncations, links, renames, removals), so that a test can kill a save at
 // every step and at every write inside a copy, exactly and without timing,
-// with the code under test unchanged. Writes to the standard handles are
-// not counted. x86-64 only (the system-call numbers are read from its
+// with the code under test unchanged. Only writes into regular files are
+// counted: not those to the standard handles, nor those to the pipe through
+// which the sanitizers' runtime tests whether memory can be read (it does so
+// on some calls only, so counting them would make a save's steps vary). x86-64 only (the system-call numbers are read from its
 // registers): Supported() says so.
 #include <signal.h>
 #include <sys/ptrace.h>
@@ -123,14 +125,20 @@ private:
 #endif
     }
 #if defined(__x86_64__)
-    static bool ChangesFiles(const user_regs_struct& registers) {
+    bool WritesIntoAFile(unsigned long long descriptor) const {
+        struct stat written {};
+        const std::string name =
+            "/proc/" + std::to_string(m_child) + "/fd/" + std::to_string(descriptor);
+        return descriptor > 2 && stat(name.c_str(), &written) == 0 && S_ISREG(written.st_mode);
+    }
+    bool ChangesFiles(const user_regs_struct& registers) const {
         switch (registers.orig_rax) {
         case SYS_write:
         case SYS_pwrite64:
         case SYS_writev:
         case SYS_pwritev:
         case SYS_pwritev2:
-            return registers.rdi > 2;
+            return WritesIntoAFile(registers.rdi);
         case SYS_fsync:
         case SYS_fdatasync:
         case SYS_ftruncate:
