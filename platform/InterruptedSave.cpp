@@ -232,7 +232,8 @@ bool Complete(const std::string& path, Reading reading, std::string& error) {
     if (current.Get() < 0 || fstat(current.Get(), &opened) != 0 ||
         opened.st_dev != status.st_dev || opened.st_ino != status.st_ino)
         return true; // gone or replaced meanwhile: the copy is not for this name now
-    if (record.Judge(current.Get(), copy.Get()) == SavedFileState::Torn) {
+    const bool torn = record.Judge(current.Get(), copy.Get()) == SavedFileState::Torn;
+    if (torn) {
         if (writeRefusal != 0) {
             error = SystemErrorText(writeRefusal);
             return false;
@@ -240,11 +241,12 @@ bool Complete(const std::string& path, Reading reading, std::string& error) {
         if (CopyContentInto(copy.Get(), record.ContentSize(), current.Get(), true, error) !=
             CopyOutcome::Copied)
             return false;
-        if (reading == Reading::Yes)
-            TellCompleted(path);
     }
-    // Removed while still held, so no other process takes it meanwhile.
+    // Removed while still held, so no other process takes it meanwhile; the
+    // user is told after, so that a box left open holds up no other reader.
     unlink(copyPath.c_str());
+    if (torn && reading == Reading::Yes)
+        TellCompleted(path);
     return true;
 }
 

@@ -192,6 +192,24 @@ TEST(InterruptedSave, EveryOpenOfOursCompletesTheFileFromItsCopyAndAReaderSaysSo
     }
 }
 
+// The notice comes once the copy is gone: a box left open while the user
+// reads it holds up no other program that opens the file.
+TEST(InterruptedSave, TheNoticeComesOnceTheCopyIsGone) {
+    InterruptedSave save(Pattern(6000, 'o'), Pattern(3 * kPage + 100, 'N'), 1);
+    struct EntriesWhenShown final : platform::MessageHook {
+        const InterruptedSave* save = nullptr;
+        std::vector<std::vector<std::string>> seen;
+        void ShowMessage(std::string_view, std::string_view, platform::MessageIcon) override {
+            seen.push_back(save->Entries());
+        }
+        void Beep() override {}
+    } hook;
+    hook.save = &save;
+    const platform::ScopedMessageHook scope(hook);
+    ASSERT_TRUE(testsupport::ReadThroughOurReader(save.File("a.asm")));
+    EXPECT_EQ(hook.seen, (std::vector<std::vector<std::string>>{kBothNames}));
+}
+
 TEST(InterruptedSave, ACopyThatIsNotTheWritersOwnIsLeftAlone) {
     struct Case {
         const char* what;
