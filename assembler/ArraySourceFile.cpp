@@ -1,14 +1,12 @@
 #include "assembler/ArraySourceFile.h"
 
 #include <cerrno>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/Format.h"
 #include "platform/IncludeSearch.h"
 #include "platform/Path.h"
-#include "platform/SystemError.h"
 
 namespace {
 
@@ -47,30 +45,15 @@ void CArraySourceFile::AddIncludeFolder(const std::string& folder) {
     m_includeFolders.push_back(folder);
 }
 
-std::string CArraySourceFile::IncludingFolder() const {
-    return IsEmpty() ? std::string() : platform::PathDirectory(GetAt(GetSize() - 1)->GetPath());
+platform::IncludeSearchFolders CArraySourceFile::SearchFolders() const {
+    return {m_currentDirectory, m_startDirectory, m_includeFolders,
+            IsEmpty() ? std::string() : platform::PathDirectory(GetAt(GetSize() - 1)->GetPath())};
 }
 
 bool CArraySourceFile::FindFile(const std::string& name, std::string& fullPath) {
     m_previousDirectory = m_currentDirectory;
-    fullPath = platform::FindIncludeFile(
-        name, {m_currentDirectory, m_startDirectory, m_includeFolders, IncludingFolder()},
-        m_currentDirectory);
+    fullPath = platform::FindIncludeFile(name, SearchFolders(), m_currentDirectory);
     return !fullPath.empty();
-}
-
-std::string CArraySourceFile::UnreachableReason(const std::string& name) const {
-    std::vector<std::string> folders = {m_currentDirectory, m_startDirectory};
-    folders.insert(folders.end(), m_includeFolders.begin(), m_includeFolders.end());
-    if (std::string including = IncludingFolder(); !including.empty())
-        folders.push_back(std::move(including));
-    for (const std::string& folder : folders) {
-        struct stat status {};
-        const std::string path = platform::JoinPath(folder, name);
-        if (::stat(path.c_str(), &status) != 0 && errno != ENOENT && errno != ENOTDIR)
-            return platform::SystemErrorText(errno);
-    }
-    return std::string();
 }
 
 CSourceFile* CArraySourceFile::OpenFile(const std::string& name) {
@@ -79,11 +62,12 @@ CSourceFile* CArraySourceFile::OpenFile(const std::string& name) {
     if (slashed.empty() || !FindFile(slashed, fullPath)) {
         // A name that is there but cannot be reached (a loop of symbolic
         // links, a folder that may not be searched) is told by its reason.
-        const std::string reason = slashed.empty() ? std::string() : UnreachableReason(slashed);
-        m_error.Set(reason.empty()
-                        ? platform::Format("Unable to find file '%s'", name.c_str())
-                        : platform::Format("Unable to open file '%s': %s", name.c_str(),
-                                           reason.c_str()));
+        const std::string reason =
+            slashed.empty() ? std::string()
+                            : platform::UnreachableIncludeReason(slashed, SearchFolders());
+        m_error.Set(reason.empty() ? platform::Format("Unable to find file '%s'", name.c_str())
+                                   : platform::Format("Unable to open file '%s': %s", name.c_str(),
+                                                      reason.c_str()));
         return nullptr;
     }
     // The search may have made another folder current; a refused file must

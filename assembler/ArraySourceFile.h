@@ -14,6 +14,7 @@
 
 #include "assembler/SourceFile.h"
 #include "platform/ErrorText.h"
+#include "platform/IncludeSearch.h"
 #include "platform/OwningArray.h"
 
 class CArraySourceFile : public COwningArray<CSourceFile> {
@@ -57,12 +58,9 @@ public:
     [[nodiscard]] std::string GetError() { return m_error.Take(); }
 
 private:
-    // The folder of the file on top of the stack; "" for none.
-    [[nodiscard]] std::string IncludingFolder() const;
-    // The system's reason why name, not found, cannot be reached where the
-    // search looks (a loop of symbolic links, a folder that may not be
-    // searched); "" when it is simply not there.
-    [[nodiscard]] std::string UnreachableReason(const std::string& name) const;
+    // Where the search looks now; the including folder is that of the file
+    // on top of the stack ("" for none).
+    [[nodiscard]] platform::IncludeSearchFolders SearchFolders() const;
 
     platform::ErrorText m_error;
     // Every file opened in this run, with the path it was opened under.

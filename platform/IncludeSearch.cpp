@@ -2,8 +2,11 @@
 
 #include "platform/AsciiCase.h"
 #include "platform/Path.h"
+#include "platform/SystemError.h"
 
+#include <cerrno>
 #include <dirent.h>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -36,6 +39,19 @@ std::string LookIn(const std::string& folder, const std::string& name) {
     if (Exists(path))
         return path;
     return ResolvePathIgnoringCase(path);
+}
+
+// Hands visit each folder of the search in its order until it answers true.
+// A file beside the one that includes it is found wherever the run started;
+// it comes last, so a file found before is found where it was.
+template <class Visit> void VisitInSearchOrder(const IncludeSearchFolders& folders, Visit visit) {
+    if (visit(folders.current) || visit(folders.start))
+        return;
+    for (const std::string& folder : folders.each)
+        if (visit(folder))
+            return;
+    if (!folders.including.empty())
+        visit(folders.including);
 }
 
 } // namespace
@@ -71,29 +87,28 @@ std::string ResolvePathIgnoringCase(const std::string& path) {
 
 std::string FindIncludeFile(const std::string& name, const IncludeSearchFolders& folders,
                             std::string& foundIn) {
-    if (std::string path = LookIn(folders.current, name); !path.empty()) {
-        foundIn = folders.current;
-        return path;
-    }
-    if (std::string path = LookIn(folders.start, name); !path.empty()) {
-        foundIn = folders.start;
-        return path;
-    }
-    for (const std::string& folder : folders.each) {
-        if (std::string path = LookIn(folder, name); !path.empty()) {
-            foundIn = folder;
-            return path;
-        }
-    }
-    // A file beside the one that includes it is found wherever the run
-    // started; it comes last, so a file found before is found where it was.
-    if (!folders.including.empty()) {
-        if (std::string path = LookIn(folders.including, name); !path.empty()) {
-            foundIn = folders.including;
-            return path;
-        }
-    }
-    return std::string();
+    std::string found;
+    VisitInSearchOrder(folders, [&](const std::string& folder) {
+        found = LookIn(folder, name);
+        if (found.empty())
+            return false;
+        foundIn = folder;
+        return true;
+    });
+    return found;
+}
+
+std::string UnreachableIncludeReason(const std::string& name, const IncludeSearchFolders& folders) {
+    std::string reason;
+    VisitInSearchOrder(folders, [&](const std::string& folder) {
+        struct stat status {};
+        if (::stat(JoinPath(folder, name).c_str(), &status) == 0 || errno == ENOENT ||
+            errno == ENOTDIR)
+            return false;
+        reason = SystemErrorText(errno);
+        return true;
+    });
+    return reason;
 }
 
 } // namespace platform

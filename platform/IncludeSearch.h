@@ -30,6 +30,13 @@ struct IncludeSearchFolders {
 [[nodiscard]] std::string
 FindIncludeFile(const std::string& name, const IncludeSearchFolders& folders, std::string& foundIn);
 
+// Why name cannot be reached in the search's folders though it stands in one
+// (a loop of symbolic links, a folder that may not be searched): the
+// system's reason at the first folder, in the search's order, where looking
+// it up failed otherwise than by its absence. "" when there is no such folder.
+[[nodiscard]] std::string UnreachableIncludeReason(const std::string& name,
+                                                   const IncludeSearchFolders& folders);
+
 // Resolves path component by component; a component missing under its exact
 // name is replaced by the one entry of its folder whose name differs only in
 // letter case (sources written where names ignore case). "" when a component
